@@ -1,0 +1,166 @@
+#include "platform/table/code_page.h"
+
+#include <unicode/ucnv.h>
+#include <unordered_map>
+
+namespace table {
+
+struct CodePage::Tables {
+    std::array<char16_t, 256> toUnicode{};
+    std::unordered_map<char16_t, unsigned char> fromUnicode;
+};
+
+namespace {
+
+struct MarkEntry {
+    unsigned char mark;
+    const char* icuName;
+};
+
+// Code-page marks of the DBF header (language driver ids) for single-byte pages.
+constexpr MarkEntry kMarks[] = {
+    {0x01, "ibm-437"},
+    {0x02, "ibm-850"},
+    {0x03, "windows-1252"},
+    {0x04, "macintosh"},
+    {0x08, "ibm-865"},
+    {0x09, "ibm-437"},
+    {0x0A, "ibm-850"},
+    {0x0B, "ibm-437"},
+    {0x0D, "ibm-437"},
+    {0x0E, "ibm-850"},
+    {0x0F, "ibm-437"},
+    {0x10, "ibm-850"},
+    {0x11, "ibm-437"},
+    {0x12, "ibm-850"},
+    {0x14, "ibm-850"},
+    {0x15, "ibm-437"},
+    {0x16, "ibm-850"},
+    {0x17, "ibm-865"},
+    {0x18, "ibm-437"},
+    {0x19, "ibm-437"},
+    {0x1A, "ibm-850"},
+    {0x1B, "ibm-437"},
+    {0x1C, "ibm-863"},
+    {0x1D, "ibm-850"},
+    {0x1F, "ibm-852"},
+    {0x22, "ibm-852"},
+    {0x23, "ibm-852"},
+    {0x24, "ibm-860"},
+    {0x25, "ibm-850"},
+    {0x26, "ibm-866"},
+    {0x37, "ibm-850"},
+    {0x40, "ibm-852"},
+    {0x57, "windows-1252"},
+    {0x58, "windows-1252"},
+    {0x59, "windows-1252"},
+    {0x64, "ibm-852"},
+    {0x65, "ibm-866"},
+    {0x66, "ibm-865"},
+    {0x67, "ibm-861"},
+    {0x6A, "ibm-737"},
+    {0x6B, "ibm-857"},
+    {0x6C, "ibm-863"},
+    {0x7C, "windows-874"},
+    {0x7D, "windows-1255"},
+    {0x7E, "windows-1256"},
+    {0x87, "ibm-852"},
+    {0x88, "ibm-857"},
+    {0x96, "x-mac-cyrillic"},
+    {0x97, "x-mac-centraleurroman"},
+    {0x98, "x-mac-greek"},
+    {0xC8, "windows-1250"},
+    {0xC9, "windows-1251"},
+    {0xCA, "windows-1254"},
+    {0xCB, "windows-1253"},
+    {0xCC, "windows-1257"},
+};
+
+std::shared_ptr<const CodePage::Tables> buildTables(const char* icuName) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* conv = ucnv_open(icuName, &status);
+    if (U_FAILURE(status) || conv == nullptr)
+        return nullptr;
+    auto tables = std::make_shared<CodePage::Tables>();
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        UChar out[4] = {};
+        status = U_ZERO_ERROR;
+        ucnv_reset(conv);
+        int32_t n = ucnv_toUChars(conv, out, 4, &in, 1, &status);
+        char16_t u = (U_SUCCESS(status) && n == 1) ? out[0] : char16_t(0xFFFD);
+        if (b == 0)
+            u = 0;
+        tables->toUnicode[b] = u;
+        if (u != 0xFFFD && !tables->fromUnicode.contains(u))
+            tables->fromUnicode.emplace(u, static_cast<unsigned char>(b));
+    }
+    ucnv_close(conv);
+    return tables;
+}
+
+} // namespace
+
+CodePage CodePage::byName(const char* icuName, unsigned char mark) {
+    CodePage page;
+    page.tables_ = buildTables(icuName);
+    page.name_ = icuName;
+    page.mark_ = mark;
+    if (!page.tables_) {
+        page.tables_ = buildTables("windows-1250");
+        page.name_ = "windows-1250";
+        page.mark_ = 0xC8;
+    }
+    return page;
+}
+
+CodePage CodePage::windows1250() {
+    return byName("windows-1250", 0xC8);
+}
+
+CodePage CodePage::fromMark(unsigned char mark) {
+    for (const auto& entry : kMarks) {
+        if (entry.mark == mark)
+            return byName(entry.icuName, mark);
+    }
+    return windows1250();
+}
+
+void CodePage::decodeAppend(std::string_view bytes, QString& out) const {
+    const auto& map = tables_->toUnicode;
+    qsizetype start = out.size();
+    out.resize(start + static_cast<qsizetype>(bytes.size()));
+    QChar* dst = out.data() + start;
+    for (char c : bytes)
+        *dst++ = QChar(map[static_cast<unsigned char>(c)]);
+}
+
+QString CodePage::decode(std::string_view bytes) const {
+    QString out;
+    decodeAppend(bytes, out);
+    return out;
+}
+
+std::optional<QByteArray> CodePage::encode(QStringView text) const {
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        auto it = tables_->fromUnicode.find(c.unicode());
+        if (it == tables_->fromUnicode.end())
+            return std::nullopt;
+        out.append(static_cast<char>(it->second));
+    }
+    return out;
+}
+
+QByteArray CodePage::encodeLossy(QStringView text) const {
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        auto it = tables_->fromUnicode.find(c.unicode());
+        out.append(it == tables_->fromUnicode.end() ? '?' : static_cast<char>(it->second));
+    }
+    return out;
+}
+
+} // namespace table

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace table {
+
+// A code page that a DBF table's text is stored in, with conversion to and from Unicode.
+// Single-byte pages go through a 256-entry table built once, so text decodes at memory speed.
+class CodePage {
+public:
+    // The page a header's code-page mark names; unmarked (0) and unknown marks give CP1250.
+    static CodePage fromMark(unsigned char mark);
+    static CodePage windows1250();
+    static CodePage byName(const char* icuName, unsigned char mark);
+
+    unsigned char mark() const { return mark_; }
+    QString name() const { return QString::fromLatin1(name_); }
+
+    QString decode(std::string_view bytes) const;
+    void decodeAppend(std::string_view bytes, QString& out) const;
+    // Bytes of the text in this page, or nothing when a character has no byte here.
+    std::optional<QByteArray> encode(QStringView text) const;
+    // Like encode, but a character without a byte becomes '?'.
+    QByteArray encodeLossy(QStringView text) const;
+
+    struct Tables;
+
+private:
+    CodePage() = default;
+    std::shared_ptr<const Tables> tables_;
+    const char* name_ = "windows-1250";
+    unsigned char mark_ = 0xC8;
+};
+
+} // namespace table

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+struct UCollator;
+
+namespace table {
+
+// Polish text order (Ł after L, Ś after S ...). Blanks are significant and sort before
+// letters and digits, so padded names order as their visible text does.
+class Collation {
+public:
+    Collation();
+    ~Collation();
+    Collation(const Collation&) = delete;
+    Collation& operator=(const Collation&) = delete;
+
+    // <0, 0, >0 like strcmp, at full strength (case decides last).
+    int compare(QStringView a, QStringView b) const;
+    // Compare ignoring case (accents still count); the incremental search looks for what the
+    // user typed in upper case.
+    int compareIgnoringCase(QStringView a, QStringView b) const;
+    // Letters only (no case, no accents beyond the Polish letters): what a search walks by.
+    int comparePrimary(QStringView a, QStringView b) const;
+    bool less(QStringView a, QStringView b) const { return compare(a, b) < 0; }
+    // A key whose byte order is the collation order.
+    QByteArray sortKey(QStringView text) const;
+
+private:
+    struct Closer {
+        void operator()(UCollator* c) const;
+    };
+    using Handle = std::unique_ptr<UCollator, Closer>;
+    Handle full_;
+    Handle caseless_;
+    Handle primary_;
+};
+
+} // namespace table

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/table/code_page.h"
+#include "platform/table/dbf_layout.h"
+#include "platform/table/field.h"
+#include "platform/table/memo_file.h"
+#include "platform/table/value.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace table {
+
+// One record as the scan hands it out: valid only inside the callback.
+struct RecordRef {
+    std::int64_t index = 0; // 0-based position in the file
+    const char* data = nullptr;
+};
+
+// A DBF table opened shared and read-only. The header is read once at opening, so records
+// another program appends meanwhile are not seen and never make a read fail; rows marked
+// deleted are never handed out.
+class DbfReader {
+public:
+    // Throws TableError naming the file when it cannot be opened or is not a usable table.
+    explicit DbfReader(const QString& path);
+    ~DbfReader();
+    DbfReader(DbfReader&&) noexcept;
+    DbfReader& operator=(DbfReader&&) noexcept;
+
+    const QString& path() const { return path_; }
+    QString fileName() const;
+    const DbfLayout& layout() const { return layout_; }
+    const std::vector<DbfField>& fields() const { return layout_.fields; }
+    const DbfField& field(int i) const { return layout_.fields[static_cast<size_t>(i)]; }
+    int fieldCount() const { return static_cast<int>(layout_.fields.size()); }
+    // Field position by name without regard to case, or -1.
+    int fieldIndex(QStringView name) const;
+    // Like fieldIndex, but a missing field is a TableError naming the table.
+    int requireField(QStringView name) const;
+    std::vector<Column> columns() const;
+    const CodePage& codePage() const { return codePage_; }
+
+    // Records present at opening, deleted ones included: the smaller of the header's count
+    // and what the file holds.
+    std::int64_t recordCount() const { return recordCount_; }
+
+    // Calls f(const RecordRef&) for every record not marked deleted, in file order. Return
+    // false from f to stop early (a void f runs to the end).
+    template <class F>
+    void scan(F&& f) const;
+
+    // One record by position; false when it is deleted or not in the file.
+    bool readRecord(std::int64_t index, QByteArray& buffer) const;
+
+    // A field's value in a record; memo fields are read from the memo file.
+    Value value(const char* record, int field) const;
+    // The stored bytes of a field (no decoding).
+    std::string_view raw(const char* record, int field) const {
+        const auto& f = layout_.fields[static_cast<size_t>(field)];
+        return {record + f.offset, static_cast<size_t>(f.length)};
+    }
+
+private:
+    std::int64_t readChunk(std::int64_t first, std::int64_t count, QByteArray& buffer) const;
+    const MemoFile& memo() const;
+
+    QString path_;
+    std::unique_ptr<QFile> file_;
+    DbfLayout layout_;
+    CodePage codePage_;
+    std::int64_t recordCount_ = 0;
+    mutable std::unique_ptr<MemoFile> memo_;
+};
+
+template <class F>
+void DbfReader::scan(F&& f) const {
+    const std::int64_t recLen = layout_.recordLength;
+    const std::int64_t perChunk = std::max<std::int64_t>(1, (1 << 20) / recLen);
+    QByteArray buffer;
+    for (std::int64_t first = 0; first < recordCount_; first += perChunk) {
+        std::int64_t got = readChunk(first, std::min(perChunk, recordCount_ - first), buffer);
+        const char* p = buffer.constData();
+        for (std::int64_t i = 0; i < got; ++i, p += recLen) {
+            if (*p == '*')
+                continue;
+            if (*p == '\x1A')
+                return; // end-of-file mark where a record should start
+            if constexpr (std::is_same_v<decltype(f(RecordRef{})), bool>) {
+                if (!f(RecordRef{first + i, p}))
+                    return;
+            } else {
+                f(RecordRef{first + i, p});
+            }
+        }
+        if (got < std::min(perChunk, recordCount_ - first))
+            return; // the file became shorter since it was opened
+    }
+}
+
+} // namespace table

@@ -1,0 +1,424 @@
+#include "platform/table/dbf_writer.h"
+
+#include "platform/table/environment.h"
+#include "platform/table/field_decode.h"
+#include "platform/table/table_error.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <cmath>
+#include <cstring>
+
+namespace table {
+
+namespace {
+
+constexpr int kMemoBlockSize = 64;
+constexpr int kFptHeaderSize = 512;
+
+void putLe32(char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void putBe32(char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((v >> (8 * (3 - i))) & 0xFF);
+}
+
+bool validFieldName(const QString& name) {
+    if (name.isEmpty() || name.size() > 10)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        QChar c = name[i];
+        bool ok = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                  (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_') ||
+                  (i > 0 && c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool needsNewerFormat(const std::vector<Column>& columns) {
+    for (const auto& c : columns) {
+        if (c.nullable)
+            return true;
+        switch (c.type) {
+        case FieldType::Integer:
+        case FieldType::Currency:
+        case FieldType::Double:
+        case FieldType::DateTime:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QString memoPathFor(const QString& path) {
+    QFileInfo info(path);
+    QString suffix = info.suffix();
+    bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
+    return info.path() + QLatin1Char('/') + info.completeBaseName() +
+           (upper ? QStringLiteral(".FPT") : QStringLiteral(".fpt"));
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw TableError(
+            QStringLiteral("Nie można zapisać tabeli %1: %2.").arg(path, f.errorString()));
+}
+
+void stampDate(char* header) {
+    QDate today = QDate::currentDate();
+    header[1] = static_cast<char>(today.year() - 1900);
+    header[2] = static_cast<char>(today.month());
+    header[3] = static_cast<char>(today.day());
+}
+
+} // namespace
+
+void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
+                       const CodePage& page) {
+    if (columns.empty())
+        throw TableError(QStringLiteral("Tabela %1 musi mieć co najmniej jedno pole.").arg(path));
+    const bool vfp = needsNewerFormat(columns);
+    bool hasMemo = false;
+    int nullable = 0;
+    for (const auto& c : columns) {
+        if (!validFieldName(c.name))
+            throw TableError(
+                QStringLiteral("Niepoprawna nazwa pola \"%1\" w tabeli %2.").arg(c.name, path));
+        hasMemo = hasMemo || c.type == FieldType::Memo;
+        nullable += c.nullable ? 1 : 0;
+    }
+    struct Out {
+        QString name;
+        char letter;
+        int length;
+        int decimals;
+        unsigned char flags;
+    };
+    std::vector<Out> out;
+    for (const auto& c : columns) {
+        int length = c.width;
+        switch (c.type) {
+        case FieldType::Date:
+            length = 8;
+            break;
+        case FieldType::Logical:
+            length = 1;
+            break;
+        case FieldType::Integer:
+            length = 4;
+            break;
+        case FieldType::Currency:
+        case FieldType::Double:
+        case FieldType::DateTime:
+            length = 8;
+            break;
+        case FieldType::Memo:
+            length = vfp ? 4 : 10;
+            break;
+        default:
+            break;
+        }
+        if (length < 1 || length > 254)
+            throw TableError(QStringLiteral("Pole %1 tabeli %2 ma niepoprawną szerokość %3.")
+                                 .arg(c.name, path)
+                                 .arg(c.width));
+        out.push_back({c.name.toUpper(), typeLetter(c.type), length,
+                       isNumericType(c.type) ? c.decimals : 0,
+                       static_cast<unsigned char>((c.nullable ? 0x02 : 0) |
+                                                  (vfp && c.type == FieldType::Memo ? 0x04 : 0))});
+    }
+    if (vfp && nullable > 0)
+        out.push_back({QStringLiteral("_NullFlags"), '0', (nullable + 7) / 8, 0, 0x05});
+
+    const int fieldCount = static_cast<int>(out.size());
+    const int headerLength = 32 + 32 * fieldCount + 1 + (vfp ? 263 : 0);
+    int recordLength = 1;
+    for (const auto& o : out)
+        recordLength += o.length;
+
+    QByteArray header(headerLength, '\0');
+    char* h = header.data();
+    h[0] = static_cast<char>(vfp ? 0x30 : (hasMemo ? 0xF5 : 0x03));
+    stampDate(h);
+    putLe32(h + 4, 0);
+    h[8] = static_cast<char>(headerLength & 0xFF);
+    h[9] = static_cast<char>(headerLength >> 8);
+    h[10] = static_cast<char>(recordLength & 0xFF);
+    h[11] = static_cast<char>(recordLength >> 8);
+    h[28] = static_cast<char>(vfp && hasMemo ? 0x02 : 0x00);
+    h[29] = static_cast<char>(page.mark());
+    int offset = 1;
+    for (int i = 0; i < fieldCount; ++i) {
+        char* d = h + 32 + 32 * i;
+        QByteArray name = out[static_cast<size_t>(i)].name.toLatin1();
+        std::memcpy(d, name.constData(), static_cast<size_t>(std::min<qsizetype>(name.size(), 10)));
+        d[11] = out[static_cast<size_t>(i)].letter;
+        putLe32(d + 12, vfp ? static_cast<std::uint32_t>(offset) : 0);
+        d[16] = static_cast<char>(out[static_cast<size_t>(i)].length);
+        d[17] = static_cast<char>(out[static_cast<size_t>(i)].decimals);
+        d[18] = static_cast<char>(out[static_cast<size_t>(i)].flags);
+        offset += out[static_cast<size_t>(i)].length;
+    }
+    h[32 + 32 * fieldCount] = 0x0D;
+    header.append('\x1A');
+
+    QString memoPath = memoPathFor(path);
+    if (hasMemo) {
+        QByteArray fpt(kFptHeaderSize, '\0');
+        putBe32(fpt.data(), kFptHeaderSize / kMemoBlockSize);
+        fpt[6] = static_cast<char>(kMemoBlockSize >> 8);
+        fpt[7] = static_cast<char>(kMemoBlockSize & 0xFF);
+        writeWhole(memoPath, fpt);
+    } else {
+        QFile::remove(memoPath);
+    }
+    writeWhole(path, header);
+}
+
+DbfWriter::DbfWriter(const QString& path)
+    : path_(path), file_(std::make_unique<QFile>(path)), page_(CodePage::windows1250()) {
+    if (!file_->open(QIODevice::ReadWrite))
+        throw TableError(QStringLiteral("Nie można otworzyć tabeli %1 do zapisu: %2.")
+                             .arg(path, file_->errorString()));
+    std::int64_t size = file_->size();
+    QByteArray head = file_->read(32);
+    if (head.size() >= 12) {
+        int hl = static_cast<unsigned char>(head[8]) | static_cast<unsigned char>(head[9]) << 8;
+        if (hl > 32 && hl <= size)
+            head += file_->read(hl - 32);
+    }
+    layout_ = parseDbfHeader(std::string_view(head.constData(), static_cast<size_t>(head.size())),
+                             size, QFileInfo(path).fileName());
+    page_ = CodePage::fromMark(layout_.codePageMark);
+    count_ = std::min<std::int64_t>(layout_.headerRecordCount,
+                                    (size - layout_.headerLength) / layout_.recordLength);
+    bool hasMemo = false;
+    for (const auto& f : layout_.fields)
+        hasMemo = hasMemo || f.letter == 'M';
+    if (hasMemo) {
+        memo_ = std::make_unique<QFile>(memoPathFor(path));
+        if (!memo_->open(QIODevice::ReadWrite))
+            throw TableError(QStringLiteral("Nie można otworzyć pliku memo tabeli %1: %2.")
+                                 .arg(path, memo_->errorString()));
+        QByteArray mh = memo_->read(8);
+        if (mh.size() < 8)
+            throw TableError(QStringLiteral("Plik memo tabeli %1 jest uszkodzony.").arg(path));
+        memoBlockSize_ =
+            (static_cast<unsigned char>(mh[6]) << 8) | static_cast<unsigned char>(mh[7]);
+        if (memoBlockSize_ == 0)
+            memoBlockSize_ = 512;
+    }
+}
+
+DbfWriter::~DbfWriter() = default;
+
+int DbfWriter::fieldIndex(QStringView name) const {
+    for (size_t i = 0; i < layout_.fields.size(); ++i) {
+        if (layout_.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void DbfWriter::writeAt(std::int64_t pos, const char* data, std::int64_t size, QFile& file) {
+    if (!file.seek(pos) || file.write(data, size) != size || !file.flush())
+        throw TableError(QStringLiteral("Błąd zapisu do pliku %1: %2.")
+                             .arg(file.fileName(), file.errorString()));
+}
+
+std::uint32_t DbfWriter::writeMemo(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    if (!memo_)
+        throw TableError(QStringLiteral("Tabela %1 nie ma pliku memo.").arg(path_));
+    QByteArray data = page_.encodeLossy(text);
+    memo_->seek(0);
+    QByteArray mh = memo_->read(4);
+    std::uint32_t next = (std::uint32_t(static_cast<unsigned char>(mh[0])) << 24) |
+                         (std::uint32_t(static_cast<unsigned char>(mh[1])) << 16) |
+                         (std::uint32_t(static_cast<unsigned char>(mh[2])) << 8) |
+                         std::uint32_t(static_cast<unsigned char>(mh[3]));
+    // Never trust a next-free pointer that lies inside what the file already holds.
+    std::int64_t endBlock = (memo_->size() + memoBlockSize_ - 1) / memoBlockSize_;
+    if (next < endBlock)
+        next = static_cast<std::uint32_t>(endBlock);
+    std::int64_t used = 8 + data.size();
+    std::int64_t blocks = (used + memoBlockSize_ - 1) / memoBlockSize_;
+    QByteArray block(static_cast<qsizetype>(blocks * memoBlockSize_), '\0');
+    putBe32(block.data(), 1);
+    putBe32(block.data() + 4, static_cast<std::uint32_t>(data.size()));
+    std::memcpy(block.data() + 8, data.constData(), static_cast<size_t>(data.size()));
+    writeAt(std::int64_t(next) * memoBlockSize_, block.constData(), block.size(), *memo_);
+    char nh[4];
+    putBe32(nh, static_cast<std::uint32_t>(next + blocks));
+    writeAt(0, nh, 4, *memo_);
+    return next;
+}
+
+void DbfWriter::encodeField(const DbfField& f, const Value& v, char* record) {
+    char* p = record + f.offset;
+    const auto len = static_cast<size_t>(f.length);
+    std::memset(p, ' ', len);
+    if (v.isNull() && f.nullBit >= 0 && layout_.nullFlagsOffset >= 0) {
+        record[layout_.nullFlagsOffset + f.nullBit / 8] |= static_cast<char>(1 << (f.nullBit % 8));
+        if (f.letter == 'M' && f.length == 4)
+            std::memset(p, 0, 4);
+        return;
+    }
+    switch (f.letter) {
+    case 'C':
+    case 'V': {
+        QByteArray bytes = page_.encodeLossy(v.toText());
+        std::memcpy(p, bytes.constData(), std::min(len, static_cast<size_t>(bytes.size())));
+        break;
+    }
+    case 'N':
+    case 'F': {
+        if (v.isNull())
+            break;
+        double d = v.toNumber();
+        if (!std::isfinite(d))
+            break;
+        QString s = QString::number(d, 'f', f.decimals);
+        if (s.toDouble() == 0.0)
+            s = QString::number(0.0, 'f', f.decimals);
+        if (s.size() > f.length)
+            throw TableError(
+                QStringLiteral("Wartość %1 nie mieści się w polu %2 (%3 znaków) tabeli %4.")
+                    .arg(Environment::formatNumber(d, f.decimals), f.name)
+                    .arg(f.length)
+                    .arg(QFileInfo(path_).fileName()));
+        QByteArray b = s.toLatin1();
+        std::memcpy(p + len - static_cast<size_t>(b.size()), b.constData(),
+                    static_cast<size_t>(b.size()));
+        break;
+    }
+    case 'D': {
+        QDate d = v.toDate();
+        if (d.isValid() && d.year() > 0 && d.year() < 10000) {
+            QByteArray b = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            std::memcpy(p, b.constData(), 8);
+        }
+        break;
+    }
+    case 'L':
+        if (!v.isNull())
+            *p = v.toBool() ? 'T' : 'F';
+        break;
+    case 'I': {
+        auto i = static_cast<std::int32_t>(std::llround(v.toNumber()));
+        putLe32(p, static_cast<std::uint32_t>(i));
+        break;
+    }
+    case 'Y': {
+        auto i = static_cast<std::int64_t>(std::llround(v.toNumber() * 10000.0));
+        std::memcpy(p, &i, 8);
+        break;
+    }
+    case 'B': {
+        double d = v.toNumber();
+        std::memcpy(p, &d, 8);
+        break;
+    }
+    case 'T': {
+        std::memset(p, 0, 8);
+        QDateTime dt = v.toDateTime();
+        if (dt.isValid()) {
+            putLe32(p, static_cast<std::uint32_t>(dt.date().toJulianDay()));
+            putLe32(p + 4, static_cast<std::uint32_t>(dt.time().msecsSinceStartOfDay()));
+        }
+        break;
+    }
+    case 'M': {
+        std::uint32_t block = writeMemo(v.toText());
+        if (f.length == 4) {
+            putLe32(p, block);
+        } else if (block != 0) {
+            QByteArray b = QByteArray::number(block);
+            std::memcpy(p + len - static_cast<size_t>(b.size()), b.constData(),
+                        static_cast<size_t>(b.size()));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QByteArray DbfWriter::encodeRecord(const std::vector<Value>& values) {
+    QByteArray rec(layout_.recordLength, ' ');
+    if (layout_.nullFlagsOffset >= 0)
+        std::memset(rec.data() + layout_.nullFlagsOffset, 0,
+                    static_cast<size_t>(layout_.nullFlagsLength));
+    for (size_t i = 0; i < layout_.fields.size(); ++i)
+        encodeField(layout_.fields[i], i < values.size() ? values[i] : Value(), rec.data());
+    return rec;
+}
+
+void DbfWriter::writeCount() {
+    char h[8];
+    stampDate(h);
+    putLe32(h + 4, static_cast<std::uint32_t>(count_));
+    writeAt(1, h + 1, 7, *file_);
+}
+
+std::int64_t DbfWriter::append(const std::vector<Value>& values) {
+    QByteArray rec = encodeRecord(values);
+    rec.append('\x1A');
+    writeAt(layout_.headerLength + count_ * layout_.recordLength, rec.constData(), rec.size(),
+            *file_);
+    ++count_;
+    writeCount();
+    return count_ - 1;
+}
+
+void DbfWriter::appendAll(const std::vector<std::vector<Value>>& rows) {
+    if (rows.empty())
+        return;
+    QByteArray all;
+    all.reserve(static_cast<qsizetype>(rows.size()) * layout_.recordLength + 1);
+    for (const auto& row : rows)
+        all.append(encodeRecord(row));
+    all.append('\x1A');
+    writeAt(layout_.headerLength + count_ * layout_.recordLength, all.constData(), all.size(),
+            *file_);
+    count_ += static_cast<std::int64_t>(rows.size());
+    writeCount();
+}
+
+void DbfWriter::setValue(std::int64_t index, int field, const Value& value) {
+    if (index < 0 || index >= count_ || field < 0 ||
+        field >= static_cast<int>(layout_.fields.size()))
+        throw TableError(QStringLiteral("Tabela %1 nie ma rekordu %2.").arg(path_).arg(index + 1));
+    const DbfField& f = layout_.fields[static_cast<size_t>(field)];
+    QByteArray rec(layout_.recordLength, ' ');
+    file_->seek(layout_.headerLength + index * layout_.recordLength);
+    if (file_->read(rec.data(), rec.size()) != rec.size())
+        throw TableError(
+            QStringLiteral("Nie można odczytać rekordu %1 tabeli %2.").arg(index + 1).arg(path_));
+    if (f.nullBit >= 0 && layout_.nullFlagsOffset >= 0)
+        rec[layout_.nullFlagsOffset + f.nullBit / 8] &= static_cast<char>(~(1 << (f.nullBit % 8)));
+    encodeField(f, value, rec.data());
+    // One write of the changed bytes: the field, and the null flags when they changed.
+    std::int64_t base = layout_.headerLength + index * layout_.recordLength;
+    writeAt(base + f.offset, rec.constData() + f.offset, f.length, *file_);
+    if (f.nullBit >= 0 && layout_.nullFlagsOffset >= 0)
+        writeAt(base + layout_.nullFlagsOffset, rec.constData() + layout_.nullFlagsOffset,
+                layout_.nullFlagsLength, *file_);
+}
+
+void DbfWriter::markDeleted(std::int64_t index, bool deleted) {
+    if (index < 0 || index >= count_)
+        throw TableError(QStringLiteral("Tabela %1 nie ma rekordu %2.").arg(path_).arg(index + 1));
+    char flag = deleted ? '*' : ' ';
+    writeAt(layout_.headerLength + index * layout_.recordLength, &flag, 1, *file_);
+}
+
+} // namespace table

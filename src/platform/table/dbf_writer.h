@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/table/code_page.h"
+#include "platform/table/dbf_layout.h"
+#include "platform/table/field.h"
+#include "platform/table/value.h"
+
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace table {
+
+// Writes the program's own DBF tables and working copies. Every change puts the record (and
+// its memo blocks) on disk before the header's record count, so a crash in the middle leaves
+// a table that reads as before or as after the change, never a broken one.
+class DbfWriter {
+public:
+    // Creates the table (replacing any file of that name) with the columns, and its FPT
+    // memo file when a column is a memo. Nullable, integer, currency, double and date-time
+    // columns make a table of the newer (Visual FoxPro) format; otherwise FoxPro 2.
+    static void create(const QString& path, const std::vector<Column>& columns,
+                       const CodePage& page = CodePage::windows1250());
+
+    // Opens an existing table for writing, shared. Throws TableError.
+    explicit DbfWriter(const QString& path);
+    ~DbfWriter();
+    DbfWriter(const DbfWriter&) = delete;
+    DbfWriter& operator=(const DbfWriter&) = delete;
+
+    const DbfLayout& layout() const { return layout_; }
+    int fieldIndex(QStringView name) const;
+    std::int64_t recordCount() const { return count_; }
+
+    // Appends one record; values by field position, missing ones blank. Returns its index.
+    std::int64_t append(const std::vector<Value>& values);
+    // Appends many records and writes the header once at the end.
+    void appendAll(const std::vector<std::vector<Value>>& rows);
+    void setValue(std::int64_t index, int field, const Value& value);
+    void markDeleted(std::int64_t index, bool deleted = true);
+
+private:
+    QByteArray encodeRecord(const std::vector<Value>& values);
+    void encodeField(const DbfField& field, const Value& value, char* record);
+    std::uint32_t writeMemo(const QString& text);
+    void writeCount();
+    void writeAt(std::int64_t pos, const char* data, std::int64_t size, QFile& file);
+
+    QString path_;
+    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QFile> memo_;
+    DbfLayout layout_;
+    CodePage page_;
+    std::int64_t count_ = 0;
+    int memoBlockSize_ = 64;
+};
+
+} // namespace table

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace table {
+
+// The path of the file named `name` in `folder`, found without regard to the case of the
+// name (agency folders come from Windows machines), or empty when there is none. An exact
+// match wins over others.
+QString findFile(const QString& folder, const QString& name);
+
+// `folder` and `name` joined with one separator; the folder may end with '/' or '\', or not.
+QString joinPath(const QString& folder, const QString& name);
+
+// A folder as typed by the user, with '\' turned into the local separator form Qt uses.
+QString normalizeFolder(const QString& folder);
+
+} // namespace table
