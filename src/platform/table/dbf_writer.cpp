@@ -71,8 +71,8 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
             QStringLiteral("Nie można zapisać tabeli %1: %2.").arg(path, f.errorString()));
 }
 
-void stampDate(char* header) {
-    QDate today = QDate::currentDate();
+void stampDate(char* header, const QDate& stamp) {
+    QDate today = stamp.isValid() ? stamp : QDate::currentDate();
     header[1] = static_cast<char>(today.year() - 1900);
     header[2] = static_cast<char>(today.month());
     header[3] = static_cast<char>(today.day());
@@ -81,7 +81,7 @@ void stampDate(char* header) {
 } // namespace
 
 void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
-                       const CodePage& page) {
+                       const CodePage& page, const QDate& stamp) {
     if (columns.empty())
         throw TableError(QStringLiteral("Tabela %1 musi mieć co najmniej jedno pole.").arg(path));
     const bool vfp = needsNewerFormat(columns);
@@ -146,7 +146,7 @@ void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
     QByteArray header(headerLength, '\0');
     char* h = header.data();
     h[0] = static_cast<char>(vfp ? 0x30 : (hasMemo ? 0xF5 : 0x03));
-    stampDate(h);
+    stampDate(h, stamp);
     putLe32(h + 4, 0);
     h[8] = static_cast<char>(headerLength & 0xFF);
     h[9] = static_cast<char>(headerLength >> 8);
@@ -364,7 +364,7 @@ QByteArray DbfWriter::encodeRecord(const std::vector<Value>& values) {
 
 void DbfWriter::writeCount() {
     char h[8];
-    stampDate(h);
+    stampDate(h, stamp_);
     putLe32(h + 4, static_cast<std::uint32_t>(count_));
     writeAt(1, h + 1, 7, *file_);
 }

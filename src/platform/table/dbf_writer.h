@@ -5,6 +5,7 @@
 #include "platform/table/field.h"
 #include "platform/table/value.h"
 
+#include <QDate>
 #include <QFile>
 #include <QString>
 #include <cstdint>
@@ -21,8 +22,10 @@ public:
     // Creates the table (replacing any file of that name) with the columns, and its FPT
     // memo file when a column is a memo. Nullable, integer, currency, double and date-time
     // columns make a table of the newer (Visual FoxPro) format; otherwise FoxPro 2.
+    // The header's date of last change is `stamp` (today when null); a generator that must
+    // give the same bytes for the same input passes a fixed one, and sets it on the writer.
     static void create(const QString& path, const std::vector<Column>& columns,
-                       const CodePage& page = CodePage::windows1250());
+                       const CodePage& page = CodePage::windows1250(), const QDate& stamp = {});
 
     // Opens an existing table for writing, shared. Throws TableError.
     explicit DbfWriter(const QString& path);
@@ -33,6 +36,7 @@ public:
     const DbfLayout& layout() const { return layout_; }
     int fieldIndex(QStringView name) const;
     std::int64_t recordCount() const { return count_; }
+    void setStamp(const QDate& stamp) { stamp_ = stamp; }
 
     // Appends one record; values by field position, missing ones blank. Returns its index.
     std::int64_t append(const std::vector<Value>& values);
@@ -55,6 +59,7 @@ private:
     CodePage page_;
     std::int64_t count_ = 0;
     int memoBlockSize_ = 64;
+    QDate stamp_;
 };
 
 } // namespace table
