@@ -10,7 +10,7 @@ namespace table {
 
 DbfReader::DbfReader(const QString& path)
     : path_(path), file_(std::make_unique<QFile>(path)), codePage_(CodePage::windows1250()) {
-    if (!file_->open(QIODevice::ReadOnly))
+    if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw TableError(
             QStringLiteral("Nie można otworzyć tabeli %1: %2.").arg(path, file_->errorString()));
     std::int64_t size = file_->size();
@@ -107,8 +107,8 @@ Value DbfReader::value(const char* record, int index) const {
         auto bytes = memo().read(block);
         if (!bytes)
             return {};
-        if (f.binary)
-            return {};
+        if (f.binary) // stored without code-page translation
+            return Value::text(QString::fromLatin1(*bytes));
         return Value::text(codePage_.decode(
             std::string_view(bytes->constData(), static_cast<size_t>(bytes->size()))));
     }

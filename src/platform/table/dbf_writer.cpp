@@ -131,8 +131,7 @@ void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
                                  .arg(c.width));
         out.push_back({c.name.toUpper(), typeLetter(c.type), length,
                        isNumericType(c.type) ? c.decimals : 0,
-                       static_cast<unsigned char>((c.nullable ? 0x02 : 0) |
-                                                  (vfp && c.type == FieldType::Memo ? 0x04 : 0))});
+                       static_cast<unsigned char>(c.nullable ? 0x02 : 0)});
     }
     if (vfp && nullable > 0)
         out.push_back({QStringLiteral("_NullFlags"), '0', (nullable + 7) / 8, 0, 0x05});
@@ -184,7 +183,7 @@ void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
 
 DbfWriter::DbfWriter(const QString& path)
     : path_(path), file_(std::make_unique<QFile>(path)), page_(CodePage::windows1250()) {
-    if (!file_->open(QIODevice::ReadWrite))
+    if (!file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw TableError(QStringLiteral("Nie można otworzyć tabeli %1 do zapisu: %2.")
                              .arg(path, file_->errorString()));
     std::int64_t size = file_->size();
@@ -204,7 +203,7 @@ DbfWriter::DbfWriter(const QString& path)
         hasMemo = hasMemo || f.letter == 'M';
     if (hasMemo) {
         memo_ = std::make_unique<QFile>(memoPathFor(path));
-        if (!memo_->open(QIODevice::ReadWrite))
+        if (!memo_->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             throw TableError(QStringLiteral("Nie można otworzyć pliku memo tabeli %1: %2.")
                                  .arg(path, memo_->errorString()));
         QByteArray mh = memo_->read(8);

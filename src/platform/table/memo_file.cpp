@@ -100,7 +100,7 @@ std::optional<QByteArray> readBlock(MemoFile::Format format, int blockSize, std:
 
 MemoFile::MemoFile(const QString& path, Format format)
     : path_(path), format_(format), file_(std::make_unique<QFile>(path)) {
-    if (!file_->open(QIODevice::ReadOnly))
+    if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw TableError(QStringLiteral("Nie można otworzyć pliku memo %1: %2.")
                              .arg(path, file_->errorString()));
     size_ = file_->size();

@@ -54,9 +54,9 @@ public:
     const Value& value(int row, int col) const {
         return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
     }
-    const Value& value(int row, QStringView col) const { return value(row, requireColumn(col)); }
+    const Value& value(int row, const QString& col) const { return value(row, requireColumn(col)); }
     void setValue(int row, int col, Value v);
-    void setValue(int row, QStringView col, Value v) {
+    void setValue(int row, const QString& col, Value v) {
         setValue(row, requireColumn(col), std::move(v));
     }
     // The blank value of a column's type: blanks, 0, empty date, false.
@@ -95,7 +95,7 @@ public:
 
     // Sums and counts over the rows that pass both the filter and the condition.
     double sum(int col, const Condition& condition = {}) const;
-    double sum(QStringView col, const Condition& condition = {}) const {
+    double sum(const QString& col, const Condition& condition = {}) const {
         return sum(requireColumn(col), condition);
     }
     int count(const Condition& condition = {}) const;
