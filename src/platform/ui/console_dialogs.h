@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <cstdio>
+
+namespace ui {
+
+// The dialogs of a command-line tool: a message box's text goes to a stream (standard error
+// by default) and is answered with its first button; prompts and pickers are cancelled; the
+// status window shows nothing.
+class ConsoleDialogs : public Dialogs {
+public:
+    explicit ConsoleDialogs(std::FILE* out = stderr) : out_(out) {}
+
+    Answer message(const Message& message) override;
+    std::optional<QString> prompt(const Prompt&) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const FolderRequest&) override { return std::nullopt; }
+    void showStatus(const QString&) override {}
+    void clearStatus() override {}
+
+    int messageCount() const { return count_; }
+
+private:
+    std::FILE* out_;
+    int count_ = 0;
+};
+
+} // namespace ui

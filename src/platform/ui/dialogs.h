@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Every message box, prompt and system dialog of both programs goes through this interface,
+// so the real one can show Qt dialogs and a test one can record the box and answer it.
+namespace ui {
+
+enum class Icon { None, Information, Question, Exclamation, Stop };
+
+// The button sets of a message box, first button first.
+enum class Buttons {
+    Ok,
+    OkCancel,
+    AbortRetryIgnore,
+    YesNoCancel,
+    YesNo,
+    RetryCancel,
+    CancelTryContinue,
+};
+
+enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, TryAgain, Continue, TimedOut };
+
+struct Message {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    int timeoutMs = 0; // closes by itself after this long (0: waits for the user)
+};
+
+// A one-line input box.
+struct Prompt {
+    QString prompt;
+    QString title;
+    QString proposed; // the answer offered when the box opens
+};
+
+// The platform's folder picker.
+struct FolderRequest {
+    QString prompt;
+    QString title;
+    QString start; // folder the picker opens at
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Shows a message box and returns the button pressed (TimedOut when it closed itself).
+    virtual Answer message(const Message& message) = 0;
+    // The typed answer, or nothing when the box was cancelled.
+    virtual std::optional<QString> prompt(const Prompt& prompt) = 0;
+    // The chosen folder ending with a separator, or nothing when the picker was cancelled.
+    virtual std::optional<QString> chooseFolder(const FolderRequest& request) = 0;
+
+    // A status window that does not wait: it stays until cleared or replaced.
+    virtual void showStatus(const QString& text) = 0;
+    virtual void clearStatus() = 0;
+};
+
+// The buttons of a set in order, and the answer of its first (default) button.
+int buttonCount(Buttons buttons);
+Answer button(Buttons buttons, int index);
+Answer defaultAnswer(Buttons buttons);
+bool offers(Buttons buttons, Answer answer);
+
+// Short English names for logs and test failure messages.
+const char* name(Icon icon);
+const char* name(Buttons buttons);
+const char* name(Answer answer);
+
+} // namespace ui
