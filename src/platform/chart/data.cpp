@@ -4,8 +4,7 @@
 
 namespace chart {
 
-std::optional<double> Row::number(int series) const
-{
+std::optional<double> Row::number(int series) const {
     if (series < 0 || series >= static_cast<int>(values.size()))
         return std::nullopt;
     const auto& n = values[static_cast<size_t>(series)].number;
@@ -14,15 +13,13 @@ std::optional<double> Row::number(int series) const
     return n;
 }
 
-int Row::decimals(int series) const
-{
+int Row::decimals(int series) const {
     if (series < 0 || series >= static_cast<int>(values.size()))
         return 0;
     return values[static_cast<size_t>(series)].decimals;
 }
 
-std::vector<Series> seriesOf(const Settings& settings)
-{
+std::vector<Series> seriesOf(const Settings& settings) {
     std::vector<Series> out;
     out.reserve(settings.series.size());
     for (const auto& s : settings.series)

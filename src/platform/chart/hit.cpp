@@ -2,8 +2,7 @@
 
 namespace chart {
 
-QString objectTypeName(ObjectType type)
-{
+QString objectTypeName(ObjectType type) {
     switch (type) {
     case ObjectType::Slice:
         return QStringLiteral("Slice");
@@ -19,8 +18,7 @@ QString objectTypeName(ObjectType type)
     return {};
 }
 
-bool Shape::contains(QPointF point) const
-{
+bool Shape::contains(QPointF point) const {
     if (!bounds.contains(point))
         return false;
     for (const auto& part : parts)
@@ -29,8 +27,7 @@ bool Shape::contains(QPointF point) const
     return false;
 }
 
-const Shape* shapeAt(const std::vector<Shape>& shapes, QPointF point)
-{
+const Shape* shapeAt(const std::vector<Shape>& shapes, QPointF point) {
     // Later shapes are drawn over earlier ones.
     for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
         if (it->contains(point))
@@ -38,8 +35,7 @@ const Shape* shapeAt(const std::vector<Shape>& shapes, QPointF point)
     return nullptr;
 }
 
-std::optional<Hit> hitTest(const std::vector<Shape>& shapes, QPointF point)
-{
+std::optional<Hit> hitTest(const std::vector<Shape>& shapes, QPointF point) {
     if (const Shape* s = shapeAt(shapes, point))
         return s->hit;
     return std::nullopt;

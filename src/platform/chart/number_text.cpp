@@ -5,8 +5,7 @@
 
 namespace chart {
 
-QString formatNumber(double value, int decimals, const NumberStyle& style)
-{
+QString formatNumber(double value, int decimals, const NumberStyle& style) {
     if (!std::isfinite(value))
         return {};
     decimals = std::clamp(decimals, 0, 10);
@@ -21,15 +20,13 @@ QString formatNumber(double value, int decimals, const NumberStyle& style)
     if (!fraction.isEmpty())
         out += style.decimalSeparator + fraction;
     // A value that rounds to zero shows no minus sign.
-    const bool negative =
-        value < 0 && std::any_of(out.begin(), out.end(), [](QChar c) {
-            return c >= QLatin1Char('1') && c <= QLatin1Char('9');
-        });
+    const bool negative = value < 0 && std::any_of(out.begin(), out.end(), [](QChar c) {
+                              return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+                          });
     return negative ? QLatin1Char('-') + out : out;
 }
 
-QString formatPercent(double percent, const NumberStyle& style)
-{
+QString formatPercent(double percent, const NumberStyle& style) {
     return formatNumber(percent, 1, style) + QLatin1Char('%');
 }
 

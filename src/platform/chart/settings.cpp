@@ -8,18 +8,18 @@ namespace chart {
 namespace {
 
 template <typename E>
-E clampEnum(E value, int low, int high, E fallback)
-{
+E clampEnum(E value, int low, int high, E fallback) {
     const int code = static_cast<int>(value);
     return code < low || code > high ? fallback : value;
 }
 
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+double finiteOr(double value, double fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
 
 } // namespace
 
-Settings normalized(Settings s)
-{
+Settings normalized(Settings s) {
     s.backGradientLevel = std::clamp(s.backGradientLevel, -10, 10);
     s.colorMode = clampEnum(s.colorMode, 0, 3, ColorMode::Basic);
     s.brush = clampEnum(s.brush, 1, 3, BrushType::Solid);
@@ -48,8 +48,7 @@ Settings normalized(Settings s)
     return s;
 }
 
-int effectiveSeries(const Settings& settings)
-{
+int effectiveSeries(const Settings& settings) {
     const int count = static_cast<int>(settings.series.size());
     if (count == 0)
         return 0;

@@ -87,10 +87,10 @@ struct Settings {
     bool shadow = false;
 
     // Pie and doughnut.
-    double doughnutRatio = 0.5; // hole against the whole ring
-    int detachDistance = 30;    // pixels, 0..50
-    int detachSteps = 3;        // 1..50
-    int gradientAngle = 0;      // degrees, 0..360
+    double doughnutRatio = 0.5;    // hole against the whole ring
+    int detachDistance = 30;       // pixels, 0..50
+    int detachSteps = 3;           // 1..50
+    int gradientAngle = 0;         // degrees, 0..360
     double gradientDistance = 0.0; // 0..2, in pie radii
 
     // Bars.

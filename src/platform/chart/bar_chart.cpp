@@ -1,0 +1,263 @@
+#include "platform/chart/bar_chart.h"
+
+#include "platform/chart/axis_frame.h"
+#include "platform/chart/solids.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace chart {
+
+namespace {
+
+struct Bar {
+    int row;
+    int series;
+    double from; // value where the bar starts (0, or the stack below it)
+    double to;
+    double value; // the value it stands for
+};
+
+struct Range {
+    double low = 0;
+    double high = 0;
+    void take(double v) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+};
+
+// The bars in painting order, each with the slot it takes in its category.
+struct Layout {
+    std::vector<Bar> bars;
+    int lanes = 1; // series standing one behind another (3D bars)
+};
+
+std::vector<int> seriesDrawn(const Context& ctx) {
+    std::vector<int> out;
+    if (ctx.data.series.empty())
+        return out;
+    if (isSingleSeries(ctx.settings.kind)) {
+        out.push_back(effectiveSeries(ctx.settings));
+        return out;
+    }
+    for (int i = 0; i < static_cast<int>(ctx.data.series.size()); ++i)
+        out.push_back(i);
+    return out;
+}
+
+std::vector<Bar> stackedBars(const Context& ctx, int row, const std::vector<int>& series) {
+    const auto& r = ctx.data.rows[static_cast<size_t>(row)];
+    std::vector<Bar> up;
+    std::vector<Bar> down;
+    double pos = 0;
+    double neg = 0;
+    for (int s : series) {
+        const auto v = r.number(s);
+        if (!v || *v == 0)
+            continue;
+        if (*v > 0) {
+            up.push_back({row, s, pos, pos + *v, *v});
+            pos += *v;
+        } else {
+            down.push_back({row, s, neg, neg + *v, *v});
+            neg += *v;
+        }
+    }
+    // From the lowest value to the highest, so that each segment's faces cover the right ones.
+    std::vector<Bar> out(down.rbegin(), down.rend());
+    out.insert(out.end(), up.begin(), up.end());
+    return out;
+}
+
+Layout layoutBars(const Context& ctx, Range& range) {
+    const Kind kind = ctx.settings.kind;
+    const auto series = seriesDrawn(ctx);
+    const int rows = static_cast<int>(ctx.data.rows.size());
+    const bool horizontal = isHorizontal(kind);
+    Layout out;
+    std::vector<std::vector<Bar>> perRow(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        auto& bars = perRow[static_cast<size_t>(r)];
+        if (isStacked(kind)) {
+            bars = stackedBars(ctx, r, series);
+            for (const auto& b : bars)
+                range.take(b.to);
+            continue;
+        }
+        for (int s : series) {
+            const auto v = ctx.data.rows[static_cast<size_t>(r)].number(s);
+            if (!v)
+                continue;
+            range.take(*v);
+            if (*v != 0)
+                bars.push_back({r, s, 0, *v, *v});
+        }
+        // Lying bars: the lower bar of a group is painted first, its top face lies under the
+        // bar above.
+        if (horizontal)
+            std::reverse(bars.begin(), bars.end());
+    }
+    if (kind == Kind::Bars3D) {
+        // Back lanes first.
+        out.lanes = std::max(1, static_cast<int>(series.size()));
+        for (int lane = out.lanes - 1; lane >= 0; --lane)
+            for (const auto& bars : perRow)
+                for (const auto& b : bars)
+                    if (b.series == series[static_cast<size_t>(lane)])
+                        out.bars.push_back(b);
+        return out;
+    }
+    if (horizontal)
+        std::reverse(perRow.begin(), perRow.end());
+    for (const auto& bars : perRow)
+        out.bars.insert(out.bars.end(), bars.begin(), bars.end());
+    return out;
+}
+
+// Where a bar lies across its category: start and width, in pixels from the slot's start.
+struct Across {
+    double start;
+    double width;
+};
+
+Across across(const Context& ctx, const AxisFrame& f, int seriesPosition, int seriesCount) {
+    const Kind kind = ctx.settings.kind;
+    const double slot = f.slot();
+    const double gap = std::min<double>(ctx.settings.barGap, slot * 0.6);
+    if (kind != Kind::MultipleBars && kind != Kind::HorizontalMultipleBars)
+        return {gap / 2, std::max(1.0, slot - gap)};
+    // Side by side; groups keep some room between them whatever the gap.
+    const int n = std::max(1, seriesCount);
+    const double inner = slot * 0.8;
+    double g = n > 1 ? std::min<double>(ctx.settings.barGap, inner * 0.4 / (n - 1)) : 0;
+    double w = (inner - (n - 1) * g) / n;
+    if (w < 1) {
+        g = 0;
+        w = inner / n;
+    }
+    return {slot * 0.1 + seriesPosition * (w + g), w};
+}
+
+// Writes a bar's value beyond its end, turned to read upwards when it is wider than the
+// bar's room, or inside a stacked segment when it fits there; otherwise leaves it out.
+void writeValue(Context& ctx, const AxisFrame& f, const Bar& bar, const BarOutline& outline,
+                const QRectF& front, double room, const QColor& color) {
+    const auto& row = ctx.data.rows[static_cast<size_t>(bar.row)];
+    const QString text = formatNumber(bar.value, row.decimals(bar.series), ctx.numbers);
+    const double w = ctx.textWidth(FontRole::Value, text);
+    const double h = ctx.lineHeight(FontRole::Value);
+    if (isStacked(ctx.settings.kind)) {
+        // Inside its segment, when it fits there.
+        if (w + 2 <= front.width() && h <= front.height())
+            ctx.addNumber(text, front.center(), FontRole::Value, textColorOn(color));
+        return;
+    }
+    const bool positive = bar.value >= 0;
+    const QPointF end = outline.valueEnd;
+    if (f.horizontal) {
+        if (h > room)
+            return;
+        ctx.addNumber(text, end + QPointF(positive ? w / 2 + 3 + f.depth.x() / 2 : -(w / 2 + 3), 0),
+                      FontRole::Value, Qt::black);
+        return;
+    }
+    const double lift = std::min(0.0, f.depth.y() / 2);
+    if (w <= room) {
+        ctx.addNumber(text, end + QPointF(0, positive ? -(h / 2 + 2) + lift : h / 2 + 2),
+                      FontRole::Value, Qt::black);
+        return;
+    }
+    if (h > room)
+        return; // not even a turned value fits
+    const double top = positive ? end.y() + lift - 2 - w : end.y() + 2;
+    ctx.addVerticalText(text, QRectF(end.x() - h / 2, top, h, w), FontRole::Value);
+}
+
+} // namespace
+
+void buildBarChart(Context& ctx, const QRectF& area) {
+    const auto& s = ctx.settings;
+    Range range;
+    const Layout layout = layoutBars(ctx, range);
+    const auto series = seriesDrawn(ctx);
+    const bool lanes = s.kind == Kind::Bars3D;
+    // 3D bars stand one series behind another: the depth is shared out among the lanes.
+    double depth = s.depth;
+    if (lanes)
+        depth = std::min(s.depth * static_cast<double>(layout.lanes),
+                         0.35 * std::min(area.width(), area.height()));
+    const AxisFrame f = placeAxes(ctx, area, range.low, range.high, depth);
+    if (!f.usable())
+        return;
+    const QPointF laneStep = lanes ? f.depth / layout.lanes : QPointF();
+    QPointF barDepth = lanes ? laneStep * 0.7 : f.depth;
+    // A bar is never deeper than it is wide, or thin bars drown in their own side faces.
+    const Across first = across(ctx, f, 0, static_cast<int>(series.size()));
+    const double deep = std::hypot(barDepth.x(), barDepth.y());
+    if (deep > first.width)
+        barDepth *= first.width / deep;
+    // The room along the category axis that a bar's value may take: its own share of the slot.
+    const int drawn = static_cast<int>(series.size());
+    const bool sideBySide = s.kind == Kind::MultipleBars || s.kind == Kind::HorizontalMultipleBars;
+    const double room =
+        sideBySide && drawn > 1 ? across(ctx, f, 1, drawn).start - first.start : f.slot();
+    const bool single = isSingleSeries(s.kind);
+
+    struct Written {
+        Bar bar;
+        BarOutline outline;
+        QRectF front;
+        QColor color;
+    };
+    std::vector<Written> written;
+    written.reserve(layout.bars.size());
+    for (const Bar& bar : layout.bars) {
+        const int position =
+            static_cast<int>(std::find(series.begin(), series.end(), bar.series) - series.begin());
+        const Across a = across(ctx, f, position, static_cast<int>(series.size()));
+        const double c0 = f.categoryStart(bar.row) + a.start;
+        QRectF front = f.span(c0, c0 + a.width, f.valuePos(bar.from), f.valuePos(bar.to));
+        if (lanes)
+            front.translate(laneStep * position);
+        const int colorIndex = single ? bar.row : bar.series;
+        const QColor color = ctx.color(colorIndex);
+        BarSpec spec;
+        spec.front = front;
+        spec.horizontal = f.horizontal;
+        spec.positive = bar.to >= bar.from;
+        spec.depth = barDepth;
+        spec.shape = s.barShape;
+        spec.color = color;
+        spec.pattern = colorIndex;
+        BarOutline outline = addBar(ctx, spec);
+        const auto& row = ctx.data.rows[static_cast<size_t>(bar.row)];
+        Shape shape;
+        shape.hit = {ObjectType::Bar,
+                     bar.value,
+                     row.decimals(bar.series),
+                     single ? row.legend.trimmed()
+                            : ctx.data.series[static_cast<size_t>(bar.series)].legend.trimmed(),
+                     0,
+                     bar.row + 1,
+                     bar.series + 1};
+        if (s.shadow)
+            for (const auto& part : outline.parts)
+                ctx.scene.shadows.push_back(part);
+        shape.parts = outline.parts;
+        shape.anchor = outline.anchor;
+        shape.color = color;
+        ctx.addShape(std::move(shape));
+        written.push_back({bar, std::move(outline), front, color});
+    }
+    if (!s.valuesOnShapes)
+        return;
+    // In row order, so that where values crowd the first ones win.
+    std::stable_sort(written.begin(), written.end(), [](const Written& a, const Written& b) {
+        return a.bar.row != b.bar.row ? a.bar.row < b.bar.row : a.bar.series < b.bar.series;
+    });
+    for (const auto& w : written)
+        writeValue(ctx, f, w.bar, w.outline, w.front, room, w.color);
+}
+
+} // namespace chart

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/chart/scene.h"
+#include "platform/chart/settings.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+#include <vector>
+
+namespace chart {
+
+// The face of a solid: the front carries the colour, the others are shaded.
+enum class FaceRole { Front, Top, Side, Wall };
+
+struct FillSpec {
+    QColor base;
+    FaceRole role = FaceRole::Front;
+    QRectF extent;               // what a gradient spans
+    bool gradientAcrossX = true; // a gradient running left to right, else top to bottom
+    int pattern = 0;             // which hatching tells shapes apart with monochrome brushes
+};
+
+// The shade of a colour for a face, before the brush.
+QColor shade(const QColor& base, FaceRole role);
+
+// Adds the faces that fill a path by the brush setting (a monochrome fill is hatched over).
+void addFill(std::vector<Face>& out, const Settings& settings, const QPainterPath& path,
+             const FillSpec& spec, const QPen& pen = QPen(Qt::NoPen));
+
+} // namespace chart

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace chart {
+
+// A GIF89a file of the picture: one image, a 256-entry global colour table, LZW coded.
+QByteArray encodeGif(const QImage& image);
+
+} // namespace chart
