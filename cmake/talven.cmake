@@ -13,6 +13,7 @@ function(talven_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALVEN_BIN=${CMAKE_BINARY_DIR}/bin"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            ENVIRONMENT_MODIFICATION "TALVEN_BIN=set:${CMAKE_BINARY_DIR}/bin"
         TIMEOUT 600)
 endfunction()

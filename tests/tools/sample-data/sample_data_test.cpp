@@ -1,0 +1,155 @@
+// The generator's contract: the same seed gives byte-identical files, another seed another
+// agency, and the command line refuses what it cannot do with a message.
+
+#include "qt_printers.h"
+#include "startup/sciezka.h"
+#include "tools/sample-data/sample_agency.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+sample::SampleSummary generate(const QString& folder, std::uint64_t seed, int policies = 150) {
+    sample::SampleOptions o;
+    o.dataFolder = folder;
+    o.policies = policies;
+    o.seed = seed;
+    return sample::generateSample(o);
+}
+
+// File name (relative to the folder) -> SHA-256 of its bytes, the program folder included.
+std::map<QString, QByteArray> digests(const QString& folder) {
+    std::map<QString, QByteArray> out;
+    QDir root(folder);
+    for (const QString& sub : {QString(), QStringLiteral("program")}) {
+        QDir dir(root.filePath(sub));
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            out[sub.isEmpty() ? name : sub + QLatin1Char('/') + name] =
+                QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        }
+    }
+    return out;
+}
+
+TEST(SampleData, SameSeedGivesTheSameBytes) {
+    QTemporaryDir a, b;
+    generate(a.path(), 42);
+    generate(b.path(), 42);
+    auto da = digests(a.path()), db = digests(b.path());
+    ASSERT_EQ(da.size(), 11u + 11u) << "ten tables and pol.fpt; ten program tables and szablon.fpt";
+    for (const auto& [name, digest] : da) {
+        ASSERT_TRUE(db.count(name)) << name.toStdString();
+        // sciezka names its own data folder, so it differs by design.
+        if (name != QLatin1String("program/sciezka.dbf")) {
+            EXPECT_EQ(digest, db[name]) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(startup::readXdane(QDir(a.path()).filePath(QStringLiteral("program"))),
+              QDir(a.path()).absolutePath());
+}
+
+TEST(SampleData, AnotherSeedGivesAnotherAgencyWithTheSameDictionaries) {
+    QTemporaryDir a, b;
+    generate(a.path(), 1);
+    generate(b.path(), 2);
+    auto da = digests(a.path()), db = digests(b.path());
+    for (const char* changed : {"pol.dbf", "rata.dbf", "kl.dbf", "poj.dbf"})
+        EXPECT_NE(da[QString::fromLatin1(changed)], db[QString::fromLatin1(changed)]) << changed;
+    for (const char* same : {"tub.dbf", "rodz.dbf", "agen.dbf", "program/pols.dbf",
+                             "program/dane_ex.dbf", "program/szablon.dbf"})
+        EXPECT_EQ(da[QString::fromLatin1(same)], db[QString::fromLatin1(same)]) << same;
+}
+
+TEST(SampleData, RegeneratingOverAnOlderSampleLeavesNothingOfIt) {
+    QTemporaryDir reused, fresh;
+    generate(reused.path(), 3, 300);
+    generate(reused.path(), 3, 20);
+    generate(fresh.path(), 3, 20);
+    auto dr = digests(reused.path()), df = digests(fresh.path());
+    ASSERT_EQ(dr.size(), df.size());
+    for (const auto& [name, digest] : df) {
+        if (name != QLatin1String("program/sciezka.dbf")) {
+            EXPECT_EQ(dr[name], digest) << name.toStdString();
+        }
+    }
+}
+
+QString tool() {
+    return QString::fromLocal8Bit(qgetenv("TALVEN_BIN")) + QStringLiteral("/sample-data");
+}
+
+struct ToolRun {
+    int code;
+    QString out, err;
+};
+
+ToolRun runTool(const QStringList& args) {
+    QProcess p;
+    p.start(tool(), args);
+    EXPECT_TRUE(p.waitForFinished(120000)) << tool().toStdString();
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(SampleDataCommand, WritesBothFoldersAndSaysWhatItMade) {
+    QTemporaryDir dir;
+    QString data = dir.filePath(QStringLiteral("agencja"));
+    QString program = dir.filePath(QStringLiteral("bin"));
+    ToolRun r = runTool({QStringLiteral("--out"), data, QStringLiteral("--program"), program,
+                         QStringLiteral("--policies"), QStringLiteral("30"),
+                         QStringLiteral("--seed"), QStringLiteral("9")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QDir(data).absolutePath())) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QDir(program).absolutePath())) << r.out.toStdString();
+    for (const char* name : {"pol", "rata", "kl", "szablon", "sciezka"})
+        EXPECT_TRUE(
+            r.out.contains(QStringLiteral("\n  ") + QString::fromLatin1(name) + QLatin1Char(' ')))
+            << name;
+    EXPECT_TRUE(QFile::exists(QDir(data).filePath(QStringLiteral("pol.dbf"))));
+    EXPECT_EQ(startup::readXdane(program), QDir(data).absolutePath());
+}
+
+TEST(SampleDataCommand, RefusesBadArguments) {
+    QTemporaryDir dir;
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--policies"), QStringLiteral("10")}, "--out"},
+        {{QStringLiteral("--out"), dir.path(), QStringLiteral("--policies"), QStringLiteral("0")},
+         "Liczba polis"},
+        {{QStringLiteral("--out"), dir.path(), QStringLiteral("--policies"),
+          QStringLiteral("dużo")},
+         "Liczba polis"},
+        {{QStringLiteral("--out"), dir.path(), QStringLiteral("--seed"), QStringLiteral("-1")},
+         "Ziarno"},
+    };
+    for (const auto& c : cases) {
+        ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.code, 2) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("pol.dbf"))));
+}
+
+TEST(SampleDataCommand, ReportsAFolderItCannotMake) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("plik")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ToolRun r = runTool({QStringLiteral("--out"), dir.filePath(QStringLiteral("plik/agencja"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Nie można utworzyć folderu")))
+        << r.err.toStdString();
+}
+
+} // namespace

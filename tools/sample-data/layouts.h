@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/table/field.h"
+
+#include <QString>
+#include <vector>
+
+namespace sample {
+
+// One column of an agency table with the Polish description its field dictionary gives it.
+struct FieldSpec {
+    table::Column column;
+    QString opis;
+};
+
+// An agency table as the sample writes it.
+struct TableSpec {
+    QString name;       // file name without extension, as the data folder holds it
+    QString dictionary; // ridarud's field dictionary describing it, or empty
+    std::vector<FieldSpec> fields;
+
+    std::vector<table::Column> columns() const;
+    // Position of a field by name; the generator fills rows by these positions.
+    int index(const QString& field) const;
+};
+
+// The ten agency tables, in the order the sample writes them.
+std::vector<TableSpec> agencyLayouts();
+const TableSpec& layoutOf(const std::vector<TableSpec>& layouts, const QString& name);
+
+// ridarud's program tables.
+std::vector<table::Column> dictionaryColumns(); // kls, pols, ratas, ...
+std::vector<table::Column> daneExColumns();
+std::vector<table::Column> szablonColumns();
+
+} // namespace sample

@@ -1,0 +1,87 @@
+// sample-data: writes a sample insurance agency (data folder and ridarud's program tables).
+
+#include "platform/table/table_error.h"
+#include "tools/sample-data/sample_agency.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+void printTables(QTextStream& out, const QString& title, const QString& folder,
+                 const std::vector<sample::TableCount>& tables) {
+    out << title << ": " << folder << "\n";
+    out << "  " << QStringLiteral("tabela").leftJustified(10)
+        << QStringLiteral("wiersze").rightJustified(10)
+        << QStringLiteral("usunięte").rightJustified(10) << "\n";
+    for (const auto& t : tables) {
+        out << "  " << t.name.leftJustified(10) << QString::number(t.rows).rightJustified(10)
+            << QString::number(t.deleted).rightJustified(10) << "\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sample-data"));
+    QTextStream out(stdout), err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Zapisuje przykładową agencję: tabele KALMOR (CP1250) i tabele programu "
+                       "ridarud."));
+    parser.addHelpOption();
+    QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder danych agencji."),
+                                 QStringLiteral("DIR"));
+    QCommandLineOption policiesOption(QStringLiteral("policies"),
+                                      QStringLiteral("Liczba polis (domyślnie 5000)."),
+                                      QStringLiteral("N"), QStringLiteral("5000"));
+    QCommandLineOption seedOption(QStringLiteral("seed"),
+                                  QStringLiteral("Ziarno losowania (domyślnie 1)."),
+                                  QStringLiteral("S"), QStringLiteral("1"));
+    QCommandLineOption programOption(
+        QStringLiteral("program"),
+        QStringLiteral("Folder programu ridarud (domyślnie DIR/program)."), QStringLiteral("PDIR"));
+    parser.addOptions({outOption, policiesOption, seedOption, programOption});
+    parser.process(app);
+
+    if (!parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
+        err << "Podaj folder danych: --out DIR\n";
+        return 2;
+    }
+    bool ok = false;
+    const qlonglong policies = parser.value(policiesOption).toLongLong(&ok);
+    if (!ok || policies < 1 || policies > sample::kMaxPolicies) {
+        err << "Liczba polis musi być liczbą od 1 do " << sample::kMaxPolicies << ": "
+            << parser.value(policiesOption) << "\n";
+        return 2;
+    }
+    const qulonglong seed = parser.value(seedOption).toULongLong(&ok);
+    if (!ok) {
+        err << "Ziarno musi być liczbą całkowitą nieujemną: " << parser.value(seedOption) << "\n";
+        return 2;
+    }
+
+    sample::SampleOptions options;
+    options.dataFolder = parser.value(outOption);
+    options.programFolder = parser.value(programOption);
+    options.policies = policies;
+    options.seed = seed;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        sample::SampleSummary s = sample::generateSample(options);
+        printTables(out, QStringLiteral("Dane agencji (CP1250)"), s.dataFolder, s.agencyTables);
+        printTables(out, QStringLiteral("Tabele programu ridarud"), s.programFolder,
+                    s.programTables);
+        out << "Polis: " << policies << ", ziarno: " << seed
+            << ", czas: " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+    } catch (const table::TableError& e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tools/sample-data/agency_generator.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace sample {
+
+// A sample agency: the data folder in CP1250 and ridarud's program tables beside it.
+struct SampleOptions {
+    QString dataFolder;
+    QString programFolder; // empty: the folder "program" inside the data folder
+    std::int64_t policies = 5000;
+    std::uint64_t seed = 1;
+};
+
+struct SampleSummary {
+    QString dataFolder, programFolder;
+    std::vector<TableCount> agencyTables, programTables;
+};
+
+// The sample's "today": the last sale date and the header date of every table written, so
+// the same seed gives the same bytes on any day.
+QDate sampleToday();
+QDate sampleFirstDay();
+
+inline constexpr std::int64_t kMaxPolicies = 5'000'000;
+
+// Writes the sample, replacing tables of the same names. Throws table::TableError (with a
+// Polish message) when a folder cannot be made or a table not written.
+SampleSummary generateSample(const SampleOptions& options);
+
+} // namespace sample
