@@ -1,0 +1,62 @@
+#include "listings/dane_ex.h"
+
+#include "listings/program_tables.h"
+#include "platform/table/selection.h"
+
+namespace listings {
+
+namespace {
+
+QString textAt(const table::WorkTable& t, int row, QStringView column) {
+    int c = t.columnIndex(column);
+    return c < 0 ? QString() : t.value(row, c).toText();
+}
+
+} // namespace
+
+FieldEntry fieldEntryOf(const table::WorkTable& t, int row) {
+    FieldEntry e;
+    e.opis = textAt(t, row, u"opis").trimmed();
+    e.baza = textAt(t, row, u"baza").trimmed();
+    e.pole = textAt(t, row, u"pole").trimmed();
+    e.typPola = textAt(t, row, u"typ_pola").trimmed();
+    e.dl = textAt(t, row, u"dl");
+    e.dec = textAt(t, row, u"dec");
+    return e;
+}
+
+DaneEx DaneEx::load(const QString& mypath, std::shared_ptr<const table::Collation> collation) {
+    table::DbfReader reader = table::openTable(mypath, kDaneEx);
+    table::SelectOptions options;
+    options.name = kDaneEx;
+    return DaneEx(table::select(reader, options, std::move(collation)));
+}
+
+DaneEx::DaneEx(table::WorkTable rows) : rows_(std::move(rows)) {
+    rows_.setName(kDaneEx);
+    rows_.requireColumn(u"opis");
+    table::orderRows(rows_, {QStringLiteral("opis")});
+    rows_.addTag(QStringLiteral("opis"), QStringList{QStringLiteral("opis")});
+    rows_.setOrder(QStringLiteral("opis"));
+    rows_.goTop();
+}
+
+int DaneEx::find(QStringView opis) const {
+    const QStringView wanted = opis.trimmed();
+    const int col = rows_.requireColumn(u"opis");
+    for (int r = 0; r < rows_.rowCount(); ++r) {
+        if (QStringView(rows_.value(r, col).toText()).trimmed() == wanted)
+            return r;
+    }
+    return -1;
+}
+
+QStringList DaneEx::descriptions() const {
+    QStringList out;
+    const int col = rows_.requireColumn(u"opis");
+    for (int r = 0; r < rows_.rowCount(); ++r)
+        out.append(rows_.value(r, col).toText().trimmed());
+    return out;
+}
+
+} // namespace listings

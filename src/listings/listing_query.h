@@ -1,0 +1,70 @@
+#pragma once
+
+#include "listings/condition_tree.h"
+#include "listings/criterion.h"
+#include "platform/table/collation.h"
+#include "platform/table/work_table.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace listings {
+
+// A run refused because of the definition: the message names the field or the criterion;
+// `row` is the criterion's row in `wybor` (-1 for a listing column).
+class ListingRefusal : public std::runtime_error {
+public:
+    ListingRefusal(const QString& message, int row = -1)
+        : std::runtime_error(message.toStdString()), message_(message), row_(row) {}
+    const QString& message() const { return message_; }
+    int row() const { return row_; }
+
+private:
+    QString message_;
+    int row_;
+};
+
+// One column of the listing: an agency table and one of its columns, as `dane_ex` names them.
+struct QueryColumn {
+    QString opis; // for messages
+    QString baza;
+    QString pole;
+};
+
+struct ListingQuery {
+    std::vector<QueryColumn> columns;
+    std::vector<Criterion> criteria;   // criteria[i] is the criterion of row i of `wybor`
+    std::optional<CondNode> condition; // leaves are indexes into `criteria`
+};
+
+// The agency tables a listing may use, in the order they are joined.
+const QStringList& listingTables();
+
+// Counts and times of one query, for benchmarks.
+struct QueryStats {
+    std::vector<std::pair<QString, std::int64_t>> staged; // rows copied, by table
+    std::int64_t joinedRows = 0;                          // rows the query gave before distinct
+    std::int64_t resultRows = 0;
+    double stageMs = 0, queryMs = 0;
+};
+
+// Runs the listing query over the agency tables of the data folder: clients joined to their
+// policies and each policy to its vehicles, items, agent, instalments, co-owners and
+// discounts, every join keeping rows without a match; the rows that satisfy the condition,
+// distinct in the chosen columns (the first row of each in the order kept), ordered by the
+// policy's company, series, number, kind and `rek` under Polish collation (clients without a
+// policy last). Only the tables and columns the listing uses are copied into an in-memory
+// SQLite database; names come from `dane_ex` and are checked against the table files, and
+// every value is a bound parameter.
+//
+// Throws ListingRefusal for a table or column that does not exist or does not fit its
+// criterion, and table::TableError for a table file that cannot be read.
+table::WorkTable runListingQuery(const QString& xdane, const ListingQuery& query,
+                                 std::shared_ptr<const table::Collation> collation,
+                                 const QString& name, QueryStats* stats = nullptr);
+
+} // namespace listings

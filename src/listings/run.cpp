@@ -1,0 +1,88 @@
+#include "listings/run.h"
+
+#include "listings/condition_tree.h"
+#include "listings/run_steps.h"
+#include "platform/table/table_error.h"
+
+namespace listings {
+
+namespace {
+
+ui::Message uwaga(const QString& text, const QString& title = QStringLiteral("UWAGA")) {
+    return {text, title, ui::Icon::Information, ui::Buttons::CancelTryContinue, 0};
+}
+
+} // namespace
+
+RunStatus run(ListingState& state, const startup::Program& program, ui::Dialogs& dialogs,
+              const Output& output, QueryStats* stats) {
+    dialogs.showStatus(kStatusText);
+    // The status window stays until the user answers a box or the run clears it.
+    auto stop = [&](const ui::Message& m, RunStatus status) {
+        dialogs.message(m);
+        dialogs.clearStatus();
+        return status;
+    };
+
+    state.rtyt = properCase(state.title);
+    if (state.chosen.isEmpty())
+        return stop(uwaga(kNoField, QStringLiteral("  UWAGA")), RunStatus::Refused);
+
+    int missing = checkOperators(state.wybor);
+    if (missing >= 0) {
+        state.czylog = 1;
+        state.wyborRow = missing;
+        state.focus = Focus::CriteriaGrid;
+        return stop(uwaga(kNoOperator +
+                          state.wybor.value(missing, QStringLiteral("opis")).toText().trimmed()),
+                    RunStatus::Refused);
+    }
+    state.czylog = 0;
+
+    state.szkielet = buildSzkielet(state.chosen, state.daneEx, state.xzk);
+    state.gg1 = state.szkielet.rowCount();
+    state.xbaza1 = freshTableName();
+    state.result.reset();
+
+    ListingQuery query;
+    std::vector<int> greenCards;
+    query.columns = columnList(state.sprawdz, greenCards);
+    try {
+        markParentheses(state.wybor);
+        query.criteria = criteriaOf(state.wybor);
+        query.condition = buildCondition(state.wybor);
+        if (query.columns.empty())
+            throw ListingRefusal(kNoField);
+        state.result = runListingQuery(program.xdane, query, program.environment->sharedCollation(),
+                                       state.xbaza1, stats);
+    } catch (const ListingRefusal& r) {
+        if (r.row() >= 0) {
+            state.wyborRow = r.row();
+            state.focus = Focus::CriteriaGrid;
+        }
+        return stop(
+            {r.message(), QStringLiteral("UWAGA"), ui::Icon::Exclamation, ui::Buttons::Ok, 0},
+            RunStatus::Refused);
+    } catch (const table::TableError& e) {
+        return stop({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0},
+                    RunStatus::Failed);
+    }
+
+    table::WorkTable& result = *state.result;
+    if (result.rowCount() == 0) {
+        state.result.reset();
+        return stop(uwaga(kNoRows), RunStatus::Refused);
+    }
+    // Missing values were made blanks (text, numbers, dates) by the result's columns.
+    state.onTop = false;
+    if (state.xzk == 1)
+        joinGreenCards(result, greenCards);
+    state.sorcik = sortResult(result, state.sprawdz, state.sprawdz2);
+    result.goTop();
+    dialogs.clearStatus();
+    if (output)
+        output(state);
+    return RunStatus::Done;
+}
+
+} // namespace listings

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "listings/listing_query.h"
+#include "listings/listing_state.h"
+#include "platform/ui/dialogs.h"
+#include "startup/program.h"
+
+#include <functional>
+
+namespace listings {
+
+enum class RunStatus {
+    Done,    // the result was made and handed to the output
+    Refused, // a message told the user what to change; nothing was produced
+    Failed,  // a table could not be read; a message said which
+};
+
+// The chosen output, called with the result on its first row in the listing's order.
+using Output = std::function<void(ListingState&)>;
+
+inline const QString kStatusText = QStringLiteral("Trwa przepisywanie wierszy... proszę czekać ");
+inline const QString kNoField = QStringLiteral("Nie wybrano żadnego pola z listy\t");
+inline const QString kNoOperator = QStringLiteral("Brak operatora logicznego w polu: ");
+inline const QString kNoRows = QStringLiteral("Brak pozycji spełniających podane kryteria\t");
+
+// "Generuj zestawienie ": checks the definition, builds `szkielet`, queries the data folder
+// into a fresh result table, cleans and sorts it and calls the output. Every message goes
+// through the dialogs. The state keeps the result and the run's values afterwards.
+RunStatus run(ListingState& state, const startup::Program& program, ui::Dialogs& dialogs,
+              const Output& output = {}, QueryStats* stats = nullptr);
+
+} // namespace listings

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace listings {
+
+// A listing definition as a template stores it: the chosen fields' descriptions and, line by
+// line, the criteria's descriptions, signs, values and logical operators.
+struct Definition {
+    QStringList dd;
+    QStringList pole, znak, wart, logicz;
+};
+
+struct TemplateRow {
+    std::int64_t record = -1; // position in the table file
+    double nr = 0;            // key of the picker's order
+    QString tytul;            // without trailing blanks
+    Definition definition;
+
+    // The row that stands for a new listing; it is never changed or deleted.
+    bool isNowe() const;
+};
+
+// The template table `szablon` of the program folder. Deleted rows stay in the file, hidden;
+// the table is never packed.
+class Szablon {
+public:
+    // Throws table::TableError when the table is missing or unreadable.
+    explicit Szablon(const QString& mypath);
+
+    const QString& path() const { return path_; }
+
+    // The live rows in the picker's order (tag `nr`; rows with equal keys in file order).
+    std::vector<TemplateRow> rows() const;
+    std::optional<TemplateRow> find(std::int64_t record) const;
+
+    // Appends a row titled `name` (trailing blanks removed; must not be empty) holding the
+    // definition, with the next key of the picker's order. Returns its record.
+    std::int64_t saveAsNew(const QString& name, const Definition& definition);
+    // Replaces the definition held by a row; its name stays.
+    void saveCorrections(std::int64_t record, const Definition& definition);
+    // Marks a row deleted.
+    void remove(std::int64_t record);
+
+private:
+    TemplateRow requireChangeable(std::int64_t record) const;
+    QString path_;
+};
+
+} // namespace listings
