@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/table/dbf_reader.h"
+
+#include <QString>
+
+namespace stats {
+
+// The five agency tables the statistics read, opened shared and read-only from the data
+// folder as the criteria window opens them.
+struct AgencySources {
+    table::DbfReader tub;
+    table::DbfReader rodz;
+    table::DbfReader agen;
+    table::DbfReader pol;
+    table::DbfReader rata;
+
+    // Throws table::TableError naming the missing or unreadable table.
+    static AgencySources open(const QString& xdane);
+};
+
+} // namespace stats

@@ -1,0 +1,40 @@
+#include "stats/comparison.h"
+
+#include "stats/period_figures.h"
+
+namespace stats {
+
+namespace {
+
+table::WorkTable compare(const StatRequest& r, const table::WorkTable& xx,
+                         const table::WorkTable& pol2, const table::WorkTable& pol3, bool split) {
+    const std::vector<QString> codes = groupCodes(xx, r.jaki1);
+    const QString field = groupCodeField(r.jaki1);
+    GroupSums first(pol2, field, codes, Buckets{split, 0, {}});
+    GroupSums second(pol3, field, codes, Buckets{split, 0, {}});
+    const int perPeriod = (r.jaki2 == 3 ? 2 : 1) * (split ? 2 : 1);
+    table::WorkTable sales =
+        makeSales(totalsColumns(2 * perPeriod, r.jaki2, false), xx.sharedCollation());
+    for (int g = 0; g < xx.rowCount(); ++g) {
+        std::vector<double> values = periodFigures(first, g, r.jaki2, split);
+        std::vector<double> later = periodFigures(second, g, r.jaki2, split);
+        values.insert(values.end(), later.begin(), later.end());
+        appendSalesRow(sales, values, groupLabel(xx, g, r.jaki1, true));
+    }
+    sales.goTop();
+    return sales;
+}
+
+} // namespace
+
+table::WorkTable port2a(const StatRequest& r, const table::WorkTable& xx,
+                        const table::WorkTable& pol2, const table::WorkTable& pol3) {
+    return compare(r, xx, pol2, pol3, false);
+}
+
+table::WorkTable port2b(const StatRequest& r, const table::WorkTable& xx,
+                        const table::WorkTable& pol2, const table::WorkTable& pol3) {
+    return compare(r, xx, pol2, pol3, true);
+}
+
+} // namespace stats

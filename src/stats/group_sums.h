@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/table/work_table.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace stats {
+
+// How a group's rows are split before they are summed.
+struct Buckets {
+    bool split = false; // motor rows (kind code "10..." or "20...") apart from the others
+    int months = 0;     // > 0: one bucket per calendar month from firstMonth on
+    QDate firstMonth;
+};
+
+// The figures of every group of a period table, taken in one pass over its rows: a row belongs
+// to each group whose code its code field begins with. Amounts are summed exactly in the
+// columns' smallest unit, so a sum is the same whatever the order of the rows.
+class GroupSums {
+public:
+    GroupSums(const table::WorkTable& period, const QString& codeField,
+              const std::vector<QString>& groupCodes, const Buckets& buckets);
+
+    // part: 0 for all rows (or the motor rows when split), 1 for the other rows;
+    // month: 0-based month when broken down by months, else 0.
+    double przyp(int group, int part = 0, int month = 0) const;
+    double ink0(int group, int part = 0, int month = 0) const;
+    int count(int group, int part = 0, int month = 0) const;
+
+private:
+    struct Figures {
+        std::int64_t przyp = 0;
+        std::int64_t ink0 = 0;
+        int count = 0;
+    };
+    const Figures& at(int group, int part, int month) const;
+
+    int parts_ = 1;
+    int months_ = 1;
+    double scale_ = 1;
+    std::vector<Figures> figures_;
+};
+
+} // namespace stats

@@ -1,0 +1,94 @@
+#include "stats/months.h"
+
+#include "platform/table/environment.h"
+#include "stats/group_sums.h"
+#include "stats/sales.h"
+#include "stats/stat_error.h"
+
+namespace stats {
+
+int liczbaMiesiecy(const QDate& yod, const QDate& ydo) {
+    if (yod.year() == ydo.year())
+        return ydo.month() - yod.month() + 1;
+    return static_cast<int>(yod.daysTo(ydo) / 30); // the fraction dropped, towards zero
+}
+
+int monthColumns(const StatRequest& r) {
+    const int m = liczbaMiesiecy(r.yod, r.ydo);
+    return (r.portfel == 1 || r.jaki2 == 3) ? 2 * m : m;
+}
+
+void checkMonthRange(const StatRequest& r) {
+    if (liczbaMiesiecy(r.yod, r.ydo) <= 0)
+        throw StatError(
+            StatError::Kind::MonthRange,
+            QStringLiteral("Zakres dat %1 - %2 nie obejmuje żadnego miesiąca. "
+                           "Proszę poprawić daty.\t")
+                .arg(table::Environment::formatDate(r.yod), table::Environment::formatDate(r.ydo)));
+    if (monthColumns(r) > kMaxValueColumns)
+        throw StatError(StatError::Kind::MonthRange,
+                        QStringLiteral("Zbyt długi zakres dat: wykres w rozbiciu na miesiące "
+                                       "mieści najwyżej %1 kolumn danych. Proszę skrócić "
+                                       "zakres dat.\t")
+                            .arg(kMaxValueColumns));
+}
+
+namespace {
+
+double monthFigure(const GroupSums& s, int jaki2, int group, int part, int month,
+                   bool collections) {
+    if (jaki2 == 2)
+        return s.count(group, part, month);
+    if (jaki2 == 4 || collections)
+        return s.ink0(group, part, month);
+    return s.przyp(group, part, month);
+}
+
+// Amounts in whole units; policy counts with 2 decimals, except the first column of the split,
+// which has none. Only the first column accepts NULL.
+std::vector<ValueColumn> monthLayout(int columns, int jaki2, bool split) {
+    std::vector<ValueColumn> out;
+    for (int i = 0; i < columns; ++i) {
+        ValueColumn c{12, 0, i == 0};
+        if (jaki2 == 2 && !(split && i == 0))
+            c = {9, 2, i == 0};
+        out.push_back(c);
+    }
+    return out;
+}
+
+table::WorkTable months(const StatRequest& r, const table::WorkTable& xx,
+                        const table::WorkTable& pol2, bool split) {
+    checkMonthRange(r);
+    const int m = liczbaMiesiecy(r.yod, r.ydo);
+    const int columns = (split || r.jaki2 == 3) ? 2 * m : m;
+    GroupSums sums(pol2, groupCodeField(r.jaki1), groupCodes(xx, r.jaki1),
+                   Buckets{split, m, r.yod});
+    table::WorkTable sales = makeSales(monthLayout(columns, r.jaki2, split), xx.sharedCollation());
+    for (int g = 0; g < xx.rowCount(); ++g) {
+        std::vector<double> values;
+        values.reserve(static_cast<size_t>(columns));
+        for (int half = 0; half < columns / m; ++half) {
+            for (int k = 0; k < m; ++k)
+                values.push_back(split ? monthFigure(sums, r.jaki2, g, half, k, false)
+                                       : monthFigure(sums, r.jaki2, g, 0, k, half == 1));
+        }
+        appendSalesRow(sales, values, groupLabel(xx, g, r.jaki1, false));
+    }
+    sales.goTop();
+    return sales;
+}
+
+} // namespace
+
+table::WorkTable miesiace1(const StatRequest& r, const table::WorkTable& xx,
+                           const table::WorkTable& pol2) {
+    return months(r, xx, pol2, false);
+}
+
+table::WorkTable miesiace2(const StatRequest& r, const table::WorkTable& xx,
+                           const table::WorkTable& pol2) {
+    return months(r, xx, pol2, true);
+}
+
+} // namespace stats

@@ -1,0 +1,38 @@
+#include "stats/period_figures.h"
+
+namespace stats {
+
+std::vector<double> periodFigures(const GroupSums& sums, int group, int jaki2, bool split) {
+    std::vector<double> out;
+    for (int part = 0; part < (split ? 2 : 1); ++part) {
+        switch (jaki2) {
+        case 1:
+            out.push_back(sums.przyp(group, part));
+            break;
+        case 2:
+            out.push_back(sums.count(group, part));
+            break;
+        case 3:
+            out.push_back(sums.przyp(group, part));
+            out.push_back(sums.ink0(group, part));
+            break;
+        default:
+            out.push_back(sums.ink0(group, part));
+            break;
+        }
+    }
+    return out;
+}
+
+std::vector<ValueColumn> totalsColumns(int count, int jaki2, bool plainTotals) {
+    std::vector<ValueColumn> out;
+    for (int i = 0; i < count; ++i) {
+        if (jaki2 == 2 && i == 0)
+            out.push_back({9, 2, !plainTotals});
+        else
+            out.push_back({12, 2, true});
+    }
+    return out;
+}
+
+} // namespace stats

@@ -1,0 +1,35 @@
+#include "stats/totals.h"
+
+#include "stats/period_figures.h"
+
+namespace stats {
+
+namespace {
+
+table::WorkTable groupTotals(const StatRequest& r, const table::WorkTable& xx,
+                             const table::WorkTable& pol2, bool split) {
+    const std::vector<QString> codes = groupCodes(xx, r.jaki1);
+    GroupSums sums(pol2, groupCodeField(r.jaki1), codes, Buckets{split, 0, {}});
+    const int perPart = r.jaki2 == 3 ? 2 : 1;
+    table::WorkTable sales =
+        makeSales(totalsColumns(perPart * (split ? 2 : 1), r.jaki2, !split), xx.sharedCollation());
+    for (int g = 0; g < xx.rowCount(); ++g)
+        appendSalesRow(sales, periodFigures(sums, g, r.jaki2, split),
+                       groupLabel(xx, g, r.jaki1, false));
+    sales.goTop();
+    return sales;
+}
+
+} // namespace
+
+table::WorkTable totals(const StatRequest& r, const table::WorkTable& xx,
+                        const table::WorkTable& pol2) {
+    return groupTotals(r, xx, pol2, false);
+}
+
+table::WorkTable port(const StatRequest& r, const table::WorkTable& xx,
+                      const table::WorkTable& pol2) {
+    return groupTotals(r, xx, pol2, true);
+}
+
+} // namespace stats

@@ -1,0 +1,145 @@
+#include "agency_fixture.h"
+#include "platform/table/environment.h"
+#include "stats/extraction.h"
+#include "stats/slowniki.h"
+
+#include <gtest/gtest.h>
+
+using fixture::Agency;
+using fixture::d;
+using fixture::expectedCsv;
+using fixture::Folder;
+using fixture::input;
+using fixture::instalment;
+using fixture::policy;
+
+namespace {
+
+stats::StatRequest request(Folder& f, int jaki2, const char* od, const char* to) {
+    stats::StatRequest r;
+    r.jaki2 = jaki2;
+    r.yod = d(od);
+    r.ydo = d(to);
+    stats::slowniki(r, f.lists());
+    return r;
+}
+
+// Each row as "tu rodz pol agent sdata przyp ink0" with the texts trimmed.
+QStringList rows(const table::WorkTable& t) {
+    QStringList out;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                   .arg(t.value(r, "tu").toText().trimmed(), t.value(r, "rodz").toText().trimmed(),
+                        t.value(r, "pol").toText().trimmed(),
+                        t.value(r, "agent").toText().trimmed(),
+                        table::Environment::formatDate(t.value(r, "sdata").toDate()),
+                        QString::number(t.value(r, "przyp").toNumber(), 'f', 2),
+                        QString::number(t.value(r, "ink0").toNumber(), 'f', 2));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Extraction, collectionCorrectionAndInstalmentRows) {
+    Agency a = Agency::standard();
+    const auto p = policy("ABC", "301001", "1", "07", d("10-03-2010"), 1000, 500);
+    const auto q = policy("DEF", "301001", "2", "02", d("10-04-2010"), 300, 300);
+    const auto late = policy("ABC", "201001", "3", "02", d("10-02-2011"), 80, 80);
+    a.pol = {p, q, late};
+    a.rata = {instalment(p, d("01-01-2010"), 100), // the first day: inside
+              instalment(p, d("31-12-2010"), 10),  // the last day: inside
+              instalment(p, d("01-01-2011"), 100), // after the period
+              instalment(p, d("31-12-2009"), 50),  // before it
+              instalment(p, QDate(), 30),          // no date: outside
+              instalment(late, d("20-06-2010"), 40)};
+    Folder f(a);
+    stats::RataIndex index(f.sources().rata);
+
+    stats::StatRequest r = request(f, 4, "01-01-2010", "31-12-2010");
+    table::WorkTable pol2 = stats::periodRows(r, f.sources(), index, f.collation());
+    EXPECT_EQ(r.xnazbazw, "pol2");
+    EXPECT_EQ(rows(pol2), (QStringList{
+                              "ABC 301001 1 07 10-03-2010 1000.00 320.00",
+                              "DEF 301001 2 02 10-04-2010 300.00 300.00",
+                              // the instalments of the period, whatever their policy's date
+                              "ABC 301001 1 07 01-01-2010 0.00 100.00",
+                              "ABC 301001 1 07 31-12-2010 0.00 10.00",
+                              "ABC 201001 3 02 20-06-2010 0.00 40.00",
+                          }));
+
+    // The premium measure reads no collections: no instalment rows.
+    stats::StatRequest premium = request(f, 1, "01-01-2010", "31-12-2010");
+    EXPECT_EQ(stats::periodRows(premium, f.sources(), index, f.collation()).rowCount(), 2);
+}
+
+TEST(Extraction, theSecondPeriodIsCorrectedWithItsOwnBounds) {
+    Folder f(Agency::withSales());
+    stats::PressInput in = input(3, 4);
+    in.porownanie = true;
+    in.po1 = d("01-01-2011");
+    in.po2 = d("31-12-2011");
+    // DEF in 2011: p7's ink0 400 stays (its 400 was paid in 2011) and the payment is a row of its
+    // own; ABC: p5's 999 less the 99 paid in 2010, and p1's 150 paid in 2011.
+    EXPECT_EQ(fixture::csv(f.press(in).sales),
+              expectedCsv(2, {"1049.50;1050.00;ABC", "175.00;800.00;DEF", "0.00;0.00;ŁAD"}));
+}
+
+TEST(Extraction, policyMergeCountsAPolicyOnceUnderItsFirstRow) {
+    Agency a = Agency::standard();
+    a.pol = {
+        policy("ABC", "101001", "1", "02", d("05-05-2010"), 1),
+        policy("ABC", "201001", "1", "07", d("06-05-2010"), 1), // the same policy
+        policy("ABC", "301001", "1", "07", d("07-05-2010"), 1), // and again
+        policy("DEF", "301001", "1", "07", d("07-05-2010"), 1), // another company's policy
+        policy("ABC", "301001", "2", "07", d("07-05-2010"), 1),
+    };
+    a.pol[4].ser = "BB"; // another series: another policy
+    a.pol.push_back(policy("ABC", "301001", "1", "07", d("07-05-2009"), 1)); // outside
+    Folder f(a);
+
+    EXPECT_EQ(fixture::csv(f.press(input(1, 2)).sales),
+              expectedCsv(1, {"1.00;101001OC posiadaczy pojazdów s", "0.00;201001Autocasco",
+                              "2.00;301001Mieszkanie"}));
+    EXPECT_EQ(fixture::csv(f.press(input(2, 2)).sales),
+              expectedCsv(1, {"1.00;02Nowak Anna", "2.00;07Dąbrowska Ewa"}));
+
+    // Directly: one row per policy, first row's kind, agent and date.
+    stats::StatRequest r = request(f, 2, "01-01-2010", "31-12-2010");
+    table::WorkTable pol2 =
+        stats::policyMerge(f.sources().pol, stats::lulCondition(r), true, "pol2", f.collation());
+    ASSERT_EQ(pol2.rowCount(), 3);
+    EXPECT_EQ(pol2.value(0, "rodz").toText(), "101001");
+    EXPECT_EQ(pol2.value(0, "agent").toText(), "02");
+    EXPECT_EQ(pol2.value(0, "sdata").toDate(), d("05-05-2010"));
+    EXPECT_TRUE(pol2.hasTag(u"xpx"));
+    table::WorkTable pol3 =
+        stats::policyMerge(f.sources().pol, stats::lulCondition(r), false, "pol3", f.collation());
+    EXPECT_EQ(pol3.columnIndex(u"sdata"), -1);
+    EXPECT_TRUE(pol3.hasTag(u"xpxy"));
+}
+
+TEST(Extraction, groupListFollowsTheGroupingDimension) {
+    Folder f(Agency::standard());
+    auto names = [](const table::WorkTable& xx, const char* field) {
+        QStringList out;
+        for (int r = 0; r < xx.rowCount(); ++r)
+            out << xx.value(r, field).toText().trimmed();
+        return out;
+    };
+    stats::StatRequest r = request(f, 1, "01-01-2010", "31-12-2010");
+    r.jaki1 = 1;
+    EXPECT_EQ(names(stats::groupList(r, f.sources(), f.collation()), "rodzaje"),
+              (QStringList{"101001OC posiadaczy pojazdów silnikowych", "201001Autocasco",
+                           "301001Mieszkanie"}));
+    r.jaki1 = 2;
+    EXPECT_EQ(names(stats::groupList(r, f.sources(), f.collation()), "nazwa"),
+              (QStringList{"02Nowak Anna", "07Dąbrowska Ewa"}));
+
+    f.tick(f.lists().firmusie, 3, {"ŁAD", "ABC"});
+    stats::slowniki(r, f.lists());
+    r.jaki1 = 3;
+    const table::WorkTable xx = stats::groupList(r, f.sources(), f.collation());
+    EXPECT_EQ(names(xx, "nazwa1"), (QStringList{"ABC Towarzystwo Ubezpieczeń", "ŁAD Łódzkie TU"}));
+    EXPECT_EQ(xx.columnCount(), 3); // every field of the dictionary
+}

@@ -1,0 +1,183 @@
+#include "agency_fixture.h"
+#include "stats/stat_error.h"
+
+#include <gtest/gtest.h>
+
+using fixture::Agency;
+using fixture::d;
+using fixture::expectedCsv;
+using fixture::Folder;
+using fixture::input;
+
+namespace {
+
+QString layout(const table::WorkTable& sales) {
+    QStringList out;
+    for (const auto& c : sales.columns())
+        out << QStringLiteral("%1 %2(%3,%4)%5")
+                   .arg(c.name)
+                   .arg(QChar::fromLatin1(table::typeLetter(c.type)))
+                   .arg(c.width)
+                   .arg(c.decimals)
+                   .arg(c.nullable ? QStringLiteral(" null") : QString());
+    return out.join(QStringLiteral(", "));
+}
+
+stats::StatError::Kind refusal(Folder& f, const stats::PressInput& in, QString* message = nullptr) {
+    try {
+        f.press(in);
+    } catch (const stats::StatError& e) {
+        if (message)
+            *message = e.message();
+        return e.kind();
+    }
+    ADD_FAILURE() << "the request was not refused";
+    return stats::StatError::Kind::Combination;
+}
+
+} // namespace
+
+TEST(Press, salesColumnTypesOfEveryLayout) {
+    struct Case {
+        int grupowanie, miara;
+        bool portfel, miesiace, porownanie;
+        QString values;
+    };
+    const QString state = ", Legend C(30,0), Detach L(1,0), Color I(4,0), Hide_Slice L(1,0)";
+    const std::vector<Case> cases = {
+        {1, 1, false, false, false, "Chart1 N(12,2) null"},
+        {1, 2, false, false, false, "Chart1 N(9,2)"},
+        {1, 3, false, false, false, "Chart1 N(12,2) null, Chart2 N(12,2) null"},
+        {2, 2, true, false, false, "Chart1 N(9,2) null, Chart2 N(12,2) null"},
+        {3, 4, true, false, false, "Chart1 N(12,2) null, Chart2 N(12,2) null"},
+        {1, 2, false, false, true, "Chart1 N(9,2) null, Chart2 N(12,2) null"},
+        {3, 2, true, false, true,
+         "Chart1 N(9,2) null, Chart2 N(12,2) null, Chart3 N(12,2) null, Chart4 N(12,2) null"},
+        {1, 1, false, true, false, "Chart1 N(12,0) null, Chart2 N(12,0)"},
+        {1, 2, false, true, false, "Chart1 N(9,2) null, Chart2 N(9,2)"},
+        {2, 2, true, true, false,
+         "Chart1 N(12,0) null, Chart2 N(9,2), Chart3 N(9,2), Chart4 N(9,2)"},
+        {2, 4, true, true, false,
+         "Chart1 N(12,0) null, Chart2 N(12,0), Chart3 N(12,0), Chart4 N(12,0)"},
+    };
+    Folder f(Agency::withSales());
+    for (const auto& c : cases) {
+        stats::PressInput in = input(c.grupowanie, c.miara, c.portfel);
+        in.miesiace = c.miesiace;
+        in.porownanie = c.porownanie;
+        in.po1 = d("01-01-2011");
+        in.po2 = d("31-12-2011");
+        if (c.miesiace)
+            in.xdo1 = d("28-02-2010"); // two months
+        EXPECT_EQ(layout(f.press(in).sales), c.values + state);
+    }
+}
+
+TEST(Press, requestFieldsFilledByThePress) {
+    Folder f(Agency::withSales());
+    stats::PressInput in = input(2, 2);
+    in.po1 = d("01-01-2011"); // a second period typed but not asked for
+    in.po2 = d("31-12-2011");
+    const stats::StatRequest r = f.press(in).request;
+    EXPECT_EQ(r.okres, 0);
+    EXPECT_FALSE(r.xpo1.isValid());
+    EXPECT_FALSE(r.xpo2.isValid());
+    EXPECT_EQ(r.OP2, "Ilość polis");
+    EXPECT_EQ(r.yax, "Wartość");
+    EXPECT_EQ(r.jaki1, 2);
+    EXPECT_EQ(r.jaki2, 2);
+    EXPECT_EQ(r.xax, "Agenci");
+    EXPECT_EQ(r.yod, d("01-01-2010"));
+    EXPECT_EQ(r.xdo, d("31-12-2010"));
+
+    const auto fields = stats::requestFields(r);
+    ASSERT_EQ(fields.size(), 27u);
+    EXPECT_EQ(fields.front().first, "portfel");
+    EXPECT_EQ(fields[2], std::make_pair(QString("xpo1"), QString("  -  -    ")));
+    EXPECT_EQ(fields[8], std::make_pair(QString("yod"), QString("01-01-2010")));
+    EXPECT_EQ(fields.back().first, "xnazbazw");
+
+    EXPECT_EQ(f.press(input(1, 3)).request.xax, "Rodzaje ubezp.");
+    EXPECT_EQ(f.press(input(3, 4)).request.xax, "Firmy ubezp.");
+    EXPECT_EQ(f.press(input(3, 4)).request.xnazbazw, "pol2");
+}
+
+TEST(Press, emptyBoxesAreResetToTheirAllRows) {
+    Folder f(Agency::withSales());
+    auto& lists = f.lists();
+    for (table::WorkTable* list : {&lists.firmusie, &lists.rusie, &lists.agusie}) {
+        list->clearFilter();
+        stats::toggleRow(*list, list->visibleRows().front()); // unticks the ticked all-row
+    }
+    ASSERT_EQ(stats::refreshBoxes(lists).edit1, "");
+    const stats::PressResult result = f.press(input(3, 1));
+    EXPECT_TRUE(result.boxesReset);
+    EXPECT_EQ(result.request.ytul, "(*  Wszystkie towarzystwa)");
+    // The kinds' later reset ticks every row holding an asterisk.
+    EXPECT_EQ(result.request.yrodz, "(*    Wszystkie rodzaje, 999999Archiwalne *)");
+    EXPECT_EQ(result.request.szlul, "");
+    EXPECT_EQ(fixture::csv(result.sales),
+              expectedCsv(1, {"1300.50;ABC", "350.25;DEF", "0.00;ŁAD"}));
+    EXPECT_FALSE(f.press(input(3, 1)).boxesReset);
+}
+
+TEST(Press, aDictionaryWithoutAllRowRestrictsNothing) {
+    Agency a = Agency::withSales();
+    a.tub.removeLast();
+    a.agen.removeLast();
+    Folder f(a);
+    const stats::PressResult result = f.press(input(3, 1));
+    EXPECT_EQ(result.request.ytul, "()");
+    EXPECT_EQ(result.request.lul, "between(sdata,yod,ydo)");
+    EXPECT_EQ(fixture::csv(result.sales),
+              expectedCsv(1, {"1300.50;ABC", "350.25;DEF", "0.00;ŁAD"}));
+}
+
+TEST(Press, missingDates) {
+    Folder f(Agency::withSales());
+    QString message;
+    stats::PressInput noEnd = input(3, 1);
+    noEnd.xdo1 = QDate();
+    EXPECT_EQ(refusal(f, noEnd, &message), stats::StatError::Kind::MissingDates);
+    EXPECT_EQ(message, "Proszę wprowadzić daty\t");
+
+    stats::PressInput noSecond = input(3, 1);
+    noSecond.porownanie = true;
+    noSecond.po1 = d("01-01-2011");
+    EXPECT_EQ(refusal(f, noSecond), stats::StatError::Kind::MissingDates);
+
+    // A range whose end precedes its start is computed and selects nothing.
+    stats::PressInput backwards = input(3, 1);
+    backwards.xdo1 = d("01-01-2009");
+    EXPECT_EQ(fixture::csv(f.press(backwards).sales),
+              expectedCsv(1, {"0.00;ABC", "0.00;DEF", "0.00;ŁAD"}));
+}
+
+TEST(Press, combinationsTheWindowNeverLetsThrough) {
+    Folder f(Agency::withSales());
+    struct Case {
+        stats::PressInput in;
+        QString message;
+    };
+    stats::PressInput comparedMonths = input(3, 1);
+    comparedMonths.miesiace = comparedMonths.porownanie = true;
+    comparedMonths.po1 = d("01-01-2011");
+    comparedMonths.po2 = d("31-12-2011");
+    stats::PressInput splitKinds = input(1, 1, true);
+    stats::PressInput splitMonthsBoth = input(3, 3, true);
+    splitMonthsBoth.miesiace = true;
+    const std::vector<Case> cases = {
+        {comparedMonths, "Porównania okresów nie można rozbić na miesiące.\t"},
+        {splitKinds, "Struktury sprzedaży nie można pokazać w rozbiciu na rodzaje ubezpieczeń.\t"},
+        {splitMonthsBoth, "Struktury sprzedaży w rozbiciu na miesiące nie można pokazać dla miary "
+                          "\"Przypis i Inkaso\".\t"},
+    };
+    for (const auto& c : cases) {
+        QString message;
+        EXPECT_EQ(refusal(f, c.in, &message), stats::StatError::Kind::Combination);
+        EXPECT_EQ(message, c.message);
+    }
+    // With the split every kind counts: kinds cannot be chosen.
+    f.tick(f.lists().rusie, 6, {"101001"});
+    EXPECT_EQ(refusal(f, input(3, 1, true)), stats::StatError::Kind::Combination);
+}
