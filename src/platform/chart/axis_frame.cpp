@@ -1,5 +1,6 @@
 #include "platform/chart/axis_frame.h"
 
+#include "platform/chart/fills.h"
 #include "platform/chart/number_text.h"
 #include "platform/chart/palette.h"
 
@@ -66,6 +67,12 @@ QPainterPath receding(QPointF a, QPointF b, QPointF depth) {
     return polygon({a, b, b + depth, a + depth});
 }
 
+QPen hairline(const QColor& color) {
+    QPen pen(color, 1);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 QString scaleLabel(const Context& ctx, const Scale& s, double v) {
     return formatNumber(v, s.decimals, ctx.numbers);
 }
@@ -97,10 +104,10 @@ void addWalls(Context& ctx, const AxisFrame& f) {
         axes.moveTo(x, r.top());
         axes.lineTo(x, y);
         axes.lineTo(r.right(), y);
-        ctx.scene.back.push_back({axes, Qt::NoBrush, QPen(edge, 1)});
+        ctx.scene.back.push_back({axes, Qt::NoBrush, hairline(edge)});
         return;
     }
-    const QPen pen(edge, 1);
+    const QPen pen = hairline(edge);
     ctx.scene.back.push_back({receding(r.bottomLeft(), r.topLeft(), f.depth), fill, pen});
     ctx.scene.back.push_back({receding(r.bottomLeft(), r.bottomRight(), f.depth), fill, pen});
 }
@@ -111,49 +118,41 @@ void addBands(Context& ctx, const AxisFrame& f) {
     const QBrush brush(withAlpha(s.bandColor, s.bandOpacity));
     const QRectF& r = f.front;
     const QPointF d = f.depth;
-    const bool deep = !d.isNull();
+    // A band on the back wall, and its run over the wall or floor it meets.
+    auto band = [&](const QRectF& back, QPointF edgeA, QPointF edgeB) {
+        Face wall;
+        wall.rect = snapped(back.translated(d));
+        wall.brush = brush;
+        ctx.scene.back.push_back(std::move(wall));
+        if (d.isNull())
+            return;
+        Face run;
+        run.polygon = QPolygonF({edgeA, edgeB, edgeB + d, edgeA + d});
+        run.brush = brush;
+        ctx.scene.back.push_back(std::move(run));
+    };
     if (bands & static_cast<int>(Lines::Horizontal)) {
         for (int k = 1; k < f.scale.steps(); k += 2) {
             const double a = f.valuePos(f.scale.min + k * f.scale.step);
             const double b = f.valuePos(f.scale.min + (k + 1) * f.scale.step);
-            if (!f.horizontal) {
-                QPainterPath p;
-                p.addRect(QRectF(r.left(), b, r.width(), a - b).translated(d));
-                ctx.scene.back.push_back({p, brush});
-                if (deep)
-                    ctx.scene.back.push_back(
-                        {polygon({QPointF(r.left(), a), QPointF(r.left(), b),
-                                  QPointF(r.left(), b) + d, QPointF(r.left(), a) + d}),
-                         brush});
-            } else {
-                QPainterPath p;
-                p.addRect(QRectF(a, r.top(), b - a, r.height()).translated(d));
-                ctx.scene.back.push_back({p, brush});
-                if (deep)
-                    ctx.scene.back.push_back(
-                        {receding(QPointF(a, r.bottom()), QPointF(b, r.bottom()), d), brush});
-            }
+            if (!f.horizontal)
+                band(QRectF(r.left(), b, r.width(), a - b), QPointF(r.left(), a),
+                     QPointF(r.left(), b));
+            else
+                band(QRectF(a, r.top(), b - a, r.height()), QPointF(a, r.bottom()),
+                     QPointF(b, r.bottom()));
         }
     }
     if (bands & static_cast<int>(Lines::Vertical)) {
         for (int i = 1; i < f.categories; i += 2) {
             const double a = f.categoryStart(i);
             const double b = a + f.slot();
-            if (!f.horizontal) {
-                QPainterPath p;
-                p.addRect(QRectF(a, r.top(), b - a, r.height()).translated(d));
-                ctx.scene.back.push_back({p, brush});
-                if (deep)
-                    ctx.scene.back.push_back(
-                        {receding(QPointF(a, r.bottom()), QPointF(b, r.bottom()), d), brush});
-            } else {
-                QPainterPath p;
-                p.addRect(QRectF(r.left(), a, r.width(), b - a).translated(d));
-                ctx.scene.back.push_back({p, brush});
-                if (deep)
-                    ctx.scene.back.push_back(
-                        {receding(QPointF(r.left(), a), QPointF(r.left(), b), d), brush});
-            }
+            if (!f.horizontal)
+                band(QRectF(a, r.top(), b - a, r.height()), QPointF(a, r.bottom()),
+                     QPointF(b, r.bottom()));
+            else
+                band(QRectF(r.left(), a, r.width(), b - a), QPointF(r.left(), a),
+                     QPointF(r.left(), b));
         }
     }
 }
@@ -165,6 +164,7 @@ void addGrid(Context& ctx, const AxisFrame& f) {
         return;
     QPen pen(withAlpha(s.gridLineColor, s.axisOpacity), s.gridLineWidth, penStyle(s.gridLineStyle),
              Qt::FlatCap);
+    pen.setCosmetic(s.gridLineWidth == 1); // the thinnest line: one pixel whatever the scale
     const int w = s.gridLineWidth;
     const QRectF& r = f.front;
     const QPointF d = f.depth;
@@ -201,7 +201,9 @@ void addGrid(Context& ctx, const AxisFrame& f) {
             }
         }
     }
-    ctx.scene.back.push_back({path, Qt::NoBrush, pen});
+    Face grid(path, Qt::NoBrush, pen);
+    grid.crisp = true; // along whole pixels already; smoothing them costs more than the bars
+    ctx.scene.back.push_back(std::move(grid));
 }
 
 void addZeroLine(Context& ctx, const AxisFrame& f) {
@@ -216,13 +218,14 @@ void addZeroLine(Context& ctx, const AxisFrame& f) {
         // A translucent strip at the zero level, behind the shapes that stand in front of it.
         const QColor strip = withAlpha(s.zeroLineColor, s.axisOpacity * 45 / 100);
         ctx.scene.back.push_back(
-            {receding(a, b, f.depth), strip, QPen(withAlpha(s.zeroLineColor, s.axisOpacity), 1)});
+            {receding(a, b, f.depth), strip, hairline(withAlpha(s.zeroLineColor, s.axisOpacity))});
         return;
     }
     QPainterPath p;
     p.moveTo(f.horizontal ? QPointF(crisp(z, 1), a.y()) : QPointF(a.x(), crisp(z, 1)));
     p.lineTo(f.horizontal ? QPointF(crisp(z, 1), b.y()) : QPointF(b.x(), crisp(z, 1)));
-    ctx.scene.front.push_back({p, Qt::NoBrush, QPen(withAlpha(s.zeroLineColor, s.axisOpacity), 1)});
+    ctx.scene.front.push_back(
+        {p, Qt::NoBrush, hairline(withAlpha(s.zeroLineColor, s.axisOpacity))});
 }
 
 void addScaleLabels(Context& ctx, const AxisFrame& f) {

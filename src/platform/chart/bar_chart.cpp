@@ -1,6 +1,7 @@
 #include "platform/chart/bar_chart.h"
 
 #include "platform/chart/axis_frame.h"
+#include "platform/chart/fills.h"
 #include "platform/chart/solids.h"
 
 #include <algorithm>
@@ -197,6 +198,8 @@ void buildBarChart(Context& ctx, const QRectF& area) {
     const double deep = std::hypot(barDepth.x(), barDepth.y());
     if (deep > first.width)
         barDepth *= first.width / deep;
+    // Whole pixels, so that the faces of a box meet without seams.
+    barDepth = QPointF(std::round(barDepth.x()), std::round(barDepth.y()));
     // The room along the category axis that a bar's value may take: its own share of the slot.
     const int drawn = static_cast<int>(series.size());
     const bool sideBySide = s.kind == Kind::MultipleBars || s.kind == Kind::HorizontalMultipleBars;
@@ -212,6 +215,8 @@ void buildBarChart(Context& ctx, const QRectF& area) {
     };
     std::vector<Written> written;
     written.reserve(layout.bars.size());
+    ctx.scene.faces.reserve(layout.bars.size() * 5);
+    ctx.scene.shapes.reserve(layout.bars.size() + ctx.data.rows.size() + ctx.data.series.size());
     for (const Bar& bar : layout.bars) {
         const int position =
             static_cast<int>(std::find(series.begin(), series.end(), bar.series) - series.begin());
@@ -220,6 +225,12 @@ void buildBarChart(Context& ctx, const QRectF& area) {
         QRectF front = f.span(c0, c0 + a.width, f.valuePos(bar.from), f.valuePos(bar.to));
         if (lanes)
             front.translate(laneStep * position);
+        // On whole pixels, and never thinner than one.
+        front = snapped(front);
+        if (front.width() < 1)
+            front.setWidth(1);
+        if (front.height() < 1)
+            front.setHeight(1);
         const int colorIndex = single ? bar.row : bar.series;
         const QColor color = ctx.color(colorIndex);
         BarSpec spec;

@@ -1,5 +1,6 @@
 #include "platform/chart/context.h"
 
+#include "platform/chart/fills.h"
 #include "platform/chart/palette.h"
 
 #include <algorithm>
@@ -24,6 +25,12 @@ Context::Context(const Settings& s, const Data& d, const std::vector<QColor>& c,
     : settings(s), data(d), colors(c), detach(det), bounds(b), placer_(b) {
     numbers.decimalSeparator = s.decimalSeparator;
     numbers.groupSeparator = s.groupSeparator;
+    // Dense charts go without smoothing: their shapes are a few pixels each, and smoothing
+    // them would cost more than a screen frame.
+    const size_t shapes = isSingleSeries(s.kind)
+                              ? d.rows.size()
+                              : d.rows.size() * std::max<size_t>(1, d.series.size());
+    scene.smooth = shapes <= smoothLimit;
     // Texts grow a little with the picture but stay legible on small ones.
     const double base = std::clamp(std::min(b.width(), b.height()) / 50.0, 10.0, 14.0);
     fonts_[index(FontRole::Title)] = makeFont(s.fontFamily, base * 1.45, true);
@@ -38,7 +45,13 @@ Context::Context(const Settings& s, const Data& d, const std::vector<QColor>& c,
 }
 
 double Context::textWidth(FontRole role, const QString& text) const {
-    return metrics(role).horizontalAdvance(text);
+    // Texts are measured more than once while the layout settles; shaping is the slow part.
+    auto& cache = widths_[index(role)];
+    if (const auto it = cache.constFind(text); it != cache.constEnd())
+        return *it;
+    const double w = metrics(role).horizontalAdvance(text);
+    cache.insert(text, w);
+    return w;
 }
 
 QColor Context::color(int i) const {
@@ -62,12 +75,12 @@ bool Context::addText(const QString& text, const QRectF& area, FontRole role, Qt
         return false;
     const auto& fm = metrics(role);
     QString shown = text;
-    double w = fm.horizontalAdvance(shown);
+    double w = textWidth(role, shown);
     if (w > area.width()) {
         shown = fm.elidedText(text, elide, area.width());
         if (shown.isEmpty() || shown == QStringLiteral("…"))
             return false;
-        w = fm.horizontalAdvance(shown);
+        w = textWidth(role, shown);
     }
     const double h = fm.height();
     double x = area.left();
@@ -89,12 +102,12 @@ bool Context::addVerticalText(const QString& text, const QRectF& area, FontRole 
         return false;
     const auto& fm = metrics(role);
     QString shown = text;
-    double w = fm.horizontalAdvance(shown);
+    double w = textWidth(role, shown);
     if (w > area.height()) {
         shown = fm.elidedText(text, Qt::ElideRight, area.height());
         if (shown.isEmpty() || shown == QStringLiteral("…"))
             return false;
-        w = fm.horizontalAdvance(shown);
+        w = textWidth(role, shown);
     }
     const double h = fm.height();
     const QRectF rect(area.center().x() - h / 2, area.center().y() - w / 2, h, w);
@@ -103,9 +116,18 @@ bool Context::addVerticalText(const QString& text, const QRectF& area, FontRole 
 
 bool Context::addNumber(const QString& text, QPointF center, FontRole role, const QColor& color) {
     const auto& fm = metrics(role);
-    const double w = fm.horizontalAdvance(text);
+    const double w = textWidth(role, text);
     const double h = fm.height();
     return place(text, QRectF(center.x() - w / 2, center.y() - h / 2, w, h), role, color, false);
+}
+
+QImage Context::strip(const QColor& face, int length, bool acrossX) const {
+    const quint64 key = (quint64(face.rgba()) << 32) | (quint64(length) << 1) | (acrossX ? 1u : 0u);
+    if (const auto it = strips_.constFind(key); it != strips_.constEnd())
+        return *it;
+    QImage s = gradientStrip(face, length, acrossX);
+    strips_.insert(key, s);
+    return s;
 }
 
 void Context::addShape(Shape shape) {

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <array>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     QRectF bounds;
     Scene scene;
     NumberStyle numbers;
+    static constexpr size_t smoothLimit = 240; // shapes drawn smoothed at most
 
     const QFont& font(FontRole role) const { return fonts_[index(role)]; }
     const QFontMetricsF& metrics(FontRole role) const { return metrics_[index(role)]; }
@@ -47,6 +49,9 @@ public:
     bool addNumber(const QString& text, QPointF center, FontRole role, const QColor& color);
     bool fitsText(const QRectF& rect) const { return placer_.fits(rect); }
 
+    // The gradient strip of a colour, made once for each colour, length and direction.
+    QImage strip(const QColor& face, int length, bool acrossX) const;
+
     // Adds a hit area; its index is its position among the shapes.
     void addShape(Shape shape);
 
@@ -57,6 +62,8 @@ private:
 
     std::array<QFont, static_cast<size_t>(FontRole::Count)> fonts_;
     std::vector<QFontMetricsF> metrics_;
+    mutable std::array<QHash<QString, double>, static_cast<size_t>(FontRole::Count)> widths_;
+    mutable QHash<quint64, QImage> strips_;
     TextPlacer placer_;
 };
 

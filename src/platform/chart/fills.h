@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/chart/context.h"
 #include "platform/chart/scene.h"
 #include "platform/chart/settings.h"
 
@@ -27,5 +28,18 @@ QColor shade(const QColor& base, FaceRole role);
 // Adds the faces that fill a path by the brush setting (a monochrome fill is hatched over).
 void addFill(std::vector<Face>& out, const Settings& settings, const QPainterPath& path,
              const FillSpec& spec, const QPen& pen = QPen(Qt::NoPen));
+
+// The same for a rectangle on whole pixels; a gradient becomes a stretched strip of colours.
+void addRectFill(Context& ctx, const Settings& settings, const QRectF& rect, const FillSpec& spec);
+
+// The colours of the gradient brush across a face, as a strip `length` pixels long.
+QImage gradientStrip(const QColor& face, int length, bool acrossX);
+
+// A polygon face in the plain shade of its role.
+void addShade(std::vector<Face>& out, const Settings& settings, const QPolygonF& polygon,
+              const QColor& base, FaceRole role);
+
+// A rectangle moved to whole pixels.
+QRectF snapped(const QRectF& rect);
 
 } // namespace chart

@@ -1,5 +1,7 @@
 #include "platform/chart/legend.h"
 
+#include "platform/chart/fills.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,10 +58,17 @@ struct Metrics {
 // Swatch, text and hit area of one entry in its slot.
 void addEntry(Context& ctx, const Metrics& m, const QRectF& slot, const Entry& e,
               std::vector<Shape>& shapes) {
-    const QRectF swatch(slot.left(), slot.center().y() - m.swatch / 2, m.swatch, m.swatch);
-    QPainterPath path;
-    path.addRect(swatch);
-    ctx.scene.faces.push_back({path, QBrush(e.color), QPen(e.color.darker(140), 1)});
+    const QRectF swatch =
+        snapped(QRectF(slot.left(), slot.center().y() - m.swatch / 2, m.swatch, m.swatch));
+    // A swatch with a darker rim: two plain rectangles.
+    Face rim;
+    rim.rect = swatch;
+    rim.brush = QBrush(e.color.darker(140));
+    ctx.scene.faces.push_back(std::move(rim));
+    Face fill;
+    fill.rect = swatch.adjusted(1, 1, -1, -1);
+    fill.brush = QBrush(e.color);
+    ctx.scene.faces.push_back(std::move(fill));
     const QRectF textArea(swatch.right() + m.pad, slot.top(), slot.right() - swatch.right() - m.pad,
                           slot.height());
     // Legends often share a beginning ("PRZYPIS: 01-2008", "PRZYPIS: 02-2008"): keep both ends.

@@ -53,6 +53,18 @@ std::vector<Band> bandsOf(const Context& ctx, double& low, double& high) {
     return out;
 }
 
+// Outlines that only set shapes off from each other; dense charts go without.
+QPen edge(const Context& ctx, const QColor& color, double width) {
+    return ctx.scene.smooth ? QPen(color, width) : QPen(Qt::NoPen);
+}
+
+// Lines that carry meaning; on dense charts they are drawn one pixel wide, which is cheaper.
+QPen strokePen(const Context& ctx, const QColor& color, double width) {
+    QPen pen(color, ctx.scene.smooth ? width : 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setCosmetic(!ctx.scene.smooth);
+    return pen;
+}
+
 QPainterPath polygonPath(const QPolygonF& polygon) {
     QPainterPath p;
     p.addPolygon(polygon);
@@ -106,8 +118,9 @@ void addMarkers(Context& ctx, const SeriesGeometry& g, int series, const QColor&
         if (draw && code != MarkerNone) {
             const QPainterPath marker = markerPath(code, p, size);
             addFill(ctx.scene.faces, s, marker,
-                    {color, FaceRole::Front, marker.boundingRect(), true, series},
-                    QPen(withAlpha(color.darker(160), s.opacity), 1));
+                    {color, FaceRole::Front, ctx.scene.smooth ? marker.boundingRect() : QRectF(),
+                     true, series},
+                    edge(ctx, withAlpha(color.darker(160), s.opacity), 1));
             if (s.shadow)
                 ctx.scene.shadows.push_back(marker);
             hitRect = hitRect.united(marker.boundingRect());
@@ -125,8 +138,7 @@ void addMarkers(Context& ctx, const SeriesGeometry& g, int series, const QColor&
 
 void addLine(Context& ctx, const AxisFrame& f, const SeriesGeometry& g, const QColor& color) {
     const auto& s = ctx.settings;
-    const QColor c = withAlpha(color, s.opacity);
-    QPainterPath line;
+    QPainterPath path;
     bool open = false;
     for (size_t r = 0; r < g.top.size(); ++r) {
         if (!g.top[r]) {
@@ -137,39 +149,41 @@ void addLine(Context& ctx, const AxisFrame& f, const SeriesGeometry& g, const QC
         if (open && !f.depth.isNull()) {
             // A ribbon going back from each segment.
             const QPointF q = *g.top[r - 1];
-            const QPainterPath ribbon = polygonPath(QPolygonF({q, p, p + f.depth, q + f.depth}));
-            addFill(ctx.scene.faces, s, ribbon,
-                    {color, FaceRole::Top, ribbon.boundingRect(), false, 0},
-                    QPen(withAlpha(color.darker(150), s.opacity), 1));
+            const QPolygonF ribbon({q, p, p + f.depth, q + f.depth});
+            Face face;
+            face.polygon = ribbon;
+            face.brush = QBrush(withAlpha(shade(color, FaceRole::Top), s.opacity));
+            face.pen = edge(ctx, withAlpha(color.darker(150), s.opacity), 1);
+            ctx.scene.faces.push_back(std::move(face));
             if (s.shadow)
-                ctx.scene.shadows.push_back(ribbon);
+                ctx.scene.shadows.push_back(polygonPath(ribbon));
         }
         if (open)
-            line.lineTo(p);
+            path.lineTo(p);
         else
-            line.moveTo(p);
+            path.moveTo(p);
         open = true;
     }
-    const double width = f.depth.isNull() ? 2.0 : 1.2;
-    ctx.scene.faces.push_back({line, Qt::NoBrush,
-                               QPen(f.depth.isNull() ? c : withAlpha(color.darker(140), s.opacity),
-                                    width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)});
-    if (s.shadow && f.depth.isNull()) {
+    const bool flat = f.depth.isNull();
+    if (!flat && !ctx.scene.smooth)
+        return; // on a dense chart the ribbons show the line; edging them costs a frame
+    const QColor stroke = withAlpha(flat ? color : color.darker(140), s.opacity);
+    ctx.scene.faces.push_back({path, Qt::NoBrush, strokePen(ctx, stroke, flat ? 2.0 : 1.2)});
+    if (s.shadow && flat) {
         QPainterPathStroker stroker;
-        stroker.setWidth(width);
-        ctx.scene.shadows.push_back(stroker.createStroke(line));
+        stroker.setWidth(2.0);
+        ctx.scene.shadows.push_back(stroker.createStroke(path));
     }
 }
 
-void addArea(Context& ctx, const AxisFrame& f, SeriesGeometry g, int series, const QColor& color) {
+void addArea(Context& ctx, const AxisFrame& f, const SeriesGeometry& g, int series,
+             const QColor& color) {
     const auto& s = ctx.settings;
     const int n = static_cast<int>(g.top.size());
     std::vector<QPointF> top;
     for (const auto& p : g.top)
         top.push_back(*p); // areas have a value at every point
     std::vector<QPointF> bottom = g.bottom;
-    std::vector<double> left(static_cast<size_t>(n));
-    std::vector<double> right(static_cast<size_t>(n));
     if (n == 1) {
         // One point spreads over the middle of its category.
         const double half = f.slot() * 0.3;
@@ -191,48 +205,50 @@ void addArea(Context& ctx, const AxisFrame& f, SeriesGeometry g, int series, con
         for (size_t i = 1; i < top.size(); ++i) {
             const QPainterPath ribbon = polygonPath(
                 QPolygonF({top[i - 1], top[i], top[i] + f.depth, top[i - 1] + f.depth}));
-            addFill(ctx.scene.faces, s, ribbon,
-                    {color, FaceRole::Top, ribbon.boundingRect(), true, 0});
+            addFill(ctx.scene.faces, s, ribbon, {color, FaceRole::Top, QRectF(), true, 0});
         }
         const QPainterPath end = polygonPath(
             QPolygonF({top.back(), bottom.back(), bottom.back() + f.depth, top.back() + f.depth}));
-        addFill(ctx.scene.faces, s, end, {color, FaceRole::Side, end.boundingRect(), false, 0});
+        addFill(ctx.scene.faces, s, end, {color, FaceRole::Side, QRectF(), false, 0});
     }
-    const QPen pen =
-        s.areaBorders ? QPen(withAlpha(color.darker(170), s.opacity), 1.5) : QPen(Qt::NoPen);
+    const QPen pen = s.areaBorders ? strokePen(ctx, withAlpha(color.darker(170), s.opacity), 1.5)
+                                   : QPen(Qt::NoPen);
     addFill(ctx.scene.faces, s, path, {color, FaceRole::Front, path.boundingRect(), false, series},
             pen);
     if (s.shadow)
         ctx.scene.shadows.push_back(path);
 
-    // Each point answers for the stretch of area halfway to its neighbours.
-    const std::vector<QPointF>& t = top;
-    const std::vector<QPointF>& b = bottom;
-    const int m = static_cast<int>(t.size());
+    // Each point answers for the stretch of area halfway to its neighbours; its anchor lies
+    // in the middle of that stretch.
+    const int m = static_cast<int>(top.size());
+    auto t = [&](int i) { return top[static_cast<size_t>(std::clamp(i, 0, m - 1))]; };
+    auto b = [&](int i) { return bottom[static_cast<size_t>(std::clamp(i, 0, m - 1))]; };
     for (int r = 0; r < n; ++r) {
         QPolygonF piece;
+        QPointF anchorTop;
+        QPointF anchorBottom;
         if (n == 1) {
-            piece << t[0] << t[1] << b[1] << b[0];
+            piece << t(0) << t(1) << b(1) << b(0);
+            anchorTop = lerp(t(0), t(1), 0.5);
+            anchorBottom = lerp(b(0), b(1), 0.5);
         } else {
-            const int i = r;
-            const QPointF ta =
-                i > 0 ? lerp(t[static_cast<size_t>(i - 1)], t[static_cast<size_t>(i)], 0.5) : t[0];
-            const QPointF ba =
-                i > 0 ? lerp(b[static_cast<size_t>(i - 1)], b[static_cast<size_t>(i)], 0.5) : b[0];
-            const QPointF tb =
-                i < m - 1 ? lerp(t[static_cast<size_t>(i)], t[static_cast<size_t>(i + 1)], 0.5)
-                          : t[static_cast<size_t>(i)];
-            const QPointF bb =
-                i < m - 1 ? lerp(b[static_cast<size_t>(i)], b[static_cast<size_t>(i + 1)], 0.5)
-                          : b[static_cast<size_t>(i)];
-            piece << ta << t[static_cast<size_t>(i)] << tb << bb << b[static_cast<size_t>(i)] << ba;
+            const QPointF ta = lerp(t(r - 1), t(r), 0.5);
+            const QPointF ba = lerp(b(r - 1), b(r), 0.5);
+            const QPointF tb = lerp(t(r), t(r + 1), 0.5);
+            const QPointF bb = lerp(b(r), b(r + 1), 0.5);
+            piece << ta << t(r) << tb << bb << b(r) << ba;
+            const double towards = r == 0 ? 0.5 : r == n - 1 ? -0.5 : 0.0;
+            anchorTop = towards > 0   ? lerp(t(r), tb, 0.5)
+                        : towards < 0 ? lerp(ta, t(r), 0.5)
+                                      : t(r);
+            anchorBottom = towards > 0   ? lerp(b(r), bb, 0.5)
+                           : towards < 0 ? lerp(ba, b(r), 0.5)
+                                         : b(r);
         }
         Shape shape;
         shape.hit = hitOf(ctx, ObjectType::Area, r, series);
         shape.parts.push_back(polygonPath(piece));
-        const QPointF tp = n == 1 ? lerp(t[0], t[1], 0.5) : t[static_cast<size_t>(r)];
-        const QPointF bp = n == 1 ? lerp(b[0], b[1], 0.5) : b[static_cast<size_t>(r)];
-        shape.anchor = lerp(tp, bp, 0.5);
+        shape.anchor = lerp(anchorTop, anchorBottom, 0.5);
         shape.color = color;
         ctx.addShape(std::move(shape));
     }

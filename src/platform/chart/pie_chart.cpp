@@ -3,6 +3,7 @@
 #include "platform/chart/fills.h"
 #include "platform/chart/palette.h"
 
+#include <QLinearGradient>
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <algorithm>
@@ -40,9 +41,16 @@ struct Slice {
     Ellipse inner; // zero radii for a pie
     QColor color;
     std::vector<QPainterPath> parts;
+    bool out = false; // moved out of the pie, or on its way
 
     double mid() const { return start + sweep / 2; }
+    double end() const { return start + sweep; }
 };
+
+bool sameAngle(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return d < 1e-6 || d > 360.0 - 1e-6;
+}
 
 QPainterPath topFace(const Slice& s, bool ring) {
     QPainterPath p;
@@ -92,26 +100,53 @@ QPainterPath cutFace(const Slice& s, double angle, double depth, bool ring) {
     return p;
 }
 
-void addTop(const Context& ctx, const Slice& s, const QPainterPath& face, int pattern,
-            std::vector<Face>& faces) {
+QPen slicePen(const Context& ctx, const QColor& color) {
+    // Outlines part the slices; dense pies go without, their slices are hairlines.
+    if (!ctx.scene.smooth)
+        return QPen(Qt::NoPen);
+    return QPen(withAlpha(color.darker(125), ctx.settings.opacity), 0.6);
+}
+
+// The gradient brush lights a pie as a whole: plain slices under one radial light whose
+// centre moves away from the pie's centre by the set angle and distance.
+void addLight(Context& ctx, const Ellipse& pie, const QPainterPath& tops) {
     const auto& set = ctx.settings;
-    if (set.brush != BrushType::Gradient) {
-        addFill(faces, set, face, {s.color, FaceRole::Front, face.boundingRect(), true, pattern},
-                QPen(withAlpha(s.color.darker(125), set.opacity), 0.6));
-        return;
-    }
-    // The gradient's centre moves away from the pie's centre by the set angle and distance.
     const double a = radians(set.gradientAngle);
-    const QPointF focal =
-        s.outer.center + QPointF(std::cos(a) * set.gradientDistance * s.outer.rx,
-                                 -std::sin(a) * set.gradientDistance * s.outer.ry);
-    const double radius = std::max(s.outer.rx, s.outer.ry) * (1.0 + set.gradientDistance);
+    const QPointF focal = pie.center + QPointF(std::cos(a) * set.gradientDistance * pie.rx,
+                                               -std::sin(a) * set.gradientDistance * pie.ry);
+    const double radius = std::max(pie.rx, pie.ry) * (1.0 + set.gradientDistance);
     QRadialGradient g(focal, radius);
-    const QColor c = withAlpha(s.color, set.opacity);
-    g.setColorAt(0.0, withAlpha(s.color.lighter(150), set.opacity));
-    g.setColorAt(0.55, c);
-    g.setColorAt(1.0, withAlpha(s.color.darker(130), set.opacity));
-    faces.push_back({face, QBrush(g), QPen(withAlpha(s.color.darker(125), set.opacity), 0.6)});
+    g.setColorAt(0.0, QColor(255, 255, 255, 120 * set.opacity / 255));
+    g.setColorAt(0.55, QColor(255, 255, 255, 0));
+    g.setColorAt(1.0, QColor(0, 0, 0, 55 * set.opacity / 255));
+    ctx.scene.faces.push_back({tops, QBrush(g), QPen(Qt::NoPen)});
+}
+
+// The rim darkens towards the right, away from the light.
+void addRimShade(Context& ctx, const Ellipse& pie, const QPainterPath& walls) {
+    QLinearGradient g(pie.center.x() - pie.rx, 0, pie.center.x() + pie.rx, 0);
+    g.setColorAt(0.0, QColor(255, 255, 255, 40 * ctx.settings.opacity / 255));
+    g.setColorAt(1.0, QColor(0, 0, 0, 70 * ctx.settings.opacity / 255));
+    ctx.scene.faces.push_back({walls, QBrush(g), QPen(Qt::NoPen)});
+}
+
+// Slices lit together: those in place share the pie's light, each detached one has its own.
+struct LightGroup {
+    Ellipse pie;
+    QPainterPath tops;
+    QPainterPath walls;
+    double sweep = 0; // degrees of the pie its slices cover
+};
+
+LightGroup& groupOf(std::vector<LightGroup>& groups, const Ellipse& pie) {
+    for (auto& g : groups)
+        if (g.pie.center == pie.center)
+            return g;
+    LightGroup g{pie, QPainterPath(), QPainterPath(), 0.0};
+    g.tops.setFillRule(Qt::WindingFill);
+    g.walls.setFillRule(Qt::WindingFill);
+    groups.push_back(std::move(g));
+    return groups.back();
 }
 
 } // namespace
@@ -171,6 +206,7 @@ void buildPieChart(Context& ctx, const QRectF& area) {
                 ctx.color(static_cast<int>(i)),
                 {}};
         const double out = i < ctx.detach.size() ? ctx.detach[i] : (rows[i].detach ? 1.0 : 0.0);
+        s.out = out > 0;
         if (out > 0) {
             const double m = radians(s.mid());
             const QPointF by =
@@ -181,6 +217,8 @@ void buildPieChart(Context& ctx, const QRectF& area) {
         slices.push_back(std::move(s));
     }
 
+    const bool lit = set.brush == BrushType::Gradient;
+    std::vector<LightGroup> groups;
     if (depth > 0) {
         // Sides first, from the back of the pie to its front; the tops cover what they must.
         std::vector<Slice*> order;
@@ -190,45 +228,88 @@ void buildPieChart(Context& ctx, const QRectF& area) {
             return std::sin(radians(a->mid())) > std::sin(radians(b->mid()));
         });
         auto fill = [&](Slice& s, const QPainterPath& p, FaceRole role) {
-            addFill(ctx.scene.faces, set, p, {s.color, role, base.rect(), true, 0},
-                    QPen(withAlpha(s.color.darker(150), set.opacity), 0.5));
+            addFill(ctx.scene.faces, set, p, {s.color, role, {}, true, 0},
+                    slicePen(ctx, s.color.darker(120)));
             s.parts.push_back(p);
         };
         if (ring)
             for (Slice* s : order)
                 for (const auto& [a, b] : within(*s, 0, 180))
                     fill(*s, wall(s->inner, a, b, depth), FaceRole::Wall);
+        // A cut face shows only where the slice next to it is out or missing.
+        const size_t n = slices.size();
+        auto closed = [&](size_t i, size_t j) {
+            return n > 1 && !slices[i].out && !slices[j].out &&
+                   sameAngle(slices[i].end(), slices[j].start);
+        };
         for (Slice* s : order) {
-            fill(*s, cutFace(*s, s->start, depth, ring), FaceRole::Side);
-            fill(*s, cutFace(*s, s->start + s->sweep, depth, ring), FaceRole::Side);
+            const size_t i = static_cast<size_t>(s - slices.data());
+            if (!closed((i + n - 1) % n, i))
+                fill(*s, cutFace(*s, s->start, depth, ring), FaceRole::Side);
+            if (!closed(i, (i + 1) % n))
+                fill(*s, cutFace(*s, s->end(), depth, ring), FaceRole::Side);
         }
         for (Slice* s : order)
             for (const auto& [a, b] : within(*s, 180, 360)) {
                 const QPainterPath w = wall(s->outer, a, b, depth);
                 fill(*s, w, FaceRole::Wall);
+                if (lit) {
+                    auto& g = groupOf(groups, s->outer);
+                    g.walls.addPath(w);
+                    g.sweep += b - a;
+                }
                 if (set.shadow)
                     ctx.scene.shadows.push_back(w);
             }
+        // A whole rim is shaded in one piece rather than slice by slice.
+        if (lit)
+            for (auto& g : groups)
+                addRimShade(ctx, g.pie,
+                            g.sweep >= 180 - 1e-6 ? wall(g.pie, 180, 360, depth) : g.walls);
+        for (auto& g : groups)
+            g.sweep = 0;
     }
 
     for (auto& s : slices) {
         const QPainterPath face = topFace(s, ring);
-        addTop(ctx, s, face, s.row, ctx.scene.faces);
+        addFill(ctx.scene.faces, set, face, {s.color, FaceRole::Front, {}, true, s.row},
+                slicePen(ctx, s.color));
+        if (lit) {
+            auto& g = groupOf(groups, s.outer);
+            g.tops.addPath(face);
+            g.sweep += std::fabs(s.sweep);
+        }
         if (set.shadow)
             ctx.scene.shadows.push_back(face);
         s.parts.insert(s.parts.begin(), face);
         const auto& row = rows[static_cast<size_t>(s.row)];
         const double labelRadius = ring ? (1.0 + set.doughnutRatio) / 2 : 0.62;
-        const QPointF anchor = s.outer.scaled(labelRadius).at(s.mid());
         Shape shape;
         shape.hit = {
             ObjectType::Slice, row.number(series), row.decimals(series), row.legend.trimmed(), 0,
             s.row + 1,         series + 1};
         shape.parts = s.parts;
-        shape.anchor = anchor;
+        shape.anchor = s.outer.scaled(labelRadius).at(s.mid());
         shape.color = s.color;
         ctx.addShape(std::move(shape));
     }
+    if (lit)
+        for (const auto& g : groups) {
+            if (g.tops.isEmpty())
+                continue;
+            if (g.sweep < 360 - 1e-6) {
+                addLight(ctx, g.pie, g.tops);
+                continue;
+            }
+            // A whole pie is lit in one piece.
+            QPainterPath whole;
+            whole.addEllipse(g.pie.rect());
+            if (ring) {
+                whole.addEllipse(g.pie.scaled(set.doughnutRatio).rect());
+                whole.setFillRule(Qt::OddEvenFill);
+            }
+            addLight(ctx, g.pie, whole);
+        }
 
     if (!set.valuesOnShapes)
         return;

@@ -4,17 +4,20 @@
 #include "platform/chart/context.h"
 #include "platform/chart/legend.h"
 #include "platform/chart/line_chart.h"
+#include "platform/chart/palette.h"
 #include "platform/chart/pie_chart.h"
 
-#include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace chart {
 
 namespace {
 
-void paintBackground(QPainter& p, const Settings& s, const QRectF& r) {
+// Row by row straight into the picture: a gradient fill of the whole picture costs more.
+void paintBackground(QImage& image, const Settings& s) {
     // The level shades one end: the bottom when positive, the top when negative.
     const int level = s.backGradientLevel;
     QColor top = s.backColor1.isValid() ? s.backColor1 : QColor(Qt::white);
@@ -26,13 +29,23 @@ void paintBackground(QPainter& p, const Settings& s, const QRectF& r) {
     top.setAlpha(255);
     bottom.setAlpha(255);
     if (top == bottom) {
-        p.fillRect(r, top);
+        image.fill(top);
         return;
     }
-    QLinearGradient g(0, r.top(), 0, r.bottom());
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    p.fillRect(r, g);
+    const int h = image.height();
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    QRgb previous = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb c = mix(top, bottom, h > 1 ? static_cast<double>(y) / (h - 1) : 0.0).rgb();
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        // Neighbouring rows mostly share their colour: copying a row is faster than filling.
+        if (y > 0 && c == previous)
+            std::memcpy(line, line - stride / 4, static_cast<size_t>(image.width()) * 4);
+        else
+            std::fill(line, line + image.width(), c);
+        previous = c;
+    }
 }
 
 QRectF placeTitles(Context& ctx, QRectF area) {
@@ -64,8 +77,8 @@ Picture render(const Settings& raw, const Data& data, const std::vector<QColor>&
     const Settings s = normalized(raw);
     out.image = QImage(size, QImage::Format_RGB32);
     const QRectF bounds(0, 0, size.width(), size.height());
+    paintBackground(out.image, s);
     QPainter painter(&out.image);
-    paintBackground(painter, s, bounds);
 
     Context ctx(s, data, colors, detach, bounds);
     const auto& m = s.margins;
@@ -85,7 +98,7 @@ Picture render(const Settings& raw, const Data& data, const std::vector<QColor>&
                 ctx.addShape(std::move(entry));
         }
     }
-    paintScene(painter, ctx.scene);
+    paintScene(painter, out.image, ctx.scene);
     painter.end();
     out.shapes = std::move(ctx.scene.shapes);
     out.texts = std::move(ctx.scene.texts);

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace chart {
 
@@ -9,22 +11,113 @@ namespace {
 
 constexpr QPointF shadowOffset(4.0, 4.0);
 
-void paintFaces(QPainter& painter, const std::vector<Face>& faces) {
+// Opaque rectangles go straight into the picture's rows, past the painter: for a chart of
+// many bars that is most of the pixels, and the painter's per-row cost dominates.
+bool writeOpaque(QImage& picture, const Face& face) {
+    if (picture.format() != QImage::Format_RGB32 || face.pen.style() != Qt::NoPen)
+        return false;
+    const bool plain = face.strip.isNull() && face.brush.style() == Qt::SolidPattern &&
+                       face.brush.color().alpha() == 255;
+    const bool strip = !face.strip.isNull() && face.strip.format() == QImage::Format_RGB32;
+    if (!plain && !strip)
+        return false;
+    const QRect r = QRect(QPoint(static_cast<int>(std::lround(face.rect.left())),
+                                 static_cast<int>(std::lround(face.rect.top()))),
+                          QPoint(static_cast<int>(std::lround(face.rect.right())) - 1,
+                                 static_cast<int>(std::lround(face.rect.bottom())) - 1));
+    const QRect clipped = r.intersected(picture.rect());
+    if (clipped.isEmpty())
+        return true;
+    uchar* bits = picture.bits(); // one detach check, not one a row
+    const qsizetype stride = picture.bytesPerLine();
+    auto rowAt = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride) + clipped.left(); };
+    if (plain) {
+        const QRgb c = face.brush.color().rgb();
+        for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+            QRgb* line = rowAt(y);
+            std::fill(line, line + clipped.width(), c);
+        }
+        return true;
+    }
+    // The strip runs across the rectangle (one row) or along it (one column).
+    const QImage& st = face.strip;
+    const bool across = st.height() == 1;
+    const int n = across ? st.width() : st.height();
+    const int length = across ? r.width() : r.height();
+    auto stripAt = [&](int i) {
+        const int k = std::clamp(static_cast<int>((i + 0.5) * n / std::max(1, length)), 0, n - 1);
+        return across ? st.pixel(k, 0) : st.pixel(0, k);
+    };
+    if (across) {
+        std::vector<QRgb> row(static_cast<size_t>(clipped.width()));
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            row[static_cast<size_t>(x - clipped.left())] = stripAt(x - r.left());
+        const int w = clipped.width();
+        for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+            QRgb* line = rowAt(y);
+            // Thin bars are common in dense charts: a call to copy a pixel or two costs more
+            // than the pixels.
+            if (w <= 2) {
+                line[0] = row[0];
+                if (w == 2)
+                    line[1] = row[1];
+            } else {
+                std::copy(row.begin(), row.end(), line);
+            }
+        }
+    } else {
+        for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+            QRgb* line = rowAt(y);
+            std::fill(line, line + clipped.width(), stripAt(y - r.top()));
+        }
+    }
+    return true;
+}
+
+void paintFaces(QPainter& painter, QImage& picture, const std::vector<Face>& faces, bool smooth) {
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
     for (const auto& face : faces) {
-        painter.setPen(face.pen);
-        painter.setBrush(face.brush);
-        painter.drawPath(face.path);
+        if (!face.polygon.isEmpty()) {
+            painter.setPen(face.pen);
+            painter.setBrush(face.brush);
+            painter.drawPolygon(face.polygon);
+            continue;
+        }
+        if (face.rect.isNull()) {
+            if (face.crisp)
+                painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(face.pen);
+            painter.setBrush(face.brush);
+            painter.drawPath(face.path);
+            if (face.crisp)
+                painter.setRenderHint(QPainter::Antialiasing, smooth);
+            continue;
+        }
+        if (writeOpaque(picture, face))
+            continue;
+        // Rectangles lie on whole pixels: no smoothing needed, and much faster without.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        if (!face.strip.isNull())
+            painter.drawImage(face.rect, face.strip);
+        else
+            painter.fillRect(face.rect, face.brush);
+        if (face.pen.style() != Qt::NoPen) {
+            painter.setPen(face.pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(face.rect);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
     }
 }
 
 // Shadows go through a layer of their own so that overlapping faces darken only once.
-void paintShadows(QPainter& painter, const std::vector<QPainterPath>& shadows) {
+void paintShadows(QPainter& painter, const std::vector<QPainterPath>& shadows, bool smooth) {
     const QRect area = painter.viewport();
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::Antialiasing, smooth);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.translate(shadowOffset);
@@ -55,13 +148,12 @@ void paintText(QPainter& painter, const TextItem& item) {
 
 } // namespace
 
-void paintScene(QPainter& painter, const Scene& scene) {
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    paintFaces(painter, scene.back);
+void paintScene(QPainter& painter, QImage& picture, const Scene& scene) {
+    paintFaces(painter, picture, scene.back, true);
     if (!scene.shadows.empty())
-        paintShadows(painter, scene.shadows);
-    paintFaces(painter, scene.faces);
-    paintFaces(painter, scene.front);
+        paintShadows(painter, scene.shadows, scene.smooth);
+    paintFaces(painter, picture, scene.faces, scene.smooth);
+    paintFaces(painter, picture, scene.front, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const auto& item : scene.texts)
         paintText(painter, item);

@@ -4,8 +4,10 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <vector>
 
 class QPainter;
@@ -13,9 +15,20 @@ class QPainter;
 namespace chart {
 
 struct Face {
+    Face() = default;
+    Face(QPainterPath p, QBrush b, QPen o = QPen(Qt::NoPen))
+        : path(std::move(p)), brush(std::move(b)), pen(std::move(o)) {}
+
     QPainterPath path;
     QBrush brush;
     QPen pen = QPen(Qt::NoPen);
+    // In place of the path: a rectangle on whole pixels, filled with the brush or with a
+    // strip of colours stretched over it (a gradient at the cost of a copy).
+    QRectF rect;
+    QImage strip;
+    // In place of the path: a polygon, which paints faster.
+    QPolygonF polygon;
+    bool crisp = false; // drawn without smoothing: lines along the pixel grid
 };
 
 struct TextItem {
@@ -34,8 +47,10 @@ struct Scene {
     std::vector<TextItem> texts;
     std::vector<Shape> shapes;         // hit areas, in the order the shapes are drawn
     std::vector<QPainterPath> shadows; // outlines that cast a shadow
+    bool smooth = true;                // antialiased shapes
 };
 
-void paintScene(QPainter& painter, const Scene& scene);
+// Paints the scene onto the picture, which the painter is painting on.
+void paintScene(QPainter& painter, QImage& picture, const Scene& scene);
 
 } // namespace chart
