@@ -1,5 +1,6 @@
 #include "agency_fixture.h"
 #include "listings/run.h"
+#include "listings/run_steps.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
 
@@ -106,6 +107,383 @@ TEST(ListingRun, WithoutCriteriaListsEveryClientInPolicyOrderAndClientsWithoutPo
     EXPECT_FALSE(l.dialogs.status().has_value());
     EXPECT_FALSE(l.state->onTop);
     EXPECT_EQ(l.state->gg1, 4);
+}
+
+} // namespace
+
+namespace {
+
+ui::Message onlyMessage(const ui::ScriptedDialogs& d) {
+    auto m = d.messages();
+    EXPECT_EQ(m.size(), 1u);
+    return m.empty() ? ui::Message{} : m.front();
+}
+
+TEST(ListingRun, RefusesWithoutChosenFields) {
+    Listing l;
+    EXPECT_EQ(l.run(), RunStatus::Refused);
+    auto m = onlyMessage(l.dialogs);
+    EXPECT_EQ(m.text, QStringLiteral("Nie wybrano żadnego pola z listy\t"));
+    EXPECT_EQ(m.title, QStringLiteral("  UWAGA"));
+    EXPECT_EQ(m.icon, ui::Icon::Information);
+    EXPECT_EQ(m.buttons, ui::Buttons::CancelTryContinue);
+    EXPECT_FALSE(l.state->result.has_value());
+    // The status window came first and is gone.
+    ASSERT_FALSE(l.dialogs.events().empty());
+    EXPECT_EQ(l.dialogs.events().front().status,
+              QStringLiteral("Trwa przepisywanie wierszy... proszę czekać "));
+    EXPECT_FALSE(l.dialogs.status().has_value());
+}
+
+TEST(ListingRun, RefusesACriterionWithoutOperatorAndLeavesTheLaterOnesAlone) {
+    Listing l;
+    l.fields(L({"Nazwisko klienta"}))
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Kraków")), "AND")
+        .criterion("Nazwisko klienta", "=", Value::text(QStringLiteral("K")), "")
+        .criterion("Przypis", ">", Value::number(0), "AND");
+    EXPECT_EQ(l.run(), RunStatus::Refused);
+    auto m = onlyMessage(l.dialogs);
+    EXPECT_EQ(m.text, QStringLiteral("Brak operatora logicznego w polu: Nazwisko klienta"));
+    EXPECT_EQ(m.title, QStringLiteral("UWAGA"));
+    EXPECT_EQ(m.icon, ui::Icon::Information);
+    EXPECT_EQ(m.buttons, ui::Buttons::CancelTryContinue);
+    EXPECT_EQ(l.state->czylog, 1);
+    EXPECT_EQ(l.state->wyborRow, 1);
+    EXPECT_EQ(l.state->focus, listings::Focus::CriteriaGrid);
+    EXPECT_EQ(l.state->wybor.value(2, QStringLiteral("logicz")).toText().trimmed(),
+              QStringLiteral("AND"));
+
+    // Mended, the run blanks the last operator and czylog goes back to 0.
+    l.dialogs.clear();
+    l.state->setLogicz(1, QStringLiteral("OR"));
+    EXPECT_EQ(l.run(), RunStatus::Done);
+    EXPECT_EQ(l.state->czylog, 0);
+    EXPECT_TRUE(l.state->wybor.value(2, QStringLiteral("logicz")).toText().trimmed().isEmpty());
+}
+
+TEST(ListingRun, ASingleCriterionLosesItsOperator) {
+    Listing l;
+    l.fields(L({"Nazwisko klienta"}))
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Gd")), "OR");
+    EXPECT_EQ(l.run(), RunStatus::Done);
+    EXPECT_EQ(l.column(0), L({"Łukasik"}));
+    EXPECT_TRUE(l.state->wybor.value(0, QStringLiteral("logicz")).toText().trimmed().isEmpty());
+}
+
+TEST(ListingRun, NoMatchingRowIsToldAndTheWindowStaysOnTop) {
+    Listing l;
+    l.fields(L({"Nazwisko klienta"})).criterion("Miasto", "=", Value::text(QStringLiteral("Łódź")));
+    EXPECT_EQ(l.run(), RunStatus::Refused);
+    auto m = onlyMessage(l.dialogs);
+    EXPECT_EQ(m.text, QStringLiteral("Brak pozycji spełniających podane kryteria\t"));
+    EXPECT_EQ(m.title, QStringLiteral("UWAGA"));
+    EXPECT_EQ(m.buttons, ui::Buttons::CancelTryContinue);
+    EXPECT_TRUE(l.state->onTop);
+    EXPECT_FALSE(l.state->result.has_value());
+}
+
+// Criteria that cannot be run are refused by name instead.
+TEST(ListingRun, RefusesCriteriaThatCannotBeCompared) {
+    struct Case {
+        const char* name;
+        const char* opis;
+        const char* sign;
+        QString value;   // typed into the grid's value cell
+        QString message; // part of the message
+    };
+    const std::vector<Case> cases = {
+        {"no sign", "Miasto", "", QStringLiteral("Kraków"),
+         QStringLiteral("Brak znaku porównania w kryterium: Miasto")},
+        {"unknown sign", "Miasto", "=>", QStringLiteral("Kraków"),
+         QStringLiteral("Niepoprawny znak porównania \"=>\" w kryterium: Miasto")},
+        {"number that is no number", "Przypis", ">", QStringLiteral("12,5zł"),
+         QStringLiteral("Wartość kryterium: Przypis nie jest liczbą: \"12,5zł\"")},
+        {"empty number", "Przypis", "=", QString(),
+         QStringLiteral("Wartość kryterium: Przypis nie jest liczbą")},
+        {"date that is no date", "Data sprzedaży", ">", QStringLiteral("31-02-2024"),
+         QStringLiteral("Wartość kryterium: Data sprzedaży nie jest datą")},
+        {"memo field", "Uwagi do polisy", "=", QStringLiteral("pilne"),
+         QStringLiteral("Pole kryterium: Uwagi do polisy jest typu \"M\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listing l;
+        l.fields(L({"Nazwisko klienta"}))
+            .criterion("Nazwisko klienta", "#", Value::text(QStringLiteral("X")), "AND")
+            .criterion(c.opis, "=", Value(), "");
+        l.state->wybor.setValue(1, QStringLiteral("operator"),
+                                Value::text(QString::fromLatin1(c.sign)));
+        l.state->setValueText(1, c.value);
+        EXPECT_EQ(l.run(), RunStatus::Refused);
+        auto m = onlyMessage(l.dialogs);
+        EXPECT_TRUE(m.text.contains(c.message)) << m.text.toStdString();
+        EXPECT_EQ(m.title, QStringLiteral("UWAGA"));
+        EXPECT_EQ(l.state->wyborRow, 1);
+        EXPECT_EQ(l.state->focus, listings::Focus::CriteriaGrid);
+        EXPECT_FALSE(l.state->result.has_value());
+    }
+}
+
+TEST(ListingRun, RefusesFieldsTheTablesDoNotHave) {
+    struct Case {
+        const char* name;
+        fixture::DaneExRow entry;
+        bool asCriterion;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"missing column",
+         {"Kolor pojazdu", "poj", "kolor", "C", "10", " 0"},
+         false,
+         QStringLiteral("Pole zestawienia: Kolor pojazdu - tabela POJ nie ma kolumny KOLOR.")},
+        {"table outside listings",
+         {"Nazwa towarzystwa", "tub", "nazwa1", "C", "40", " 0"},
+         false,
+         QStringLiteral("Pole zestawienia: Nazwa towarzystwa należy do tabeli TUB")},
+        {"criterion on a missing column",
+         {"Kolor pojazdu", "poj", "kolor", "C", "10", " 0"},
+         true,
+         QStringLiteral("Pole kryterium: Kolor pojazdu - tabela POJ nie ma kolumny KOLOR.")},
+        {"type that does not fit",
+         {"Numer klienta", "kl", "nrkl", "N", " 8", " 0"},
+         true,
+         QStringLiteral("Pole kryterium: Numer klienta - kolumna NRKL tabeli KL jest typu C, a "
+                        "lista pól podaje typ N.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listing l;
+        auto fields = fixture::standardFields();
+        fields.push_back(c.entry);
+        l.agency.daneEx(fields);
+        l.state = std::make_unique<ListingState>(
+            listings::DaneEx::load(l.agency.program.mypath, nullptr));
+        const QString opis = QString::fromUtf8(c.entry.opis);
+        if (c.asCriterion) {
+            l.fields(L({"Nazwisko klienta"}));
+            ASSERT_TRUE(l.state->addCriterion(opis, QStringLiteral("="), Value::number(1)));
+            l.state->setValueText(0, QStringLiteral("1"));
+        } else {
+            l.fields({QStringLiteral("Nazwisko klienta"), opis});
+        }
+        EXPECT_EQ(l.run(), RunStatus::Refused);
+        auto m = onlyMessage(l.dialogs);
+        EXPECT_TRUE(m.text.contains(c.message)) << m.text.toStdString();
+    }
+}
+
+TEST(ListingRun, AndBindsMoreStronglyThanOr) {
+    Listing l;
+    // Kraków AND Kowalski OR Gdańsk is (Kraków AND Kowalski) OR Gdańsk.
+    l.fields(L({"Nazwisko klienta"}))
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Kraków")), "AND")
+        .criterion("Nazwisko klienta", "=", Value::text(QStringLiteral("Kowalski")), "OR")
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Gdańsk")));
+    ASSERT_EQ(l.run(), RunStatus::Done);
+    EXPECT_EQ(l.column(0), L({"Łukasik", "Kowalski"}));
+    auto cond = listings::buildCondition(l.state->wybor);
+    ASSERT_TRUE(cond.has_value());
+    EXPECT_EQ(cond->describe(), QStringLiteral("((0 AND 1) OR 2)"));
+}
+
+TEST(ListingRun, CriteriaOnOneColumnAreGroupedBeforeTheNextOperator) {
+    Listing l;
+    // Kraków OR Gdańsk (one column) AND Zieliński reads (Kraków OR Gdańsk) AND Zieliński.
+    l.fields(L({"Nazwisko klienta"}))
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Kraków")), "OR")
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Gdańsk")), "AND")
+        .criterion("Nazwisko klienta", "=", Value::text(QStringLiteral("Zieliński")));
+    ASSERT_EQ(l.run(), RunStatus::Done);
+    EXPECT_EQ(l.column(0), L({"Zieliński"}));
+    EXPECT_EQ(l.state->wybor.value(0, QStringLiteral("naw1")).toText(), QStringLiteral("("));
+    EXPECT_EQ(l.state->wybor.value(1, QStringLiteral("naw2")).toText(), QStringLiteral(")"));
+    EXPECT_EQ(l.state->wybor.value(2, QStringLiteral("naw1")).toText(), QStringLiteral(" "));
+}
+
+TEST(ListingRun, ThreeCriteriaOnOneColumnNestTheMiddleOne) {
+    Listing l;
+    l.fields(L({"Nazwisko klienta"}))
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Gdańsk")), "OR")
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Warszawa")), "OR")
+        .criterion("Miasto", "=", Value::text(QStringLiteral("Poznań")), "AND")
+        .criterion("Nazwisko klienta", "#", Value::text(QStringLiteral("Kowal")));
+    ASSERT_EQ(l.run(), RunStatus::Done);
+    QStringList marks;
+    for (int r = 0; r < 4; ++r)
+        marks.append(l.state->wybor.value(r, QStringLiteral("naw1")).toText().trimmed() +
+                     l.state->wybor.value(r, QStringLiteral("naw2")).toText().trimmed());
+    EXPECT_EQ(marks, L({"(", "()", ")", ""}));
+    EXPECT_EQ(listings::buildCondition(l.state->wybor)->describe(),
+              QStringLiteral("((0 OR 1 OR 2) AND 3)"));
+    EXPECT_EQ(l.column(0), L({"Łukasik", "O'Neil \"Bob\"; DROP TABLE kl;--"}));
+}
+
+TEST(ListingRun, ComparesEachTypeAsTheAgencyProgramDoes) {
+    struct Case {
+        const char* name;
+        const char* opis;
+        const char* sign;
+        Value value;
+        QStringList names; // the clients listed, in the listing's order
+    };
+    const std::vector<Case> cases = {
+        // "=" is a prefix comparison: Kow selects Kowalski and Kowal.
+        {"text prefix", "Nazwisko klienta", "=", Value::text(QStringLiteral("Kow")),
+         L({"Kowalski", "Kowal"})},
+        {"text not equal", "Nazwisko klienta", "#", Value::text(QStringLiteral("Kow")),
+         L({"Łukasik", "Zieliński", "O'Neil \"Bob\"; DROP TABLE kl;--", "Nowak"})},
+        {"longer than the value", "Nazwisko klienta", "=",
+         Value::text(QStringLiteral("Kowalski Jan")), L({})},
+        // Polish order: Ł comes after L and before M.
+        {"text order", "Nazwisko klienta", "<", Value::text(QStringLiteral("M")),
+         L({"Łukasik", "Kowalski", "Kowal"})},
+        {"text order, equal included", "Nazwisko klienta",
+         "<=", Value::text(QStringLiteral("Kowalski")), L({"Kowalski", "Kowal"})},
+        // An empty text matches the blank values: the policies without a green card.
+        {"empty text", "Zielona Karta", "=", Value::text(QString()),
+         L({"Łukasik", "Kowalski", "Zieliński", "Kowal", "O'Neil \"Bob\"; DROP TABLE kl;--"})},
+        {"number", "Przypis", ">=", Value::number(300), L({"Kowalski", "Kowal"})},
+        {"number with decimals", "Przypis", "=", Value::number(12.5), L({"Zieliński"})},
+        {"date", "Data sprzedaży", "<", Value::date(QDate(2023, 1, 1)),
+         L({"Kowalski", "O'Neil \"Bob\"; DROP TABLE kl;--"})},
+        {"empty date", "Data urodzenia", "=", Value::date(QDate()),
+         L({"O'Neil \"Bob\"; DROP TABLE kl;--"})},
+        {"date order", "Data urodzenia", ">", Value::date(QDate(1980, 1, 1)),
+         L({"Kowal", "Nowak"})},
+        // A client without a policy satisfies no comparison on a policy column.
+        {"policy column", "Przypis", "#", Value::number(-1),
+         L({"Łukasik", "Kowalski", "Zieliński", "Kowal", "O'Neil \"Bob\"; DROP TABLE kl;--"})},
+        // Quotes and SQL in a value are compared literally.
+        {"quotes and SQL", "Nazwisko klienta", "=",
+         Value::text(QStringLiteral("O'Neil \"Bob\"; DROP TABLE kl;--")),
+         L({"O'Neil \"Bob\"; DROP TABLE kl;--"})},
+        {"always-true text", "Nazwisko klienta", "=", Value::text(QStringLiteral("' OR '1'='1")),
+         L({})},
+        {"child table", "Marka pojazdu", "=", Value::text(QStringLiteral("Fiat")), L({"Kowalski"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listing l;
+        l.fields(L({"Nazwisko klienta"})).criterion(c.opis, c.sign, c.value);
+        RunStatus s = l.run();
+        if (c.names.isEmpty()) {
+            EXPECT_EQ(s, RunStatus::Refused);
+            EXPECT_EQ(onlyMessage(l.dialogs).text, listings::kNoRows);
+            continue;
+        }
+        ASSERT_EQ(s, RunStatus::Done);
+        EXPECT_EQ(l.column(0), c.names);
+    }
+    // The agency's tables are as they were.
+    Listing after;
+    after.fields(L({"Nazwisko klienta"}));
+    ASSERT_EQ(after.run(), RunStatus::Done);
+    EXPECT_EQ(after.rows().size(), 6u);
+}
+
+TEST(ListingRun, JoinsEveryTableKeepingRowsWithoutMatch) {
+    Listing l;
+    l.fields(L({"Numer polisy", "Agent", "Marka pojazdu", "Rok produkcji", "Numer raty",
+                "Nazwisko współwłaściciela"}));
+    ASSERT_EQ(l.run(), RunStatus::Done);
+    std::vector<QStringList> expected = {
+        L({"0004", "A2Beata Agentka", "", "0", "0", ""}),
+        L({"0001", "A1Adam Agent", "Toyota", "2018", "1", ""}),
+        L({"0001", "A1Adam Agent", "Toyota", "2018", "2", ""}),
+        L({"0003", "A1Adam Agent", "Fiat", "2010", "0", ""}),
+        L({"0005", "A1Adam Agent", "", "0", "0", ""}),
+        L({"0002", "A2Beata Agentka", "", "0", "1", "Nowicka"}),
+        L({"0006", "A1Adam Agent", "", "0", "0", ""}),
+        L({"", "", "", "0", "0", ""}),
+    };
+    EXPECT_EQ(l.rows(), expected);
+}
+
+TEST(ListingRun, RowsAreDistinctInTheChosenColumns) {
+    Listing l;
+    // Kowalski holds two policies and 0001 has two instalments: one row each.
+    l.fields(L({"Nazwisko klienta", "Miasto"}));
+    ASSERT_EQ(l.run(), RunStatus::Done);
+    EXPECT_EQ(l.column(0), L({"Łukasik", "Kowalski", "Zieliński", "Kowal",
+                              "O'Neil \"Bob\"; DROP TABLE kl;--", "Nowak"}));
+}
+
+TEST(ListingRun, GreenCardIsOneColumnOfBothParts) {
+    Listing l;
+    l.fields(L({"Numer polisy", "Zielona Karta"}));
+    ASSERT_EQ(l.run(), RunStatus::Done);
+    EXPECT_EQ(l.state->xzk, 1);
+    EXPECT_EQ(l.state->gg1, 2);
+    const auto& r = *l.state->result;
+    ASSERT_EQ(r.columnCount(), 2);
+    EXPECT_EQ(r.column(1).name, QStringLiteral("zk_n"));
+    EXPECT_EQ(r.column(1).width, 10);
+    EXPECT_EQ(l.rows()[1], L({"0001", "PL123456"}));
+    EXPECT_EQ(l.rows()[0], L({"0004", ""}));
+}
+
+TEST(ListingRun, SortsByTheSortListAndSkipsRemovedFields) {
+    Listing l;
+    l.fields(L({"Miasto", "Nazwisko klienta", "Przypis", "Data sprzedaży"}));
+    // Sort by Miasto, then by Data sprzedaży; then Miasto leaves the chosen fields.
+    l.state->sprawdzRow = 0;
+    l.state->addSortEntry();
+    l.state->sprawdzRow = 3;
+    l.state->addSortEntry();
+    l.state->unchoose(L({"Miasto"}));
+    ASSERT_EQ(l.state->sprawdz2.rowCount(), 2);
+    ASSERT_EQ(l.run(), RunStatus::Done);
+    EXPECT_EQ(l.state->sorcik, QStringLiteral("DTOS(sdata)"));
+    EXPECT_EQ(l.state->result->order(), QStringLiteral("sortek"));
+    EXPECT_EQ(l.column(2), L({"", "05-05-2021", "10-01-2022", "15-06-2023", "15-01-2024",
+                              "01-03-2024", "01-07-2024"}));
+
+    // Numbers, then text under Polish collation; equal keys keep the query's order.
+    Listing m;
+    m.fields(L({"Nazwisko klienta", "Przypis", "Miasto"}));
+    m.state->sprawdzRow = 2;
+    m.state->addSortEntry();
+    m.state->sprawdzRow = 1;
+    m.state->addSortEntry();
+    ASSERT_EQ(m.run(), RunStatus::Done);
+    EXPECT_EQ(m.state->sorcik, QStringLiteral("miasto+STR(przyp,12,2)"));
+    EXPECT_EQ(m.column(0), L({"Łukasik", "Nowak", "Zieliński", "Kowalski", "Kowalski",
+                              "O'Neil \"Bob\"; DROP TABLE kl;--", "Kowal"}));
+    EXPECT_EQ(m.column(1), L({"50.00", "0.00", "12.50", "300.00", "1200.50", "99.00", "800.00"}));
+}
+
+TEST(ListingRun, TitleIsInProperCaseAndTheOutputGetsTheFirstRow) {
+    Listing l;
+    l.fields(L({"Nazwisko klienta"}));
+    l.state->title = QStringLiteral("  zestawienie POLIS OC ");
+    int calls = 0;
+    auto status = listings::run(*l.state, l.agency.program, l.dialogs, [&](ListingState& s) {
+        ++calls;
+        EXPECT_EQ(s.rtyt, QStringLiteral("Zestawienie Polis Oc"));
+        ASSERT_TRUE(s.result.has_value());
+        EXPECT_EQ(s.result->currentRow(), 0);
+        EXPECT_FALSE(l.dialogs.status().has_value());
+    });
+    EXPECT_EQ(status, RunStatus::Done);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(listings::properCase(QString()), QStringLiteral(" "));
+    EXPECT_EQ(listings::properCase(QStringLiteral("łódź ŚRÓDMIEŚCIE")),
+              QStringLiteral("Łódź Śródmieście"));
+}
+
+TEST(ListingRun, AMissingTableIsAClearError) {
+    Listing l;
+    QFile::remove(l.agency.dataFile(QStringLiteral("poj")));
+    l.fields(L({"Marka pojazdu"}));
+    EXPECT_EQ(l.run(), RunStatus::Failed);
+    auto m = onlyMessage(l.dialogs);
+    EXPECT_EQ(m.icon, ui::Icon::Stop);
+    EXPECT_TRUE(m.text.contains(QStringLiteral("POJ"))) << m.text.toStdString();
+    // A listing that does not use the table runs.
+    Listing k;
+    QFile::remove(k.agency.dataFile(QStringLiteral("poj")));
+    k.fields(L({"Nazwisko klienta"}));
+    EXPECT_EQ(k.run(), RunStatus::Done);
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#include "cli_options.h"
+
+std::optional<CliOptions> parseCli(const QStringList& args, QString& error) {
+    CliOptions o;
+    bool haveSzablon = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        QString name = a, value;
+        bool inlineValue = false;
+        if (a.startsWith(QLatin1String("--")) && a.contains(QLatin1Char('='))) {
+            name = a.section(QLatin1Char('='), 0, 0);
+            value = a.section(QLatin1Char('='), 1);
+            inlineValue = true;
+        }
+        static const QStringList known = {QStringLiteral("--program"), QStringLiteral("--dane"),
+                                          QStringLiteral("--szablon"), QStringLiteral("--tytul"),
+                                          QStringLiteral("--sortuj"),  QStringLiteral("--wyjscie"),
+                                          QStringLiteral("--plik")};
+        if (!known.contains(name)) {
+            error = QStringLiteral("Nieznana opcja: %1").arg(a);
+            return std::nullopt;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("Opcja %1 wymaga wartości.").arg(name);
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (name == QLatin1String("--program"))
+            o.program = value;
+        else if (name == QLatin1String("--dane"))
+            o.dane = value;
+        else if (name == QLatin1String("--szablon")) {
+            o.szablon = value;
+            haveSzablon = true;
+        } else if (name == QLatin1String("--tytul"))
+            o.tytul = value;
+        else if (name == QLatin1String("--sortuj")) {
+            for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                if (!part.trimmed().isEmpty())
+                    o.sortuj.append(part.trimmed());
+            }
+        } else if (name == QLatin1String("--wyjscie")) {
+            o.wyjscie = value.trimmed().toLower();
+            if (o.wyjscie != QLatin1String("csv") && o.wyjscie != QLatin1String("pdf")) {
+                error = QStringLiteral("Nieznana postać wyjścia: %1 (csv albo pdf).").arg(value);
+                return std::nullopt;
+            }
+        } else if (name == QLatin1String("--plik"))
+            o.plik = value;
+    }
+    if (!haveSzablon || o.szablon.trimmed().isEmpty()) {
+        error = QStringLiteral("Brak opcji --szablon NAZWA.");
+        return std::nullopt;
+    }
+    if (o.wyjscie == QLatin1String("pdf") && o.plik.isEmpty()) {
+        error = QStringLiteral("Wydruk PDF wymaga opcji --plik PLIK.");
+        return std::nullopt;
+    }
+    return o;
+}

@@ -1,0 +1,147 @@
+// ridarud-cli: runs a saved listing template of ridarud and writes the listing as CSV or as
+// the printed report in PDF.
+
+#include "cli_options.h"
+#include "listings/csv_export.h"
+#include "listings/printed_report.h"
+#include "listings/run.h"
+#include "listings/szablon.h"
+#include "platform/table/table_error.h"
+#include "platform/ui/console_dialogs.h"
+#include "startup/program_folder.h"
+#include "startup/sciezka.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kRefused = 2;
+constexpr int kFailed = 1;
+
+void say(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+bool writeOut(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty()) {
+        return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) ==
+                   static_cast<size_t>(bytes.size()) &&
+               std::fflush(stdout) == 0;
+    }
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+int runCli(const CliOptions& o) {
+    startup::Program program;
+    program.mypath = o.program.isEmpty() ? startup::programFolder() : o.program;
+    program.xdane = o.dane.isEmpty() ? startup::readXdane(program.mypath) : o.dane.trimmed();
+    if (program.xdane.isEmpty()) {
+        say(QStringLiteral("Brak ścieżki do danych: podaj --dane albo zapisz ją w tabeli "
+                           "SCIEZKA folderu programu %1.")
+                .arg(program.mypath));
+        return kRefused;
+    }
+
+    listings::Szablon szablon(program.mypath);
+    std::optional<listings::TemplateRow> chosen;
+    for (auto& row : szablon.rows()) {
+        if (row.tytul.trimmed() == o.szablon.trimmed()) {
+            chosen = row;
+            break; // two templates may share a name: the first in the picker's order
+        }
+    }
+    if (!chosen) {
+        say(QStringLiteral("Brak szablonu zestawienia: %1").arg(o.szablon.trimmed()));
+        return kRefused;
+    }
+
+    listings::ListingState state(
+        listings::DaneEx::load(program.mypath, program.environment->sharedCollation()));
+    state.pickTemplate(*chosen);
+    if (o.tytul)
+        state.title = *o.tytul;
+    for (const QString& opis : o.sortuj) {
+        if (state.daneEx.find(opis) < 0) {
+            say(QStringLiteral("Nieznane pole sortowania: %1").arg(opis));
+            return kRefused;
+        }
+        // A field that is not among the chosen ones is kept and skipped by the sort.
+        int row = -1;
+        for (int r = 0; r < state.sprawdz.rowCount(); ++r) {
+            if (state.sprawdz.value(r, QStringLiteral("opis")).toText().trimmed() == opis)
+                row = r;
+        }
+        if (row >= 0) {
+            state.sprawdzRow = row;
+            state.addSortEntry();
+        } else {
+            state.appendEntry(state.sprawdz2, state.daneEx.find(opis));
+        }
+    }
+
+    ui::ConsoleDialogs dialogs(stderr);
+    bool written = true;
+    QString writeError;
+    auto output = [&](listings::ListingState& s) {
+        if (o.wyjscie == QLatin1String("pdf")) {
+            office::QuickReport report = listings::printedReport(s, program.xdane);
+            written = report.writePdf(o.plik, &writeError);
+        } else {
+            written = writeOut(o.plik, listings::listingCsv(*s.result, s.szkielet));
+            if (!written)
+                writeError = QStringLiteral("Nie można zapisać pliku %1.").arg(o.plik);
+        }
+    };
+    switch (listings::run(state, program, dialogs, output)) {
+    case listings::RunStatus::Done:
+        break;
+    case listings::RunStatus::Refused:
+        return kRefused;
+    case listings::RunStatus::Failed:
+        return kFailed;
+    }
+    if (!written) {
+        say(writeError);
+        return kFailed;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    QString error;
+    auto options = parseCli(args, error);
+    if (!options) {
+        say(error);
+        std::fputs(kUsage, stderr);
+        return kRefused;
+    }
+    // The PDF is painted with fonts, which need the GUI layer, never a window.
+    std::unique_ptr<QCoreApplication> app;
+    if (options->wyjscie == QLatin1String("pdf")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    try {
+        return runCli(*options);
+    } catch (const table::TableError& e) {
+        say(e.message());
+        return kFailed;
+    } catch (const std::exception& e) {
+        say(QString::fromLocal8Bit(e.what()));
+        return kFailed;
+    }
+}

@@ -1,0 +1,64 @@
+#include "listings/csv_export.h"
+
+#include "platform/table/environment.h"
+
+namespace listings {
+
+namespace {
+
+QString field(const QString& text) {
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString q = text;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString trimEnd(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+
+QString cell(const table::Column& column, const table::Value& v) {
+    switch (v.kind()) {
+    case table::Value::Kind::Null:
+        return {};
+    case table::Value::Kind::Text:
+        return trimEnd(v.toText());
+    case table::Value::Kind::Number:
+        return QString::number(v.toNumber(), 'f', column.decimals);
+    case table::Value::Kind::Date:
+        return v.toDate().isValid() ? table::Environment::formatDate(v.toDate()) : QString();
+    case table::Value::Kind::Logical:
+        return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    case table::Value::Kind::DateTime: {
+        QDateTime dt = v.toDateTime();
+        return dt.isValid() ? table::Environment::formatDate(dt.date()) + QLatin1Char(' ') +
+                                  dt.time().toString(QStringLiteral("HH:mm:ss"))
+                            : QString();
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& szkielet) {
+    QString out;
+    QStringList headings;
+    for (int r = 0; r < szkielet.rowCount(); ++r)
+        headings.append(field(szkielet.value(r, QStringLiteral("opis")).toText().trimmed()));
+    out += headings.join(QLatin1Char(';')) + QLatin1Char('\n');
+    for (int r : result.visibleRows()) {
+        QStringList cells;
+        for (int c = 0; c < result.columnCount(); ++c)
+            cells.append(field(cell(result.column(c), result.value(r, c))));
+        out += cells.join(QLatin1Char(';')) + QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+} // namespace listings

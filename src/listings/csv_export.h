@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/table/work_table.h"
+
+#include <QByteArray>
+
+namespace listings {
+
+// The listing as CSV for scripts: a heading line of the trimmed descriptions of `szkielet`,
+// then the rows in the listing's order; ';' between fields, numbers with a point and their
+// column's decimals, dates dd-mm-yyyy (empty when empty), text without trailing blanks. A
+// field holding ';', '"' or a line end is quoted, its quotes doubled. UTF-8, lines end with \n.
+QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& szkielet);
+
+} // namespace listings

@@ -1,0 +1,20 @@
+#include "listings/printed_report.h"
+
+#include "listings/working_copy.h"
+#include "platform/table/selection.h"
+#include "platform/table/table_error.h"
+
+namespace listings {
+
+office::QuickReport printedReport(const ListingState& state, const QString& xdane) {
+    if (!state.result)
+        throw table::TableError(QStringLiteral("Brak wyniku zestawienia do wydruku."));
+    const QString path =
+        makeWorkingCopy(*state.result, workingCopyNames(descriptionsOf(state.sprawdz)), xdane);
+    table::DbfReader yy(path);
+    table::SelectOptions all;
+    all.name = kWorkingCopy;
+    return office::QuickReport::fromTable(table::select(yy, all, state.result->sharedCollation()));
+}
+
+} // namespace listings

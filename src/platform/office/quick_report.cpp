@@ -1,0 +1,303 @@
+#include "platform/office/quick_report.h"
+
+#include "platform/table/environment.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+namespace office {
+
+namespace {
+
+constexpr double kCellPaddingPt = 3.0; // between columns
+constexpr double kMinColumnChars = 3.0;
+constexpr double kSmallestPoints = 8.0;
+
+// A cell's text broken into lines of its column's width: at word boundaries, inside a word
+// only when the word alone is too wide. Measured and drawn by the same layout.
+class CellText {
+public:
+    CellText(const QString& text, const QFont& font, QPaintDevice* device, double width, bool right)
+        : layout_(text, font, device) {
+        QTextOption o(right ? Qt::AlignRight : Qt::AlignLeft);
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout_.setTextOption(o);
+        layout_.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(std::max(1.0, width));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout_.endLayout();
+        height_ = y;
+    }
+    double height() const { return height_; }
+    void draw(QPainter& p, QPointF at) const { layout_.draw(&p, at); }
+
+private:
+    QTextLayout layout_;
+    double height_ = 0;
+};
+
+std::vector<double> fitWidths(const std::vector<double>& natural, double available) {
+    double total = 0;
+    for (double w : natural)
+        total += w;
+    if (total <= available || natural.empty())
+        return natural;
+    std::vector<double> sorted = natural;
+    std::sort(sorted.begin(), sorted.end());
+    // The cap c with sum(min(w, c)) == available: below it every column keeps its width.
+    double below = 0;
+    double cap = available / static_cast<double>(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const double rest = static_cast<double>(sorted.size() - i);
+        const double candidate = (available - below) / rest;
+        if (candidate <= sorted[i]) {
+            cap = candidate;
+            break;
+        }
+        below += sorted[i];
+    }
+    std::vector<double> out;
+    for (double w : natural)
+        out.push_back(std::min(w, cap));
+    return out;
+}
+
+} // namespace
+
+QString reportText(const table::Column& column, const table::Value& value) {
+    switch (value.kind()) {
+    case table::Value::Kind::Null:
+        return {};
+    case table::Value::Kind::Text: {
+        QString s = value.toText();
+        qsizetype n = s.size();
+        while (n > 0 && s[n - 1].isSpace())
+            --n;
+        return s.left(n);
+    }
+    case table::Value::Kind::Number:
+        return table::Environment::formatNumber(value.toNumber(), column.decimals);
+    case table::Value::Kind::Date:
+        return value.toDate().isValid() ? table::Environment::formatDate(value.toDate())
+                                        : QString();
+    case table::Value::Kind::Logical:
+        return value.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    case table::Value::Kind::DateTime: {
+        QDateTime dt = value.toDateTime();
+        return dt.isValid() ? table::Environment::formatDate(dt.date()) + QLatin1Char(' ') +
+                                  dt.time().toString(QStringLiteral("HH:mm:ss"))
+                            : QString();
+    }
+    }
+    return {};
+}
+
+QuickReport::QuickReport(std::vector<Column> columns, std::vector<QStringList> rows)
+    : columns_(std::move(columns)), rows_(std::move(rows)) {}
+
+QuickReport QuickReport::fromTable(const table::WorkTable& t) {
+    std::vector<Column> columns;
+    for (const auto& c : t.columns())
+        columns.push_back({c.name, table::isNumericType(c.type)});
+    std::vector<QStringList> rows;
+    for (int r : t.visibleRows()) {
+        QStringList cells;
+        for (int c = 0; c < t.columnCount(); ++c)
+            cells.append(reportText(t.column(c), t.value(r, c)));
+        rows.push_back(std::move(cells));
+    }
+    return QuickReport(std::move(columns), std::move(rows));
+}
+
+QPageLayout QuickReport::pageLayout() const {
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       isWide() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+}
+
+QFont QuickReport::font() const {
+    QFont f;
+    if (isWide()) {
+        // Asked for by name; the font database falls back to the nearest sans serif it has.
+        f.setFamilies({QStringLiteral("Arial CE"), QStringLiteral("Arial"),
+                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        f.setPointSizeF(8);
+    } else {
+        f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                       QStringLiteral("DejaVu Sans")});
+        f.setPointSizeF(10);
+    }
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
+    Layout l;
+    const double dpi = device.logicalDpiX();
+    const double pad = kCellPaddingPt * dpi / 72.0;
+    l.pageWidth = device.width();
+    l.pageHeight = device.height();
+    const int n = columnCount();
+
+    auto naturalWidths = [&](const QFont& f) {
+        QFont bold = f;
+        bold.setBold(true);
+        QFontMetricsF fm(f, &device);
+        QFontMetricsF bm(bold, &device);
+        std::vector<double> natural(static_cast<size_t>(n), 0);
+        for (int c = 0; c < n; ++c) {
+            double w = std::max(bm.horizontalAdvance(columns_[static_cast<size_t>(c)].heading),
+                                fm.horizontalAdvance(QLatin1Char('0')) * kMinColumnChars);
+            for (const auto& row : rows_) {
+                if (c < row.size())
+                    w = std::max(w, fm.horizontalAdvance(row[c]));
+            }
+            natural[static_cast<size_t>(c)] = w + pad;
+        }
+        return natural;
+    };
+    // A narrow report that does not fit tries smaller type, down to 8 points, before wrapping.
+    QFont f = font();
+    std::vector<double> natural = naturalWidths(f);
+    while (!isWide() && f.pointSizeF() > kSmallestPoints) {
+        double total = 0;
+        for (double w : natural)
+            total += w;
+        if (total <= l.pageWidth)
+            break;
+        f.setPointSizeF(f.pointSizeF() - 1);
+        natural = naturalWidths(f);
+    }
+    l.font = f;
+    QFont bold = f;
+    bold.setBold(true);
+    QFontMetricsF fm(f, &device);
+    QFontMetricsF bm(bold, &device);
+
+    // Too wide for the page: the widest columns give up width down to a common cap (their
+    // cells wrap); narrow ones such as dates and amounts keep theirs.
+    const std::vector<double> widths = fitWidths(natural, l.pageWidth);
+    double x = 0;
+    for (int c = 0; c < n; ++c) {
+        l.x.push_back(x);
+        l.width.push_back(widths[static_cast<size_t>(c)]);
+        x += widths[static_cast<size_t>(c)];
+    }
+
+    auto heightOf = [&](const QFontMetricsF& m, const QString& text, double width, bool right) {
+        if (text.isEmpty())
+            return m.height();
+        const QFont& font = &m == &bm ? bold : f;
+        return std::max(m.height(), CellText(text, font, &device, width - pad, right).height());
+    };
+    l.headingHeight = 0;
+    for (int c = 0; c < n; ++c)
+        l.headingHeight =
+            std::max(l.headingHeight, heightOf(bm, columns_[static_cast<size_t>(c)].heading,
+                                               l.width[static_cast<size_t>(c)],
+                                               columns_[static_cast<size_t>(c)].alignRight));
+    l.headingHeight += pad;
+    l.footerHeight = fm.height() * 2;
+    for (const auto& row : rows_) {
+        double h = fm.height();
+        for (int c = 0; c < n && c < row.size(); ++c)
+            h = std::max(h, heightOf(fm, row[c], l.width[static_cast<size_t>(c)],
+                                     columns_[static_cast<size_t>(c)].alignRight));
+        l.rowHeight.push_back(h);
+    }
+
+    const double body = std::max(fm.height(), l.pageHeight - l.headingHeight - l.footerHeight);
+    int first = 0;
+    while (first < rowCount() || l.pages.empty()) {
+        double used = 0;
+        int end = first;
+        while (end < rowCount() &&
+               (end == first || used + l.rowHeight[static_cast<size_t>(end)] <= body)) {
+            used += l.rowHeight[static_cast<size_t>(end)];
+            ++end;
+        }
+        l.pages.emplace_back(first, end);
+        first = end;
+        if (rowCount() == 0)
+            break;
+    }
+    return l;
+}
+
+int QuickReport::render(QPagedPaintDevice& device) const {
+    device.setPageLayout(pageLayout());
+    const Layout l = layoutFor(device);
+    QPainter p;
+    if (!p.begin(&device))
+        return 0;
+    const QFont f = l.font;
+    QFont bold = f;
+    bold.setBold(true);
+    const double pad = kCellPaddingPt * device.logicalDpiX() / 72.0;
+    const int n = columnCount();
+    int pageNo = 0;
+    for (const auto& [first, end] : l.pages) {
+        if (pageNo > 0)
+            device.newPage();
+        ++pageNo;
+        p.setFont(bold);
+        for (int c = 0; c < n; ++c) {
+            const auto& col = columns_[static_cast<size_t>(c)];
+            CellText(col.heading, bold, &device, l.width[static_cast<size_t>(c)] - pad,
+                     col.alignRight)
+                .draw(p, QPointF(l.x[static_cast<size_t>(c)], 0));
+        }
+        const double lineY = l.headingHeight - pad / 2;
+        p.drawLine(QPointF(0, lineY),
+                   QPointF(l.x.empty() ? 0 : l.x.back() + l.width.back(), lineY));
+        p.setFont(f);
+        double y = l.headingHeight;
+        for (int r = first; r < end; ++r) {
+            const QStringList& row = rows_[static_cast<size_t>(r)];
+            for (int c = 0; c < n && c < row.size(); ++c) {
+                if (row[c].isEmpty())
+                    continue;
+                CellText(row[c], f, &device, l.width[static_cast<size_t>(c)] - pad,
+                         columns_[static_cast<size_t>(c)].alignRight)
+                    .draw(p, QPointF(l.x[static_cast<size_t>(c)], y));
+            }
+            y += l.rowHeight[static_cast<size_t>(r)];
+        }
+        QRectF foot(0, l.pageHeight - l.footerHeight / 2, l.pageWidth, l.footerHeight / 2);
+        p.drawText(foot, Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("Strona %1 z %2").arg(pageNo).arg(l.pages.size()));
+    }
+    p.end();
+    return pageNo;
+}
+
+bool QuickReport::writePdf(const QString& path, QString* error) const {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("ridarud"));
+    if (render(writer) == 0) {
+        if (error)
+            *error = QStringLiteral("Nie można zapisać pliku %1.").arg(path);
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("Nie można zapisać pliku %1.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace office

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/table/work_table.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace office {
+
+// The quick column report of a table: the column names as headings on every page, one line
+// per row (a cell too long for its column wraps, so nothing is cut), numbers right-aligned,
+// page numbers at the foot. Above ten columns the page is landscape A4 and the type
+// "Arial CE" (or the nearest the system has) at 8 points; otherwise portrait A4 and 10 points
+// (less, down to 8, when the columns would not fit).
+// It paints on any paged device: a PDF writer, or the printer of a print preview.
+class QuickReport {
+public:
+    struct Column {
+        QString heading;
+        bool alignRight = false;
+    };
+
+    QuickReport(std::vector<Column> columns, std::vector<QStringList> rows);
+    // Headings from the column names; cells as the user sees them (dates dd-mm-yyyy, numbers
+    // with the decimal comma), rows in the table's current order and filter.
+    static QuickReport fromTable(const table::WorkTable& table);
+
+    static constexpr int kWideAbove = 10;
+
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    bool isWide() const { return columnCount() > kWideAbove; }
+    bool wantsColour() const { return isWide(); }
+    QPageLayout pageLayout() const;
+    QFont font() const;
+
+    // Where everything goes on a device whose page layout is pageLayout(): in device pixels
+    // inside the printable area.
+    struct Layout {
+        std::vector<double> x, width;  // per column
+        std::vector<double> rowHeight; // per row
+        double headingHeight = 0, footerHeight = 0, pageWidth = 0, pageHeight = 0;
+        QFont font; // a narrow report too wide for its page gets smaller type, down to 8 points
+        std::vector<std::pair<int, int>> pages; // [first row, end row) per page
+    };
+    Layout layoutFor(QPagedPaintDevice& device) const;
+
+    // Paints every page (a new page between them). Returns the number of pages, 0 when the
+    // device cannot be painted on.
+    int render(QPagedPaintDevice& device) const;
+
+    // Writes the report as a PDF file; false (and the reason) when the file cannot be written.
+    bool writePdf(const QString& path, QString* error = nullptr) const;
+
+private:
+    std::vector<Column> columns_;
+    std::vector<QStringList> rows_;
+};
+
+// A value as the report shows it.
+QString reportText(const table::Column& column, const table::Value& value);
+
+} // namespace office

@@ -1,0 +1,351 @@
+#include "agency_fixture.h"
+#include "listings/listing_state.h"
+#include "listings/memo_lines.h"
+#include "listings/run.h"
+#include "listings/szablon.h"
+#include "platform/table/dbf_reader.h"
+#include "platform/table/table_error.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+
+namespace {
+
+using listings::ListingState;
+using listings::Szablon;
+using table::Value;
+
+QStringList L(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* i : items)
+        out.append(QString::fromUtf8(i));
+    return out;
+}
+
+TEST(MemoLines, SplitAtEveryLineEndKeepingEmptyLines) {
+    struct Case {
+        QString memo;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {QString(), {}},
+        {QStringLiteral("a\r"), L({"a"})},
+        {QStringLiteral("a"), L({"a"})},
+        {QStringLiteral("a\rb\r"), L({"a", "b"})},
+        {QStringLiteral("a\r\rb\r"), L({"a", "", "b"})},
+        {QStringLiteral("AND\r\r"), L({"AND", ""})},
+        {QStringLiteral("\r"), L({""})},
+        {QStringLiteral("a\r\nb\nc\r"), L({"a", "b", "c"})},
+        {QStringLiteral("a\n\r"), L({"a", ""})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.memo.toStdString());
+        EXPECT_EQ(listings::memoLines(c.memo), c.lines);
+    }
+    EXPECT_EQ(listings::memoText(L({" a ", "", "OR"})), QStringLiteral("a\r\rOR\r"));
+    EXPECT_EQ(listings::memoText({}), QString());
+}
+
+// The listing window's state over a program folder, saving through scripted dialogs.
+struct Window {
+    fixture::Agency agency;
+    ui::ScriptedDialogs dialogs;
+
+    Window() { fixture::standardAgency(agency); }
+
+    std::unique_ptr<ListingState> open() const {
+        return std::make_unique<ListingState>(listings::DaneEx::load(
+            agency.program.mypath, agency.program.environment->sharedCollation()));
+    }
+    Szablon szablon() const { return Szablon(agency.program.mypath); }
+
+    // The stored memos of a template row, exactly as in the file.
+    std::map<QString, QString> storedMemos(std::int64_t record) const {
+        table::DbfReader r(agency.programFile(listings::kSzablon));
+        std::map<QString, QString> out;
+        QByteArray buf;
+        EXPECT_TRUE(r.readRecord(record, buf));
+        for (const char* f : {"tytul", "dd", "pole", "znak", "wart", "logicz"})
+            out[QString::fromLatin1(f)] =
+                r.value(buf.constData(), r.requireField(QString::fromLatin1(f))).toText();
+        return out;
+    }
+};
+
+TEST(Templates, SaveAsNewWritesEveryLineWithACarriageReturnAndLoadsBack) {
+    Window w;
+    auto s = w.open();
+    s->title = QStringLiteral("Polisy OC 2024   ");
+    s->choose(L({"Numer polisy", "Nazwisko klienta", "Przypis"}));
+    s->addCriterion(QStringLiteral("Przypis"), QStringLiteral(">="), Value::number(12.5));
+    s->setLogicz(0, QStringLiteral("AND"));
+    s->addCriterion(QStringLiteral("Data sprzedaży"), QStringLiteral("<="),
+                    Value::date(QDate(2010, 12, 31)));
+    s->setLogicz(1, QStringLiteral("OR"));
+    s->addCriterion(QStringLiteral("Miasto"), QStringLiteral("="),
+                    Value::text(QStringLiteral("  ")));
+    // The last criterion has no operator.
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("Polisy OC 2024"));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+    auto prompts = w.dialogs.prompts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].prompt, QStringLiteral("Podaj"));
+    EXPECT_EQ(prompts[0].title, QStringLiteral("Zapisywanie nazwy szablonu zestawienia"));
+    EXPECT_EQ(prompts[0].proposed, QStringLiteral("Polisy OC 2024"));
+    ASSERT_TRUE(s->currentTemplate.has_value());
+    EXPECT_TRUE(s->pickerOnNowe); // the picker's entry does not change
+    EXPECT_FALSE(s->canDelete());
+
+    auto memos = w.storedMemos(*s->currentTemplate);
+    EXPECT_EQ(memos["tytul"].trimmed(), QStringLiteral("Polisy OC 2024"));
+    EXPECT_EQ(memos["dd"], QStringLiteral("Numer polisy\rNazwisko klienta\rPrzypis\r"));
+    EXPECT_EQ(memos["pole"], QStringLiteral("Przypis\rData sprzedaży\rMiasto\r"));
+    EXPECT_EQ(memos["znak"], QStringLiteral(">=\r<=\r=\r"));
+    // 12.5 in N(12,2) is 12,50; the date dd-mm-yyyy; the empty text an empty line.
+    EXPECT_EQ(memos["wart"], QStringLiteral("12,50\r31-12-2010\r\r"));
+    EXPECT_EQ(memos["logicz"], QStringLiteral("AND\rOR\r\r"));
+
+    auto rows = sz.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].isNowe());
+    auto t = w.open();
+    t->pickTemplate(rows[1]);
+    EXPECT_FALSE(t->pickerOnNowe);
+    EXPECT_TRUE(t->canDelete());
+    EXPECT_EQ(t->title, QStringLiteral("Polisy OC 2024"));
+    EXPECT_EQ(t->chosen, L({"Numer polisy", "Nazwisko klienta", "Przypis"}));
+    EXPECT_FALSE(t->offered.contains(QStringLiteral("Przypis")));
+    EXPECT_EQ(t->offered.size(), static_cast<qsizetype>(fixture::standardFields().size() - 3));
+    EXPECT_EQ(t->sprawdz.rowCount(), 3);
+    ASSERT_EQ(t->wybor.rowCount(), 3);
+    EXPECT_EQ(t->wyborRow, 0);
+    auto cell = [&](int r, const char* c) {
+        return t->wybor.value(r, QString::fromLatin1(c)).toText().trimmed();
+    };
+    EXPECT_EQ(cell(0, "pole"), QStringLiteral("przyp"));
+    EXPECT_EQ(cell(0, "dec"), QStringLiteral("2"));
+    EXPECT_EQ(cell(0, "kryt"), QStringLiteral("12,50"));
+    EXPECT_EQ(cell(1, "kryt"), QStringLiteral("31-12-2010"));
+    EXPECT_EQ(t->wybor.value(1, QStringLiteral("krytD")).toDate(), QDate(2010, 12, 31));
+    EXPECT_EQ(cell(2, "kryt"), QString());
+    EXPECT_EQ(cell(2, "logicz"), QString());
+    EXPECT_EQ(cell(1, "logicz"), QStringLiteral("OR"));
+    EXPECT_EQ(t->definition().wart, s->definition().wart);
+}
+
+TEST(Templates, WithoutCriteriaTheCriteriaMemosStayEmpty) {
+    Window w;
+    auto s = w.open();
+    s->choose(L({"Nazwisko klienta"}));
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("Klienci"));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+    auto memos = w.storedMemos(*s->currentTemplate);
+    for (const char* f : {"pole", "znak", "wart", "logicz"})
+        EXPECT_TRUE(memos[QString::fromLatin1(f)].isEmpty()) << f;
+    auto t = w.open();
+    t->load(sz.rows().back());
+    EXPECT_EQ(t->wybor.rowCount(), 0);
+    EXPECT_EQ(t->wyborRow, -1);
+}
+
+TEST(Templates, AnEmptyOrCancelledNameSavesNothing) {
+    Window w;
+    auto s = w.open();
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("   "));
+    w.dialogs.answerPromptNext(std::nullopt);
+    EXPECT_FALSE(s->saveAsNew(sz, w.dialogs));
+    EXPECT_FALSE(s->saveAsNew(sz, w.dialogs));
+    EXPECT_EQ(sz.rows().size(), 1u);
+}
+
+TEST(Templates, TwoTemplatesMayShareANameAndKeepThePickerOrder) {
+    Window w;
+    auto s = w.open();
+    s->choose(L({"Nazwisko klienta"}));
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("Klienci"));
+    w.dialogs.answerPromptNext(QStringLiteral("Klienci"));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+    s->choose(L({"Miasto"}));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+    auto rows = sz.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].tytul, QStringLiteral("Nowe"));
+    EXPECT_EQ(rows[1].tytul, QStringLiteral("Klienci"));
+    EXPECT_EQ(rows[2].tytul, QStringLiteral("Klienci"));
+    EXPECT_EQ(rows[1].definition.dd, L({"Nazwisko klienta"}));
+    EXPECT_EQ(rows[2].definition.dd, L({"Nazwisko klienta", "Miasto"}));
+    EXPECT_LT(rows[1].nr, rows[2].nr);
+}
+
+TEST(Templates, CorrectionsReplaceTheDefinitionAndKeepTheName) {
+    Window w;
+    auto s = w.open();
+    s->choose(L({"Nazwisko klienta"}));
+    s->addCriterion(QStringLiteral("Miasto"), QStringLiteral("="),
+                    Value::text(QStringLiteral("Kraków")));
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("Klienci"));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+    auto t = w.open();
+    t->pickTemplate(sz.rows().back());
+    t->title = QStringLiteral("Inny tytuł");
+    t->clearCriteria();
+    t->choose(L({"Imię klienta"}));
+    t->saveCorrections(sz);
+    auto row = sz.rows().back();
+    EXPECT_EQ(row.tytul, QStringLiteral("Klienci"));
+    EXPECT_EQ(row.definition.dd, L({"Nazwisko klienta", "Imię klienta"}));
+    EXPECT_TRUE(row.definition.pole.isEmpty());
+    EXPECT_EQ(sz.rows().size(), 2u);
+}
+
+TEST(Templates, DeleteMarksTheRowAndNoweIsNeverChanged) {
+    Window w;
+    auto s = w.open();
+    s->choose(L({"Nazwisko klienta"}));
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("Do usunięcia"));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+    const auto nowe = sz.rows().front();
+    const auto doomed = sz.rows().back();
+
+    // On "Nowe" the window offers neither deletion nor corrections; the table refuses both.
+    s->pickTemplate(nowe);
+    EXPECT_FALSE(s->canDelete());
+    EXPECT_FALSE(s->deleteCurrent(sz, w.dialogs));
+    EXPECT_THROW(sz.remove(nowe.record), table::TableError);
+    EXPECT_THROW(sz.saveCorrections(nowe.record, s->definition()), table::TableError);
+
+    s->pickTemplate(doomed);
+    w.dialogs.answerNext(ui::Answer::No);
+    EXPECT_FALSE(s->deleteCurrent(sz, w.dialogs));
+    EXPECT_EQ(sz.rows().size(), 2u);
+    w.dialogs.answerNext(ui::Answer::Yes);
+    EXPECT_TRUE(s->deleteCurrent(sz, w.dialogs));
+    auto boxes = w.dialogs.messages();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Usunąć szblon zestawienia: Do usunięcia\t"));
+    EXPECT_EQ(boxes[1].title, QStringLiteral("UWAGA"));
+    EXPECT_EQ(boxes[1].icon, ui::Icon::Question);
+    EXPECT_EQ(boxes[1].buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(s->pickerOnNowe);
+    EXPECT_TRUE(s->chosen.isEmpty());
+
+    auto rows = sz.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].isNowe());
+    // The row is still in the file, marked deleted: the table is never packed.
+    table::DbfReader r(w.agency.programFile(listings::kSzablon));
+    EXPECT_EQ(r.recordCount(), 2);
+    QByteArray buf;
+    EXPECT_FALSE(r.readRecord(doomed.record, buf));
+}
+
+TEST(Templates, AFieldRemovedFromTheListStaysChosenButTakesNoPart) {
+    Window w;
+    auto s = w.open();
+    s->choose(L({"Nazwisko klienta", "Marka pojazdu"}));
+    s->addCriterion(QStringLiteral("Marka pojazdu"), QStringLiteral("="),
+                    Value::text(QStringLiteral("Toyota")));
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("Pojazdy"));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+
+    auto fields = fixture::standardFields();
+    std::erase_if(fields, [](const fixture::DaneExRow& e) {
+        return QString::fromUtf8(e.opis) == QStringLiteral("Marka pojazdu");
+    });
+    w.agency.daneEx(fields);
+    auto t = w.open();
+    t->pickTemplate(sz.rows().back());
+    EXPECT_EQ(t->chosen, L({"Nazwisko klienta", "Marka pojazdu"}));
+    EXPECT_EQ(t->sprawdz.rowCount(), 1);
+    ASSERT_EQ(t->wybor.rowCount(), 1);
+    EXPECT_EQ(t->wybor.value(0, QStringLiteral("opis")).toText().trimmed(),
+              QStringLiteral("Marka pojazdu"));
+    // The run leaves the field out of the columns and refuses the criterion by name.
+    ui::ScriptedDialogs d;
+    EXPECT_EQ(listings::run(*t, w.agency.program, d), listings::RunStatus::Refused);
+    EXPECT_EQ(t->gg1, 1);
+    ASSERT_EQ(d.messages().size(), 1u);
+    EXPECT_TRUE(d.messages()[0].text.contains(QStringLiteral("Marka pojazdu")));
+    t->clearCriteria();
+    EXPECT_EQ(listings::run(*t, w.agency.program, d), listings::RunStatus::Done);
+    EXPECT_EQ(t->result->columnCount(), 1);
+}
+
+TEST(Templates, LoadingTakesTheFirstOfferedDescriptionThatBeginsWithTheLine) {
+    Window w;
+    auto fields = fixture::standardFields();
+    fields.push_back({"Nazwisko", "kl", "nazwisko", "C", "30", " 0"});
+    w.agency.daneEx(fields);
+    listings::TemplateRow row;
+    row.tytul = QStringLiteral("Ręczny");
+    row.definition.dd = L({"Nazwisko", "Imię klienta"});
+    auto s = w.open();
+    s->load(row);
+    // "Nazwisko" comes before "Nazwisko klienta" in description order: it is the one taken.
+    EXPECT_TRUE(s->offered.contains(QStringLiteral("Nazwisko klienta")));
+    EXPECT_FALSE(s->offered.contains(QStringLiteral("Nazwisko")));
+    EXPECT_FALSE(s->offered.contains(QStringLiteral("Imię klienta")));
+    // Offered in Polish description order.
+    EXPECT_EQ(s->offered.indexOf(QStringLiteral("Miasto")) <
+                  s->offered.indexOf(QStringLiteral("Nazwisko klienta")),
+              true);
+}
+
+TEST(ListingWindowModel, MoverCriteriaAndSortListFollowTheWindowsRules) {
+    Window w;
+    auto s = w.open();
+    EXPECT_EQ(s->offered, w.open()->daneEx.descriptions());
+    s->choose(L({"Nazwisko klienta", "Miasto", "Przypis"}));
+    s->moveChosen(2, 0);
+    EXPECT_EQ(s->chosen, L({"Przypis", "Nazwisko klienta", "Miasto"}));
+    EXPECT_EQ(s->sprawdz.value(0, QStringLiteral("opis")).toText().trimmed(),
+              QStringLiteral("Przypis"));
+
+    s->sprawdzRow = 1;
+    s->addSortEntry();
+    s->addSortEntry(); // the same field twice
+    EXPECT_EQ(s->sprawdz2.rowCount(), 2);
+    s->unchooseAll();
+    EXPECT_EQ(s->sprawdz.rowCount(), 0);
+    EXPECT_EQ(s->sprawdzRow, -1);
+    EXPECT_EQ(s->sprawdz2.rowCount(), 2); // the sort list survives
+    EXPECT_TRUE(s->chosen.isEmpty());
+
+    // Criterion values by type; a picked field that is not in the list adds nothing.
+    EXPECT_FALSE(s->addCriterion(QString(), QStringLiteral("="), Value::text(QStringLiteral("x"))));
+    s->addCriterion(QStringLiteral("Rok produkcji"), QStringLiteral("="), Value::number(2018.6));
+    s->addCriterion(QStringLiteral("Data sprzedaży"), QStringLiteral("="), Value::date(QDate()));
+    EXPECT_EQ(s->wybor.value(0, QStringLiteral("kryt")).toText().trimmed(), QStringLiteral("2019"));
+    EXPECT_EQ(s->wybor.value(1, QStringLiteral("kryt")).toText().trimmed(), QStringLiteral("-  -"));
+    EXPECT_FALSE(s->setSign(0, QStringLiteral("<>")));
+    EXPECT_TRUE(s->setSign(0, QStringLiteral(">=")));
+    s->setValueText(1, QStringLiteral("01-02-2024"));
+    EXPECT_EQ(s->wybor.value(1, QStringLiteral("krytD")).toDate(), QDate(2024, 2, 1));
+    s->wyborRow = 0;
+    s->removeCriterion();
+    EXPECT_EQ(s->wybor.rowCount(), 1);
+
+    s->output = listings::OutputChoice::Word;
+    EXPECT_FALSE(s->sheetBoxesVisible());
+    s->setArkuszSformatowany(true);
+    EXPECT_FALSE(s->arkuszNiesformatowany);
+    s->setArkuszSformatowany(false);
+    EXPECT_FALSE(s->arkuszNiesformatowany);
+}
+
+} // namespace

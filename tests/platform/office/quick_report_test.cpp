@@ -1,0 +1,166 @@
+#include "platform/office/quick_report.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using office::QuickReport;
+using table::Column;
+using table::Value;
+
+class QuickReportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "platform_office_tests";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+    }
+
+    // A table of `columns` columns (a number column among them) and `rows` rows.
+    static table::WorkTable sample(int columns, int rows) {
+        std::vector<Column> cols;
+        for (int c = 0; c < columns; ++c) {
+            if (c == 1)
+                cols.push_back(Column::numeric(QStringLiteral("przyp"), 12, 2));
+            else if (c == 2)
+                cols.push_back(Column::date(QStringLiteral("sdata")));
+            else
+                cols.push_back(Column::character(QStringLiteral("pole%1").arg(c), 15));
+        }
+        table::WorkTable t(QStringLiteral("yy"), cols);
+        for (int r = 0; r < rows; ++r) {
+            std::vector<Value> v;
+            for (int c = 0; c < columns; ++c) {
+                if (c == 1)
+                    v.push_back(Value::number(r * 10.5));
+                else if (c == 2)
+                    v.push_back(r % 3 ? Value::date(QDate(2024, 1, 1).addDays(r))
+                                      : Value::emptyDate());
+                else
+                    v.push_back(Value::text(QStringLiteral("Żółć %1/%2").arg(r).arg(c)));
+            }
+            t.appendRow(std::move(v));
+        }
+        return t;
+    }
+
+    static QByteArray pdf(const QuickReport& report, int* pages = nullptr) {
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("raport.pdf"));
+        QString error;
+        EXPECT_TRUE(report.writePdf(path, &error)) << error.toStdString();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        if (pages)
+            *pages = static_cast<int>(QString::fromLatin1(bytes).count(
+                QRegularExpression(QStringLiteral("/Type /Page\\b"))));
+        return bytes;
+    }
+};
+
+TEST_F(QuickReportTest, ElevenColumnsGoLandscapeInEightPointsTenKeepPortrait) {
+    QuickReport eleven = QuickReport::fromTable(sample(11, 5));
+    QuickReport ten = QuickReport::fromTable(sample(10, 5));
+    EXPECT_TRUE(eleven.isWide());
+    EXPECT_FALSE(ten.isWide());
+    EXPECT_EQ(eleven.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(eleven.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_TRUE(eleven.wantsColour());
+    EXPECT_EQ(eleven.font().families().value(0), QStringLiteral("Arial CE"));
+    EXPECT_DOUBLE_EQ(eleven.font().pointSizeF(), 8.0);
+    EXPECT_EQ(ten.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(ten.pageLayout().pageSize().id(), QPageSize::A4);
+
+    // A4 is 595 x 842 points.
+    QByteArray wide = pdf(eleven);
+    QByteArray narrow = pdf(ten);
+    EXPECT_TRUE(wide.startsWith("%PDF-"));
+    auto box = [](const QByteArray& bytes) {
+        auto m = QRegularExpression(
+                     QStringLiteral("/MediaBox \\[0 0 (\\d+)(?:\\.0+)? (\\d+)(?:\\.0+)?\\]"))
+                     .match(QString::fromLatin1(bytes));
+        return m.hasMatch() ? m.captured(1) + QLatin1Char('x') + m.captured(2) : QString();
+    };
+    EXPECT_EQ(box(wide), QStringLiteral("842x595"));
+    EXPECT_EQ(box(narrow), QStringLiteral("595x842"));
+}
+
+TEST_F(QuickReportTest, EveryRowIsOnExactlyOnePageInOrder) {
+    QuickReport report = QuickReport::fromTable(sample(4, 250));
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("a.pdf")));
+    writer.setResolution(300);
+    writer.setPageLayout(report.pageLayout());
+    auto layout = report.layoutFor(writer);
+    ASSERT_GT(layout.pages.size(), 1u);
+    int next = 0;
+    for (const auto& [first, end] : layout.pages) {
+        EXPECT_EQ(first, next);
+        EXPECT_GT(end, first);
+        double used = layout.headingHeight + layout.footerHeight;
+        for (int r = first; r < end; ++r)
+            used += layout.rowHeight[static_cast<size_t>(r)];
+        EXPECT_LE(used, layout.pageHeight);
+        next = end;
+    }
+    EXPECT_EQ(next, 250);
+    int pages = 0;
+    pdf(report, &pages);
+    EXPECT_EQ(pages, static_cast<int>(layout.pages.size()));
+}
+
+TEST_F(QuickReportTest, ColumnsFitThePageAndLongCellsWrapInsteadOfBeingCut) {
+    std::vector<QuickReport::Column> cols;
+    for (int c = 0; c < 11; ++c)
+        cols.push_back({QStringLiteral("Kolumna%1").arg(c), c == 3});
+    std::vector<QStringList> rows;
+    QStringList longRow;
+    for (int c = 0; c < 11; ++c)
+        longRow.append(QString(60, QLatin1Char('x')) + QStringLiteral(" koniec"));
+    rows.push_back(longRow);
+    rows.push_back(QStringList(11, QStringLiteral("krótki")));
+    QuickReport report(cols, rows);
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("a.pdf")));
+    writer.setResolution(300);
+    writer.setPageLayout(report.pageLayout());
+    auto l = report.layoutFor(writer);
+    ASSERT_EQ(l.x.size(), 11u);
+    EXPECT_LE(l.x.back() + l.width.back(), l.pageWidth + 0.5);
+    EXPECT_GT(l.rowHeight[0], 2 * l.rowHeight[1]); // wrapped onto several lines
+}
+
+TEST_F(QuickReportTest, CellsShowValuesAsTheUserReadsThem) {
+    auto t = sample(3, 2);
+    auto r = QuickReport::fromTable(t);
+    EXPECT_EQ(office::reportText(t.column(1), Value::number(1234.5)), QStringLiteral("1234,50"));
+    EXPECT_EQ(office::reportText(t.column(2), Value::date(QDate(2010, 12, 31))),
+              QStringLiteral("31-12-2010"));
+    EXPECT_EQ(office::reportText(t.column(2), Value::emptyDate()), QString());
+    EXPECT_EQ(office::reportText(t.column(0), Value::text(QStringLiteral("Kraków   "))),
+              QStringLiteral("Kraków"));
+    EXPECT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.columnCount(), 3);
+}
+
+TEST_F(QuickReportTest, AnEmptyTableStillGivesOnePageWithHeadings) {
+    int pages = 0;
+    pdf(QuickReport::fromTable(sample(3, 0)), &pages);
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(QuickReportTest, AnUnwritableFileIsReported) {
+    QString error;
+    EXPECT_FALSE(QuickReport::fromTable(sample(2, 1))
+                     .writePdf(QStringLiteral("/nonexistent-folder/x.pdf"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
