@@ -2,6 +2,7 @@
 
 #include "platform/table/file_lookup.h"
 #include "platform/table/predicate.h"
+#include "platform/table/record_decoder.h"
 #include "platform/table/table_error.h"
 
 #include <unordered_set>
@@ -93,6 +94,7 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
     WorkTable out(options.name, columns, collation);
 
     RecordPredicate where(options.where, source, *collation);
+    RecordDecoder decoder(source, fields);
     std::unordered_set<std::string> seen;
     const DbfLayout& layout = source.layout();
     source.scan([&](const RecordRef& rec) {
@@ -115,11 +117,7 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
             if (!seen.insert(std::move(key)).second)
                 return;
         }
-        std::vector<Value> values;
-        values.reserve(fields.size());
-        for (int f : fields)
-            values.push_back(source.value(rec.data, f));
-        out.appendRow(std::move(values));
+        out.appendRow(decoder.decode(rec.data));
     });
     orderRows(out, options.orderBy);
     out.goTop();
