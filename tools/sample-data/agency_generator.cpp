@@ -42,37 +42,38 @@ std::vector<TableCount> AgencyGenerator::run() {
     return counts;
 }
 
-void AgencyGenerator::writeDictionary(const TableSpec& spec, const std::vector<DictionaryRow>& rows,
+void AgencyGenerator::writeDictionary(const TableLayout& layout,
+                                      const std::vector<DictionaryRow>& rows,
                                       std::vector<TableCount>& counts) {
-    TableSink sink(s_.folder, spec, s_.lastDay);
+    TableSink sink(s_.folder, layout, s_.lastDay);
     for (const auto& r : rows) {
         auto row = sink.blankRow();
-        for (size_t i = 0; i < spec.fields.size() && i < static_cast<size_t>(r.values.size());
+        for (size_t i = 0; i < layout.fields.size() && i < static_cast<size_t>(r.values.size());
              ++i) {
             const QString& v = r.values[static_cast<qsizetype>(i)];
-            row[i] = spec.fields[i].column.type == table::FieldType::Numeric
+            row[i] = layout.fields[i].column.type == table::FieldType::Numeric
                          ? table::Value::number(v.toDouble())
                          : table::Value::text(v);
         }
         sink.add(std::move(row), r.deleted);
     }
     sink.flush();
-    counts.push_back({spec.name, sink.rows(), sink.deleted()});
+    counts.push_back({layout.name, sink.rows(), sink.deleted()});
 }
 
 void AgencyGenerator::writeClients(std::vector<TableCount>& counts) {
-    const TableSpec& spec = layoutOf(layouts_, QStringLiteral("kl"));
-    const int iNr = spec.index(QStringLiteral("nrkl")),
-              iNazwisko = spec.index(QStringLiteral("nazwisko")),
-              iImie = spec.index(QStringLiteral("imie")),
-              iPesel = spec.index(QStringLiteral("pesel")),
-              iNip = spec.index(QStringLiteral("nip")),
-              iUlica = spec.index(QStringLiteral("ulica")),
-              iKod = spec.index(QStringLiteral("kod")),
-              iMiasto = spec.index(QStringLiteral("miasto")),
-              iTelefon = spec.index(QStringLiteral("telefon")),
-              iDataur = spec.index(QStringLiteral("dataur"));
-    TableSink sink(s_.folder, spec, s_.lastDay);
+    const TableLayout& layout = layoutOf(layouts_, QStringLiteral("kl"));
+    const int iNr = layout.index(QStringLiteral("nrkl")),
+              iNazwisko = layout.index(QStringLiteral("nazwisko")),
+              iImie = layout.index(QStringLiteral("imie")),
+              iPesel = layout.index(QStringLiteral("pesel")),
+              iNip = layout.index(QStringLiteral("nip")),
+              iUlica = layout.index(QStringLiteral("ulica")),
+              iKod = layout.index(QStringLiteral("kod")),
+              iMiasto = layout.index(QStringLiteral("miasto")),
+              iTelefon = layout.index(QStringLiteral("telefon")),
+              iDataur = layout.index(QStringLiteral("dataur"));
+    TableSink sink(s_.folder, layout, s_.lastDay);
     SplitMix64 deletions(streamSeed(s_.seed, kDeletedClients));
     for (std::int64_t c = 0; c < clients_; ++c) {
         SplitMix64 rng(streamSeed(s_.seed, kClients, static_cast<std::uint64_t>(c)));
@@ -94,7 +95,7 @@ void AgencyGenerator::writeClients(std::vector<TableCount>& counts) {
         sink.add(std::move(row), c == 3 || deletions.perMille(5));
     }
     sink.flush();
-    counts.push_back({spec.name, sink.rows(), sink.deleted()});
+    counts.push_back({layout.name, sink.rows(), sink.deleted()});
 }
 
 void AgencyGenerator::writePolicies(std::vector<TableCount>& counts) {
@@ -125,7 +126,7 @@ void AgencyGenerator::writePolicies(std::vector<TableCount>& counts) {
         writer.write(i, s_.policies, rng);
     for (auto* t : {pol.get(), rata.get(), poj.get(), obiekty.get(), wsp.get(), znizki.get()}) {
         t->flush();
-        counts.push_back({t->spec().name, t->rows(), t->deleted()});
+        counts.push_back({t->layout().name, t->rows(), t->deleted()});
     }
 }
 

@@ -38,7 +38,7 @@ public:
     std::int64_t clientCount() const { return clients_; }
 
 private:
-    void writeDictionary(const TableSpec& spec, const std::vector<DictionaryRow>& rows,
+    void writeDictionary(const TableLayout& layout, const std::vector<DictionaryRow>& rows,
                          std::vector<TableCount>& counts);
     void writeClients(std::vector<TableCount>& counts);
     void writePolicies(std::vector<TableCount>& counts);
@@ -47,7 +47,7 @@ private:
     AgencySettings s_;
     Catalog catalog_;
     Words words_;
-    std::vector<TableSpec> layouts_;
+    std::vector<TableLayout> layouts_;
     std::int64_t clients_ = 0;
 };
 

@@ -8,22 +8,22 @@ namespace {
 
 using table::Column;
 
-FieldSpec c(const char* name, int width, const char* opis) {
+FieldLayout c(const char* name, int width, const char* opis) {
     return {Column::character(QString::fromLatin1(name), width), QString::fromUtf8(opis)};
 }
-FieldSpec n(const char* name, int width, int decimals, const char* opis) {
+FieldLayout n(const char* name, int width, int decimals, const char* opis) {
     return {Column::numeric(QString::fromLatin1(name), width, decimals), QString::fromUtf8(opis)};
 }
-FieldSpec d(const char* name, const char* opis) {
+FieldLayout d(const char* name, const char* opis) {
     return {Column::date(QString::fromLatin1(name)), QString::fromUtf8(opis)};
 }
-FieldSpec m(const char* name, const char* opis) {
+FieldLayout m(const char* name, const char* opis) {
     return {Column::memo(QString::fromLatin1(name)), QString::fromUtf8(opis)};
 }
 
 } // namespace
 
-std::vector<Column> TableSpec::columns() const {
+std::vector<Column> TableLayout::columns() const {
     std::vector<Column> out;
     out.reserve(fields.size());
     for (const auto& f : fields)
@@ -31,7 +31,7 @@ std::vector<Column> TableSpec::columns() const {
     return out;
 }
 
-int TableSpec::index(const QString& field) const {
+int TableLayout::index(const QString& field) const {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].column.name == field)
             return static_cast<int>(i);
@@ -39,7 +39,7 @@ int TableSpec::index(const QString& field) const {
     throw std::logic_error("sample layout lacks field " + field.toStdString());
 }
 
-std::vector<TableSpec> agencyLayouts() {
+std::vector<TableLayout> agencyLayouts() {
     // Descriptions beginning "Agent" and "Zielona Karta" mean something to the listing query,
     // so only pol.agent and pol.zk_n begin that way.
     return {
@@ -101,7 +101,7 @@ std::vector<TableSpec> agencyLayouts() {
     };
 }
 
-const TableSpec& layoutOf(const std::vector<TableSpec>& layouts, const QString& name) {
+const TableLayout& layoutOf(const std::vector<TableLayout>& layouts, const QString& name) {
     for (const auto& t : layouts) {
         if (t.name == name)
             return t;

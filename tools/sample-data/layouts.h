@@ -8,16 +8,16 @@
 namespace sample {
 
 // One column of an agency table with the Polish description its field dictionary gives it.
-struct FieldSpec {
+struct FieldLayout {
     table::Column column;
     QString opis;
 };
 
 // An agency table as the sample writes it.
-struct TableSpec {
+struct TableLayout {
     QString name;       // file name without extension, as the data folder holds it
     QString dictionary; // ridarud's field dictionary describing it, or empty
-    std::vector<FieldSpec> fields;
+    std::vector<FieldLayout> fields;
 
     std::vector<table::Column> columns() const;
     // Position of a field by name; the generator fills rows by these positions.
@@ -25,8 +25,8 @@ struct TableSpec {
 };
 
 // The ten agency tables, in the order the sample writes them.
-std::vector<TableSpec> agencyLayouts();
-const TableSpec& layoutOf(const std::vector<TableSpec>& layouts, const QString& name);
+std::vector<TableLayout> agencyLayouts();
+const TableLayout& layoutOf(const std::vector<TableLayout>& layouts, const QString& name);
 
 // ridarud's program tables.
 std::vector<table::Column> dictionaryColumns(); // kls, pols, ratas, ...

@@ -97,8 +97,9 @@ struct PolicyWriter::Fields {
 
     explicit Fields(const Sinks& s) {
         auto at = [](const TableSink* sink) {
-            return
-                [sink](const char* name) { return sink->spec().index(QString::fromLatin1(name)); };
+            return [sink](const char* name) {
+                return sink->layout().index(QString::fromLatin1(name));
+            };
         };
         auto p = at(s.pol);
         pol = {p("tu"),    p("rodz"), p("ser"),   p("pol"),    p("rek"),

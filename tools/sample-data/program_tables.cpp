@@ -21,12 +21,12 @@ QString twoWide(int n) {
     return QStringLiteral("%1").arg(n, 2);
 }
 
-const FieldSpec& fieldOf(const TableSpec& t, const char* name) {
+const FieldLayout& fieldOf(const TableLayout& t, const char* name) {
     return t.fields[static_cast<size_t>(t.index(QString::fromLatin1(name)))];
 }
 
-TableSpec programSpec(const QString& name, std::vector<table::Column> columns) {
-    TableSpec t{name, {}, {}};
+TableLayout programLayout(const QString& name, std::vector<table::Column> columns) {
+    TableLayout t{name, {}, {}};
     for (auto& c : columns)
         t.fields.push_back({std::move(c), {}});
     return t;
@@ -34,11 +34,11 @@ TableSpec programSpec(const QString& name, std::vector<table::Column> columns) {
 
 TableCount finish(TableSink& sink) {
     sink.flush();
-    return {sink.spec().name, sink.rows(), sink.deleted()};
+    return {sink.layout().name, sink.rows(), sink.deleted()};
 }
 
-TableCount writeDictionary(const QString& folder, const TableSpec& agency, const QDate& stamp) {
-    TableSink sink(folder, programSpec(agency.dictionary, dictionaryColumns()), stamp);
+TableCount writeDictionary(const QString& folder, const TableLayout& agency, const QDate& stamp) {
+    TableSink sink(folder, programLayout(agency.dictionary, dictionaryColumns()), stamp);
     for (const auto& f : agency.fields) {
         sink.add({Value::text(f.opis), Value::text(agency.name), Value::text(f.column.name),
                   Value::text(QString(QLatin1Char(table::typeLetter(f.column.type)))),
@@ -48,7 +48,7 @@ TableCount writeDictionary(const QString& folder, const TableSpec& agency, const
 }
 
 // A starting choice of fields, as if added one by one in the configuration window.
-TableCount writeDaneEx(const QString& folder, const std::vector<TableSpec>& layouts,
+TableCount writeDaneEx(const QString& folder, const std::vector<TableLayout>& layouts,
                        const QDate& stamp) {
     struct Pick {
         const char* table;
@@ -66,11 +66,11 @@ TableCount writeDaneEx(const QString& folder, const std::vector<TableSpec>& layo
         {"wsp", {"nazwisko", "imie"}},
         {"znizki", {"rodzaj", "procent"}},
     };
-    TableSink sink(folder, programSpec(QStringLiteral("dane_ex"), daneExColumns()), stamp);
+    TableSink sink(folder, programLayout(QStringLiteral("dane_ex"), daneExColumns()), stamp);
     for (const auto& pick : picks) {
-        const TableSpec& t = layoutOf(layouts, QString::fromLatin1(pick.table));
+        const TableLayout& t = layoutOf(layouts, QString::fromLatin1(pick.table));
         for (const char* name : pick.fields) {
-            const FieldSpec& f = fieldOf(t, name);
+            const FieldLayout& f = fieldOf(t, name);
             sink.add({Value::text(f.opis), Value::text(t.name), Value::text(f.column.name),
                       Value::text(QString(QLatin1Char(table::typeLetter(f.column.type)))),
                       Value::text(twoWide(f.column.width)),
@@ -112,7 +112,7 @@ std::vector<Value> templateRow(int nr, const char* title, std::initializer_list<
 }
 
 TableCount writeSzablon(const QString& folder, const QDate& stamp) {
-    TableSink sink(folder, programSpec(QStringLiteral("szablon"), szablonColumns()), stamp);
+    TableSink sink(folder, programLayout(QStringLiteral("szablon"), szablonColumns()), stamp);
     sink.add(templateRow(0, "Nowe", {}, {}));
     sink.add(templateRow(1, "Klienci z Krakowa",
                          {"Nazwisko klienta", "Imię klienta", "Ulica", "Kod pocztowy",
@@ -145,8 +145,8 @@ TableCount writeSciezka(const QString& folder, const QString& dataFolder, const 
                 .arg(startup::kSciezkaWidth));
     TableSink sink(
         folder,
-        programSpec(startup::kSciezkaTable,
-                    {table::Column::character(startup::kSciezkaTable, startup::kSciezkaWidth)}),
+        programLayout(startup::kSciezkaTable,
+                      {table::Column::character(startup::kSciezkaTable, startup::kSciezkaWidth)}),
         stamp);
     sink.add({Value::text(path)});
     return finish(sink);
@@ -155,7 +155,7 @@ TableCount writeSciezka(const QString& folder, const QString& dataFolder, const 
 } // namespace
 
 std::vector<TableCount> writeProgramTables(const QString& programFolder, const QString& dataFolder,
-                                           const std::vector<TableSpec>& layouts,
+                                           const std::vector<TableLayout>& layouts,
                                            const QDate& stamp) {
     std::vector<TableCount> counts;
     for (const auto& t : layouts) {

@@ -12,7 +12,7 @@ namespace sample {
 // ridarud's own tables in its program folder: the seven field dictionaries, the choosable
 // fields dane_ex, the templates szablon, and sciezka naming the data folder.
 std::vector<TableCount> writeProgramTables(const QString& programFolder, const QString& dataFolder,
-                                           const std::vector<TableSpec>& layouts,
+                                           const std::vector<TableLayout>& layouts,
                                            const QDate& stamp);
 
 } // namespace sample

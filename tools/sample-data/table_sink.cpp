@@ -4,10 +4,10 @@
 
 namespace sample {
 
-TableSink::TableSink(const QString& folder, const TableSpec& spec, const QDate& stamp)
-    : spec_(spec), path_(table::joinPath(folder, spec.name + QStringLiteral(".dbf"))),
-      width_(spec.fields.size()) {
-    table::DbfWriter::create(path_, spec.columns(), table::CodePage::windows1250(), stamp);
+TableSink::TableSink(const QString& folder, const TableLayout& layout, const QDate& stamp)
+    : layout_(layout), path_(table::joinPath(folder, layout.name + QStringLiteral(".dbf"))),
+      width_(layout.fields.size()) {
+    table::DbfWriter::create(path_, layout.columns(), table::CodePage::windows1250(), stamp);
     writer_ = std::make_unique<table::DbfWriter>(path_);
     writer_->setStamp(stamp);
     pending_.reserve(kBatch);

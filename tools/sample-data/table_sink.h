@@ -16,15 +16,15 @@ namespace sample {
 // marked once their batch is on disk.
 class TableSink {
 public:
-    TableSink(const QString& folder, const TableSpec& spec, const QDate& stamp);
+    TableSink(const QString& folder, const TableLayout& layout, const QDate& stamp);
     ~TableSink();
     TableSink(const TableSink&) = delete;
     TableSink& operator=(const TableSink&) = delete;
 
-    const TableSpec& spec() const { return spec_; }
+    const TableLayout& layout() const { return layout_; }
     const QString& path() const { return path_; }
 
-    // A row of blank values, to be filled by field position (TableSpec::index).
+    // A row of blank values, to be filled by field position (TableLayout::index).
     std::vector<table::Value> blankRow() const { return std::vector<table::Value>(width_); }
     void add(std::vector<table::Value> row, bool deleted = false);
     void flush();
@@ -35,7 +35,7 @@ public:
 private:
     static constexpr size_t kBatch = 8192;
 
-    TableSpec spec_;
+    TableLayout layout_;
     QString path_;
     size_t width_ = 0;
     std::unique_ptr<table::DbfWriter> writer_;
