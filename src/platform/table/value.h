@@ -31,6 +31,11 @@ public:
     // Typed reads; a value of another kind gives the type's blank (empty text, 0, empty date,
     // false).
     QString toText() const;
+    // The text without a copy; empty for values of other kinds.
+    QStringView toTextView() const {
+        const auto* s = std::get_if<QString>(&data_);
+        return s ? QStringView(*s) : QStringView();
+    }
     double toNumber() const;
     QDate toDate() const;
     bool toBool() const;

@@ -12,9 +12,11 @@ namespace table {
 namespace {
 
 double roundTo(double v, int decimals) {
-    if (!std::isfinite(v))
+    static constexpr double kScale[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    if (!std::isfinite(v) || decimals < 0 || decimals > 18)
         return v;
-    double scale = std::pow(10.0, decimals);
+    double scale = kScale[decimals];
     double r = std::round(v * scale) / scale;
     return r == 0.0 ? 0.0 : r;
 }
@@ -83,6 +85,8 @@ Value WorkTable::normalise(const Column& c, Value v) const {
         if (!v.isText())
             throw TableError(
                 QStringLiteral("Kolumna %1 tabeli %2 przyjmuje tylko tekst.").arg(c.name, name_));
+        if (c.width <= 0 || v.toTextView().size() == c.width)
+            return v; // already in the column's form, as values read from a table are
         QString s = v.toText();
         if (c.width > 0 && s.size() != c.width) {
             if (s.size() > c.width)
@@ -177,12 +181,12 @@ int WorkTable::appendRow() {
 int WorkTable::appendRow(std::vector<Value> values) {
     if (values.size() > columns_.size())
         throw TableError(QStringLiteral("Za dużo wartości dla tabeli %1.").arg(name_));
-    std::vector<Value> r;
-    r.reserve(columns_.size());
+    const size_t given = values.size();
+    values.resize(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i)
-        r.push_back(i < values.size() ? normalise(columns_[i], std::move(values[i]))
-                                      : blankFor(columns_[i]));
-    rows_.push_back(std::move(r));
+        values[i] =
+            i < given ? normalise(columns_[i], std::move(values[i])) : blankFor(columns_[i]);
+    rows_.push_back(std::move(values));
     changed();
     current_ = rowCount() - 1;
     return current_;
