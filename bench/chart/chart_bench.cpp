@@ -8,8 +8,7 @@
 namespace {
 
 // The window's opening settings: gradient brush, depth 20, random colours.
-chart::Settings windowSettings(chart::Kind kind, int series, const QString& legendPrefix)
-{
+chart::Settings windowSettings(chart::Kind kind, int series, const QString& legendPrefix) {
     chart::Settings s;
     s.kind = kind;
     s.title = QStringLiteral("Za okres: 01-01-2008-31-01-2016/Przypis/Szczególowo wg m-cy");
@@ -27,21 +26,21 @@ chart::Settings windowSettings(chart::Kind kind, int series, const QString& lege
     return s;
 }
 
-std::vector<chart::Row> salesRows(int rows, int series)
-{
+std::vector<chart::Row> salesRows(int rows, int series) {
     std::vector<chart::Row> out;
     for (int r = 0; r < rows; ++r) {
         chart::Row row;
-        row.legend = QStringLiteral("%1 Agent numer %2").arg(r % 100, 2, 10, QLatin1Char('0')).arg(r + 1);
+        row.legend =
+            QStringLiteral("%1 Agent numer %2").arg(r % 100, 2, 10, QLatin1Char('0')).arg(r + 1);
         for (int s = 0; s < series; ++s)
-            row.values.push_back({std::round(50000 + 40000 * std::sin(0.9 * r + 0.37 * s)) / 100.0, 2});
+            row.values.push_back(
+                {std::round(50000 + 40000 * std::sin(0.9 * r + 0.37 * s)) / 100.0, 2});
         out.push_back(row);
     }
     return out;
 }
 
-void renderLoop(benchmark::State& state, chart::Kind kind, int rows, int series, bool values)
-{
+void renderLoop(benchmark::State& state, chart::Kind kind, int rows, int series, bool values) {
     chart::Chart c(1);
     auto s = windowSettings(kind, series, QStringLiteral("PRZYPIS"));
     s.valuesOnShapes = values;
@@ -55,48 +54,43 @@ void renderLoop(benchmark::State& state, chart::Kind kind, int rows, int series,
     state.counters["shapes"] = static_cast<double>(c.shapes().size());
 }
 
-void BM_Bars30Groups24Series(benchmark::State& state)
-{
+void BM_Bars30Groups24Series(benchmark::State& state) {
     renderLoop(state, chart::Kind::MultipleBars, 30, 24, false);
 }
 BENCHMARK(BM_Bars30Groups24Series)->Unit(benchmark::kMillisecond);
 
 // The monthly breakdown over 97 months: one series a month, a group per agent.
-void BM_Months97(benchmark::State& state)
-{
+void BM_Months97(benchmark::State& state) {
     renderLoop(state, chart::Kind::MultipleBars, 12, 97, false);
 }
 BENCHMARK(BM_Months97)->Unit(benchmark::kMillisecond);
 
-void BM_Months97Line(benchmark::State& state) { renderLoop(state, chart::Kind::Line, 12, 97, false); }
+void BM_Months97Line(benchmark::State& state) {
+    renderLoop(state, chart::Kind::Line, 12, 97, false);
+}
 BENCHMARK(BM_Months97Line)->Unit(benchmark::kMillisecond);
 
-void BM_Bars30Groups24SeriesWithValues(benchmark::State& state)
-{
+void BM_Bars30Groups24SeriesWithValues(benchmark::State& state) {
     renderLoop(state, chart::Kind::MultipleBars, 30, 24, true);
 }
 BENCHMARK(BM_Bars30Groups24SeriesWithValues)->Unit(benchmark::kMillisecond);
 
-void BM_Area99Series30Groups(benchmark::State& state)
-{
+void BM_Area99Series30Groups(benchmark::State& state) {
     renderLoop(state, chart::Kind::Area, 30, 99, false);
 }
 BENCHMARK(BM_Area99Series30Groups)->Unit(benchmark::kMillisecond);
 
-void BM_StackedArea99Series30Groups(benchmark::State& state)
-{
+void BM_StackedArea99Series30Groups(benchmark::State& state) {
     renderLoop(state, chart::Kind::StackedArea, 30, 99, false);
 }
 BENCHMARK(BM_StackedArea99Series30Groups)->Unit(benchmark::kMillisecond);
 
-void BM_Doughnut1000Rows(benchmark::State& state)
-{
+void BM_Doughnut1000Rows(benchmark::State& state) {
     renderLoop(state, chart::Kind::Doughnut, 1000, 1, true);
 }
 BENCHMARK(BM_Doughnut1000Rows)->Unit(benchmark::kMillisecond);
 
-void BM_HitTest30Groups24Series(benchmark::State& state)
-{
+void BM_HitTest30Groups24Series(benchmark::State& state) {
     chart::Chart c(1);
     c.setSettings(windowSettings(chart::Kind::MultipleBars, 24, QStringLiteral("PRZYPIS")));
     c.setSize(QSize(1600, 1000));
@@ -111,8 +105,7 @@ BENCHMARK(BM_HitTest30Groups24Series)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

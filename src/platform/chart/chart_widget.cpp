@@ -81,6 +81,8 @@ void ChartWidget::paintEvent(QPaintEvent*) {
 }
 
 void ChartWidget::resizeEvent(QResizeEvent*) {
+    if (chart_.size() == size())
+        return; // a pending resize of a widget not yet shown, say
     chart_.setSize(size());
     chart_.refresh();
     hover_ = -1;

@@ -4,8 +4,7 @@
 
 namespace charttest {
 
-chart::Settings flat(chart::Kind kind, int series)
-{
+chart::Settings flat(chart::Kind kind, int series) {
     chart::Settings s;
     s.kind = kind;
     s.backGradientLevel = 0;
@@ -20,8 +19,7 @@ chart::Settings flat(chart::Kind kind, int series)
     return s;
 }
 
-std::vector<chart::Row> rows(const std::vector<std::vector<double>>& values)
-{
+std::vector<chart::Row> rows(const std::vector<std::vector<double>>& values) {
     std::vector<chart::Row> out;
     for (size_t r = 0; r < values.size(); ++r) {
         chart::Row row;
@@ -33,8 +31,7 @@ std::vector<chart::Row> rows(const std::vector<std::vector<double>>& values)
     return out;
 }
 
-Drawn draw(const chart::Settings& settings, const std::vector<chart::Row>& rows, QSize size)
-{
+Drawn draw(const chart::Settings& settings, const std::vector<chart::Row>& rows, QSize size) {
     chart::Chart c(7);
     c.setSettings(settings);
     c.setSize(size);
@@ -43,8 +40,7 @@ Drawn draw(const chart::Settings& settings, const std::vector<chart::Row>& rows,
 }
 
 const chart::Shape* find(const std::vector<chart::Shape>& shapes, chart::ObjectType type, int row,
-                         int series)
-{
+                         int series) {
     for (const auto& s : shapes)
         if (s.hit.type == type && s.hit.row == row && s.hit.series == series)
             return &s;
@@ -52,8 +48,7 @@ const chart::Shape* find(const std::vector<chart::Shape>& shapes, chart::ObjectT
 }
 
 std::vector<const chart::Shape*> ofType(const std::vector<chart::Shape>& shapes,
-                                        chart::ObjectType type)
-{
+                                        chart::ObjectType type) {
     std::vector<const chart::Shape*> out;
     for (const auto& s : shapes)
         if (s.hit.type == type)
@@ -61,19 +56,23 @@ std::vector<const chart::Shape*> ofType(const std::vector<chart::Shape>& shapes,
     return out;
 }
 
-QColor pixel(const QImage& image, QPointF at)
-{
-    return QColor(image.pixel(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
+QColor pixel(const QImage& image, QPointF at) {
+    return QColor(
+        image.pixel(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
 }
 
-bool near(const QColor& a, const QColor& b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+bool near(const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-bool isWhite(const QColor& c) { return near(c, Qt::white, 1); }
+bool isWhite(const QColor& c) {
+    return near(c, Qt::white, 1);
+}
 
-bool isDark(const QColor& c) { return qGray(c.rgb()) < 120; }
+bool isDark(const QColor& c) {
+    return qGray(c.rgb()) < 120;
+}
 
 } // namespace charttest

@@ -7,8 +7,7 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QColor& c, std::ostream* os)
-{
+inline void PrintTo(const QColor& c, std::ostream* os) {
     *os << "rgb(" << c.red() << "," << c.green() << "," << c.blue() << ")";
 }
 
@@ -43,8 +42,7 @@ bool isDark(const QColor& c); // grey level under 120
 
 // How many separate runs of pixels along a line (inclusive ends) satisfy a test.
 template <typename Test>
-int runs(const QImage& image, QPoint from, QPoint to, Test test)
-{
+int runs(const QImage& image, QPoint from, QPoint to, Test test) {
     const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
     int count = 0;
     bool inside = false;

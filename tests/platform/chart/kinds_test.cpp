@@ -35,15 +35,13 @@ const KindCase kindCases[] = {
 
 class EachKind : public ::testing::TestWithParam<KindCase> {};
 
-std::string kindName(const ::testing::TestParamInfo<KindCase>& info)
-{
+std::string kindName(const ::testing::TestParamInfo<KindCase>& info) {
     return "kind" + std::to_string(chart::kindCode(info.param.kind));
 }
 
 // The second series stays small so that in overlapping areas the first shows above it; 3D
 // bars put the first series in front, so there the second is the taller.
-std::vector<chart::Row> sampleRows(Kind kind)
-{
+std::vector<chart::Row> sampleRows(Kind kind) {
     if (kind == Kind::Bars3D)
         return rows({{10, 30}, {15, 50}, {12, 40}});
     return rows({{30, 5}, {50, 8}, {40, 6}});
@@ -51,8 +49,7 @@ std::vector<chart::Row> sampleRows(Kind kind)
 
 } // namespace
 
-TEST_P(EachKind, EveryValueIsAShapeThatAnswersAtItsPlaceInItsColour)
-{
+TEST_P(EachKind, EveryValueIsAShapeThatAnswersAtItsPlaceInItsColour) {
     const auto& c = GetParam();
     auto s = flat(c.kind);
     if (c.kind == Kind::Bars3D)
@@ -71,7 +68,8 @@ TEST_P(EachKind, EveryValueIsAShapeThatAnswersAtItsPlaceInItsColour)
         EXPECT_EQ(chart::objectTypeName(shape->hit.type), QString::fromLatin1(c.typeName));
         const auto& row = data[static_cast<size_t>(shape->hit.row - 1)];
         EXPECT_EQ(shape->hit.value, row.values[static_cast<size_t>(shape->hit.series - 1)].number);
-        EXPECT_EQ(shape->hit.legend, single ? row.legend : QStringLiteral("S%1").arg(shape->hit.series));
+        EXPECT_EQ(shape->hit.legend,
+                  single ? row.legend : QStringLiteral("S%1").arg(shape->hit.series));
 
         const auto hit = chart::hitTest(d.shapes, shape->anchor);
         ASSERT_TRUE(hit) << "row " << shape->hit.row << " series " << shape->hit.series;
@@ -86,8 +84,7 @@ TEST_P(EachKind, EveryValueIsAShapeThatAnswersAtItsPlaceInItsColour)
     EXPECT_FALSE(chart::hitTest(d.shapes, QPointF(2, 2)));
 }
 
-TEST_P(EachKind, NoDataDrawsBackgroundAndTitlesOnly)
-{
+TEST_P(EachKind, NoDataDrawsBackgroundAndTitlesOnly) {
     auto s = flat(GetParam().kind);
     s.subtitle = QStringLiteral("Subtitle");
     const Drawn d = draw(s, {});
@@ -99,8 +96,7 @@ TEST_P(EachKind, NoDataDrawsBackgroundAndTitlesOnly)
             ASSERT_TRUE(isWhite(QColor(d.image.pixel(x, y)))) << x << "," << y;
 }
 
-TEST_P(EachKind, AwkwardInputsDrawWithoutOverlappingTexts)
-{
+TEST_P(EachKind, AwkwardInputsDrawWithoutOverlappingTexts) {
     const Kind kind = GetParam().kind;
     std::vector<std::vector<double>> zeros(4, std::vector<double>(2, 0.0));
     std::vector<std::vector<double>> many(30, std::vector<double>(99));
@@ -114,7 +110,9 @@ TEST_P(EachKind, AwkwardInputsDrawWithoutOverlappingTexts)
         const char* name;
         std::vector<std::vector<double>> values;
         int series;
-    } inputs[] = {{"all zero", zeros, 2}, {"one row", {{12.5, 3}}, 2}, {"99 x 30", many, 99},
+    } inputs[] = {{"all zero", zeros, 2},
+                  {"one row", {{12.5, 3}}, 2},
+                  {"99 x 30", many, 99},
                   {"1000 rows", thousand, 1}};
     for (const auto& in : inputs) {
         SCOPED_TRACE(in.name);
@@ -141,10 +139,9 @@ TEST_P(EachKind, AwkwardInputsDrawWithoutOverlappingTexts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chart, EachKind, ::testing::ValuesIn(kindCases), kindName);
+INSTANTIATE_TEST_SUITE_P(chart, EachKind, ::testing::ValuesIn(kindCases), kindName);
 
-TEST(ChartKinds, CodeThreeAndOtherCodesAreNoKind)
-{
+TEST(chart_kinds, CodeThreeAndOtherCodesAreNoKind) {
     for (int code : {0, 3, 15, -1})
         EXPECT_FALSE(chart::kindFromCode(code)) << code;
     std::set<int> single;
@@ -154,8 +151,7 @@ TEST(ChartKinds, CodeThreeAndOtherCodesAreNoKind)
     EXPECT_EQ(single, (std::set<int>{1, 2, 7, 12}));
 }
 
-TEST(ChartKinds, AnInvalidKindDrawsOnlyTheTitles)
-{
+TEST(chart_kinds, AnInvalidKindDrawsOnlyTheTitles) {
     auto s = flat(Kind::MultipleBars);
     s.kind = static_cast<Kind>(3);
     const Drawn d = draw(s, rows({{1, 2}}));
