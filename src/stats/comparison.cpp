@@ -6,12 +6,12 @@ namespace stats {
 
 namespace {
 
-table::WorkTable compare(const StatRequest& r, const table::WorkTable& xx,
-                         const table::WorkTable& pol2, const table::WorkTable& pol3, bool split) {
+table::WorkTable compare(const StatRequest& r, const table::WorkTable& xx, const PeriodRows& pol2,
+                         const PeriodRows& pol3, bool split) {
     const std::vector<QString> codes = groupCodes(xx, r.jaki1);
     const QString field = groupCodeField(r.jaki1);
-    GroupSums first(pol2, field, codes, Buckets{split, 0, {}});
-    GroupSums second(pol3, field, codes, Buckets{split, 0, {}});
+    GroupSums first(sumSources(pol2), field, codes, Buckets{split, 0, {}});
+    GroupSums second(sumSources(pol3), field, codes, Buckets{split, 0, {}});
     const int perPeriod = (r.jaki2 == 3 ? 2 : 1) * (split ? 2 : 1);
     table::WorkTable sales =
         makeSales(totalsColumns(2 * perPeriod, r.jaki2, false), xx.sharedCollation());
@@ -27,13 +27,13 @@ table::WorkTable compare(const StatRequest& r, const table::WorkTable& xx,
 
 } // namespace
 
-table::WorkTable port2a(const StatRequest& r, const table::WorkTable& xx,
-                        const table::WorkTable& pol2, const table::WorkTable& pol3) {
+table::WorkTable port2a(const StatRequest& r, const table::WorkTable& xx, const PeriodRows& pol2,
+                        const PeriodRows& pol3) {
     return compare(r, xx, pol2, pol3, false);
 }
 
-table::WorkTable port2b(const StatRequest& r, const table::WorkTable& xx,
-                        const table::WorkTable& pol2, const table::WorkTable& pol3) {
+table::WorkTable port2b(const StatRequest& r, const table::WorkTable& xx, const PeriodRows& pol2,
+                        const PeriodRows& pol3) {
     return compare(r, xx, pol2, pol3, true);
 }
 

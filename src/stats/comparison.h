@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/work_table.h"
+#include "stats/extraction.h"
 #include "stats/stat_request.h"
 
 namespace stats {
@@ -8,10 +9,10 @@ namespace stats {
 // Two periods side by side (request 1, 0, 0): the first period's columns from pol2, then the
 // second's from pol3.
 table::WorkTable port2a(const StatRequest& request, const table::WorkTable& xx,
-                        const table::WorkTable& pol2, const table::WorkTable& pol3);
+                        const PeriodRows& pol2, const PeriodRows& pol3);
 
 // The same with each period split motor / other (request 1, 0, 1).
 table::WorkTable port2b(const StatRequest& request, const table::WorkTable& xx,
-                        const table::WorkTable& pol2, const table::WorkTable& pol3);
+                        const PeriodRows& pol2, const PeriodRows& pol3);
 
 } // namespace stats

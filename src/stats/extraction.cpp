@@ -1,9 +1,12 @@
 #include "stats/extraction.h"
 
 #include "data/codes.h"
+#include "platform/table/field_decode.h"
 #include "platform/table/selection.h"
 #include "stats/slowniki.h"
 
+#include <algorithm>
+#include <thread>
 #include <unordered_set>
 
 namespace stats {
@@ -62,24 +65,34 @@ table::WorkTable groupList(const StatRequest& r, const AgencySources& s,
     return table::select(*g.dictionary, options, std::move(collation));
 }
 
+RataIndex::~RataIndex() {
+    if (building_.valid())
+        building_.wait();
+}
+
+void RataIndex::start() {
+    if (index_ || building_.valid())
+        return;
+    const table::DbfReader* rata = rata_;
+    building_ = std::async(std::launch::async, [rata] {
+        return std::make_unique<table::DbfIndex>(
+            *rata, QStringList{QStringLiteral("tu"), QStringLiteral("rodz"), QStringLiteral("ser"),
+                               QStringLiteral("pol"), QStringLiteral("rek")});
+    });
+}
+
 const table::DbfIndex& RataIndex::get() {
+    start();
     if (!index_)
-        index_ = std::make_unique<table::DbfIndex>(
-            *rata_, QStringList{QStringLiteral("tu"), QStringLiteral("rodz"), QStringLiteral("ser"),
-                                QStringLiteral("pol"), QStringLiteral("rek")});
+        index_ = building_.get();
     return *index_;
 }
 
-QStringList periodFields(const table::DbfReader& pol) {
-    const QStringList needed{QStringLiteral("tu"),
-                             QStringLiteral("rodz"),
-                             QStringLiteral("ser"),
-                             QStringLiteral("pol"),
-                             QStringLiteral("rek"),
-                             QStringLiteral("agent"),
-                             kSdata,
-                             QStringLiteral("przyp"),
-                             kInk0};
+QStringList periodFields(const table::DbfReader& pol, int jaki2) {
+    QStringList needed{QStringLiteral("tu"), QStringLiteral("rodz"), QStringLiteral("agent"),
+                       kSdata, QStringLiteral("przyp")};
+    if (jaki2 != 1)
+        needed << QStringLiteral("ser") << QStringLiteral("pol") << QStringLiteral("rek") << kInk0;
     for (const auto& name : needed)
         pol.requireField(name);
     QStringList out;
@@ -107,12 +120,21 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
 
     table::WorkTable merged(name, rows.columns(), std::move(collation));
     const int ser = 0, nr = 1, tu = 2;
-    std::unordered_set<QString> seen;
-    seen.reserve(static_cast<size_t>(rows.rowCount()));
+    auto hash = [&rows](int r) {
+        return qHashMulti(0, rows.value(r, tu).toText(), rows.value(r, ser).toText(),
+                          rows.value(r, nr).toText());
+    };
+    auto same = [&rows](int a, int b) {
+        for (int c : {tu, ser, nr}) {
+            if (rows.value(a, c).toText() != rows.value(b, c).toText())
+                return false;
+        }
+        return true;
+    };
+    std::unordered_set<int, decltype(hash), decltype(same)> seen(
+        static_cast<size_t>(rows.rowCount()), hash, same);
     for (int r = 0; r < rows.rowCount(); ++r) {
-        QString key = rows.value(r, tu).toText() + QChar(0x1F) + rows.value(r, ser).toText() +
-                      QChar(0x1F) + rows.value(r, nr).toText();
-        if (seen.insert(std::move(key)).second)
+        if (seen.insert(r).second)
             merged.appendRow(rows.row(r));
     }
     merged.addTag(withDate ? QStringLiteral("xpx") : QStringLiteral("xpxy"),
@@ -123,86 +145,115 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
 
 void nowe(table::WorkTable& t, const table::DbfIndex& index, const QDate& from, const QDate& to) {
     const table::DbfReader& rata = index.table();
-    const int rSdata = rata.requireField(kSdata);
-    const int rKwzap = rata.requireField(kKwzap);
+    const table::DbfField& sdata = rata.field(rata.requireField(kSdata));
+    const table::DbfField& kwzap = rata.field(rata.requireField(kKwzap));
     const int keyCols[] = {t.requireColumn(u"tu"), t.requireColumn(u"rodz"),
                            t.requireColumn(u"ser"), t.requireColumn(u"pol"),
                            t.requireColumn(u"rek")};
     const int ink0 = t.requireColumn(kInk0);
-    std::vector<QString> parts(5);
-    for (int r = 0; r < t.rowCount(); ++r) {
-        for (size_t i = 0; i < 5; ++i)
-            parts[i] = t.value(r, keyCols[i]).toText();
-        auto key = index.key(parts);
-        if (!key)
-            continue;
-        double outside = 0;
-        index.forEach(std::string_view(key->constData(), static_cast<size_t>(key->size())),
-                      [&](const table::RecordRef& rec) {
-                          QDate d = rata.value(rec.data, rSdata).toDate();
-                          if (!d.isValid() || d < from || d > to)
-                              outside += rata.value(rec.data, rKwzap).toNumber();
-                      });
-        if (outside != 0)
-            t.setValue(r, ink0, table::Value::number(t.value(r, ink0).toNumber() - outside));
+
+    // What each row loses, found for stretches of rows side by side: the lookups wait on
+    // memory far more than they compute. The instalments are decoded from their stored bytes,
+    // through no shared reader state, so the instalment table may be scanned meanwhile.
+    std::vector<double> outside(static_cast<size_t>(t.rowCount()), 0.0);
+    auto stretch = [&](int begin, int end) {
+        std::vector<QString> parts(5);
+        for (int r = begin; r < end; ++r) {
+            for (size_t i = 0; i < 5; ++i)
+                parts[i] = t.value(r, keyCols[i]).toText();
+            auto key = index.key(parts);
+            if (!key)
+                continue;
+            double sum = 0;
+            index.forEach(
+                std::string_view(key->constData(), static_cast<size_t>(key->size())),
+                [&](const table::RecordRef& rec) {
+                    const QDate d =
+                        table::decodeField(rata.layout(), sdata, rec.data, rata.codePage())
+                            .toDate();
+                    if (!d.isValid() || d < from || d > to)
+                        sum += table::decodeField(rata.layout(), kwzap, rec.data, rata.codePage())
+                                   .toNumber();
+                });
+            outside[static_cast<size_t>(r)] = sum;
+        }
+    };
+    const int rows = t.rowCount();
+    const int workers =
+        rows < 20000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::future<void>> running;
+    const int step = (rows + workers - 1) / std::max(workers, 1);
+    for (int begin = step; begin < rows; begin += step)
+        running.push_back(
+            std::async(std::launch::async, stretch, begin, std::min(rows, begin + step)));
+    stretch(0, std::min(rows, step));
+    for (auto& f : running)
+        f.get();
+
+    for (int r = 0; r < rows; ++r) {
+        if (outside[static_cast<size_t>(r)] != 0)
+            t.setValue(r, ink0,
+                       table::Value::number(t.value(r, ink0).toNumber() -
+                                            outside[static_cast<size_t>(r)]));
     }
 }
 
-void appendInstalments(table::WorkTable& t, const table::DbfReader& rata,
-                       const table::Condition& where,
-                       std::shared_ptr<const table::Collation> collation) {
+table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkTable& period,
+                                const table::Condition& where,
+                                std::shared_ptr<const table::Collation> collation) {
+    static const QStringList read{QStringLiteral("tu"), QStringLiteral("rodz"),
+                                  QStringLiteral("agent"), kSdata, QStringLiteral("przyp")};
     table::SelectOptions options;
     options.name = QStringLiteral("rata2");
-    std::vector<std::pair<int, int>> copied; // column of t, column of rata2
-    for (int c = 0; c < t.columnCount(); ++c) {
-        int f = rata.fieldIndex(t.column(c).name);
-        if (f >= 0 && sameKind(rata.field(f).type(), t.column(c).type)) {
-            copied.emplace_back(c, static_cast<int>(options.columns.size()));
-            options.columns << rata.field(f).name;
-        }
+    for (const auto& c : period.columns()) {
+        if (!read.contains(c.name, Qt::CaseInsensitive))
+            continue;
+        const int f = rata.fieldIndex(c.name);
+        if (f >= 0 && sameKind(rata.field(f).type(), c.type))
+            options.columns << c.name;
     }
-    const int kwzap = static_cast<int>(options.columns.size());
     options.columns << kKwzap;
     options.where = where;
-    table::WorkTable rata2 = table::select(rata, options, std::move(collation));
-
-    const int ink0 = t.requireColumn(kInk0);
-    for (int r = 0; r < rata2.rowCount(); ++r) {
-        std::vector<table::Value> row;
-        row.reserve(static_cast<size_t>(t.columnCount()));
-        for (const auto& c : t.columns())
-            row.push_back(table::WorkTable::blankFor(c));
-        for (const auto& [to, from] : copied)
-            row[static_cast<size_t>(to)] = rata2.value(r, from);
-        row[static_cast<size_t>(ink0)] = table::Value::number(rata2.value(r, kwzap).toNumber());
-        t.appendRow(std::move(row));
-    }
+    return table::select(rata, options, std::move(collation));
 }
 
-table::WorkTable periodRows(StatRequest& r, const AgencySources& s, RataIndex& rata,
-                            std::shared_ptr<const table::Collation> collation) {
+PeriodRows periodRows(StatRequest& r, const AgencySources& s, RataIndex& rata,
+                      std::shared_ptr<const table::Collation> collation) {
     const bool first = r.xokr == 0;
     const QString name = first ? QStringLiteral("pol2") : QStringLiteral("pol3");
     const table::Condition lul = lulCondition(r);
-    if (r.jaki2 == 2)
-        return policyMerge(s.pol, lul, first, name, std::move(collation));
+    PeriodRows rows;
+    if (r.jaki2 == 2) {
+        rows.table = policyMerge(s.pol, lul, first, name, std::move(collation));
+        return rows;
+    }
 
     table::SelectOptions options;
     options.name = name;
-    options.columns = periodFields(s.pol);
+    options.columns = periodFields(s.pol, r.jaki2);
     options.where = lul;
-    table::WorkTable period = table::select(s.pol, options, collation);
     r.xnazbazw = name;
-    // The correction changes only ink0, which the premium measure never reads.
-    if (r.jaki2 != 1) {
-        if (first)
-            nowe(period, rata.get(), r.yod, r.ydo);
-        else
-            nowe(period, rata.get(), r.xpo1, r.xpo2);
-        appendInstalments(period, s.rata, lul, std::move(collation));
+    if (r.jaki2 == 1) { // the correction changes only ink0, which the premium never reads
+        rows.table = table::select(s.pol, options, std::move(collation));
+        return rows;
     }
-    period.goTop();
-    return period;
+
+    // The instalment index is built and the period's instalments are selected while the policy
+    // rows are: the three read different files, or the same one through separate handles.
+    rata.start();
+    const table::WorkTable shape(name, [&] {
+        std::vector<table::Column> columns;
+        for (const auto& f : options.columns)
+            columns.push_back(s.pol.field(s.pol.fieldIndex(f)).column());
+        return columns;
+    }());
+    auto instalments = std::async(std::launch::async,
+                                  [&] { return instalmentRows(s.rata, shape, lul, collation); });
+    rows.table = table::select(s.pol, options, collation);
+    nowe(rows.table, rata.get(), first ? r.yod : r.xpo1, first ? r.ydo : r.xpo2);
+    rows.instalments = instalments.get();
+    rows.table.goTop();
+    return rows;
 }
 
 } // namespace stats

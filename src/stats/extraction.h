@@ -9,6 +9,7 @@
 #include "stats/stat_request.h"
 
 #include <QDate>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -31,22 +32,28 @@ Grouping groupingOf(const StatRequest& request, const AgencySources& sources);
 table::WorkTable groupList(const StatRequest& request, const AgencySources& sources,
                            std::shared_ptr<const table::Collation> collation);
 
-// The instalment index on the policy key tu + rodz + ser + pol + rek, built the first time a
-// request needs it and kept for the rest of that request.
+// The instalment index on the policy key tu + rodz + ser + pol + rek, built once for a request
+// (in the background from the first call of start) and kept for the rest of it.
 class RataIndex {
 public:
     explicit RataIndex(const table::DbfReader& rata) : rata_(&rata) {}
+    ~RataIndex();
+    RataIndex(const RataIndex&) = delete;
+    RataIndex& operator=(const RataIndex&) = delete;
+
+    void start();
     const table::DbfIndex& get();
 
 private:
     const table::DbfReader* rata_;
+    std::future<std::unique_ptr<table::DbfIndex>> building_;
     std::unique_ptr<table::DbfIndex> index_;
 };
 
-// Fields of `pol` the premium and collection measures read. The period tables carry only these
-// (in the table's field order): the figures need no other field, and the instalments appended
-// fill no other field those figures read.
-QStringList periodFields(const table::DbfReader& pol);
+// The fields of `pol` a period table carries for measure `jaki2`, in the table's field order:
+// the ones its figures read (codes, date, premium and, for the collection measures, ink0 and the
+// policy key the correction looks instalments up by). No other field is read.
+QStringList periodFields(const table::DbfReader& pol, int jaki2);
 
 // The policy merge: the rows of `pol` that satisfy `where`, one per policy (company code,
 // series and number), the first in file order standing for it. Columns ser, pol, tu, agent,
@@ -60,15 +67,25 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
 void nowe(table::WorkTable& period, const table::DbfIndex& rata, const QDate& from,
           const QDate& to);
 
-// Appends the instalments that satisfy `where` as collection rows: each copies the fields the
-// period table shares with the instalment table, and its ink0 is the instalment's kwzap.
-void appendInstalments(table::WorkTable& period, const table::DbfReader& rata,
-                       const table::Condition& where,
-                       std::shared_ptr<const table::Collation> collation);
+// The instalments that satisfy `where` (`rata2`): the fields they share with the period table
+// that the figures read (codes, date, and a premium field if the instalment table has one),
+// and kwzap, their collection.
+table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkTable& period,
+                                const table::Condition& where,
+                                std::shared_ptr<const table::Collation> collation);
 
-// A period's table as the request's measure needs it: pol2 for `xokr` 0 (yod..ydo), pol3 for
+// A period's rows: the period table and, for the collection measures, the period's
+// instalments appended to it as collection rows. The instalments are kept as their own work
+// table and counted as rows of the period table whose ink0 is their kwzap: copying them over
+// would change no figure.
+struct PeriodRows {
+    table::WorkTable table;       // pol2 or pol3
+    table::WorkTable instalments; // rata2; no rows for the premium and policy measures
+};
+
+// A period's rows as the request's measure needs them: pol2 for `xokr` 0 (yod..ydo), pol3 for
 // `xokr` 1 (xpo1..xpo2). Sets `xnazbazw` for the measures that correct collections.
-table::WorkTable periodRows(StatRequest& request, const AgencySources& sources, RataIndex& rata,
-                            std::shared_ptr<const table::Collation> collation);
+PeriodRows periodRows(StatRequest& request, const AgencySources& sources, RataIndex& rata,
+                      std::shared_ptr<const table::Collation> collation);
 
 } // namespace stats

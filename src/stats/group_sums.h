@@ -3,6 +3,7 @@
 #include "platform/table/work_table.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -16,12 +17,20 @@ struct Buckets {
     QDate firstMonth;
 };
 
-// The figures of every group of a period table, taken in one pass over its rows: a row belongs
+// Rows to sum: a work table and its premium and collection columns (empty: the table holds no
+// such figure, it counts as 0).
+struct SumSource {
+    const table::WorkTable* table;
+    QString przyp;
+    QString ink0;
+};
+
+// The figures of every group over a period's rows, taken in one pass over them: a row belongs
 // to each group whose code its code field begins with. Amounts are summed exactly in the
 // columns' smallest unit, so a sum is the same whatever the order of the rows.
 class GroupSums {
 public:
-    GroupSums(const table::WorkTable& period, const QString& codeField,
+    GroupSums(const std::vector<SumSource>& rows, const QString& codeField,
               const std::vector<QString>& groupCodes, const Buckets& buckets);
 
     // part: 0 for all rows (or the motor rows when split), 1 for the other rows;
@@ -37,11 +46,15 @@ private:
         int count = 0;
     };
     const Figures& at(int group, int part, int month) const;
+    void add(const SumSource& source, const QString& codeField, const Buckets& buckets);
 
     int parts_ = 1;
     int months_ = 1;
     double scale_ = 1;
     std::vector<Figures> figures_;
+    QHash<QString, std::vector<int>> byCode_; // groups by their code
+    std::vector<qsizetype> codeLengths_;
+    int firstMonth_ = 0;
 };
 
 } // namespace stats

@@ -2,6 +2,7 @@
 
 #include "platform/table/environment.h"
 #include "stats/group_sums.h"
+#include "stats/period_figures.h"
 #include "stats/sales.h"
 #include "stats/stat_error.h"
 
@@ -57,12 +58,12 @@ std::vector<ValueColumn> monthLayout(int columns, int jaki2, bool split) {
     return out;
 }
 
-table::WorkTable months(const StatRequest& r, const table::WorkTable& xx,
-                        const table::WorkTable& pol2, bool split) {
+table::WorkTable months(const StatRequest& r, const table::WorkTable& xx, const PeriodRows& pol2,
+                        bool split) {
     checkMonthRange(r);
     const int m = liczbaMiesiecy(r.yod, r.ydo);
     const int columns = (split || r.jaki2 == 3) ? 2 * m : m;
-    GroupSums sums(pol2, groupCodeField(r.jaki1), groupCodes(xx, r.jaki1),
+    GroupSums sums(sumSources(pol2), groupCodeField(r.jaki1), groupCodes(xx, r.jaki1),
                    Buckets{split, m, r.yod});
     table::WorkTable sales = makeSales(monthLayout(columns, r.jaki2, split), xx.sharedCollation());
     for (int g = 0; g < xx.rowCount(); ++g) {
@@ -82,12 +83,12 @@ table::WorkTable months(const StatRequest& r, const table::WorkTable& xx,
 } // namespace
 
 table::WorkTable miesiace1(const StatRequest& r, const table::WorkTable& xx,
-                           const table::WorkTable& pol2) {
+                           const PeriodRows& pol2) {
     return months(r, xx, pol2, false);
 }
 
 table::WorkTable miesiace2(const StatRequest& r, const table::WorkTable& xx,
-                           const table::WorkTable& pol2) {
+                           const PeriodRows& pol2) {
     return months(r, xx, pol2, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/work_table.h"
+#include "stats/extraction.h"
 #include "stats/stat_request.h"
 
 #include <QDate>
@@ -23,10 +24,10 @@ void checkMonthRange(const StatRequest& request);
 // Month by month (request 0, 1, 0): value column k holds month k (yod moved k - 1 months on);
 // for Przypis i Inkaso the premium months, then the collection months.
 table::WorkTable miesiace1(const StatRequest& request, const table::WorkTable& xx,
-                           const table::WorkTable& pol2);
+                           const PeriodRows& pol2);
 
 // Month by month split (request 0, 1, 1): all motor months, then all other months.
 table::WorkTable miesiace2(const StatRequest& request, const table::WorkTable& xx,
-                           const table::WorkTable& pol2);
+                           const PeriodRows& pol2);
 
 } // namespace stats

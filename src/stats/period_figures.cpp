@@ -2,6 +2,23 @@
 
 namespace stats {
 
+namespace {
+
+QString columnOrNone(const table::WorkTable& t, const QString& name) {
+    return t.columnIndex(name) >= 0 ? name : QString();
+}
+
+} // namespace
+
+std::vector<SumSource> sumSources(const PeriodRows& rows) {
+    return {
+        {&rows.table, columnOrNone(rows.table, QStringLiteral("przyp")),
+         columnOrNone(rows.table, QStringLiteral("ink0"))},
+        {&rows.instalments, columnOrNone(rows.instalments, QStringLiteral("przyp")),
+         columnOrNone(rows.instalments, QStringLiteral("kwzap"))},
+    };
+}
+
 std::vector<double> periodFigures(const GroupSums& sums, int group, int jaki2, bool split) {
     std::vector<double> out;
     for (int part = 0; part < (split ? 2 : 1); ++part) {

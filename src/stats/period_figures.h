@@ -1,11 +1,16 @@
 #pragma once
 
+#include "stats/extraction.h"
 #include "stats/group_sums.h"
 #include "stats/sales.h"
 
 #include <vector>
 
 namespace stats {
+
+// The rows a period's figures are taken over: the period table and its instalment rows, whose
+// collection is their kwzap.
+std::vector<SumSource> sumSources(const PeriodRows& rows);
 
 // A group's value columns from one period table for measure `jaki2`: its figure (premium,
 // policies or collections), or premium then collections for Przypis i Inkaso; with the split,

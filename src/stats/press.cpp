@@ -111,7 +111,7 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
     out.xx = groupList(r, sources, collation);
 
     RataIndex rata(sources.rata);
-    table::WorkTable pol2 = periodRows(r, sources, rata, collation);
+    PeriodRows pol2 = periodRows(r, sources, rata, collation);
     if (r.okres == 0) {
         if (r.ogolem == 0)
             out.sales = r.portfel == 0 ? totals(r, out.xx, pol2) : port(r, out.xx, pol2);
@@ -122,7 +122,7 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
             missingDates();
         r.xokr = 1;
         slowniki(r, lists);
-        table::WorkTable pol3 = periodRows(r, sources, rata, collation);
+        PeriodRows pol3 = periodRows(r, sources, rata, collation);
         out.sales = r.portfel == 0 ? port2a(r, out.xx, pol2, pol3) : port2b(r, out.xx, pol2, pol3);
     }
     out.sales.goTop();

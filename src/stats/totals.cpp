@@ -7,9 +7,9 @@ namespace stats {
 namespace {
 
 table::WorkTable groupTotals(const StatRequest& r, const table::WorkTable& xx,
-                             const table::WorkTable& pol2, bool split) {
+                             const PeriodRows& pol2, bool split) {
     const std::vector<QString> codes = groupCodes(xx, r.jaki1);
-    GroupSums sums(pol2, groupCodeField(r.jaki1), codes, Buckets{split, 0, {}});
+    GroupSums sums(sumSources(pol2), groupCodeField(r.jaki1), codes, Buckets{split, 0, {}});
     const int perPart = r.jaki2 == 3 ? 2 : 1;
     table::WorkTable sales =
         makeSales(totalsColumns(perPart * (split ? 2 : 1), r.jaki2, !split), xx.sharedCollation());
@@ -22,13 +22,11 @@ table::WorkTable groupTotals(const StatRequest& r, const table::WorkTable& xx,
 
 } // namespace
 
-table::WorkTable totals(const StatRequest& r, const table::WorkTable& xx,
-                        const table::WorkTable& pol2) {
+table::WorkTable totals(const StatRequest& r, const table::WorkTable& xx, const PeriodRows& pol2) {
     return groupTotals(r, xx, pol2, false);
 }
 
-table::WorkTable port(const StatRequest& r, const table::WorkTable& xx,
-                      const table::WorkTable& pol2) {
+table::WorkTable port(const StatRequest& r, const table::WorkTable& xx, const PeriodRows& pol2) {
     return groupTotals(r, xx, pol2, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/work_table.h"
+#include "stats/extraction.h"
 #include "stats/stat_request.h"
 
 namespace stats {
@@ -8,10 +9,10 @@ namespace stats {
 // Totals of one period (request 0, 0, 0): one row per group of xx, the measure `jaki2` over the
 // group's rows of pol2.
 table::WorkTable totals(const StatRequest& request, const table::WorkTable& xx,
-                        const table::WorkTable& pol2);
+                        const PeriodRows& pol2);
 
 // Totals of one period split motor / other (request 0, 0, 1).
 table::WorkTable port(const StatRequest& request, const table::WorkTable& xx,
-                      const table::WorkTable& pol2);
+                      const PeriodRows& pol2);
 
 } // namespace stats

@@ -57,20 +57,30 @@ TEST(Extraction, collectionCorrectionAndInstalmentRows) {
     stats::RataIndex index(f.sources().rata);
 
     stats::StatRequest r = request(f, 4, "01-01-2010", "31-12-2010");
-    table::WorkTable pol2 = stats::periodRows(r, f.sources(), index, f.collation());
+    const stats::PeriodRows pol2 = stats::periodRows(r, f.sources(), index, f.collation());
     EXPECT_EQ(r.xnazbazw, "pol2");
-    EXPECT_EQ(rows(pol2), (QStringList{
-                              "ABC 301001 1 07 10-03-2010 1000.00 320.00",
-                              "DEF 301001 2 02 10-04-2010 300.00 300.00",
-                              // the instalments of the period, whatever their policy's date
-                              "ABC 301001 1 07 01-01-2010 0.00 100.00",
-                              "ABC 301001 1 07 31-12-2010 0.00 10.00",
-                              "ABC 201001 3 02 20-06-2010 0.00 40.00",
-                          }));
+    EXPECT_EQ(rows(pol2.table), (QStringList{"ABC 301001 1 07 10-03-2010 1000.00 320.00",
+                                             "DEF 301001 2 02 10-04-2010 300.00 300.00"}));
+    // The instalments of the period, whatever their policy's date, are collection rows.
+    QStringList instalments;
+    const table::WorkTable& rata2 = pol2.instalments;
+    for (int i = 0; i < rata2.rowCount(); ++i)
+        instalments << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(rata2.value(i, "tu").toText(), rata2.value(i, "rodz").toText(),
+                                rata2.value(i, "agent").toText(),
+                                table::Environment::formatDate(rata2.value(i, "sdata").toDate()),
+                                QString::number(rata2.value(i, "kwzap").toNumber(), 'f', 2));
+    EXPECT_EQ(instalments,
+              (QStringList{"ABC 301001 07 01-01-2010 100.00", "ABC 301001 07 31-12-2010 10.00",
+                           "ABC 201001 02 20-06-2010 40.00"}));
+    EXPECT_EQ(fixture::csv(f.press(input(3, 4)).sales),
+              expectedCsv(1, {"470.00;ABC", "300.00;DEF", "0.00;ŁAD"}));
 
     // The premium measure reads no collections: no instalment rows.
     stats::StatRequest premium = request(f, 1, "01-01-2010", "31-12-2010");
-    EXPECT_EQ(stats::periodRows(premium, f.sources(), index, f.collation()).rowCount(), 2);
+    const stats::PeriodRows rows1 = stats::periodRows(premium, f.sources(), index, f.collation());
+    EXPECT_EQ(rows1.table.rowCount(), 2);
+    EXPECT_EQ(rows1.instalments.rowCount(), 0);
 }
 
 TEST(Extraction, theSecondPeriodIsCorrectedWithItsOwnBounds) {
@@ -142,4 +152,19 @@ TEST(Extraction, groupListFollowsTheGroupingDimension) {
     const table::WorkTable xx = stats::groupList(r, f.sources(), f.collation());
     EXPECT_EQ(names(xx, "nazwa1"), (QStringList{"ABC Towarzystwo Ubezpieczeń", "ŁAD Łódzkie TU"}));
     EXPECT_EQ(xx.columnCount(), 3); // every field of the dictionary
+}
+
+TEST(Extraction, theCorrectionOfManyRowsAddsUpRowByRow) {
+    // Enough policy rows for the correction to look them up in stretches side by side.
+    Agency a = Agency::standard();
+    for (int i = 0; i < 25000; ++i) {
+        const auto p = policy("ABC", "301001", QString::number(i), "07", d("10-03-2010"), 0, 10);
+        a.pol.push_back(p);
+        a.rata.push_back(instalment(p, d("10-01-2011"), (i % 5) + 1)); // outside: lowers ink0
+        a.rata.push_back(instalment(p, d("10-04-2010"), 2));           // inside: a row of its own
+    }
+    Folder f(a);
+    // 25000 × 10 − 5000 × (1 + 2 + 3 + 4 + 5) + 25000 × 2
+    EXPECT_EQ(fixture::csv(f.press(input(3, 4)).sales),
+              expectedCsv(1, {"225000.00;ABC", "0.00;DEF", "0.00;ŁAD"}));
 }

@@ -32,6 +32,26 @@ std::uint64_t hashBytes(const char* p, size_t n) {
     return h ^ (h >> 31);
 }
 
+inline void prefetchForWrite(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p, 1);
+#else
+    (void)p;
+#endif
+}
+
+// Bytes of a text in the table's code page; ASCII is the same in every page a DBF file uses.
+std::optional<QByteArray> encodeText(const CodePage& page, const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return page.encode(text);
+        *p++ = static_cast<char>(c.unicode());
+    }
+    return out;
+}
+
 } // namespace
 
 DbfIndex::DbfIndex(const DbfReader& table, const QStringList& keyFields) : table_(&table) {
@@ -73,28 +93,37 @@ DbfIndex::DbfIndex(const DbfReader& table, const QStringList& keyFields) : table
     if (base_)
         present = mapped_ ? count : copy_.size() / recordLength_;
 
-    // Records up to an end-of-file mark in place of a record are the table's records.
+    std::uint64_t slotCount =
+        std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(present, 1)));
+    mask_ = slotCount - 1;
+    heads_.assign(slotCount, -1);
+    next_.assign(static_cast<size_t>(present), -1);
+
+    // First each record's slot, in file order; records up to an end-of-file mark in place of a
+    // record are the table's records.
     std::int64_t end = present;
     for (std::int64_t i = 0; i < present; ++i) {
-        if (*record(i) == '\x1A') {
+        const char* rec = record(i);
+        if (*rec == '\x1A') {
             end = i;
             break;
         }
+        if (*rec != '*')
+            next_[static_cast<size_t>(i)] = static_cast<std::int32_t>(hashOf(rec) & mask_);
     }
+    next_.resize(static_cast<size_t>(end));
 
-    std::uint64_t slotCount =
-        std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(end, 1)));
-    mask_ = slotCount - 1;
-    heads_.assign(slotCount, -1);
-    next_.assign(static_cast<size_t>(end), -1);
-    // Walking backwards and pushing to the front leaves every chain in file order.
+    // Then the chains: walking backwards and pushing to the front leaves every chain in file
+    // order. The slots are fetched a few records ahead, as they lie anywhere in memory.
+    constexpr std::int64_t ahead = 16;
     for (std::int64_t i = end - 1; i >= 0; --i) {
-        const char* rec = record(i);
-        if (*rec == '*')
+        if (i >= ahead && next_[static_cast<size_t>(i - ahead)] >= 0)
+            prefetchForWrite(&heads_[static_cast<size_t>(next_[static_cast<size_t>(i - ahead)])]);
+        const std::int32_t slot = next_[static_cast<size_t>(i)];
+        if (slot < 0)
             continue;
-        std::uint64_t slot = hashOf(rec) & mask_;
-        next_[static_cast<size_t>(i)] = heads_[slot];
-        heads_[slot] = static_cast<std::int32_t>(i);
+        next_[static_cast<size_t>(i)] = heads_[static_cast<size_t>(slot)];
+        heads_[static_cast<size_t>(slot)] = static_cast<std::int32_t>(i);
         ++entries_;
     }
 }
@@ -147,7 +176,7 @@ std::optional<QByteArray> DbfIndex::key(const std::vector<QString>& parts) const
     out.reserve(keyLength_);
     for (size_t i = 0; i < parts.size(); ++i) {
         const int width = table_->field(fields_[i]).length;
-        auto bytes = table_->codePage().encode(parts[i]);
+        auto bytes = encodeText(table_->codePage(), parts[i]);
         if (!bytes)
             return std::nullopt;
         qsizetype used = bytes->size();

@@ -1,0 +1,123 @@
+// stats-bench: times statistics requests of wykresy on an agency data folder, each mode with
+// several measures and groupings, and writes each request's `sales` as CSV for the peer to
+// check. Cases are named as peer_stats.py names them.
+
+#include "platform/table/environment.h"
+#include "platform/table/table_error.h"
+#include "stats/press.h"
+#include "stats/sales_csv.h"
+#include "stats/stat_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Case {
+    const char* name;
+    int grupowanie, miara;
+    bool portfel, miesiace, porownanie;
+    QStringList companies; // codes ticked; empty: the all-row
+};
+
+// First period 2024, second period 2023.
+const std::vector<Case> kCases = {
+    {"totals-m1-kinds", 1, 1, false, false, false, {}},
+    {"totals-m2-companies", 3, 2, false, false, false, {}},
+    {"totals-m3-agents", 2, 3, false, false, false, {}},
+    {"totals-m4-companies", 3, 4, false, false, false, {}},
+    {"totals-m1-agents-two-companies", 2, 1, false, false, false, {"PZU", "WAR"}},
+    {"split-m1-agents", 2, 1, true, false, false, {}},
+    {"split-m3-companies", 3, 3, true, false, false, {}},
+    {"months-m1-kinds", 1, 1, false, true, false, {}},
+    {"months-m3-companies", 3, 3, false, true, false, {}},
+    {"months-split-m4-agents", 2, 4, true, true, false, {}},
+    {"months-split-m2-companies", 3, 2, true, true, false, {}},
+    {"compare-m1-kinds", 1, 1, false, false, true, {}},
+    {"compare-m2-agents", 2, 2, false, false, true, {}},
+    {"compare-split-m3-companies", 3, 3, true, false, true, {}},
+    {"compare-split-m4-agents", 2, 4, true, false, true, {}},
+};
+
+// One request from the opening of the tables, as a run of the command-line tool makes it.
+table::WorkTable runCase(const Case& c, const QString& xdane) {
+    const table::Environment env;
+    const stats::AgencySources sources = stats::AgencySources::open(xdane);
+    stats::SelectionLists lists =
+        stats::makeSelectionLists(sources.tub, sources.rodz, sources.agen, env.sharedCollation());
+    stats::resetToAllRow(lists.firmusie, stats::AllRows::BeginsWithBlankAsterisk);
+    stats::resetToAllRow(lists.rusie, stats::AllRows::BeginsWithBlankAsterisk);
+    stats::resetToAllRow(lists.agusie, stats::AllRows::BeginsWithBlankAsterisk);
+    if (c.portfel || c.miara == 2)
+        stats::resetToAllRow(lists.rusie, stats::AllRows::ContainsAsterisk);
+    if (!c.companies.isEmpty())
+        stats::tickByCodes(lists.firmusie, 3, c.companies);
+    stats::refreshBoxes(lists);
+
+    stats::PressInput in;
+    in.grupowanie = c.grupowanie;
+    in.miara = c.miara;
+    in.portfel = c.portfel;
+    in.miesiace = c.miesiace;
+    in.porownanie = c.porownanie;
+    in.xod1 = QDate(2024, 1, 1);
+    in.xdo1 = QDate(2024, 12, 31);
+    in.po1 = QDate(2023, 1, 1);
+    in.po2 = QDate(2023, 12, 31);
+    return stats::press(in, lists, sources, env.sharedCollation()).sales;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    auto option = [&](const QString& name, const QString& fallback) {
+        const qsizetype i = args.indexOf(name);
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+    };
+    const QString xdane = option(QStringLiteral("--dane"), {});
+    const QString out = option(QStringLiteral("--out"), {});
+    const int repeat = std::max(1, option(QStringLiteral("--repeat"), QStringLiteral("3")).toInt());
+    const QString only = option(QStringLiteral("--case"), {});
+    if (xdane.isEmpty() || out.isEmpty()) {
+        std::fprintf(stderr,
+                     "użycie: stats-bench --dane DIR --out DIR [--repeat N] [--case NAZWA]\n");
+        return 2;
+    }
+    QDir().mkpath(out);
+    try {
+        for (const Case& c : kCases) {
+            if (!only.isEmpty() && only != QLatin1String(c.name))
+                continue;
+            std::vector<double> ms;
+            table::WorkTable sales;
+            for (int i = 0; i < repeat; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                sales = runCase(c, xdane);
+                ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            }
+            std::sort(ms.begin(), ms.end());
+            QFile file(QDir(out).filePath(QLatin1String(c.name) + QStringLiteral(".csv")));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw table::TableError(
+                    QStringLiteral("Nie można zapisać %1.").arg(file.fileName()));
+            file.write(stats::salesCsv(sales).toUtf8());
+            std::printf("%s\t%.1f\t%.1f\n", c.name, ms.front(), ms[ms.size() / 2]);
+            std::fflush(stdout);
+        }
+    } catch (const table::TableError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 1;
+    } catch (const stats::StatError& e) {
+        std::fprintf(stderr, "%s\n", e.message().trimmed().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
