@@ -143,6 +143,13 @@ int main(int argc, char** argv) {
             write(dir, QStringLiteral("variant-%1").arg(QLatin1String(e.name)), s, rows, size, log);
     }
     {
+        // A monthly breakdown over two years: 24 series, a group per company.
+        chart::Settings s = gallery::manySeriesSettings(24);
+        s.kind = chart::Kind::MultipleBars;
+        ok &= write(dir, QStringLiteral("variant-24-months-bars"), s,
+                    gallery::manySeriesRows(12, 24, false), QSize(1600, 1000), log);
+    }
+    {
         chart::Settings s = gallery::manySeriesSettings(99);
         s.kind = chart::Kind::MultipleBars;
         ok &= write(dir, QStringLiteral("variant-99x30-bars"), s,
