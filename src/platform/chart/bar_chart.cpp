@@ -233,15 +233,15 @@ void buildBarChart(Context& ctx, const QRectF& area) {
             front.setHeight(1);
         const int colorIndex = single ? bar.row : bar.series;
         const QColor color = ctx.color(colorIndex);
-        BarSpec spec;
-        spec.front = front;
-        spec.horizontal = f.horizontal;
-        spec.positive = bar.to >= bar.from;
-        spec.depth = barDepth;
-        spec.shape = s.barShape;
-        spec.color = color;
-        spec.pattern = colorIndex;
-        BarOutline outline = addBar(ctx, spec);
+        BarDrawing look;
+        look.front = front;
+        look.horizontal = f.horizontal;
+        look.positive = bar.to >= bar.from;
+        look.depth = barDepth;
+        look.shape = s.barShape;
+        look.color = color;
+        look.pattern = colorIndex;
+        BarOutline outline = addBar(ctx, look);
         const auto& row = ctx.data.rows[static_cast<size_t>(bar.row)];
         Shape shape;
         shape.hit = {ObjectType::Bar,

@@ -63,21 +63,21 @@ QColor shade(const QColor& base, FaceRole role) {
 }
 
 void addFill(std::vector<Face>& out, const Settings& s, const QPainterPath& path,
-             const FillSpec& spec, const QPen& pen) {
-    const QColor face = withAlpha(shade(spec.base, spec.role), s.opacity);
+             const FillStyle& look, const QPen& pen) {
+    const QColor face = withAlpha(shade(look.base, look.role), s.opacity);
     QBrush brush(face);
-    if (s.brush == BrushType::Gradient && !spec.extent.isEmpty()) {
-        const QRectF& e = spec.extent;
-        QLinearGradient g = spec.gradientAcrossX ? QLinearGradient(e.left(), 0, e.right(), 0)
+    if (s.brush == BrushType::Gradient && !look.extent.isEmpty()) {
+        const QRectF& e = look.extent;
+        QLinearGradient g = look.gradientAcrossX ? QLinearGradient(e.left(), 0, e.right(), 0)
                                                  : QLinearGradient(0, e.top(), 0, e.bottom());
-        for (const auto& stop : stopsFor(face, spec.role))
+        for (const auto& stop : stopsFor(face, look.role))
             g.setColorAt(stop.at, stop.color);
         brush = QBrush(g);
     }
     out.push_back({path, brush, pen});
-    if (s.brush == BrushType::Monochrome && spec.role == FaceRole::Front)
+    if (s.brush == BrushType::Monochrome && look.role == FaceRole::Front)
         out.push_back(
-            {path, QBrush(hatchColor(s.opacity), hatching(spec.pattern)), QPen(Qt::NoPen)});
+            {path, QBrush(hatchColor(s.opacity), hatching(look.pattern)), QPen(Qt::NoPen)});
 }
 
 QImage gradientStrip(const QColor& face, int length, bool acrossX) {
@@ -107,24 +107,24 @@ QRectF snapped(const QRectF& r) {
     return QRectF(a, b);
 }
 
-void addRectFill(Context& ctx, const Settings& s, const QRectF& rect, const FillSpec& spec) {
+void addRectFill(Context& ctx, const Settings& s, const QRectF& rect, const FillStyle& look) {
     if (rect.isEmpty())
         return;
     auto& out = ctx.scene.faces;
-    const QColor face = withAlpha(shade(spec.base, spec.role), s.opacity);
+    const QColor face = withAlpha(shade(look.base, look.role), s.opacity);
     Face f;
     f.rect = rect;
-    if (s.brush == BrushType::Gradient && spec.role == FaceRole::Front) {
-        const double length = spec.gradientAcrossX ? rect.width() : rect.height();
-        f.strip = ctx.strip(face, static_cast<int>(std::ceil(length)), spec.gradientAcrossX);
+    if (s.brush == BrushType::Gradient && look.role == FaceRole::Front) {
+        const double length = look.gradientAcrossX ? rect.width() : rect.height();
+        f.strip = ctx.strip(face, static_cast<int>(std::ceil(length)), look.gradientAcrossX);
     } else {
         f.brush = QBrush(face);
     }
     out.push_back(std::move(f));
-    if (s.brush == BrushType::Monochrome && spec.role == FaceRole::Front) {
+    if (s.brush == BrushType::Monochrome && look.role == FaceRole::Front) {
         Face hatch;
         hatch.rect = rect;
-        hatch.brush = QBrush(hatchColor(s.opacity), hatching(spec.pattern));
+        hatch.brush = QBrush(hatchColor(s.opacity), hatching(look.pattern));
         out.push_back(std::move(hatch));
     }
 }

@@ -14,7 +14,7 @@ namespace chart {
 // The face of a solid: the front carries the colour, the others are shaded.
 enum class FaceRole { Front, Top, Side, Wall };
 
-struct FillSpec {
+struct FillStyle {
     QColor base;
     FaceRole role = FaceRole::Front;
     QRectF extent;               // what a gradient spans
@@ -27,10 +27,10 @@ QColor shade(const QColor& base, FaceRole role);
 
 // Adds the faces that fill a path by the brush setting (a monochrome fill is hatched over).
 void addFill(std::vector<Face>& out, const Settings& settings, const QPainterPath& path,
-             const FillSpec& spec, const QPen& pen = QPen(Qt::NoPen));
+             const FillStyle& look, const QPen& pen = QPen(Qt::NoPen));
 
 // The same for a rectangle on whole pixels; a gradient becomes a stretched strip of colours.
-void addRectFill(Context& ctx, const Settings& settings, const QRectF& rect, const FillSpec& spec);
+void addRectFill(Context& ctx, const Settings& settings, const QRectF& rect, const FillStyle& look);
 
 // The colours of the gradient brush across a face, as a strip `length` pixels long.
 QImage gradientStrip(const QColor& face, int length, bool acrossX);

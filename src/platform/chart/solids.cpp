@@ -14,7 +14,7 @@ QPainterPath polygon(std::initializer_list<QPointF> points) {
     return p;
 }
 
-QPointF valueEndOf(const BarSpec& b) {
+QPointF valueEndOf(const BarDrawing& b) {
     const QRectF& r = b.front;
     if (b.horizontal)
         return b.positive ? QPointF(r.right(), r.center().y()) : QPointF(r.left(), r.center().y());
@@ -28,7 +28,7 @@ QPainterPath pathOf(const QPolygonF& polygon) {
     return p;
 }
 
-BarOutline box(Context& ctx, const BarSpec& b) {
+BarOutline box(Context& ctx, const BarDrawing& b) {
     const auto& s = ctx.settings;
     const QRectF& r = b.front;
     BarOutline out;
@@ -74,7 +74,7 @@ BarOutline box(Context& ctx, const BarSpec& b) {
     return out;
 }
 
-BarOutline cylinder(Context& ctx, const BarSpec& b) {
+BarOutline cylinder(Context& ctx, const BarDrawing& b) {
     const auto& s = ctx.settings;
     const QPointF off = b.depth / 2;
     const QRectF r = b.front.translated(off);
@@ -82,7 +82,7 @@ BarOutline cylinder(Context& ctx, const BarSpec& b) {
     Settings shaded = s;
     if (shaded.brush == BrushType::Solid)
         shaded.brush = BrushType::Gradient;
-    const FillSpec body{b.color, FaceRole::Front, r, !b.horizontal, b.pattern};
+    const FillStyle body{b.color, FaceRole::Front, r, !b.horizontal, b.pattern};
     BarOutline out;
     QPainterPath bodyPath;
     bodyPath.addRect(r);
@@ -122,7 +122,7 @@ BarOutline cylinder(Context& ctx, const BarSpec& b) {
     return out;
 }
 
-BarOutline triangle(Context& ctx, const BarSpec& b) {
+BarOutline triangle(Context& ctx, const BarDrawing& b) {
     const auto& s = ctx.settings;
     const QRectF& r = b.front;
     const QPointF d = b.depth;
@@ -163,7 +163,7 @@ BarOutline triangle(Context& ctx, const BarSpec& b) {
 
 } // namespace
 
-BarOutline addBar(Context& ctx, const BarSpec& bar) {
+BarOutline addBar(Context& ctx, const BarDrawing& bar) {
     switch (bar.shape) {
     case BarShape::Cylindrical:
         return cylinder(ctx, bar);

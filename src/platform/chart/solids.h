@@ -11,7 +11,7 @@
 namespace chart {
 
 // One bar as the chart draws it: its front rectangle, how it is laid and its look.
-struct BarSpec {
+struct BarDrawing {
     QRectF front;
     bool horizontal = false;
     bool positive = true; // the value end is at the top (or right)
@@ -28,6 +28,6 @@ struct BarOutline {
 };
 
 // Adds the faces of a bar to the scene and returns the area it covers.
-BarOutline addBar(Context& ctx, const BarSpec& bar);
+BarOutline addBar(Context& ctx, const BarDrawing& bar);
 
 } // namespace chart
