@@ -198,8 +198,11 @@ void buildBarChart(Context& ctx, const QRectF& area) {
     const double deep = std::hypot(barDepth.x(), barDepth.y());
     if (deep > first.width)
         barDepth *= first.width / deep;
-    // Whole pixels, so that the faces of a box meet without seams.
+    // Whole pixels, so that the faces of a box meet without seams; faces a pixel deep add
+    // nothing but cost, so such bars are drawn flat.
     barDepth = QPointF(std::round(barDepth.x()), std::round(barDepth.y()));
+    if (std::fabs(barDepth.x()) < 2)
+        barDepth = QPointF();
     // The room along the category axis that a bar's value may take: its own share of the slot.
     const int drawn = static_cast<int>(series.size());
     const bool sideBySide = s.kind == Kind::MultipleBars || s.kind == Kind::HorizontalMultipleBars;
