@@ -251,3 +251,74 @@ TEST(chart_bars, ValuesOnShapesCarryTheirDecimals) {
     EXPECT_TRUE(on.contains(QStringLiteral("30,00")));
     EXPECT_FALSE(texts(false).contains(QStringLiteral("1 234,50")));
 }
+
+TEST(chart_bars, DashedGridLinesBreakUpAndSolidOnesDoNot) {
+    auto s = flat(Kind::SimpleBars, 1);
+    s.axesShown = false;
+    auto piecesAlongALine = [&](chart::LineStyle style) {
+        s.gridLineStyle = style;
+        const Drawn d = draw(s, rows({{70}, {40}}));
+        const auto* bar = find(d.shapes, ObjectType::Bar, 1, 1);
+        // Find a grid line above the lower bar, then count its pieces along it.
+        const int x = static_cast<int>(find(d.shapes, ObjectType::Bar, 2, 1)->bounds.center().x());
+        for (int y = static_cast<int>(bar->bounds.top()); y < zeroRow(d) - 2; ++y)
+            if (isGrid(QColor(d.image.pixel(x, y))) || isGrid(QColor(d.image.pixel(x + 1, y))) ||
+                isGrid(QColor(d.image.pixel(x + 2, y))))
+                return runs(d.image, QPoint(static_cast<int>(bar->bounds.right()) + 1, y),
+                            QPoint(d.image.width() * 2 / 3, y), isGrid);
+        return -1;
+    };
+    EXPECT_EQ(piecesAlongALine(chart::LineStyle::Solid), 1);
+    EXPECT_GT(piecesAlongALine(chart::LineStyle::Dashes), 3);
+    EXPECT_GT(piecesAlongALine(chart::LineStyle::Dots), piecesAlongALine(chart::LineStyle::Dashes));
+}
+
+TEST(chart_bars, VerticalBandsFillEveryOtherCategory) {
+    auto s = flat(Kind::SimpleBars, 1);
+    s.gridLines = Lines::None;
+    s.bandOpacity = 255;
+    s.bands = Lines::Vertical;
+    const Drawn d = draw(s, rows({{80}, {20}, {20}, {20}}));
+    const auto* first = find(d.shapes, ObjectType::Bar, 1, 1);
+    // A row at 50, above the three low bars.
+    const int zero = zeroRow(d);
+    const int y = zero - static_cast<int>((zero - first->bounds.top()) * 50 / 80);
+    const int bands =
+        runs(d.image, QPoint(static_cast<int>(first->bounds.right()) + 1, y),
+             QPoint(static_cast<int>(find(d.shapes, ObjectType::Bar, 4, 1)->bounds.right()), y),
+             [&](const QColor& c) { return near(c, s.bandColor, 1); });
+    EXPECT_EQ(bands, 2); // behind categories 2 and 4
+}
+
+TEST(chart_bars, AxesAreWallsInTheAxisColourOnlyWhenShown) {
+    auto s = flat(Kind::SimpleBars, 1);
+    s.gridLines = Lines::None;
+    s.depth = 20;
+    s.axisOpacity = 255;
+    s.axisColor = QColor(0, 0, 255);
+    const auto data = rows({{70}, {40}});
+    for (bool shown : {true, false}) {
+        s.axesShown = shown;
+        const Drawn d = draw(s, data);
+        const auto* bar = find(d.shapes, ObjectType::Bar, 1, 1);
+        // Left of the first bar the left wall recedes from the front.
+        const QColor wall = pixel(d.image, QPointF(bar->bounds.left() - 2, bar->anchor.y()));
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(near(wall, QColor(0, 0, 255), 2), shown);
+        EXPECT_EQ(isWhite(wall), !shown);
+    }
+}
+
+TEST(chart_bars, MarginsKeepTheEdgesOfThePictureClear) {
+    auto s = flat(Kind::MultipleBars);
+    s.title.clear();
+    s.margins = {60, 50, 100, 80}; // bottom, top, left, right
+    s.xAxisCaption = QStringLiteral("Categories");
+    const Drawn d = draw(s, rows({{70, 40}, {55, 20}}), QSize(640, 480));
+    const QRect inside(100, 50, 640 - 100 - 80, 480 - 50 - 60);
+    for (int y = 0; y < 480; y += 2)
+        for (int x = 0; x < 640; x += 2)
+            if (!inside.contains(x, y)) {
+                ASSERT_TRUE(isWhite(QColor(d.image.pixel(x, y)))) << x << "," << y;
+            }
+}

@@ -127,3 +127,16 @@ TEST(chart_lines, AMissingValueBreaksTheLine) {
     ASSERT_TRUE(a && c);
     EXPECT_TRUE(isWhite(pixel(d.image, (a->anchor + c->anchor) / 2)));
 }
+
+TEST(chart_lines, ThePointSizeSetsTheMarkerSize) {
+    auto s = plain(Kind::Points);
+    const auto data = rows({{30}, {50}});
+    auto ink = [&](int size) {
+        s.pointSize = size;
+        const Drawn d = draw(s, data);
+        const auto* p = find(d.shapes, ObjectType::Point, 1, 1);
+        return colouredPixels(d.image, QRectF(p->anchor - QPointF(20, 20), QSizeF(40, 40)));
+    };
+    EXPECT_LT(ink(1), ink(4));
+    EXPECT_LT(ink(4), ink(10));
+}

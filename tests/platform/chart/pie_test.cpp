@@ -225,3 +225,21 @@ TEST(chart_pie, AClickedSliceMovesOutOverTheAnimationStepsInTheCopyOnly) {
     c.redraw();
     EXPECT_FALSE(c.toggleSlice(0)) << "only pies move slices";
 }
+
+TEST(chart_pie, TheGradientsLightMovesByItsAngleAndDistance) {
+    auto s = flatPie();
+    s.brush = chart::BrushType::Gradient;
+    const auto one = rows({{100}}); // one slice of one colour
+    auto brighterOn = [&](int angle, double distance) {
+        s.gradientAngle = angle;
+        s.gradientDistance = distance;
+        const Drawn d = draw(s, one);
+        const Circle c = circleOf(d);
+        const int right = qGray(pixel(d.image, c.center + QPointF(c.radius * 0.5, 0)).rgb());
+        const int left = qGray(pixel(d.image, c.center - QPointF(c.radius * 0.5, 0)).rgb());
+        return right > left + 8 ? 1 : left > right + 8 ? -1 : 0;
+    };
+    EXPECT_EQ(brighterOn(0, 0.0), 0) << "centred light: both sides alike";
+    EXPECT_EQ(brighterOn(0, 1.0), 1);
+    EXPECT_EQ(brighterOn(180, 1.0), -1);
+}

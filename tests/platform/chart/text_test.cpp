@@ -77,3 +77,28 @@ TEST(chart_texts, ValuesThatDoNotFitAreLeftOutNotCut) {
         }
     EXPECT_LT(numbers, 240) << "not every value fits";
 }
+
+TEST(chart_texts, CaptionsCategoryLabelsAndTheFontAreThoseSet) {
+    auto s = flat(Kind::MultipleBars);
+    s.fontFamily = QStringLiteral("DejaVu Serif");
+    s.subtitle = QStringLiteral("Wszystkie firmy");
+    s.xAxisCaption = QStringLiteral("Agenci");
+    s.yAxisCaption = QStringLiteral("Przypis");
+    s.categoryLabelLength = 2;
+    auto data = rows({{1, 2}, {3, 4}});
+    data[0].legend = QStringLiteral("01 Kowalski Jan");
+    data[1].legend = QStringLiteral("02 Nowak Anna");
+    const Drawn d = draw(s, data);
+    QStringList texts;
+    for (const auto& t : d.texts) {
+        texts << t.text;
+        EXPECT_EQ(t.font.family(), QStringLiteral("DejaVu Serif"));
+    }
+    for (const char* expected : {"Title", "Wszystkie firmy", "Agenci", "Przypis", "01", "02"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(texts.contains(QStringLiteral("01 Kowalski Jan")));
+    for (const auto& t : d.texts)
+        if (t.text == QStringLiteral("Przypis")) {
+            EXPECT_TRUE(t.vertical) << "the value axis' caption reads upwards";
+        }
+}
