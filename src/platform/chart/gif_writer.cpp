@@ -141,6 +141,8 @@ void encodeLzw(QByteArray& out, const std::vector<std::uint8_t>& pixels) {
 } // namespace
 
 QByteArray encodeGif(const QImage& image) {
+    if (image.isNull() || image.width() > 0xFFFF || image.height() > 0xFFFF)
+        return {}; // beyond what the format can say
     const IndexedPicture picture = quantize(image);
     QByteArray out;
     out.append("GIF89a", 6);

@@ -75,6 +75,8 @@ bool writePicture(const QImage& image, const QString& path, QString* error) {
         break;
     case PictureFormat::Gif:
         bytes = encodeGif(image);
+        if (bytes->isEmpty())
+            return fail(error, QStringLiteral("The picture is too large for a GIF file"));
         break;
     case PictureFormat::Emf:
         bytes = encodeEmf(image);
