@@ -6,8 +6,8 @@
 #include "stats/slowniki.h"
 
 #include <algorithm>
+#include <bit>
 #include <thread>
-#include <unordered_set>
 
 namespace stats {
 
@@ -66,26 +66,25 @@ table::WorkTable groupList(const StatRequest& r, const AgencySources& s,
 }
 
 RataIndex::~RataIndex() {
-    if (building_.valid())
-        building_.wait();
+    if (index_.valid())
+        index_.wait();
 }
 
 void RataIndex::start() {
-    if (index_ || building_.valid())
-        return;
-    const table::DbfReader* rata = rata_;
-    building_ = std::async(std::launch::async, [rata] {
-        return std::make_unique<table::DbfIndex>(
-            *rata, QStringList{QStringLiteral("tu"), QStringLiteral("rodz"), QStringLiteral("ser"),
-                               QStringLiteral("pol"), QStringLiteral("rek")});
+    std::call_once(started_, [this] {
+        const table::DbfReader* rata = rata_;
+        index_ = std::async(std::launch::async, [rata] {
+                     return std::make_shared<const table::DbfIndex>(
+                         *rata, QStringList{QStringLiteral("tu"), QStringLiteral("rodz"),
+                                            QStringLiteral("ser"), QStringLiteral("pol"),
+                                            QStringLiteral("rek")});
+                 }).share();
     });
 }
 
 const table::DbfIndex& RataIndex::get() {
     start();
-    if (!index_)
-        index_ = building_.get();
-    return *index_;
+    return *index_.get();
 }
 
 QStringList periodFields(const table::DbfReader& pol, int jaki2) {
@@ -120,22 +119,31 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
 
     table::WorkTable merged(name, rows.columns(), std::move(collation));
     const int ser = 0, nr = 1, tu = 2;
-    auto hash = [&rows](int r) {
-        return qHashMulti(0, rows.value(r, tu).toText(), rows.value(r, ser).toText(),
-                          rows.value(r, nr).toText());
-    };
-    auto same = [&rows](int a, int b) {
-        for (int c : {tu, ser, nr}) {
-            if (rows.value(a, c).toText() != rows.value(b, c).toText())
-                return false;
+    // The policies met so far, by company code, series and number: open addressing over the
+    // rows' own values.
+    const int n = rows.rowCount();
+    const size_t capacity = std::bit_ceil(static_cast<size_t>(std::max(n, 1)) * 2);
+    std::vector<int> met(capacity, -1);
+    std::vector<size_t> hashes(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        const QString &t = rows.value(r, tu).toText(), &sr = rows.value(r, ser).toText(),
+                      &nm = rows.value(r, nr).toText();
+        const size_t h = qHashMulti(0, t, sr, nm);
+        hashes[static_cast<size_t>(r)] = h;
+        size_t i = h & (capacity - 1);
+        bool seen = false;
+        for (; met[i] >= 0; i = (i + 1) & (capacity - 1)) {
+            const int o = met[i];
+            if (hashes[static_cast<size_t>(o)] == h && rows.value(o, tu).toText() == t &&
+                rows.value(o, ser).toText() == sr && rows.value(o, nr).toText() == nm) {
+                seen = true;
+                break;
+            }
         }
-        return true;
-    };
-    std::unordered_set<int, decltype(hash), decltype(same)> seen(
-        static_cast<size_t>(rows.rowCount()), hash, same);
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        if (seen.insert(r).second)
-            merged.appendRow(rows.row(r));
+        if (seen)
+            continue;
+        met[i] = r;
+        merged.appendRow(rows.row(r));
     }
     merged.addTag(withDate ? QStringLiteral("xpx") : QStringLiteral("xpxy"),
                   QStringList{QStringLiteral("tu"), QStringLiteral("ser"), QStringLiteral("pol")});
@@ -219,38 +227,43 @@ table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkT
 
 PeriodRows periodRows(StatRequest& r, const AgencySources& s, RataIndex& rata,
                       std::shared_ptr<const table::Collation> collation) {
+    return periodRows(r, s.pol, s.rata, rata, std::move(collation));
+}
+
+PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::DbfReader& rata,
+                      RataIndex& index, std::shared_ptr<const table::Collation> collation) {
     const bool first = r.xokr == 0;
     const QString name = first ? QStringLiteral("pol2") : QStringLiteral("pol3");
     const table::Condition lul = lulCondition(r);
     PeriodRows rows;
     if (r.jaki2 == 2) {
-        rows.table = policyMerge(s.pol, lul, first, name, std::move(collation));
+        rows.table = policyMerge(pol, lul, first, name, std::move(collation));
         return rows;
     }
 
     table::SelectOptions options;
     options.name = name;
-    options.columns = periodFields(s.pol, r.jaki2);
+    options.columns = periodFields(pol, r.jaki2);
     options.where = lul;
     r.xnazbazw = name;
     if (r.jaki2 == 1) { // the correction changes only ink0, which the premium never reads
-        rows.table = table::select(s.pol, options, std::move(collation));
+        rows.table = table::select(pol, options, std::move(collation));
         return rows;
     }
 
     // The instalment index is built and the period's instalments are selected while the policy
     // rows are: the three read different files, or the same one through separate handles.
-    rata.start();
+    index.start();
     const table::WorkTable shape(name, [&] {
         std::vector<table::Column> columns;
         for (const auto& f : options.columns)
-            columns.push_back(s.pol.field(s.pol.fieldIndex(f)).column());
+            columns.push_back(pol.field(pol.fieldIndex(f)).column());
         return columns;
     }());
-    auto instalments = std::async(std::launch::async,
-                                  [&] { return instalmentRows(s.rata, shape, lul, collation); });
-    rows.table = table::select(s.pol, options, collation);
-    nowe(rows.table, rata.get(), first ? r.yod : r.xpo1, first ? r.ydo : r.xpo2);
+    auto instalments =
+        std::async(std::launch::async, [&] { return instalmentRows(rata, shape, lul, collation); });
+    rows.table = table::select(pol, options, collation);
+    nowe(rows.table, index.get(), first ? r.yod : r.xpo1, first ? r.ydo : r.xpo2);
     rows.instalments = instalments.get();
     rows.table.goTop();
     return rows;

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace stats {
@@ -33,7 +34,8 @@ table::WorkTable groupList(const StatRequest& request, const AgencySources& sour
                            std::shared_ptr<const table::Collation> collation);
 
 // The instalment index on the policy key tu + rodz + ser + pol + rek, built once for a request
-// (in the background from the first call of start) and kept for the rest of it.
+// (in the background from the first call of start) and kept for the rest of it. Both may be
+// called from any thread.
 class RataIndex {
 public:
     explicit RataIndex(const table::DbfReader& rata) : rata_(&rata) {}
@@ -46,8 +48,8 @@ public:
 
 private:
     const table::DbfReader* rata_;
-    std::future<std::unique_ptr<table::DbfIndex>> building_;
-    std::unique_ptr<table::DbfIndex> index_;
+    std::once_flag started_;
+    std::shared_future<std::shared_ptr<const table::DbfIndex>> index_;
 };
 
 // The fields of `pol` a period table carries for measure `jaki2`, in the table's field order:
@@ -86,6 +88,11 @@ struct PeriodRows {
 // A period's rows as the request's measure needs them: pol2 for `xokr` 0 (yod..ydo), pol3 for
 // `xokr` 1 (xpo1..xpo2). Sets `xnazbazw` for the measures that correct collections.
 PeriodRows periodRows(StatRequest& request, const AgencySources& sources, RataIndex& rata,
+                      std::shared_ptr<const table::Collation> collation);
+// The same from given handles of `pol` and `rata`: a scan needs a handle of its own, so periods
+// gathered side by side each take theirs.
+PeriodRows periodRows(StatRequest& request, const table::DbfReader& pol,
+                      const table::DbfReader& rata, RataIndex& index,
                       std::shared_ptr<const table::Collation> collation);
 
 } // namespace stats

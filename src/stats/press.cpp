@@ -7,6 +7,8 @@
 #include "stats/stat_error.h"
 #include "stats/totals.h"
 
+#include <future>
+
 namespace stats {
 
 namespace {
@@ -111,18 +113,29 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
     out.xx = groupList(r, sources, collation);
 
     RataIndex rata(sources.rata);
-    PeriodRows pol2 = periodRows(r, sources, rata, collation);
     if (r.okres == 0) {
+        const PeriodRows pol2 = periodRows(r, sources, rata, collation);
         if (r.ogolem == 0)
             out.sales = r.portfel == 0 ? totals(r, out.xx, pol2) : port(r, out.xx, pol2);
         else
             out.sales = r.portfel == 0 ? miesiace1(r, out.xx, pol2) : miesiace2(r, out.xx, pol2);
     } else {
+        // The second period's dates are tested before either period is gathered, and the two
+        // are gathered side by side, the second through handles of its own: nothing is shown
+        // before both are there, so the order is not seen.
         if (!r.xod.isValid() || !r.xdo.isValid() || !r.xpo1.isValid() || !r.xpo2.isValid())
             missingDates();
-        r.xokr = 1;
-        slowniki(r, lists);
-        PeriodRows pol3 = periodRows(r, sources, rata, collation);
+        StatRequest second = r;
+        second.xokr = 1;
+        slowniki(second, lists);
+        const table::DbfReader pol(sources.pol.path());
+        const table::DbfReader instalments(sources.rata.path());
+        auto later = std::async(std::launch::async, [&] {
+            return periodRows(second, pol, instalments, rata, collation);
+        });
+        const PeriodRows pol2 = periodRows(r, sources, rata, collation);
+        const PeriodRows pol3 = later.get();
+        r = second;
         out.sales = r.portfel == 0 ? port2a(r, out.xx, pol2, pol3) : port2b(r, out.xx, pol2, pol3);
     }
     out.sales.goTop();
