@@ -8,80 +8,134 @@ namespace listings {
 
 using table::FieldType;
 
-std::string utf8Of(const table::CodePage& page, std::string_view bytes) {
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\0') {
-            ascii = false;
-            break;
-        }
+Utf8Decoder::Utf8Decoder(const table::CodePage& page) {
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        QByteArray u = page.decode(std::string_view(&byte, 1)).toUtf8();
+        const auto n = static_cast<unsigned char>(std::min<qsizetype>(u.size(), 4));
+        length_[static_cast<size_t>(b)] = n;
+        for (int i = 0; i < n; ++i)
+            bytes_[static_cast<size_t>(b)][static_cast<size_t>(i)] = u[i];
     }
-    if (ascii)
-        return std::string(bytes);
-    QByteArray u = page.decode(bytes).toUtf8();
-    return std::string(u.constData(), static_cast<size_t>(u.size()));
 }
 
-std::string keyOf(const table::DbfReader& reader, int field, const char* record) {
-    std::string_view raw = reader.raw(record, field);
+void Utf8Decoder::append(std::string_view bytes, std::string& out) const {
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80 && b != 0) {
+            out.push_back(c);
+            continue;
+        }
+        out.append(bytes_[b].data(), length_[b]);
+    }
+}
+
+CellReader::CellReader(const table::DbfReader& reader)
+    : reader_(reader), decoder_(reader.codePage()) {}
+
+std::string_view CellReader::key(int field, const char* record) const {
+    std::string_view raw = reader_.raw(record, field);
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\0'))
         raw.remove_suffix(1);
-    return utf8Of(reader.codePage(), raw);
+    key_.clear();
+    decoder_.append(raw, key_);
+    return key_;
 }
 
 namespace {
 
-std::string dateText(const QDate& d) {
-    if (!d.isValid())
-        return {};
-    return d.toString(QStringLiteral("yyyyMMdd")).toStdString();
+// The stored YYYYMMDD when it is a real date, else nothing (an empty date).
+bool storedDate(std::string_view raw, std::string& out) {
+    out.clear();
+    if (raw.size() < 8)
+        return false;
+    int v[3] = {0, 0, 0};
+    const int widths[3] = {4, 2, 2};
+    size_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < widths[i]; ++k, ++pos) {
+            char c = raw[pos];
+            if (c < '0' || c > '9')
+                return false;
+            v[i] = v[i] * 10 + (c - '0');
+        }
+    }
+    if (!QDate::isValid(v[0], v[1], v[2]))
+        return false;
+    out.assign(raw.data(), 8);
+    return true;
 }
 
-Cell fromValue(const table::Value& v) {
+void fromValue(const table::Value& v, Cell& out) {
     switch (v.kind()) {
     case table::Value::Kind::Null:
-        return Cell::null();
+        out.kind = Cell::Kind::Null;
+        return;
     case table::Value::Kind::Text: {
         QByteArray u = v.toText().toUtf8();
-        return Cell::ofText(std::string(u.constData(), static_cast<size_t>(u.size())));
+        out.kind = Cell::Kind::Text;
+        out.text.assign(u.constData(), static_cast<size_t>(u.size()));
+        return;
     }
     case table::Value::Kind::Number:
-        return Cell::ofNumber(v.toNumber());
+        out.kind = Cell::Kind::Number;
+        out.number = v.toNumber();
+        return;
     case table::Value::Kind::Date:
-        return Cell::ofText(dateText(v.toDate()));
+        out.kind = Cell::Kind::Text;
+        out.text = v.toDate().isValid()
+                       ? v.toDate().toString(QStringLiteral("yyyyMMdd")).toStdString()
+                       : std::string();
+        return;
     case table::Value::Kind::Logical:
-        return Cell::ofNumber(v.toBool() ? 1 : 0);
+        out.kind = Cell::Kind::Number;
+        out.number = v.toBool() ? 1 : 0;
+        return;
     case table::Value::Kind::DateTime: {
         QDateTime dt = v.toDateTime();
-        return dt.isValid() ? Cell::ofText(dt.toString(Qt::ISODateWithMs).toStdString())
-                            : Cell::null();
+        if (!dt.isValid()) {
+            out.kind = Cell::Kind::Null;
+            return;
+        }
+        out.kind = Cell::Kind::Text;
+        out.text = dt.toString(Qt::ISODateWithMs).toStdString();
+        return;
     }
     }
-    return Cell::null();
+    out.kind = Cell::Kind::Null;
 }
 
 } // namespace
 
-Cell cellOf(const table::DbfReader& reader, int field, const char* record) {
-    const table::DbfField& f = reader.field(field);
-    if (table::isNullInRecord(reader.layout(), f, record))
-        return Cell::null();
-    std::string_view raw = reader.raw(record, field);
+void CellReader::read(int field, const char* record, Cell& out) const {
+    const table::DbfField& f = reader_.field(field);
+    if (table::isNullInRecord(reader_.layout(), f, record)) {
+        out.kind = Cell::Kind::Null;
+        return;
+    }
+    std::string_view raw = reader_.raw(record, field);
     switch (f.letter) {
     case 'C':
-        if (!f.binary)
-            return Cell::ofText(utf8Of(reader.codePage(), raw));
-        break;
+        if (f.binary)
+            break;
+        out.kind = Cell::Kind::Text;
+        out.text.clear();
+        decoder_.append(raw, out.text);
+        return;
     case 'N':
     case 'F':
         // A blank number reads as 0, as the agency program shows it.
-        return Cell::ofNumber(table::parseStoredNumber(raw).value_or(0.0));
+        out.kind = Cell::Kind::Number;
+        out.number = table::parseStoredNumber(raw).value_or(0.0);
+        return;
     case 'D':
-        return Cell::ofText(dateText(table::parseStoredDate(raw)));
+        out.kind = Cell::Kind::Text;
+        storedDate(raw, out.text);
+        return;
     default:
         break;
     }
-    return fromValue(reader.value(record, field));
+    fromValue(reader_.value(record, field), out);
 }
 
 bool blankWhenMissing(FieldType type) {

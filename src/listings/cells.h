@@ -5,18 +5,39 @@
 #include "platform/table/field.h"
 #include "platform/table/value.h"
 
+#include <array>
 #include <string>
 
 namespace listings {
 
-// A field of a DBF record in the query's form (see Cell). Text keeps its stored width.
-Cell cellOf(const table::DbfReader& reader, int field, const char* record);
+// A single-byte code page's text turned into UTF-8 through a table built once.
+class Utf8Decoder {
+public:
+    explicit Utf8Decoder(const table::CodePage& page);
+    void append(std::string_view bytes, std::string& out) const;
 
-// A text field's bytes without trailing blanks, in UTF-8: the form of the join keys.
-std::string keyOf(const table::DbfReader& reader, int field, const char* record);
+private:
+    std::array<std::array<char, 4>, 256> bytes_{};
+    std::array<unsigned char, 256> length_{};
+};
 
-// The text in UTF-8 of a field's stored bytes in the table's code page.
-std::string utf8Of(const table::CodePage& page, std::string_view bytes);
+// Reads the fields of one DBF table in the query's form (see Cell). Text keeps its width.
+class CellReader {
+public:
+    explicit CellReader(const table::DbfReader& reader);
+
+    // The field's value into `out`, reusing its storage.
+    void read(int field, const char* record, Cell& out) const;
+    // A text field's bytes without trailing blanks, in UTF-8: the form of the join keys.
+    // The view lives until the next call.
+    std::string_view key(int field, const char* record) const;
+    const Utf8Decoder& decoder() const { return decoder_; }
+
+private:
+    const table::DbfReader& reader_;
+    Utf8Decoder decoder_;
+    mutable std::string key_;
+};
 
 // A query value as a value of a result column; Null stays Null.
 table::Value valueOf(const Cell& cell, const table::Column& column);

@@ -56,28 +56,32 @@ std::optional<Sign> signOf(QStringView text) {
 }
 
 bool satisfies(const Criterion& c, const Cell& value, const table::Collation& collation) {
+    return satisfies(c, value.kind, value.text, value.number, collation);
+}
+
+bool satisfies(const Criterion& c, Cell::Kind kind, std::string_view text, double number,
+               const table::Collation& collation) {
     switch (c.type) {
     case CriterionType::Text: {
-        if (value.kind != Cell::Kind::Text)
+        if (kind != Cell::Kind::Text)
             return false;
         if (c.sign == Sign::Equal)
-            return agree(value.text, c.text);
+            return agree(text, c.text);
         if (c.sign == Sign::NotEqual)
-            return !agree(value.text, c.text);
-        std::string_view v = trimEnd(value.text);
+            return !agree(text, c.text);
+        std::string_view v = trimEnd(text);
         QString left = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
         return holds(c.sign, collation.compare(left, c.collated));
     }
     case CriterionType::Number: {
-        if (value.kind != Cell::Kind::Number)
+        if (kind != Cell::Kind::Number)
             return false;
-        double x = value.number;
-        return holds(c.sign, x < c.number ? -1 : (c.number < x ? 1 : 0));
+        return holds(c.sign, number < c.number ? -1 : (c.number < number ? 1 : 0));
     }
     case CriterionType::Date: {
-        if (value.kind != Cell::Kind::Text)
+        if (kind != Cell::Kind::Text)
             return false;
-        int cmp = value.text.compare(c.text);
+        int cmp = text.compare(c.text);
         return holds(c.sign, cmp < 0 ? -1 : (cmp > 0 ? 1 : 0));
     }
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace listings {
 
@@ -49,5 +50,8 @@ struct Criterion {
 // shorter one (a value equals every text it begins with); "#" where "=" does not; the other
 // text signs compare under Polish collation without trailing blanks. A Null satisfies nothing.
 bool satisfies(const Criterion& c, const Cell& value, const table::Collation& collation);
+// The same for a value held elsewhere: its kind, its text (Text) or its number (Number).
+bool satisfies(const Criterion& c, Cell::Kind kind, std::string_view text, double number,
+               const table::Collation& collation);
 
 } // namespace listings

@@ -2,6 +2,8 @@
 
 #include "platform/table/environment.h"
 
+#include <cstdio>
+
 namespace listings {
 
 namespace {
@@ -30,8 +32,15 @@ QString cell(const table::Column& column, const table::Value& v) {
         return trimEnd(v.toText());
     case table::Value::Kind::Number:
         return QString::number(v.toNumber(), 'f', column.decimals);
-    case table::Value::Kind::Date:
-        return v.toDate().isValid() ? table::Environment::formatDate(v.toDate()) : QString();
+    case table::Value::Kind::Date: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return {};
+        // dd-mm-yyyy without the general formatter: a listing has a date in every row.
+        char buf[11];
+        std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day(), d.month(), d.year());
+        return QString::fromLatin1(buf, 10);
+    }
     case table::Value::Kind::Logical:
         return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     case table::Value::Kind::DateTime: {

@@ -2,6 +2,7 @@
 
 #include "data/agency_tables.h"
 #include "listings/cells.h"
+#include "listings/key_set.h"
 #include "listings/sql_functions.h"
 #include "listings/sqlite_db.h"
 #include "platform/table/dbf_reader.h"
@@ -107,6 +108,8 @@ struct Resolved {
     int slot;  // column c<slot> of the staged table
 };
 
+class RowReader;
+
 class Query {
 public:
     Query(const QString& xdane, const ListingQuery& q, std::shared_ptr<const table::Collation> coll)
@@ -126,6 +129,11 @@ private:
     bool passes(const CondNode& n, const std::vector<Cell>& cells, const Source& s) const;
 
     void stage(SqlDatabase& db, Source& s);
+    void narrow();
+    bool policiesOnlyOrder() const;
+    bool policyFits(RowReader& row, const char* record) const;
+    std::string_view joinKey(TableId id, const CellReader& cells, const char* record,
+                             Cell& scratch) const;
     std::string whereOf(const CondNode& n, std::vector<const Criterion*>& params) const;
     std::string sqlText(std::vector<const Criterion*>& params) const;
 
@@ -139,7 +147,12 @@ private:
     int klKey_ = -1, polClient_ = -1, polNumber_ = -1, polAgent_ = -1, agenName_ = -1;
     std::array<int, TableCount> childKey_{};
     std::array<int, 5> polOrder_{};
-    std::unordered_set<std::string> clients_, policies_;
+    KeySet clients_, policies_;
+    std::optional<KeySet> policyHolders_;    // clients with a policy that fits
+    std::optional<KeySet> requiredPolicies_; // policies with a match in every narrowing table
+    std::optional<KeySet> requiredAgents_;
+    bool orderOnly_ = false;               // the policies only order the clients
+    std::array<bool, TableCount> inner_{}; // joined without keeping rows that have no match
 };
 
 Source& Query::open(TableId t) {
@@ -239,9 +252,30 @@ void Query::assignFilters() {
     for (const CondNode* p : parts) {
         std::unordered_set<int> tables;
         tablesOf(*p, tables);
-        if (tables.size() == 1)
-            src(static_cast<TableId>(*tables.begin())).filters.push_back(p);
+        if (tables.size() != 1)
+            continue;
+        const auto t = static_cast<TableId>(*tables.begin());
+        src(t).filters.push_back(p);
+        // A row without a match in that table fails the part: the join need not keep it.
+        if (t != Kl) {
+            inner_[t] = true;
+            inner_[Pol] = true;
+        }
     }
+}
+
+// The policies serve only to order the clients when the listing shows and asks nothing of
+// them or of the tables that hang off them.
+bool Query::policiesOnlyOrder() const {
+    for (const auto& c : columns_) {
+        if (c.table != Kl)
+            return false;
+    }
+    for (const auto& c : criteria_) {
+        if (c.table != Kl)
+            return false;
+    }
+    return true;
 }
 
 bool Query::passes(const CondNode& n, const std::vector<Cell>& cells, const Source& s) const {
@@ -268,10 +302,185 @@ bool Query::passes(const CondNode& n, const std::vector<Cell>& cells, const Sour
     return false;
 }
 
+namespace {
+
+// The first n characters of UTF-8 text.
+std::string_view leftChars(std::string_view utf8, int n) {
+    size_t i = 0;
+    for (int k = 0; k < n && i < utf8.size(); ++k) {
+        ++i;
+        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return utf8.substr(0, i);
+}
+
+std::string_view trimEnd(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+void bindCell(SqlStatement& st, int p, const Cell& c) {
+    switch (c.kind) {
+    case Cell::Kind::Null:
+        st.bindNull(p);
+        break;
+    case Cell::Kind::Text:
+        st.bindText(p, c.text);
+        break;
+    case Cell::Kind::Number:
+        st.bindDouble(p, c.number);
+        break;
+    }
+}
+
+// Collation keys of the policy order's fields, kept for the few values that repeat (codes).
+class OrderKeys {
+public:
+    explicit OrderKeys(const table::Collation& c) : collation_(c) {}
+    const QByteArray& of(size_t part, const std::string& utf8) {
+        auto& cache = cache_[part];
+        auto it = cache.find(utf8);
+        if (it != cache.end())
+            return it->second;
+        scratch_ =
+            collation_.sortKey(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        if (cache.size() < kCached)
+            return cache.emplace(utf8, scratch_).first->second;
+        return scratch_;
+    }
+
+private:
+    static constexpr size_t kCached = 4096;
+    const table::Collation& collation_;
+    std::array<std::unordered_map<std::string, QByteArray>, 5> cache_;
+    QByteArray scratch_;
+};
+
+} // namespace
+
+// A row of a table as the staging reads it: the fields the filters need are decoded first,
+// the others only for the rows that pass.
+class RowReader {
+public:
+    RowReader(const Source& s, const std::vector<Resolved>& criteria)
+        : source_(s), cells_(*s.reader), values_(s.fields.size()),
+          filterField_(s.fields.size(), false) {
+        for (const auto& c : criteria) {
+            if (c.table == s.id)
+                filterField_[static_cast<size_t>(c.slot)] = true;
+        }
+    }
+
+    const CellReader& cells() const { return cells_; }
+    const std::vector<Cell>& values() const { return values_; }
+
+    template <class Passes>
+    bool passesFilters(const char* record, Passes&& passes) {
+        if (source_.filters.empty())
+            return true;
+        for (size_t i = 0; i < values_.size(); ++i) {
+            if (filterField_[i])
+                cells_.read(source_.fields[i], record, values_[i]);
+        }
+        for (const CondNode* f : source_.filters) {
+            if (!passes(*f, values_))
+                return false;
+        }
+        return true;
+    }
+    void readRest(const char* record) {
+        for (size_t i = 0; i < values_.size(); ++i) {
+            if (source_.filters.empty() || !filterField_[i])
+                cells_.read(source_.fields[i], record, values_[i]);
+        }
+    }
+
+private:
+    const Source& source_;
+    CellReader cells_;
+    std::vector<Cell> values_;
+    std::vector<bool> filterField_;
+};
+
+std::string_view Query::joinKey(TableId id, const CellReader& cells, const char* record,
+                                Cell& scratch) const {
+    switch (id) {
+    case Kl:
+        return cells.key(klKey_, record);
+    case Pol:
+        return cells.key(polClient_, record);
+    case Agen:
+        cells.read(agenName_, record, scratch);
+        return trimEnd(leftChars(scratch.text, 2));
+    default:
+        return cells.key(childKey_[static_cast<size_t>(id)], record);
+    }
+}
+
+// Tables joined without keeping unmatched rows narrow the others before anything is copied:
+// a policy is listed only with a match in each such child table and such an agent, and a
+// client only with such a policy. Each narrowing pass reads the table's own filters only.
+void Query::narrow() {
+    Cell scratch;
+    auto passes = [&](const Source& s) {
+        return [this, &s](const CondNode& n, const std::vector<Cell>& cells) {
+            return this->passes(n, cells, s);
+        };
+    };
+    for (TableId t : {Poj, Obiekty, Rata, Wsp, Znizki}) {
+        if (!inner_[t])
+            continue;
+        const Source& s = src(t);
+        RowReader row(s, criteria_);
+        KeySet found;
+        s.reader->scan([&](const table::RecordRef& rec) {
+            if (!row.passesFilters(rec.data, passes(s)))
+                return;
+            std::string_view key = joinKey(t, row.cells(), rec.data, scratch);
+            if (!requiredPolicies_ || requiredPolicies_->contains(key))
+                found.insert(key);
+        });
+        requiredPolicies_ = std::move(found);
+    }
+    if (inner_[Agen]) {
+        const Source& s = src(Agen);
+        RowReader row(s, criteria_);
+        requiredAgents_.emplace();
+        s.reader->scan([&](const table::RecordRef& rec) {
+            if (row.passesFilters(rec.data, passes(s)))
+                requiredAgents_->insert(joinKey(Agen, row.cells(), rec.data, scratch));
+        });
+    }
+    if (inner_[Pol]) {
+        const Source& s = src(Pol);
+        RowReader row(s, criteria_);
+        policyHolders_.emplace();
+        s.reader->scan([&](const table::RecordRef& rec) {
+            if (policyFits(row, rec.data))
+                policyHolders_->insert(row.cells().key(polClient_, rec.data));
+        });
+    }
+}
+
+bool Query::policyFits(RowReader& row, const char* record) const {
+    const Source& s = sources_[Pol];
+    if (!row.passesFilters(record, [this, &s](const CondNode& n, const std::vector<Cell>& c) {
+            return passes(n, c, s);
+        }))
+        return false;
+    if (requiredPolicies_ && !requiredPolicies_->contains(row.cells().key(polNumber_, record)))
+        return false;
+    if (requiredAgents_ && !requiredAgents_->contains(row.cells().key(polAgent_, record)))
+        return false;
+    return true;
+}
+
 void Query::stage(SqlDatabase& db, Source& s) {
     const table::DbfReader& reader = *s.reader;
     const TableId id = s.id;
-    std::string create = "CREATE TABLE " + stagedName(id) + "(rid";
+    std::string create = "CREATE TABLE " + stagedName(id) + "(rid INTEGER PRIMARY KEY";
     int keys = 1;
     if (id == Pol) {
         create += ", jk, jp, ja, ord";
@@ -290,107 +499,98 @@ void Query::stage(SqlDatabase& db, Source& s) {
     insert += ")";
     SqlStatement ins(db, insert);
 
-    // Fields the filters read are decoded first; the others only for rows that pass.
-    std::vector<bool> filterField(s.fields.size(), false);
-    for (size_t i = 0; i < criteria_.size(); ++i) {
-        if (criteria_[i].table == id)
-            filterField[static_cast<size_t>(criteria_[i].slot)] = true;
-    }
-    std::vector<Cell> cells(s.fields.size());
-    std::array<std::unordered_map<std::string, QByteArray>, 5> orderKeys;
+    RowReader row(s, criteria_);
+    auto passes = [this, &s](const CondNode& n, const std::vector<Cell>& cells) {
+        return this->passes(n, cells, s);
+    };
+    std::array<Cell, 5> orderCells;
+    OrderKeys orderKeys(*collation_);
     QByteArray ord;
+    std::string key, number, agent;
+    Cell scratch;
+    // Policies that only order the clients: each client's first policy in that order is all
+    // the query needs of them.
+    struct First {
+        QByteArray ord;
+        std::int64_t rid;
+    };
+    std::unordered_map<std::string, First> firstPolicy;
 
-    db.exec("BEGIN");
-    reader.scan([&](const table::RecordRef& rec) {
-        std::string key, second, third;
-        if (id == Kl) {
-            key = keyOf(reader, klKey_, rec.data);
-        } else if (id == Pol) {
-            key = keyOf(reader, polClient_, rec.data);
-            if (!clients_.count(key))
-                return; // no client of the listing holds it
-        } else if (id == Agen) {
-            QString name = reader.value(rec.data, agenName_).toText().left(2);
-            while (!name.isEmpty() && name.back().isSpace())
-                name.chop(1);
-            key = name.toStdString();
-        } else {
-            key = keyOf(reader, childKey_[static_cast<size_t>(id)], rec.data);
-            if (!policies_.count(key))
-                return;
-        }
-        if (!s.filters.empty()) {
-            for (size_t i = 0; i < s.fields.size(); ++i) {
-                if (filterField[i])
-                    cells[i] = cellOf(reader, s.fields[i], rec.data);
-            }
-            for (const CondNode* f : s.filters) {
-                if (!passes(*f, cells, s))
-                    return;
-            }
-        }
-        for (size_t i = 0; i < s.fields.size(); ++i) {
-            if (s.filters.empty() || !filterField[i])
-                cells[i] = cellOf(reader, s.fields[i], rec.data);
-        }
+    auto insertRow = [&](std::int64_t rid, std::string_view k, const QByteArray* order,
+                         const std::vector<Cell>& values) {
         int p = 1;
-        ins.bindInt(p++, rec.index);
-        ins.bindText(p++, key);
+        ins.bindInt(p++, rid);
+        ins.bindText(p++, k);
         if (id == Pol) {
-            second = keyOf(reader, polNumber_, rec.data);
-            ins.bindText(p++, second);
-            if (polAgent_ >= 0) {
-                third = keyOf(reader, polAgent_, rec.data);
-                ins.bindText(p++, third);
-            } else {
+            ins.bindText(p++, number);
+            if (polAgent_ >= 0)
+                ins.bindText(p++, agent);
+            else
                 ins.bindNull(p++);
-            }
-            // The policy order as one byte string: the collation keys of the five fields,
-            // each closed by a zero byte (which no key holds), compare as the fields do.
-            ord.clear();
-            for (size_t i = 0; i < 5; ++i) {
-                std::string_view raw = reader.raw(rec.data, polOrder_[i]);
-                auto& cache = orderKeys[i];
-                std::string rawKey(raw);
-                auto it = cache.find(rawKey);
-                if (it == cache.end()) {
-                    if (cache.size() > 100000)
-                        cache.clear();
-                    it = cache
-                             .emplace(
-                                 std::move(rawKey),
-                                 collation_->sortKey(reader.value(rec.data, polOrder_[i]).toText()))
-                             .first;
-                }
-                ord.append(it->second);
-                ord.append('\0');
-            }
-            ins.bindBlob(p++, std::string_view(ord.constData(), static_cast<size_t>(ord.size())));
-            policies_.insert(second);
-        } else if (id == Kl) {
-            clients_.insert(key);
+            ins.bindBlob(p++,
+                         std::string_view(order->constData(), static_cast<size_t>(order->size())));
         }
-        for (const Cell& c : cells) {
-            switch (c.kind) {
-            case Cell::Kind::Null:
-                ins.bindNull(p++);
-                break;
-            case Cell::Kind::Text:
-                ins.bindText(p++, c.text);
-                break;
-            case Cell::Kind::Number:
-                ins.bindDouble(p++, c.number);
-                break;
-            }
-        }
+        for (const Cell& c : values)
+            bindCell(ins, p++, c);
         ins.step();
         ins.reset();
         ++s.staged;
+    };
+
+    db.exec("BEGIN");
+    reader.scan([&](const table::RecordRef& rec) {
+        if (id == Pol) {
+            if (!policyFits(row, rec.data))
+                return;
+        } else if (!row.passesFilters(rec.data, passes)) {
+            return;
+        }
+        key = joinKey(id, row.cells(), rec.data, scratch);
+        if (id == Kl) {
+            if (policyHolders_ && !policyHolders_->contains(key))
+                return; // every listed row needs a policy, and this client has none that fits
+            clients_.insert(key);
+        } else if (id == Pol) {
+            if (!clients_.contains(key))
+                return; // no client of the listing holds it
+        } else if (isPolicyChild(id) && !policies_.contains(key)) {
+            return;
+        }
+        row.readRest(rec.data);
+        if (id != Pol) {
+            insertRow(rec.index, key, nullptr, row.values());
+            return;
+        }
+        number = row.cells().key(polNumber_, rec.data);
+        policies_.insert(number);
+        if (polAgent_ >= 0)
+            agent = row.cells().key(polAgent_, rec.data);
+        // The policy order as one byte string: the collation keys of the five fields, each
+        // closed by a zero byte (which no key holds), compare as the fields do.
+        ord.clear();
+        for (size_t i = 0; i < 5; ++i) {
+            row.cells().read(polOrder_[i], rec.data, orderCells[i]);
+            ord.append(orderKeys.of(i, orderCells[i].text));
+            ord.append('\0');
+        }
+        if (!orderOnly_) {
+            insertRow(rec.index, key, &ord, row.values());
+            return;
+        }
+        auto [it, fresh] = firstPolicy.try_emplace(key, First{ord, rec.index});
+        if (!fresh && ord < it->second.ord)
+            it->second = First{ord, rec.index}; // equal keys: the earlier record stays
     });
+    if (id == Pol && orderOnly_) {
+        number.clear();
+        agent.clear();
+        for (const auto& [client, first] : firstPolicy)
+            insertRow(first.rid, client, &first.ord, row.values());
+    }
     db.exec("COMMIT");
     if (id == Pol)
         db.exec("CREATE INDEX t_pol_jk ON t_pol(jk)");
-    else if (id != Kl)
+    else
         db.exec("CREATE INDEX " + stagedName(id) + "_j ON " + stagedName(id) + "(j)");
 }
 
@@ -418,12 +618,15 @@ std::string Query::sqlText(std::vector<const Criterion*>& params) const {
             sql += ", ";
         sql += alias(columns_[i].table) + ".c" + std::to_string(columns_[i].slot);
     }
-    sql += " FROM t_kl AS kl LEFT JOIN t_pol AS pol ON pol.jk = kl.j";
+    auto join = [&](TableId t) {
+        return inner_[t] ? std::string(" JOIN ") : std::string(" LEFT JOIN ");
+    };
+    sql += " FROM t_kl AS kl" + join(Pol) + "t_pol AS pol ON pol.jk = kl.j";
     std::string tieBreak = "kl.rid, pol.rid";
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
         if (!sources_[t].used)
             continue;
-        sql += " LEFT JOIN " + stagedName(t) + " AS " + alias(t) + " ON " + alias(t) +
+        sql += join(t) + stagedName(t) + " AS " + alias(t) + " ON " + alias(t) +
                ".j = " + (t == Agen ? "pol.ja" : "pol.jp");
         tieBreak += ", " + alias(t) + ".rid";
     }
@@ -438,9 +641,11 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats) {
     timer.start();
     resolve();
     assignFilters();
+    orderOnly_ = policiesOnlyOrder();
 
     SqlDatabase db;
     registerListingFunctions(db, *collation_);
+    narrow();
     stage(db, src(Kl));
     stage(db, src(Pol));
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
@@ -482,44 +687,63 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats) {
     }
     table::WorkTable out(name, columns, collation_);
 
-    std::unordered_set<std::string> seen;
+    // Distinct rows: the first of each combination in the query's order is kept.
+    KeySet seen;
     std::string key;
     std::int64_t joined = 0;
-    std::vector<Cell> row(columns.size());
+    std::vector<table::Value> values;
     while (select.step()) {
         ++joined;
         key.clear();
         for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-            Cell& c = row[static_cast<size_t>(i)];
             switch (select.columnType(i)) {
             case SQLITE_NULL:
-                c = Cell::null();
                 key += 'n';
                 break;
             case SQLITE_INTEGER:
-            case SQLITE_FLOAT:
-                c = Cell::ofNumber(select.columnDouble(i));
+            case SQLITE_FLOAT: {
+                double d = select.columnDouble(i);
                 key += 'd';
-                key.append(reinterpret_cast<const char*>(&c.number), sizeof c.number);
+                key.append(reinterpret_cast<const char*>(&d), sizeof d);
                 break;
+            }
             default: {
                 std::string_view t = select.columnText(i);
-                c = Cell::ofText(std::string(t));
+                const auto n = static_cast<std::uint32_t>(t.size());
                 key += 't';
-                key += std::to_string(t.size());
-                key += ':';
+                key.append(reinterpret_cast<const char*>(&n), sizeof n);
                 key += t;
                 break;
             }
             }
         }
-        if (!seen.insert(key).second)
+        if (!seen.insert(key))
             continue;
-        std::vector<table::Value> values;
-        values.reserve(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i)
-            values.push_back(valueOf(row[i], columns[i]));
-        out.appendRow(std::move(values));
+        values.clear();
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            const table::Column& col = columns[static_cast<size_t>(i)];
+            switch (select.columnType(i)) {
+            case SQLITE_NULL:
+                values.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                values.push_back(valueOf(Cell::ofNumber(select.columnDouble(i)), col));
+                break;
+            default: {
+                std::string_view t = select.columnText(i);
+                if (col.type == table::FieldType::Character ||
+                    col.type == table::FieldType::Varchar || col.type == table::FieldType::Memo) {
+                    values.push_back(table::Value::text(
+                        QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))));
+                } else {
+                    values.push_back(valueOf(Cell::ofText(std::string(t)), col));
+                }
+                break;
+            }
+            }
+        }
+        out.appendRow(values);
     }
     out.goTop();
     if (stats) {

@@ -65,17 +65,18 @@ void compare(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         auto copy = std::make_unique<Criterion>(*local);
         sqlite3_set_auxdata(ctx, 2, copy.release(), deleteCriterion);
     }
-    Cell cell;
+    bool holds = false;
     switch (sqlite3_value_type(column)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        cell = Cell::ofNumber(sqlite3_value_double(column));
+        holds = satisfies(*kept, Cell::Kind::Number, {}, sqlite3_value_double(column),
+                          *context->collation);
         break;
     default:
-        cell = Cell::ofText(std::string(textArg(column)));
+        holds = satisfies(*kept, Cell::Kind::Text, textArg(column), 0, *context->collation);
         break;
     }
-    sqlite3_result_int(ctx, satisfies(*kept, cell, *context->collation) ? 1 : 0);
+    sqlite3_result_int(ctx, holds ? 1 : 0);
 }
 
 void deleteContext(void* p) {

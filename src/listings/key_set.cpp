@@ -1,0 +1,71 @@
+#include "listings/key_set.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace listings {
+
+std::uint64_t KeySet::hashOf(std::string_view key) {
+    // FNV-1a over 8-byte words, then a final mix.
+    std::uint64_t h = 1469598103934665603ULL ^ key.size();
+    size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, key.data() + i, 8);
+        h = (h ^ w) * 1099511628211ULL;
+        h ^= h >> 29;
+    }
+    for (; i < key.size(); ++i)
+        h = (h ^ static_cast<unsigned char>(key[i])) * 1099511628211ULL;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+size_t KeySet::find(std::string_view key, std::uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (!s.used)
+            return i;
+        if (s.hash == hash && s.length == key.size() &&
+            std::memcmp(arena_.data() + s.offset, key.data(), key.size()) == 0)
+            return i;
+    }
+}
+
+bool KeySet::contains(std::string_view key) const {
+    return slots_[find(key, hashOf(key))].used;
+}
+
+bool KeySet::insert(std::string_view key) {
+    const std::uint64_t h = hashOf(key);
+    size_t i = find(key, h);
+    if (slots_[i].used)
+        return false;
+    if (arena_.size() + key.size() > UINT32_MAX)
+        throw std::length_error("listing keys exceed 4 GB");
+    slots_[i] = {h, static_cast<std::uint32_t>(arena_.size()),
+                 static_cast<std::uint32_t>(key.size()), true};
+    arena_.append(key);
+    if (++size_ * 2 > slots_.size())
+        grow();
+    return true;
+}
+
+void KeySet::grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (!s.used)
+            continue;
+        size_t i = s.hash & mask;
+        while (slots_[i].used)
+            i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+} // namespace listings

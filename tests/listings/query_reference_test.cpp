@@ -1,0 +1,370 @@
+// The listing query against a plain reference: every join done by nested loops, the condition
+// evaluated on each joined row, a stable sort and a first-wins distinct. Random small agencies
+// and random definitions, so the copying, narrowing and joining of the query are checked on
+// cases nobody thought of.
+
+#include "agency_fixture.h"
+#include "listings/condition_tree.h"
+#include "listings/run.h"
+#include "listings/run_steps.h"
+#include "platform/table/dbf_reader.h"
+#include "platform/table/environment.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fixture::Row;
+using table::Value;
+
+// A small deterministic generator (splitmix64).
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    template <class T>
+    const T& pick(const std::vector<T>& v) {
+        return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+const std::vector<const char*> kClients = {"K1", "K2", "K3", "K4", "K5", "K6", "K7"};
+const std::vector<const char*> kPolicies = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+const std::vector<const char*> kNames = {"Kowal", "Kowalski", "Łukasik", "Lis",
+                                         "",      " Ada",     "Żak",     "O'Neil; --"};
+const std::vector<const char*> kTowns = {"Kraków", "Krosno", "Łódź", "", "Gdańsk"};
+const std::vector<const char*> kCompanies = {"PZU", "ŁTU", "ALL", "pzu", "AL"};
+const std::vector<const char*> kAgents = {"A1", "A2", "B1", "  "};
+const std::vector<const char*> kMakes = {"Fiat", "Ford", "Škoda", ""};
+
+QDate someDate(Random& r) {
+    if (r.below(5) == 0)
+        return {};
+    return QDate(2020 + r.below(4), 1 + r.below(12), 1 + r.below(28));
+}
+
+void randomAgency(fixture::Agency& a, Random& r) {
+    std::vector<Row> kl, pol, poj, rata, agen, wsp, znizki, obiekty;
+    for (int i = 0, n = 3 + r.below(5); i < n; ++i)
+        kl.push_back(fixture::kl(r.pick(kClients), r.pick(kNames), r.pick(kNames), r.pick(kTowns),
+                                 someDate(r)));
+    for (int i = 0, n = r.below(14); i < n; ++i) {
+        Row p = fixture::pol(r.pick(kCompanies), r.below(2) ? "101001" : "201001",
+                             r.below(2) ? "AA" : "Ą", r.pick(kPolicies), r.pick(kAgents),
+                             r.pick(kClients), someDate(r), r.below(4) * 12.5 - 10,
+                             r.below(3) ? "" : "ZK1", r.below(2) ? "" : "H2");
+        p[QStringLiteral("rek")] = fixture::t(r.below(2) ? "01" : "02");
+        pol.push_back(std::move(p));
+    }
+    for (int i = 0, n = r.below(5); i < n; ++i)
+        poj.push_back({{QStringLiteral("pol"), fixture::t(r.pick(kPolicies))},
+                       {QStringLiteral("marka"), fixture::t(r.pick(kMakes))},
+                       {QStringLiteral("rokprod"), fixture::n(2000 + r.below(20))}});
+    for (int i = 0, n = r.below(6); i < n; ++i)
+        rata.push_back({{QStringLiteral("pol"), fixture::t(r.pick(kPolicies))},
+                        {QStringLiteral("nrraty"), fixture::n(1 + r.below(3))}});
+    for (const char* code : {"A1", "A2", "B1"}) {
+        if (r.below(4) != 0)
+            agen.push_back({{QStringLiteral("nazwa"),
+                             Value::text(QString::fromLatin1(code) + QStringLiteral("Agent ") +
+                                         QString::fromUtf8(r.pick(kNames)))}});
+    }
+    for (int i = 0, n = r.below(3); i < n; ++i)
+        wsp.push_back({{QStringLiteral("pol"), fixture::t(r.pick(kPolicies))},
+                       {QStringLiteral("nazwisko"), fixture::t(r.pick(kNames))}});
+    a.agency(QStringLiteral("kl"), kl);
+    a.agency(QStringLiteral("pol"), pol);
+    a.agency(QStringLiteral("poj"), poj);
+    a.agency(QStringLiteral("rata"), rata);
+    a.agency(QStringLiteral("agen"), agen);
+    a.agency(QStringLiteral("wsp"), wsp);
+    // A few rows marked deleted, which nothing may see.
+    table::DbfWriter w(a.dataFile(QStringLiteral("pol")));
+    if (w.recordCount() > 2 && r.below(2))
+        w.markDeleted(r.below(static_cast<int>(w.recordCount())));
+}
+
+// ---- the reference --------------------------------------------------------------------
+
+using RefRow = std::map<QString, Value>; // "table.field" -> value; absent table: Null values
+
+std::vector<RefRow> readTable(const fixture::Agency& a, const QString& name) {
+    table::DbfReader r(a.dataFile(name));
+    std::vector<RefRow> rows;
+    r.scan([&](const table::RecordRef& rec) {
+        RefRow row;
+        for (int f = 0; f < r.fieldCount(); ++f) {
+            Value v = r.value(rec.data, f);
+            if (v.isNull() && r.field(f).letter == 'N')
+                v = Value::number(0); // a blank number reads as 0
+            row[name + QLatin1Char('.') + r.field(f).name.toLower()] = v;
+        }
+        rows.push_back(std::move(row));
+    });
+    return rows;
+}
+
+QString trimEnd(QString s) {
+    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
+        s.chop(1);
+    return s;
+}
+
+listings::Cell cellOf(const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Text:
+        return listings::Cell::ofText(v.toText().toStdString());
+    case Value::Kind::Number:
+        return listings::Cell::ofNumber(v.toNumber());
+    case Value::Kind::Date:
+        return listings::Cell::ofText(
+            v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyyMMdd")).toStdString()
+                                 : std::string());
+    default:
+        return listings::Cell::null();
+    }
+}
+
+std::vector<std::vector<Value>> reference(const fixture::Agency& a, const listings::ListingQuery& q,
+                                          const table::Collation& coll) {
+    auto kl = readTable(a, QStringLiteral("kl"));
+    auto pol = readTable(a, QStringLiteral("pol"));
+    std::map<QString, std::vector<RefRow>> children;
+    for (const char* t : {"poj", "obiekty", "agen", "rata", "wsp", "znizki"})
+        children[QString::fromLatin1(t)] = readTable(a, QString::fromLatin1(t));
+
+    struct Joined {
+        RefRow values;
+        bool hasPolicy;
+    };
+    std::vector<Joined> joined; // in kl, pol, poj, obiekty, agen, rata, wsp, znizki order
+    const QStringList childOrder = {QStringLiteral("poj"),  QStringLiteral("obiekty"),
+                                    QStringLiteral("agen"), QStringLiteral("rata"),
+                                    QStringLiteral("wsp"),  QStringLiteral("znizki")};
+    for (const auto& k : kl) {
+        std::vector<const RefRow*> policies;
+        for (const auto& p : pol) {
+            if (trimEnd(p.at(QStringLiteral("pol.nrkl")).toText()) ==
+                trimEnd(k.at(QStringLiteral("kl.nrkl")).toText()))
+                policies.push_back(&p);
+        }
+        if (policies.empty()) {
+            joined.push_back({k, false});
+            continue;
+        }
+        for (const RefRow* p : policies) {
+            std::vector<RefRow> partial = {k};
+            for (auto& row : partial)
+                row.insert(p->begin(), p->end());
+            for (const QString& child : childOrder) {
+                std::vector<const RefRow*> matches;
+                for (const auto& c : children[child]) {
+                    bool match =
+                        child == QLatin1String("agen")
+                            ? trimEnd(c.at(QStringLiteral("agen.nazwa")).toText().left(2)) ==
+                                  trimEnd(p->at(QStringLiteral("pol.agent")).toText())
+                            : trimEnd(c.at(child + QStringLiteral(".pol")).toText()) ==
+                                  trimEnd(p->at(QStringLiteral("pol.pol")).toText());
+                    if (match)
+                        matches.push_back(&c);
+                }
+                if (matches.empty())
+                    continue; // its columns stay absent: Null
+                std::vector<RefRow> next;
+                for (const auto& row : partial) {
+                    for (const RefRow* m : matches) {
+                        RefRow r = row;
+                        r.insert(m->begin(), m->end());
+                        next.push_back(std::move(r));
+                    }
+                }
+                partial = std::move(next);
+            }
+            for (auto& row : partial)
+                joined.push_back({std::move(row), true});
+        }
+    }
+    auto valueAt = [](const RefRow& row, const QString& key) {
+        auto it = row.find(key);
+        return it == row.end() ? Value() : it->second;
+    };
+    std::function<bool(const listings::CondNode&, const RefRow&)> holds =
+        [&](const listings::CondNode& n, const RefRow& row) -> bool {
+        if (n.kind == listings::CondNode::Kind::Leaf) {
+            const auto& c = q.criteria[static_cast<size_t>(n.row)];
+            return listings::satisfies(c, cellOf(valueAt(row, c.baza + QLatin1Char('.') + c.pole)),
+                                       coll);
+        }
+        for (const auto& p : n.parts) {
+            bool h = holds(p, row);
+            if (n.kind == listings::CondNode::Kind::And && !h)
+                return false;
+            if (n.kind == listings::CondNode::Kind::Or && h)
+                return true;
+        }
+        return n.kind == listings::CondNode::Kind::And;
+    };
+    std::vector<const Joined*> kept;
+    for (const auto& j : joined) {
+        if (!q.condition || holds(*q.condition, j.values))
+            kept.push_back(&j);
+    }
+    const QStringList order = {QStringLiteral("pol.tu"), QStringLiteral("pol.ser"),
+                               QStringLiteral("pol.pol"), QStringLiteral("pol.rodz"),
+                               QStringLiteral("pol.rek")};
+    std::stable_sort(kept.begin(), kept.end(), [&](const Joined* x, const Joined* y) {
+        if (x->hasPolicy != y->hasPolicy)
+            return x->hasPolicy;
+        for (const QString& f : order) {
+            int c = coll.compare(valueAt(x->values, f).toText(), valueAt(y->values, f).toText());
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<std::vector<Value>> out;
+    for (const Joined* j : kept) {
+        std::vector<Value> row;
+        for (const auto& c : q.columns)
+            row.push_back(valueAt(j->values, c.baza + QLatin1Char('.') + c.pole.toLower()));
+        if (std::find(out.begin(), out.end(), row) == out.end())
+            out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<std::vector<Value>> ours(const table::WorkTable& t) {
+    std::vector<std::vector<Value>> out;
+    for (int r : t.visibleRows())
+        out.push_back(t.row(r));
+    return out;
+}
+
+TEST(ListingQueryReference, RandomAgenciesAndDefinitionsGiveTheReferenceRows) {
+    const std::vector<const char*> fields = {
+        "Nazwisko klienta", "Imię klienta",  "Miasto",         "Data urodzenia",
+        "Numer polisy",     "Towarzystwo",   "Data sprzedaży", "Przypis",
+        "Marka pojazdu",    "Rok produkcji", "Numer raty",     "Nazwisko współwłaściciela",
+        "Nazwa agenta"};
+    const std::vector<const char*> clientFields = {"Nazwisko klienta", "Imię klienta", "Miasto",
+                                                   "Data urodzenia"};
+    const std::vector<const char*> childFields = {"Marka pojazdu", "Rok produkcji",
+                                                  "Numer raty",    "Nazwisko współwłaściciela",
+                                                  "Nazwa agenta",  "Przypis"};
+    auto entries = fixture::standardFields();
+    entries.push_back({"Nazwa agenta", "agen", "nazwa", "C", "40", " 0"});
+    Random r(20240601);
+    int nonEmpty = 0, narrowed = 0;
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        SCOPED_TRACE(iteration);
+        fixture::Agency a;
+        a.daneEx(entries);
+        randomAgency(a, r);
+        listings::ListingState s(listings::DaneEx::load(a.program.mypath, nullptr));
+        // Three kinds of definition: anything; clients' fields only (the policies then only
+        // order the rows); criteria on the tables that hang off a policy, all joined by AND.
+        const int kind = r.below(3);
+        const std::vector<const char*>& pool = kind == 1 ? clientFields : fields;
+        QStringList chosen;
+        for (int i = 0, n = 1 + r.below(4); i < n; ++i) {
+            QString f = QString::fromUtf8(r.pick(pool));
+            if (!chosen.contains(f))
+                chosen.append(f);
+        }
+        s.choose(chosen);
+        const QStringList signs = listings::signTexts();
+        for (int i = 0, n = r.below(kind == 2 ? 5 : 4); i < n; ++i) {
+            QString f = QString::fromUtf8(r.pick(kind == 2 ? childFields : pool));
+            QString sign = signs[r.below(kind == 2 ? 2 : 6)];
+            auto e = s.daneEx.entry(s.daneEx.find(f));
+            Value v;
+            if (e.type() == QLatin1Char('N'))
+                v = Value::number(r.below(5) * 12.5 - 10 + (r.below(2) ? 2000 : 0));
+            else if (e.type() == QLatin1Char('D'))
+                v = Value::date(someDate(r));
+            else
+                v = Value::text(QString::fromUtf8(
+                    r.pick(r.below(2) ? kNames : (r.below(2) ? kTowns : kCompanies))));
+            if (kind == 2) {
+                // Values the small tables hold, so that the criteria find rows.
+                if (f == QStringLiteral("Marka pojazdu"))
+                    v = Value::text(QString::fromUtf8(r.pick(kMakes)));
+                else if (f == QStringLiteral("Nazwa agenta"))
+                    v = Value::text(QString::fromUtf8(r.pick(kAgents)).trimmed());
+                else if (f == QStringLiteral("Numer raty"))
+                    v = Value::number(1 + r.below(3));
+                else if (f == QStringLiteral("Rok produkcji"))
+                    v = Value::number(2000 + r.below(20));
+                else if (f == QStringLiteral("Przypis"))
+                    v = Value::number(r.below(4) * 12.5 - 10);
+            }
+            s.addCriterion(f, sign, v);
+            s.setLogicz(s.wybor.rowCount() - 1,
+                        kind == 2 || r.below(2) ? QStringLiteral("AND") : QStringLiteral("OR"));
+        }
+        ui::ScriptedDialogs d;
+        auto status = listings::run(s, a.program, d);
+        ASSERT_NE(status, listings::RunStatus::Failed)
+            << (d.messages().empty() ? std::string() : d.messages()[0].text.toStdString());
+
+        // The same definition, as the run gave it to the query.
+        listings::ListingQuery q;
+        std::vector<int> greenCards;
+        q.columns = listings::columnList(s.sprawdz, greenCards);
+        q.criteria = listings::criteriaOf(s.wybor);
+        q.condition = listings::buildCondition(s.wybor);
+        auto expected = reference(a, q, s.daneEx.table().collation());
+        if (status == listings::RunStatus::Refused) {
+            EXPECT_TRUE(expected.empty()) << "refused, but the reference lists rows";
+            continue;
+        }
+        ++nonEmpty;
+
+        narrowed += q.condition ? 1 : 0;
+        // Missing values are blanks in the result.
+        const auto& t = *s.result;
+        for (auto& row : expected) {
+            for (int c = 0; c < t.columnCount(); ++c) {
+                if (row[static_cast<size_t>(c)].isNull())
+                    row[static_cast<size_t>(c)] = table::WorkTable::blankFor(t.column(c));
+            }
+        }
+        // Padding as the result's columns hold it.
+        for (auto& row : expected) {
+            for (int c = 0; c < t.columnCount(); ++c) {
+                Value& v = row[static_cast<size_t>(c)];
+                if (v.isText())
+                    v = Value::text(
+                        v.toText().leftJustified(t.column(c).width, QLatin1Char(' '), true));
+            }
+        }
+        // Distinct rows are taken before the blanks (a row without a vehicle and one with a
+        // blank make stay two), so nothing is merged here.
+        const auto& deduplicated = expected;
+        auto got = ours(t);
+        ASSERT_EQ(got.size(), deduplicated.size()) << s.wybor.rowCount() << " criteria";
+        for (size_t i = 0; i < got.size(); ++i) {
+            for (size_t c = 0; c < got[i].size(); ++c)
+                EXPECT_EQ(got[i][c], deduplicated[i][c])
+                    << "row " << i << " column " << c << ": " << got[i][c].toText().toStdString()
+                    << " vs " << deduplicated[i][c].toText().toStdString();
+        }
+    }
+    // The random definitions reached both kinds of listing.
+    EXPECT_GT(nonEmpty, 30);
+    EXPECT_GT(narrowed, 10);
+}
+
+} // namespace
