@@ -6,6 +6,7 @@
 #include "listings/sql_functions.h"
 #include "listings/sqlite_db.h"
 #include "platform/table/dbf_reader.h"
+#include "platform/table/field_decode.h"
 
 #include <QElapsedTimer>
 #include <array>
@@ -88,9 +89,13 @@ struct Source {
     TableId id = Kl;
     bool used = false;
     std::unique_ptr<table::DbfReader> reader;
-    std::vector<int> fields;              // DBF fields copied, as columns c0, c1 ...
+    std::vector<int> fields;              // fields the criteria compare, as columns c0, c1 ...
     std::vector<const CondNode*> filters; // parts of the condition over this table alone
     std::int64_t staged = 0;
+    // The listing shows fields of this table: the copied rows' records are kept here, in
+    // the order they were copied (column k of the copy), and read only for the listed rows.
+    bool keepsRecords = false;
+    std::vector<char> records;
 
     int slot(int field) {
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -135,7 +140,8 @@ private:
     std::string_view joinKey(TableId id, const CellReader& cells, const char* record,
                              Cell& scratch) const;
     std::string whereOf(const CondNode& n, std::vector<const Criterion*>& params) const;
-    std::string sqlText(std::vector<const Criterion*>& params) const;
+    std::string sqlText(const std::vector<TableId>& shown,
+                        std::vector<const Criterion*>& params) const;
 
     const QString& xdane_;
     const ListingQuery& q_;
@@ -181,7 +187,8 @@ void Query::resolve() {
             throw ListingRefusal(
                 QStringLiteral("Pole zestawienia: %1 - tabela %2 nie ma kolumny %3.")
                     .arg(c.opis, tableNames()[*t].toUpper(), c.pole.trimmed().toUpper()));
-        columns_.push_back({*t, f, s.slot(f)});
+        columns_.push_back({*t, f, -1});
+        s.keepsRecords = true;
     }
     for (const auto& c : q_.criteria) {
         auto t = tableOf(c.baza);
@@ -360,6 +367,66 @@ private:
 
 } // namespace
 
+// A field's value in a form whose bytes are equal exactly when the values are: text as stored
+// (one code page per table), numbers and dates as read.
+void appendValueKey(const table::DbfReader& reader, int field, const char* record,
+                    std::string& key) {
+    const table::DbfField& f = reader.field(field);
+    if (table::isNullInRecord(reader.layout(), f, record)) {
+        key += 'n';
+        return;
+    }
+    std::string_view raw = reader.raw(record, field);
+    auto text = [&](std::string_view t) {
+        const auto n = static_cast<std::uint32_t>(t.size());
+        key += 't';
+        key.append(reinterpret_cast<const char*>(&n), sizeof n);
+        key += t;
+    };
+    auto number = [&](double d) {
+        if (d == 0)
+            d = 0; // -0 and 0 are one value
+        key += 'd';
+        key.append(reinterpret_cast<const char*>(&d), sizeof d);
+    };
+    switch (f.letter) {
+    case 'C':
+        text(raw);
+        return;
+    case 'N':
+    case 'F':
+        number(table::parseStoredNumber(raw).value_or(0.0));
+        return;
+    case 'D': {
+        QDate d = table::parseStoredDate(raw);
+        text(d.isValid() ? raw.substr(0, 8) : std::string_view());
+        return;
+    }
+    default:
+        break;
+    }
+    const table::Value v = reader.value(record, field);
+    switch (v.kind()) {
+    case table::Value::Kind::Null:
+        key += 'n';
+        return;
+    case table::Value::Kind::Number:
+        number(v.toNumber());
+        return;
+    case table::Value::Kind::Logical:
+        key += v.toBool() ? 'T' : 'F';
+        return;
+    default: {
+        QByteArray u = v.isDate() ? v.toDate().toString(Qt::ISODate).toUtf8()
+                       : v.kind() == table::Value::Kind::DateTime
+                           ? v.toDateTime().toString(Qt::ISODateWithMs).toUtf8()
+                           : v.toText().toUtf8();
+        text(std::string_view(u.constData(), static_cast<size_t>(u.size())));
+        return;
+    }
+    }
+}
+
 // A row of a table as the staging reads it: the fields the filters need are decoded first,
 // the others only for the rows that pass.
 class RowReader {
@@ -480,11 +547,11 @@ bool Query::policyFits(RowReader& row, const char* record) const {
 void Query::stage(SqlDatabase& db, Source& s) {
     const table::DbfReader& reader = *s.reader;
     const TableId id = s.id;
-    std::string create = "CREATE TABLE " + stagedName(id) + "(rid INTEGER PRIMARY KEY";
-    int keys = 1;
+    std::string create = "CREATE TABLE " + stagedName(id) + "(rid INTEGER PRIMARY KEY, k";
+    int keys = 2;
     if (id == Pol) {
         create += ", jk, jp, ja, ord";
-        keys = 4;
+        keys = 5;
     } else {
         create += ", j";
     }
@@ -516,10 +583,17 @@ void Query::stage(SqlDatabase& db, Source& s) {
     };
     std::unordered_map<std::string, First> firstPolicy;
 
-    auto insertRow = [&](std::int64_t rid, std::string_view k, const QByteArray* order,
-                         const std::vector<Cell>& values) {
+    const int recordLength = reader.layout().recordLength;
+    auto insertRow = [&](std::int64_t rid, const char* record, std::string_view k,
+                         const QByteArray* order, const std::vector<Cell>& values) {
         int p = 1;
         ins.bindInt(p++, rid);
+        if (s.keepsRecords && record) {
+            ins.bindInt(p++, static_cast<std::int64_t>(s.records.size()) / recordLength);
+            s.records.insert(s.records.end(), record, record + recordLength);
+        } else {
+            ins.bindNull(p++);
+        }
         ins.bindText(p++, k);
         if (id == Pol) {
             ins.bindText(p++, number);
@@ -558,7 +632,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
         }
         row.readRest(rec.data);
         if (id != Pol) {
-            insertRow(rec.index, key, nullptr, row.values());
+            insertRow(rec.index, rec.data, key, nullptr, row.values());
             return;
         }
         number = row.cells().key(polNumber_, rec.data);
@@ -574,7 +648,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
             ord.append('\0');
         }
         if (!orderOnly_) {
-            insertRow(rec.index, key, &ord, row.values());
+            insertRow(rec.index, rec.data, key, &ord, row.values());
             return;
         }
         auto [it, fresh] = firstPolicy.try_emplace(key, First{ord, rec.index});
@@ -585,7 +659,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
         number.clear();
         agent.clear();
         for (const auto& [client, first] : firstPolicy)
-            insertRow(first.rid, client, &first.ord, row.values());
+            insertRow(first.rid, nullptr, client, &first.ord, row.values());
     }
     db.exec("COMMIT");
     if (id == Pol)
@@ -611,12 +685,14 @@ std::string Query::whereOf(const CondNode& n, std::vector<const Criterion*>& par
     return out + ")";
 }
 
-std::string Query::sqlText(std::vector<const Criterion*>& params) const {
+std::string Query::sqlText(const std::vector<TableId>& shown,
+                           std::vector<const Criterion*>& params) const {
+    // The query gives, for each listed row, where its tables' records were kept.
     std::string sql = "SELECT ";
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (size_t i = 0; i < shown.size(); ++i) {
         if (i > 0)
             sql += ", ";
-        sql += alias(columns_[i].table) + ".c" + std::to_string(columns_[i].slot);
+        sql += alias(shown[i]) + ".k";
     }
     auto join = [&](TableId t) {
         return inner_[t] ? std::string(" JOIN ") : std::string(" LEFT JOIN ");
@@ -654,8 +730,13 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats) {
     }
     const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
+    std::vector<TableId> shown;
+    for (const Source& t : sources_) {
+        if (t.keepsRecords)
+            shown.push_back(t.id);
+    }
     std::vector<const Criterion*> params;
-    SqlStatement select(db, sqlText(params));
+    SqlStatement select(db, sqlText(shown, params));
     int p = 1;
     for (const Criterion* c : params) {
         select.bindInt(p++, static_cast<int>(c->sign));
@@ -667,11 +748,14 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats) {
 
     // Result columns: the table files' own, named after them (a repeated name gets _a, _b ...).
     std::vector<table::Column> columns;
+    std::vector<int> columnOf; // position of each listing column's table among `shown`
     for (const auto& r : columns_) {
         table::Column c = src(r.table).reader->field(r.field).column();
         c.name = c.name.toLower();
         c.nullable = !blankWhenMissing(c.type);
         columns.push_back(c);
+        columnOf.push_back(
+            static_cast<int>(std::find(shown.begin(), shown.end(), r.table) - shown.begin()));
     }
     for (size_t i = 0; i < columns.size(); ++i) {
         int repeat = 0;
@@ -687,61 +771,38 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats) {
     }
     table::WorkTable out(name, columns, collation_);
 
-    // Distinct rows: the first of each combination in the query's order is kept.
+    // Distinct rows: the first of each combination of values in the query's order is kept.
     KeySet seen;
     std::string key;
     std::int64_t joined = 0;
+    std::vector<const char*> records(shown.size());
     std::vector<table::Value> values;
     while (select.step()) {
         ++joined;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Source& t = src(shown[i]);
+            records[i] = select.columnType(static_cast<int>(i)) == SQLITE_NULL
+                             ? nullptr
+                             : t.records.data() + select.columnInt(static_cast<int>(i)) *
+                                                      t.reader->layout().recordLength;
+        }
         key.clear();
-        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-            switch (select.columnType(i)) {
-            case SQLITE_NULL:
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            const char* record = records[static_cast<size_t>(columnOf[c])];
+            if (!record) {
                 key += 'n';
-                break;
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT: {
-                double d = select.columnDouble(i);
-                key += 'd';
-                key.append(reinterpret_cast<const char*>(&d), sizeof d);
-                break;
+                continue;
             }
-            default: {
-                std::string_view t = select.columnText(i);
-                const auto n = static_cast<std::uint32_t>(t.size());
-                key += 't';
-                key.append(reinterpret_cast<const char*>(&n), sizeof n);
-                key += t;
-                break;
-            }
-            }
+            appendValueKey(*src(columns_[c].table).reader, columns_[c].field, record, key);
         }
         if (!seen.insert(key))
             continue;
         values.clear();
-        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-            const table::Column& col = columns[static_cast<size_t>(i)];
-            switch (select.columnType(i)) {
-            case SQLITE_NULL:
-                values.emplace_back();
-                break;
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT:
-                values.push_back(valueOf(Cell::ofNumber(select.columnDouble(i)), col));
-                break;
-            default: {
-                std::string_view t = select.columnText(i);
-                if (col.type == table::FieldType::Character ||
-                    col.type == table::FieldType::Varchar || col.type == table::FieldType::Memo) {
-                    values.push_back(table::Value::text(
-                        QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))));
-                } else {
-                    values.push_back(valueOf(Cell::ofText(std::string(t)), col));
-                }
-                break;
-            }
-            }
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            const char* record = records[static_cast<size_t>(columnOf[c])];
+            values.push_back(record
+                                 ? src(columns_[c].table).reader->value(record, columns_[c].field)
+                                 : table::Value());
         }
         out.appendRow(values);
     }

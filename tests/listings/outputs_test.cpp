@@ -1,5 +1,6 @@
 #include "agency_fixture.h"
 #include "listings/csv_export.h"
+#include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/working_copy.h"
 #include "platform/table/dbf_reader.h"
@@ -76,6 +77,26 @@ TEST(WorkingCopy, HoldsTheListingInItsOrderUnderTheNewNames) {
         przyp.append(QString::number(yy.value(rec.data, 1).toNumber(), 'f', 2));
     });
     EXPECT_EQ(przyp, L({"0.00", "12.50", "50.00", "99.00", "300.00", "800.00", "1200.50"}));
+}
+
+TEST(PrintedReport, ElevenColumnsGoLandscapeTenDoNot) {
+    auto eleven =
+        L({"Nazwisko klienta", "Imię klienta", "Miasto", "Data urodzenia", "Numer polisy",
+           "Towarzystwo", "Data sprzedaży", "Przypis", "Agent", "Marka pojazdu", "Numer raty"});
+    for (int n : {10, 11}) {
+        SCOPED_TRACE(n);
+        ListingRun r(eleven.mid(0, n));
+        ASSERT_EQ(r.go(), listings::RunStatus::Done);
+        office::QuickReport report = listings::printedReport(*r.state, r.agency.program.xdane);
+        EXPECT_EQ(report.columnCount(), n);
+        EXPECT_EQ(report.rowCount(), r.state->result->rowCount());
+        EXPECT_EQ(report.isWide(), n == 11);
+        EXPECT_EQ(report.pageLayout().orientation(),
+                  n == 11 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        // The working copy it was made from is in the data folder.
+        table::DbfReader yy(r.agency.dataFile(QStringLiteral("yy")));
+        EXPECT_EQ(yy.fieldCount(), n);
+    }
 }
 
 TEST(CsvExport, HeadingsFromSzkieletAndFieldsInScriptForm) {
