@@ -12,7 +12,9 @@ SqlDatabase::SqlDatabase() {
         sqlite3_close(db_);
         throw SqlError("SQLite: " + msg);
     }
-    exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY;");
+    // Large pages: the copies are written once, in bulk, and read by the joins.
+    exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+         "PRAGMA temp_store=MEMORY;");
 }
 
 SqlDatabase::~SqlDatabase() {

@@ -189,6 +189,24 @@ TEST(Templates, TwoTemplatesMayShareANameAndKeepThePickerOrder) {
     EXPECT_LT(rows[1].nr, rows[2].nr);
 }
 
+TEST(Templates, OnlyTheEntryTitledExactlyNoweResets) {
+    Window w;
+    auto s = w.open();
+    s->choose(L({"Miasto"}));
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("Nowe polisy"));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+    auto t = w.open();
+    t->pickTemplate(sz.rows().back());
+    EXPECT_FALSE(t->pickerOnNowe);
+    EXPECT_EQ(t->chosen, L({"Miasto"}));
+    EXPECT_EQ(t->title, QStringLiteral("Nowe polisy"));
+    t->pickTemplate(sz.rows().front());
+    EXPECT_TRUE(t->pickerOnNowe);
+    EXPECT_TRUE(t->chosen.isEmpty());
+    EXPECT_TRUE(t->title.isEmpty());
+}
+
 TEST(Templates, CorrectionsReplaceTheDefinitionAndKeepTheName) {
     Window w;
     auto s = w.open();
