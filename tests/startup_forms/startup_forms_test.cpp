@@ -212,8 +212,9 @@ TEST(DataFolderForm, ClosingCheckFollowsTheBoxAndTheAnswers) {
             EXPECT_EQ(boxes[0].timeoutMs, c.buttons == ui::Buttons::Ok ? 3000 : 0);
         }
         EXPECT_EQ(startup::readXdane(f.program), c.storedAfter.trimmed());
-        if (c.outcome == O::Accepted || c.outcome == O::Closed)
+        if (c.outcome == O::Accepted || c.outcome == O::Closed) {
             EXPECT_EQ(result.xdane, c.xdaneAfter);
+        }
     }
 }
 
