@@ -113,9 +113,17 @@ int runCli(const CliOptions& o) {
     return 0;
 }
 
+// Qt's own notices (a missing runtime folder of the offscreen platform and the like) are no
+// concern of a script reading our standard error; faults still show.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        say(message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(quietMessages);
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
