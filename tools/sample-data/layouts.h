@@ -28,9 +28,4 @@ struct TableLayout {
 std::vector<TableLayout> agencyLayouts();
 const TableLayout& layoutOf(const std::vector<TableLayout>& layouts, const QString& name);
 
-// ridarud's program tables.
-std::vector<table::Column> dictionaryColumns(); // kls, pols, ratas, ...
-std::vector<table::Column> daneExColumns();
-std::vector<table::Column> szablonColumns();
-
 } // namespace sample

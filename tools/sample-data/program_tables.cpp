@@ -1,5 +1,6 @@
 #include "tools/sample-data/program_tables.h"
 
+#include "listings/program_tables.h"
 #include "platform/table/table_error.h"
 #include "startup/sciezka.h"
 #include "tools/sample-data/table_sink.h"
@@ -38,7 +39,7 @@ TableCount finish(TableSink& sink) {
 }
 
 TableCount writeDictionary(const QString& folder, const TableLayout& agency, const QDate& stamp) {
-    TableSink sink(folder, programLayout(agency.dictionary, dictionaryColumns()), stamp);
+    TableSink sink(folder, programLayout(agency.dictionary, listings::dictionaryColumns()), stamp);
     for (const auto& f : agency.fields) {
         sink.add({Value::text(f.opis), Value::text(agency.name), Value::text(f.column.name),
                   Value::text(QString(QLatin1Char(table::typeLetter(f.column.type)))),
@@ -66,7 +67,8 @@ TableCount writeDaneEx(const QString& folder, const std::vector<TableLayout>& la
         {"wsp", {"nazwisko", "imie"}},
         {"znizki", {"rodzaj", "procent"}},
     };
-    TableSink sink(folder, programLayout(QStringLiteral("dane_ex"), daneExColumns()), stamp);
+    TableSink sink(folder, programLayout(QStringLiteral("dane_ex"), listings::daneExColumns()),
+                   stamp);
     for (const auto& pick : picks) {
         const TableLayout& t = layoutOf(layouts, QString::fromLatin1(pick.table));
         for (const char* name : pick.fields) {
@@ -112,7 +114,8 @@ std::vector<Value> templateRow(int nr, const char* title, std::initializer_list<
 }
 
 TableCount writeSzablon(const QString& folder, const QDate& stamp) {
-    TableSink sink(folder, programLayout(QStringLiteral("szablon"), szablonColumns()), stamp);
+    TableSink sink(folder, programLayout(QStringLiteral("szablon"), listings::szablonColumns()),
+                   stamp);
     sink.add(templateRow(0, "Nowe", {}, {}));
     sink.add(templateRow(1, "Klienci z Krakowa",
                          {"Nazwisko klienta", "Imię klienta", "Ulica", "Kod pocztowy",

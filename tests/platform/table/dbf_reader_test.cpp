@@ -16,16 +16,7 @@ using rawdbf::padRight;
 
 namespace {
 
-std::vector<std::vector<Value>> readAll(const DbfReader& r) {
-    std::vector<std::vector<Value>> rows;
-    r.scan([&](const RecordRef& rec) {
-        std::vector<Value> row;
-        for (int i = 0; i < r.fieldCount(); ++i)
-            row.push_back(r.value(rec.data, i));
-        rows.push_back(std::move(row));
-    });
-    return rows;
-}
+using rawdbf::readAll;
 
 class ReaderTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/table/table_error.h"
 #include "qt_printers.h"
+#include "raw_dbf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,17 +16,7 @@ using namespace table;
 
 namespace {
 
-std::vector<std::vector<Value>> readAll(const QString& path) {
-    DbfReader r(path);
-    std::vector<std::vector<Value>> rows;
-    r.scan([&](const RecordRef& rec) {
-        std::vector<Value> row;
-        for (int i = 0; i < r.fieldCount(); ++i)
-            row.push_back(r.value(rec.data, i));
-        rows.push_back(std::move(row));
-    });
-    return rows;
-}
+using rawdbf::readAll;
 
 TEST(Writer, WrittenTablesReadBackValueForValue) {
     QTemporaryDir dir;

@@ -3,6 +3,8 @@
 // Builds DBF and memo files byte by byte, so the reader is tested against files made the way
 // other programs make them, not only by our own writer.
 
+#include "platform/table/dbf_reader.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -185,6 +187,21 @@ inline std::string le64s(std::uint64_t v) {
     for (int i = 0; i < 8; ++i)
         s[size_t(i)] = char((v >> (8 * i)) & 0xFF);
     return s;
+}
+
+// Every live record of a table, decoded by our reader.
+inline std::vector<std::vector<table::Value>> readAll(const table::DbfReader& r) {
+    std::vector<std::vector<table::Value>> rows;
+    r.scan([&](const table::RecordRef& rec) {
+        std::vector<table::Value> row;
+        for (int i = 0; i < r.fieldCount(); ++i)
+            row.push_back(r.value(rec.data, i));
+        rows.push_back(std::move(row));
+    });
+    return rows;
+}
+inline std::vector<std::vector<table::Value>> readAll(const QString& path) {
+    return readAll(table::DbfReader(path));
 }
 
 } // namespace rawdbf
