@@ -14,6 +14,14 @@
 #include <map>
 #include <vector>
 
+// A list of texts written as UTF-8 literals.
+inline QStringList L(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* i : items)
+        out.append(QString::fromUtf8(i));
+    return out;
+}
+
 namespace fixture {
 
 using table::Column;

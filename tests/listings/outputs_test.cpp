@@ -5,6 +5,7 @@
 #include "listings/working_copy.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "qt_printers.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -12,23 +13,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
-}
-
 namespace {
 
 using table::Value;
-
-QStringList L(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
 
 TEST(WorkingCopy, ColumnNamesAreTheDescriptionsWithoutBlanksMadeSafe) {
     EXPECT_EQ(listings::workingCopyNames(

@@ -3,16 +3,10 @@
 #include "listings/run_steps.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace {
 
@@ -79,13 +73,6 @@ struct Listing {
         return out;
     }
 };
-
-QStringList L(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
 
 TEST(ListingRun, WithoutCriteriaListsEveryClientInPolicyOrderAndClientsWithoutPolicyLast) {
     Listing l;

@@ -6,29 +6,16 @@
 #include "platform/table/dbf_reader.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace {
 
 using listings::ListingState;
 using listings::Szablon;
 using table::Value;
-
-QStringList L(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
 
 TEST(MemoLines, SplitAtEveryLineEndKeepingEmptyLines) {
     struct Case {

@@ -1,17 +1,14 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "qt_printers.h"
 #include "startup/data_folder_form.h"
 #include "startup/glowny_start.h"
 #include "startup/sciezka.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 // Small agency data folders built in the tests, in the agency's table layouts.
 
+#include "qt_printers.h"
 #include "stats/agency_sources.h"
 #include "stats/press.h"
 #include "stats/selection_lists.h"
@@ -15,12 +16,6 @@
 #include <vector>
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << "{\"" << l.join(QStringLiteral("\", \"")).toStdString() << "\"}";
-}
 
 namespace fixture {
 
