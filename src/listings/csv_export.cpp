@@ -1,6 +1,7 @@
 #include "listings/csv_export.h"
 
 #include "platform/table/environment.h"
+#include "platform/table/text.h"
 
 #include <cstdio>
 
@@ -17,12 +18,7 @@ QString field(const QString& text) {
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString trimEnd(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using table::trimEnd;
 
 QString cell(const table::Column& column, const table::Value& v) {
     switch (v.kind()) {

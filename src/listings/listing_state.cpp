@@ -2,6 +2,7 @@
 
 #include "listings/criterion.h"
 #include "listings/value_text.h"
+#include "platform/table/text.h"
 
 namespace listings {
 
@@ -10,12 +11,7 @@ using table::Value;
 
 namespace {
 
-QString trimEnd(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using table::trimEnd;
 
 QString lineAt(const QStringList& lines, qsizetype i) {
     return i < lines.size() ? lines[i] : QString();

@@ -6,6 +6,7 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/table/file_lookup.h"
 #include "platform/table/table_error.h"
+#include "platform/table/text.h"
 
 #include <algorithm>
 
@@ -13,12 +14,7 @@ namespace listings {
 
 namespace {
 
-QString trimEnd(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using table::trimEnd;
 
 const QStringList& memoFields() {
     static const QStringList fields = {QStringLiteral("dd"), QStringLiteral("pole"),

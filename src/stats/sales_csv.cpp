@@ -1,5 +1,7 @@
 #include "stats/sales_csv.h"
 
+#include "platform/table/text.h"
+
 namespace stats {
 
 namespace {
@@ -17,11 +19,7 @@ QString field(const table::Column& c, const table::Value& v) {
         return d.isValid() ? d.toString(Qt::ISODate) : QString();
     }
     default: {
-        QString s = v.toText();
-        qsizetype end = s.size();
-        while (end > 0 && s[end - 1] == QLatin1Char(' '))
-            --end;
-        s.truncate(end);
+        QString s = table::trimEnd(v.toTextView());
         if (s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('"')) ||
             s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'))) {
             s.replace(QLatin1Char('"'), QLatin1String("\"\""));

@@ -1,6 +1,7 @@
 #include "platform/office/quick_report.h"
 
 #include "platform/table/environment.h"
+#include "platform/table/text.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -81,11 +82,7 @@ QString reportText(const table::Column& column, const table::Value& value) {
     case table::Value::Kind::Null:
         return {};
     case table::Value::Kind::Text: {
-        QString s = value.toText();
-        qsizetype n = s.size();
-        while (n > 0 && s[n - 1].isSpace())
-            --n;
-        return s.left(n);
+        return table::trimEnd(value.toTextView());
     }
     case table::Value::Kind::Number:
         return table::Environment::formatNumber(value.toNumber(), column.decimals);
