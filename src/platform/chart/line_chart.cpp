@@ -65,13 +65,6 @@ QPen strokePen(const Context& ctx, const QColor& color, double width) {
     return pen;
 }
 
-QPainterPath polygonPath(const QPolygonF& polygon) {
-    QPainterPath p;
-    p.addPolygon(polygon);
-    p.closeSubpath();
-    return p;
-}
-
 struct SeriesGeometry {
     std::vector<std::optional<QPointF>> top;
     std::vector<QPointF> bottom;
@@ -156,7 +149,7 @@ void addLine(Context& ctx, const AxisFrame& f, const SeriesGeometry& g, const QC
             face.pen = edge(ctx, withAlpha(color.darker(150), s.opacity), 1);
             ctx.scene.faces.push_back(std::move(face));
             if (s.shadow)
-                ctx.scene.shadows.push_back(polygonPath(ribbon));
+                ctx.scene.shadows.push_back(closedPath(ribbon));
         }
         if (open)
             path.lineTo(p);
@@ -200,14 +193,14 @@ void addArea(Context& ctx, const AxisFrame& f, const SeriesGeometry& g, int seri
         outline << p;
     for (auto it = bottom.rbegin(); it != bottom.rend(); ++it)
         outline << *it;
-    const QPainterPath path = polygonPath(outline);
+    const QPainterPath path = closedPath(outline);
     if (!f.depth.isNull()) {
         for (size_t i = 1; i < top.size(); ++i) {
-            const QPainterPath ribbon = polygonPath(
-                QPolygonF({top[i - 1], top[i], top[i] + f.depth, top[i - 1] + f.depth}));
+            const QPainterPath ribbon =
+                closedPath(QPolygonF({top[i - 1], top[i], top[i] + f.depth, top[i - 1] + f.depth}));
             addFill(ctx.scene.faces, s, ribbon, {color, FaceRole::Top, QRectF(), true, 0});
         }
-        const QPainterPath end = polygonPath(
+        const QPainterPath end = closedPath(
             QPolygonF({top.back(), bottom.back(), bottom.back() + f.depth, top.back() + f.depth}));
         addFill(ctx.scene.faces, s, end, {color, FaceRole::Side, QRectF(), false, 0});
     }
@@ -247,7 +240,7 @@ void addArea(Context& ctx, const AxisFrame& f, const SeriesGeometry& g, int seri
         }
         Shape shape;
         shape.hit = hitOf(ctx, ObjectType::Area, r, series);
-        shape.parts.push_back(polygonPath(piece));
+        shape.parts.push_back(closedPath(piece));
         shape.anchor = lerp(anchorTop, anchorBottom, 0.5);
         shape.color = color;
         ctx.addShape(std::move(shape));

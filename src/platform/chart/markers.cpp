@@ -20,14 +20,14 @@ QPolygonF star(QPointF c, double outer, double inner, int points) {
     return p;
 }
 
-QPainterPath closed(const QPolygonF& polygon) {
+} // namespace
+
+QPainterPath closedPath(const QPolygonF& polygon) {
     QPainterPath path;
     path.addPolygon(polygon);
     path.closeSubpath();
     return path;
 }
-
-} // namespace
 
 double markerSize(int pointSize) {
     return 4.0 + 2.5 * pointSize;
@@ -44,8 +44,8 @@ QPainterPath markerPath(int code, QPointF c, double size) {
         path.addRect(QRectF(c.x() - r, c.y() - r, size, size));
         return path;
     case MarkerTriangle:
-        return closed(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r),
-                                 QPointF(c.x() - r, c.y() + r)}));
+        return closedPath(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r),
+                                     QPointF(c.x() - r, c.y() + r)}));
     case MarkerCross: {
         QPainterPath a;
         a.addPolygon(
@@ -58,7 +58,7 @@ QPainterPath markerPath(int code, QPointF c, double size) {
         return a.united(b);
     }
     case MarkerStar:
-        return closed(star(c, r * 1.15, r * 0.48, 5));
+        return closedPath(star(c, r * 1.15, r * 0.48, 5));
     case MarkerPlus: {
         QPainterPath a;
         a.addRect(QRectF(c.x() - r, c.y() - t, size, 2 * t));
@@ -67,8 +67,8 @@ QPainterPath markerPath(int code, QPointF c, double size) {
         return a.united(b);
     }
     case MarkerDiamond:
-        return closed(QPolygonF({QPointF(c.x(), c.y() - r * 1.1), QPointF(c.x() + r, c.y()),
-                                 QPointF(c.x(), c.y() + r * 1.1), QPointF(c.x() - r, c.y())}));
+        return closedPath(QPolygonF({QPointF(c.x(), c.y() - r * 1.1), QPointF(c.x() + r, c.y()),
+                                     QPointF(c.x(), c.y() + r * 1.1), QPointF(c.x() - r, c.y())}));
     case MarkerCircle:
     default:
         path.addEllipse(c, r, r);
