@@ -17,3 +17,10 @@ function(talven_test name)
             ENVIRONMENT_MODIFICATION "TALVEN_BIN=set:${CMAKE_BINARY_DIR}/bin"
         TIMEOUT 600)
 endfunction()
+
+# The Debian interpreter, which has pandas, dbfread and PIL from Debian's packages; a python3
+# earlier on PATH (pyenv and the like) may lack them.
+find_program(TALVEN_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT TALVEN_DEBIAN_PYTHON)
+    find_program(TALVEN_DEBIAN_PYTHON NAMES python3 REQUIRED)
+endif()
