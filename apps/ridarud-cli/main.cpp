@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     }
     try {
         return runCli(*options);
-    } catch (const table::TableError& e) {
+    } catch (const UserError& e) {
         say(e.message());
         return kFailed;
     } catch (const std::exception& e) {

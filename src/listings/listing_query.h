@@ -2,6 +2,7 @@
 
 #include "listings/condition_tree.h"
 #include "listings/criterion.h"
+#include "platform/core/user_error.h"
 #include "platform/table/collation.h"
 #include "platform/table/work_table.h"
 
@@ -16,15 +17,12 @@ namespace listings {
 
 // A run refused because of the definition: the message names the field or the criterion;
 // `row` is the criterion's row in `wybor` (-1 for a listing column).
-class ListingRefusal : public std::runtime_error {
+class ListingRefusal : public UserError {
 public:
-    ListingRefusal(const QString& message, int row = -1)
-        : std::runtime_error(message.toStdString()), message_(message), row_(row) {}
-    const QString& message() const { return message_; }
+    ListingRefusal(const QString& message, int row = -1) : UserError(message), row_(row) {}
     int row() const { return row_; }
 
 private:
-    QString message_;
     int row_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/user_error.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -13,9 +15,11 @@ struct sqlite3_stmt;
 namespace listings {
 
 // A fault of the listing query's database (never the user's doing: the query's text is ours).
-class SqlError : public std::runtime_error {
+class SqlError : public UserError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SqlError(const std::string& detail)
+        : UserError(
+              QStringLiteral("Błąd bazy zapytania: %1\t").arg(QString::fromStdString(detail))) {}
 };
 
 // An in-memory SQLite database, closed with the object.

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/core/user_error.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace stats {
 
 // A request that cannot be computed as asked. The message is the Polish text the user is
 // shown (message texts of the program end with a tab, as its boxes show them).
-class StatError : public std::runtime_error {
+class StatError : public UserError {
 public:
     enum class Kind {
         MissingDates, // a date of a period is empty: the focus goes back to the first date
@@ -15,15 +16,12 @@ public:
         Combination,  // options the criteria window never lets through together
     };
 
-    StatError(Kind kind, const QString& message)
-        : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
+    StatError(Kind kind, const QString& message) : UserError(message), kind_(kind) {}
 
     Kind kind() const { return kind_; }
-    const QString& message() const { return message_; }
 
 private:
     Kind kind_;
-    QString message_;
 };
 
 } // namespace stats
