@@ -6,6 +6,7 @@
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/szablon.h"
+#include "platform/report/quick_report.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/console_dialogs.h"
 #include "startup/program_folder.h"
@@ -38,7 +39,7 @@ bool writeOut(const QString& path, const QByteArray& bytes) {
 }
 
 int runCli(const CliOptions& o) {
-    startup::Program program;
+    data::Program program;
     program.mypath = o.program.isEmpty() ? startup::programFolder() : o.program;
     program.xdane = o.dane.isEmpty() ? startup::readXdane(program.mypath) : o.dane.trimmed();
     if (program.xdane.isEmpty()) {
@@ -90,8 +91,9 @@ int runCli(const CliOptions& o) {
     QString writeError;
     auto output = [&](listings::ListingState& s) {
         if (o.wyjscie == QLatin1String("pdf")) {
-            office::QuickReport report = listings::printedReport(s, program.xdane);
-            written = report.writePdf(o.plik, &writeError);
+            report::QuickReport quick =
+                report::QuickReport::fromTable(listings::printedReportTable(s, program.xdane));
+            written = quick.writePdf(o.plik, &writeError);
         } else {
             written = writeOut(o.plik, listings::listingCsv(*s.result, s.szkielet));
             if (!written)

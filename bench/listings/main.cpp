@@ -40,7 +40,7 @@ struct Ours {
     listings::QueryStats stats;
 };
 
-Ours runOurs(const startup::Program& program, const Listing& l) {
+Ours runOurs(const data::Program& program, const Listing& l) {
     listings::ListingState state(
         listings::DaneEx::load(program.mypath, program.environment->sharedCollation()));
     state.choose(l.fields);
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         if (rc != 0)
             fail(QStringLiteral("sample-data failed"));
     }
-    startup::Program program;
+    data::Program program;
     program.mypath = programDir + QLatin1Char('/');
     program.xdane = data;
     Listing listing;

@@ -48,8 +48,6 @@ public:
     QString rtyt;
     int czylog = 0;
     QString sorcik;
-    int docwyb = 0;
-    QString docnaz;
 
     // --- the last run -----------------------------------------------------------------------
     table::WorkTable szkielet;

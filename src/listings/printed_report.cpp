@@ -6,7 +6,7 @@
 
 namespace listings {
 
-office::QuickReport printedReport(const ListingState& state, const QString& xdane) {
+table::WorkTable printedReportTable(const ListingState& state, const QString& xdane) {
     if (!state.result)
         throw table::TableError(QStringLiteral("Brak wyniku zestawienia do wydruku."));
     const QString path =
@@ -14,7 +14,7 @@ office::QuickReport printedReport(const ListingState& state, const QString& xdan
     table::DbfReader yy(path);
     table::SelectOptions all;
     all.name = kWorkingCopy;
-    return office::QuickReport::fromTable(table::select(yy, all, state.result->sharedCollation()));
+    return table::select(yy, all, state.result->sharedCollation());
 }
 
 } // namespace listings

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "listings/listing_state.h"
-#include "platform/office/quick_report.h"
+#include "platform/table/work_table.h"
 
 namespace listings {
 
-// The printed report of a run: the working copy `yy` is written into the data folder and the
-// quick column report made from it, its column names as headings. The listing window shows
-// it in a print preview; the command line writes it as a PDF.
-office::QuickReport printedReport(const ListingState& state, const QString& xdane);
+// The table behind the printed report of a run: the working copy `yy` is written into the data
+// folder and read back, its column names the report's headings. The listing window shows the
+// quick report made from it in a print preview; the command line writes it as a PDF.
+table::WorkTable printedReportTable(const ListingState& state, const QString& xdane);
 
 } // namespace listings

@@ -14,7 +14,7 @@ ui::Message uwaga(const QString& text, const QString& title = QStringLiteral("UW
 
 } // namespace
 
-RunStatus run(ListingState& state, const startup::Program& program, ui::Dialogs& dialogs,
+RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
               const Output& output, QueryStats* stats) {
     dialogs.showStatus(kStatusText);
     // The status window stays until the user answers a box or the run clears it.

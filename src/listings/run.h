@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/program.h"
 #include "listings/listing_query.h"
 #include "listings/listing_state.h"
 #include "platform/ui/dialogs.h"
-#include "startup/program.h"
 
 #include <functional>
 
@@ -26,7 +26,7 @@ inline const QString kNoRows = QStringLiteral("Brak pozycji spełniających poda
 // "Generuj zestawienie ": checks the definition, builds `szkielet`, queries the data folder
 // into a fresh result table, cleans and sorts it and calls the output. Every message goes
 // through the dialogs. The state keeps the result and the run's values afterwards.
-RunStatus run(ListingState& state, const startup::Program& program, ui::Dialogs& dialogs,
+RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
               const Output& output = {}, QueryStats* stats = nullptr);
 
 } // namespace listings

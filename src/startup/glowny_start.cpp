@@ -26,7 +26,7 @@ StartDecision decideStart(const QString& xdane) {
     return {StartStep::ListingWindow, std::nullopt};
 }
 
-StartDecision glownyStart(Program& program, ui::Dialogs& dialogs) {
+StartDecision glownyStart(data::Program& program, ui::Dialogs& dialogs) {
     program.xdane = readXdane(program.mypath);
     StartDecision decision = decideStart(program.xdane);
     if (decision.message)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/program.h"
 #include "platform/ui/dialogs.h"
-#include "startup/program.h"
 
 #include <QString>
 #include <optional>
@@ -32,6 +32,6 @@ StartDecision decideStart(const QString& xdane);
 
 // Reads `xdane` from `sciezka` in the program folder into `program`, shows the decision's
 // message through the dialogs and returns the decision.
-StartDecision glownyStart(Program& program, ui::Dialogs& dialogs);
+StartDecision glownyStart(data::Program& program, ui::Dialogs& dialogs);
 
 } // namespace startup

@@ -3,9 +3,9 @@
 // Small agency data folders and ridarud program folders built in the test, with the layouts
 // of the agency program's tables.
 
+#include "data/program.h"
 #include "listings/program_tables.h"
 #include "platform/table/dbf_writer.h"
-#include "startup/program.h"
 #include "startup/sciezka.h"
 
 #include <QDate>
@@ -126,7 +126,7 @@ public:
             agency(QString::fromLatin1(name), {});
     }
 
-    startup::Program program;
+    data::Program program;
 
     QString programFile(const QString& name) const { return program.mypath + name + ".dbf"; }
     QString dataFile(const QString& name) const {

@@ -3,6 +3,7 @@
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/working_copy.h"
+#include "platform/report/quick_report.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
@@ -74,11 +75,12 @@ TEST(PrintedReport, ElevenColumnsGoLandscapeTenDoNot) {
         SCOPED_TRACE(n);
         ListingRun r(eleven.mid(0, n));
         ASSERT_EQ(r.go(), listings::RunStatus::Done);
-        office::QuickReport report = listings::printedReport(*r.state, r.agency.program.xdane);
-        EXPECT_EQ(report.columnCount(), n);
-        EXPECT_EQ(report.rowCount(), r.state->result->rowCount());
-        EXPECT_EQ(report.isWide(), n == 11);
-        EXPECT_EQ(report.pageLayout().orientation(),
+        report::QuickReport quick = report::QuickReport::fromTable(
+            listings::printedReportTable(*r.state, r.agency.program.xdane));
+        EXPECT_EQ(quick.columnCount(), n);
+        EXPECT_EQ(quick.rowCount(), r.state->result->rowCount());
+        EXPECT_EQ(quick.isWide(), n == 11);
+        EXPECT_EQ(quick.pageLayout().orientation(),
                   n == 11 ? QPageLayout::Landscape : QPageLayout::Portrait);
         // The working copy it was made from is in the data folder.
         table::DbfReader yy(r.agency.dataFile(QStringLiteral("yy")));

@@ -57,7 +57,7 @@ TEST(GlownyStart, DecidesByTheStoredFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
         startup::writeStoredDataFolder(f.program, c.stored);
-        startup::Program program;
+        data::Program program;
         program.mypath = f.program;
         ui::ScriptedDialogs dialogs;
         auto decision = startup::glownyStart(program, dialogs);
@@ -79,7 +79,7 @@ TEST(GlownyStart, DecidesByTheStoredFolder) {
 
 TEST(GlownyStart, FirstRunWithoutSciezkaTableOpensTheForm) {
     Folders f;
-    startup::Program program;
+    data::Program program;
     program.mypath = f.program;
     ui::ScriptedDialogs dialogs;
     EXPECT_EQ(startup::glownyStart(program, dialogs).next, startup::StartStep::DataFolderForm);

@@ -1,4 +1,4 @@
-#include "platform/office/quick_report.h"
+#include "platform/report/quick_report.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using office::QuickReport;
+using report::QuickReport;
 using table::Column;
 using table::Value;
 
@@ -17,7 +17,7 @@ class QuickReportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static int argc = 1;
-        static char name[] = "platform_office_tests";
+        static char name[] = "platform_report_tests";
         static char* argv[] = {name, nullptr};
         static QGuiApplication app(argc, argv);
     }
@@ -140,11 +140,11 @@ TEST_F(QuickReportTest, ColumnsFitThePageAndLongCellsWrapInsteadOfBeingCut) {
 TEST_F(QuickReportTest, CellsShowValuesAsTheUserReadsThem) {
     auto t = sample(3, 2);
     auto r = QuickReport::fromTable(t);
-    EXPECT_EQ(office::reportText(t.column(1), Value::number(1234.5)), QStringLiteral("1234,50"));
-    EXPECT_EQ(office::reportText(t.column(2), Value::date(QDate(2010, 12, 31))),
+    EXPECT_EQ(report::reportText(t.column(1), Value::number(1234.5)), QStringLiteral("1234,50"));
+    EXPECT_EQ(report::reportText(t.column(2), Value::date(QDate(2010, 12, 31))),
               QStringLiteral("31-12-2010"));
-    EXPECT_EQ(office::reportText(t.column(2), Value::emptyDate()), QString());
-    EXPECT_EQ(office::reportText(t.column(0), Value::text(QStringLiteral("Kraków   "))),
+    EXPECT_EQ(report::reportText(t.column(2), Value::emptyDate()), QString());
+    EXPECT_EQ(report::reportText(t.column(0), Value::text(QStringLiteral("Kraków   "))),
               QStringLiteral("Kraków"));
     EXPECT_EQ(r.rowCount(), 2);
     EXPECT_EQ(r.columnCount(), 3);

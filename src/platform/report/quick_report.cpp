@@ -1,4 +1,4 @@
-#include "platform/office/quick_report.h"
+#include "platform/report/quick_report.h"
 
 #include "platform/table/environment.h"
 #include "platform/table/text.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace office {
+namespace report {
 
 namespace {
 
@@ -297,4 +297,4 @@ bool QuickReport::writePdf(const QString& path, QString* error) const {
     return true;
 }
 
-} // namespace office
+} // namespace report

@@ -2,10 +2,12 @@
 
 #include "platform/table/environment.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
-namespace startup {
+namespace data {
 
 // Program-wide values, created at start-up and passed down to every window and routine.
 struct Program {
@@ -13,6 +15,11 @@ struct Program {
     QString xdane;  // data folder, trimmed
     std::shared_ptr<const table::Environment> environment =
         std::make_shared<const table::Environment>();
+    // The criteria window of `wykresy` while it is open (the chart window returns to it).
+    QPointer<QObject> taforma;
+    // The mail merge's choice of main document: 1 the existing document docnaz, 0 a new one.
+    int docwyb = 0;
+    QString docnaz;
 };
 
-} // namespace startup
+} // namespace data

@@ -11,7 +11,7 @@
 
 class QPagedPaintDevice;
 
-namespace office {
+namespace report {
 
 // The quick column report of a table: the column names as headings on every page, one line
 // per row (a cell too long for its column wraps, so nothing is cut), numbers right-aligned,
@@ -66,4 +66,4 @@ private:
 // A value as the report shows it.
 QString reportText(const table::Column& column, const table::Value& value);
 
-} // namespace office
+} // namespace report
