@@ -25,5 +25,5 @@ build_project() {
     root=$(repo_root)
     build_dir="${BUILD_DIR:-$root/build}"
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
-    cmake --build "$build_dir" -j "$(nproc)"
+    cmake --build "$build_dir" -j "${BUILD_JOBS:-$(nproc)}"
 }
