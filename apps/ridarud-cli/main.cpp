@@ -68,21 +68,9 @@ int runCli(const CliOptions& o) {
     if (o.tytul)
         state.title = *o.tytul;
     for (const QString& opis : o.sortuj) {
-        if (state.daneEx.find(opis) < 0) {
+        if (!state.addSortEntry(opis)) {
             say(QStringLiteral("Nieznane pole sortowania: %1").arg(opis));
             return kRefused;
-        }
-        // A field that is not among the chosen ones is kept and skipped by the sort.
-        int row = -1;
-        for (int r = 0; r < state.sprawdz.rowCount(); ++r) {
-            if (state.sprawdz.value(r, QStringLiteral("opis")).toText().trimmed() == opis)
-                row = r;
-        }
-        if (row >= 0) {
-            state.sprawdzRow = row;
-            state.addSortEntry();
-        } else {
-            state.appendEntry(state.sprawdz2, state.daneEx.find(opis));
         }
     }
 

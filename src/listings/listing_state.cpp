@@ -271,6 +271,24 @@ void ListingState::addSortEntry() {
         sprawdz2.setValue(r, c, sprawdz.value(sprawdzRow, c));
 }
 
+bool ListingState::addSortEntry(const QString& opis) {
+    int entry = daneEx.find(opis);
+    if (entry < 0)
+        return false;
+    int row = -1;
+    for (int r = 0; r < sprawdz.rowCount(); ++r) {
+        if (sprawdz.value(r, QStringLiteral("opis")).toText().trimmed() == opis.trimmed())
+            row = r;
+    }
+    if (row < 0) {
+        appendEntry(sprawdz2, entry);
+        return true;
+    }
+    sprawdzRow = row;
+    addSortEntry();
+    return true;
+}
+
 void ListingState::removeSortEntry(int row) {
     if (row >= 0 && row < sprawdz2.rowCount())
         sprawdz2.removeRow(row);

@@ -106,6 +106,9 @@ public:
     // Sort list: "Dodaj" appends the sort picker's field; "Usuń" removes an entry.
     void addSortEntry();
     void removeSortEntry(int row);
+    // A sort entry named by its description: the chosen field of that description, or the
+    // dane_ex entry when it is not chosen (the sort skips it). False for an unknown one.
+    bool addSortEntry(const QString& opis);
 
     // Appends a copy of a dane_ex row to a table with its columns first.
     void appendEntry(table::WorkTable& to, int daneExRow) const;

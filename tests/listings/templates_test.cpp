@@ -353,4 +353,21 @@ TEST(ListingWindowModel, MoverCriteriaAndSortListFollowTheWindowsRules) {
     EXPECT_FALSE(s->arkuszNiesformatowany);
 }
 
+TEST(ListingWindowModel, SortEntriesNamedByDescription) {
+    Window w;
+    auto s = w.open();
+    s->choose(L({"Nazwisko klienta", "Przypis"}));
+    EXPECT_TRUE(s->addSortEntry(QStringLiteral(" Przypis ")));
+    EXPECT_EQ(s->sprawdzRow, 1); // the chosen field became the sort picker's row
+    EXPECT_TRUE(s->addSortEntry(QStringLiteral("Miasto"))); // not chosen: kept, skipped later
+    EXPECT_FALSE(s->addSortEntry(QStringLiteral("Kolor")));
+    ASSERT_EQ(s->sprawdz2.rowCount(), 2);
+    EXPECT_EQ(s->sprawdz2.value(0, QStringLiteral("opis")).toText().trimmed(),
+              QStringLiteral("Przypis"));
+    EXPECT_EQ(s->sprawdz2.value(1, QStringLiteral("opis")).toText().trimmed(),
+              QStringLiteral("Miasto"));
+    EXPECT_EQ(s->sprawdz2.value(1, QStringLiteral("pole")).toText().trimmed(),
+              QStringLiteral("miasto"));
+}
+
 } // namespace

@@ -1,0 +1,281 @@
+#include "classes/moverlists.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+namespace classes {
+
+namespace {
+
+const QString kMime = QStringLiteral("application/x-talven-moverlists-rows");
+
+QList<int> highlightedRows(const QListWidget* list) {
+    QList<int> rows;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected())
+            rows.append(i);
+    }
+    return rows;
+}
+
+QByteArray encodeRows(const QList<int>& rows) {
+    QStringList parts;
+    for (int r : rows)
+        parts.append(QString::number(r));
+    return parts.join(QLatin1Char(',')).toLatin1();
+}
+
+QList<int> decodeRows(const QByteArray& bytes) {
+    QList<int> rows;
+    for (const QByteArray& part : bytes.split(','))
+        if (!part.isEmpty())
+            rows.append(part.toInt());
+    return rows;
+}
+
+} // namespace
+
+MoverList::MoverList(Moverlists& mover, bool chosen, QWidget* parent)
+    : QListWidget(parent), mover_(mover), chosen_(chosen) {
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAcceptDrops(true);
+    setDragEnabled(false); // drags start here, after kDragStart pixels
+    setDropIndicatorShown(true);
+}
+
+bool MoverList::dragStarts(QPoint pressed, QPoint now) {
+    return (now - pressed).manhattanLength() >= kDragStart;
+}
+
+void MoverList::keyPressEvent(QKeyEvent* event) {
+    if (event->text() == QLatin1String("?")) {
+        selectAll();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void MoverList::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    pressPos_ = event->position().toPoint();
+    QListWidget::mousePressEvent(event);
+}
+
+void MoverList::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton) ||
+        !dragStarts(pressPos_, event->position().toPoint())) {
+        QListWidget::mouseMoveEvent(event);
+        return;
+    }
+    pressed_ = false;
+    QList<int> rows = highlightedRows(this);
+    if (rows.isEmpty())
+        return;
+    auto* data = new QMimeData; // owned by the drag
+    data->setData(kMime, encodeRows(rows));
+    auto* drag = new QDrag(this); // owned by this list, as Qt wants
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+}
+
+bool MoverList::accepts(const QMimeData* data) const {
+    return data && data->hasFormat(kMime);
+}
+
+void MoverList::dragEnterEvent(QDragEnterEvent* event) {
+    auto* source = qobject_cast<MoverList*>(event->source());
+    // Between the lists of this mover, and within the chosen list.
+    if (source && accepts(event->mimeData()) && (source != this || chosen_) &&
+        (source == mover_.offeredList() || source == mover_.chosenList()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MoverList::dragMoveEvent(QDragMoveEvent* event) {
+    auto* source = qobject_cast<MoverList*>(event->source());
+    if (source && accepts(event->mimeData()) && (source != this || chosen_))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MoverList::dropEvent(QDropEvent* event) {
+    auto* source = qobject_cast<MoverList*>(event->source());
+    if (!source || !accepts(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QList<int> rows = decodeRows(event->mimeData()->data(kMime));
+    if (source == this) {
+        QListWidgetItem* at = itemAt(event->position().toPoint());
+        mover_.reorderChosen(rows, at ? row(at) : count());
+    } else {
+        mover_.moveRows(source, rows);
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void MoverList::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    emit mover_.focusLeft();
+}
+
+Moverlists::Moverlists(QWidget* parent) : QWidget(parent) {
+    leftLabel_ = new QLabel(QStringLiteral(" Lista pól do wyboru "), this);
+    leftLabel_->setObjectName(QStringLiteral("lblLeft"));
+    rightLabel_ = new QLabel(QStringLiteral(" Pola na raport "), this);
+    rightLabel_->setObjectName(QStringLiteral("lblRight"));
+    left_ = new MoverList(*this, false, this);
+    left_->setObjectName(QStringLiteral("lstLeft"));
+    right_ = new MoverList(*this, true, this);
+    right_->setObjectName(QStringLiteral("lstRight"));
+
+    auto button = [this](const char* name, const QString& tip, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setIcon(style()->standardIcon(icon));
+        b->setAutoRaise(false);
+        b->installEventFilter(this);
+        return b;
+    };
+    add_ = button("cmdAdd", QStringLiteral("Dodaj do listy"), QStyle::SP_ArrowRight);
+    addAll_ =
+        button("cmdAddAll", QStringLiteral("Dodaj wszystkie pozycje"), QStyle::SP_MediaSkipForward);
+    remove_ = button("cmdRemove", QStringLiteral("Usuń z listy"), QStyle::SP_ArrowLeft);
+    removeAll_ = button("cmdRemoveAll", QStringLiteral("Usuń wszystkie pozycje"),
+                        QStyle::SP_MediaSkipBackward);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    for (QToolButton* b : {add_, addAll_, remove_, removeAll_})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(leftLabel_, 0, 0);
+    layout->addWidget(rightLabel_, 0, 2);
+    layout->addWidget(left_, 1, 0);
+    layout->addLayout(buttons, 1, 1);
+    layout->addWidget(right_, 1, 2);
+
+    connect(add_, &QToolButton::clicked, this, &Moverlists::addHighlighted);
+    connect(addAll_, &QToolButton::clicked, this, &Moverlists::addAll);
+    connect(remove_, &QToolButton::clicked, this, &Moverlists::removeHighlighted);
+    connect(removeAll_, &QToolButton::clicked, this, &Moverlists::removeAll);
+    connect(left_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { moveRows(left_, {left_->row(item)}); });
+    connect(right_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { moveRows(right_, {right_->row(item)}); });
+}
+
+bool Moverlists::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut &&
+        (watched == add_ || watched == addAll_ || watched == remove_ || watched == removeAll_))
+        emit focusLeft();
+    return QWidget::eventFilter(watched, event);
+}
+
+QStringList Moverlists::itemsOf(const QListWidget* list) const {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+void Moverlists::setOffered(const QStringList& items) {
+    left_->clear();
+    left_->addItems(items);
+}
+
+void Moverlists::setChosen(const QStringList& items) {
+    right_->clear();
+    right_->addItems(items);
+}
+
+QStringList Moverlists::offered() const {
+    return itemsOf(left_);
+}
+
+QStringList Moverlists::chosen() const {
+    return itemsOf(right_);
+}
+
+void Moverlists::moveRows(MoverList* from, QList<int> rows) {
+    MoverList* to = from == left_ ? right_ : left_;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList moved;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        if (*it < 0 || *it >= from->count())
+            continue;
+        std::unique_ptr<QListWidgetItem> item(from->takeItem(*it)); // taken out: ours now
+        moved.prepend(item->text());
+    }
+    if (moved.isEmpty())
+        return;
+    to->addItems(moved);
+    emit changed();
+}
+
+void Moverlists::reorderChosen(QList<int> rows, int before) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList items = chosen();
+    QStringList moving;
+    int insertAt = before;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        if (*it < 0 || *it >= items.size())
+            continue;
+        moving.prepend(items.takeAt(*it));
+        if (*it < before)
+            --insertAt;
+    }
+    if (moving.isEmpty())
+        return;
+    insertAt = std::clamp(insertAt, 0, static_cast<int>(items.size()));
+    for (qsizetype i = 0; i < moving.size(); ++i)
+        items.insert(insertAt + i, moving[i]);
+    setChosen(items);
+    for (qsizetype i = 0; i < moving.size(); ++i)
+        right_->item(insertAt + static_cast<int>(i))->setSelected(true);
+    emit changed();
+}
+
+void Moverlists::addHighlighted() {
+    moveRows(left_, highlightedRows(left_));
+}
+
+void Moverlists::addAll() {
+    QList<int> rows;
+    for (int i = 0; i < left_->count(); ++i)
+        rows.append(i);
+    moveRows(left_, rows);
+}
+
+void Moverlists::removeHighlighted() {
+    moveRows(right_, highlightedRows(right_));
+}
+
+void Moverlists::removeAll() {
+    QList<int> rows;
+    for (int i = 0; i < right_->count(); ++i)
+        rows.append(i);
+    moveRows(right_, rows);
+}
+
+} // namespace classes

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace classes {
+
+class Moverlists;
+
+// One of the mover's two lists: several items may be highlighted, "?" highlights them all, a
+// drag starts after the mouse moved kDragStart pixels with the button held.
+class MoverList : public QListWidget {
+    Q_OBJECT
+public:
+    MoverList(Moverlists& mover, bool chosen, QWidget* parent);
+
+    static constexpr int kDragStart = 8;
+    // Whether a drag begins after the mouse moved from `pressed` to `now`.
+    static bool dragStarts(QPoint pressed, QPoint now);
+
+    bool isChosenList() const { return chosen_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool accepts(const QMimeData* data) const;
+    Moverlists& mover_;
+    bool chosen_;
+    QPoint pressPos_;
+    bool pressed_ = false;
+};
+
+// The field mover `moverlists`: the offered list (`lstLeft`) and the chosen list (`lstRight`,
+// whose order the user changes by dragging) with four buttons between them: `cmdAdd` "Dodaj
+// do listy", `cmdAddAll` "Dodaj wszystkie pozycje", `cmdRemove` "Usuń z listy", `cmdRemoveAll`
+// "Usuń wszystkie pozycje". A double click moves an item to the end of the other list; items
+// dragged onto the other list move as by the buttons.
+class Moverlists : public QWidget {
+    Q_OBJECT
+public:
+    explicit Moverlists(QWidget* parent = nullptr);
+
+    void setOffered(const QStringList& items);
+    void setChosen(const QStringList& items);
+    QStringList offered() const;
+    QStringList chosen() const;
+
+    MoverList* offeredList() const { return left_; }
+    MoverList* chosenList() const { return right_; }
+
+    // The buttons' moves.
+    void addHighlighted();
+    void addAll();
+    void removeHighlighted();
+    void removeAll();
+    // Moves the given rows of one list to the end of the other.
+    void moveRows(MoverList* from, QList<int> rows);
+    // Moves rows of the chosen list so that they stand before `before` (its count: the end).
+    void reorderChosen(QList<int> rows, int before);
+
+signals:
+    // The items of the lists changed (a move or a new order).
+    void changed();
+    // The focus left one of the lists or one of the buttons.
+    void focusLeft();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList itemsOf(const QListWidget* list) const;
+    QLabel* leftLabel_;
+    QLabel* rightLabel_;
+    MoverList* left_;
+    MoverList* right_;
+    QToolButton* add_;
+    QToolButton* addAll_;
+    QToolButton* remove_;
+    QToolButton* removeAll_;
+};
+
+} // namespace classes

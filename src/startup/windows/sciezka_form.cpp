@@ -1,0 +1,113 @@
+#include "startup/windows/sciezka_form.h"
+
+#include "platform/core/user_error.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace startup {
+
+SciezkaForm::SciezkaForm(DataFolderForm kind, data::Program& program, ui::Dialogs& dialogs,
+                         QWidget* parent)
+    : QDialog(parent), kind_(kind), program_(program), dialogs_(dialogs) {
+    setObjectName(kind == DataFolderForm::Sciezka ? QStringLiteral("sciezka")
+                                                  : QStringLiteral("sciezka2"));
+    setWindowTitle(kFormCaption);
+    setModal(true);
+    if (kind == DataFolderForm::Sciezka) {
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+        QDir::setCurrent(program_.mypath); // the form opens sciezka of the program folder
+    }
+
+    label19_ = new QLabel(QStringLiteral(" PODAJ FOLDER DLA BAZ DANYCH PROGRAMU KALMOR "), this);
+    label19_->setObjectName(QStringLiteral("Label19"));
+    QFont bold = label19_->font();
+    bold.setBold(true);
+    label19_->setFont(bold);
+
+    text4_ = new QLineEdit(this);
+    text4_->setObjectName(QStringLiteral("Text4"));
+    text4_->setMinimumWidth(360);
+    // lc119: the stored path, trimmed.
+    text4_->setText(openingPath(program_.mypath));
+
+    command6_ = new QToolButton(this);
+    command6_->setObjectName(QStringLiteral("Command6"));
+    command6_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    command6_->setAutoRaise(false);
+
+    command1_ = new QPushButton(QStringLiteral("&OK"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setAutoDefault(false);
+    command1_->setDefault(true);
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(text4_, 1);
+    pathRow->addWidget(command6_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(command1_);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label19_, 0, Qt::AlignHCenter);
+    layout->addLayout(pathRow);
+    layout->addLayout(buttons);
+
+    connect(command1_, &QPushButton::clicked, this, &SciezkaForm::runClosingCheck);
+    connect(command6_, &QToolButton::clicked, this, &SciezkaForm::pickFolder);
+
+    adjustSize();
+    if (!parent) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    text4_->setFocus();
+}
+
+void SciezkaForm::pickFolder() {
+    text4_->setText(pickDataFolder(program_.mypath, text4_->text(), dialogs_));
+    text4_->setFocus();
+}
+
+void SciezkaForm::runClosingCheck() {
+    ClosingResult result;
+    try {
+        result = closingCheck(kind_, program_.mypath, text4_->text(), dialogs_);
+    } catch (const UserError& e) {
+        // sciezka could not be written: the form stays so the user can try again.
+        dialogs_.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0});
+        text4_->setFocus();
+        return;
+    }
+    if (result.outcome == ClosingOutcome::Stay) {
+        text4_->setFocus();
+        return;
+    }
+    outcome_ = result.outcome;
+    if (outcome_ == ClosingOutcome::Accepted || outcome_ == ClosingOutcome::Closed) {
+        program_.xdane = result.xdane;
+        QDir::setCurrent(program_.mypath);
+    }
+    done(static_cast<int>(outcome_));
+}
+
+void SciezkaForm::reject() {
+    runClosingCheck();
+}
+
+ClosingOutcome execSciezkaForm(DataFolderForm kind, data::Program& program, ui::Dialogs& dialogs,
+                               QWidget* parent) {
+    SciezkaForm form(kind, program, dialogs, parent);
+    form.exec();
+    return form.outcome();
+}
+
+} // namespace startup
