@@ -7,8 +7,8 @@
 namespace ui {
 
 // The dialogs of a command-line tool: a message box's text goes to a stream (standard error
-// by default) and is answered with its first button; prompts and pickers are cancelled; the
-// status window shows nothing.
+// by default) and is answered with its first button; prompts, pickers and the file, colour
+// and printer dialogs are cancelled; the status window shows nothing.
 class ConsoleDialogs : public Dialogs {
 public:
     explicit ConsoleDialogs(std::FILE* out = stderr) : out_(out) {}
@@ -16,6 +16,12 @@ public:
     Answer message(const Message& message) override;
     std::optional<QString> prompt(const Prompt&) override { return std::nullopt; }
     std::optional<QString> chooseFolder(const FolderRequest&) override { return std::nullopt; }
+    std::optional<SaveFileAnswer> chooseSaveFile(const SaveFileRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseOpenFile(const OpenFileRequest&) override { return std::nullopt; }
+    std::optional<quint32> chooseColor(quint32, const QString&) override { return std::nullopt; }
+    std::optional<PrinterChoice> choosePrinter(const QString&) override { return std::nullopt; }
     void showStatus(const QString&) override {}
     void clearStatus() override {}
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 #include <optional>
 
 // Every message box, prompt and system dialog of both programs goes through this interface,
@@ -44,6 +46,40 @@ struct FolderRequest {
     QString start; // folder the picker opens at
 };
 
+// The platform's save dialog. Types are filter texts such as "Bitmap (*.bmp)", in the order
+// shown; typeIndex is the one selected when the dialog opens.
+struct SaveFileRequest {
+    QString title;
+    QString folder; // empty: the current folder
+    QString proposedName;
+    QStringList types;
+    int typeIndex = 0;
+};
+
+struct SaveFileAnswer {
+    QString path;
+    int typeIndex = 0; // the type chosen in the dialog's list
+};
+
+// The platform's open-file dialog, for an existing file.
+struct OpenFileRequest {
+    QString title;
+    QString folder;
+    QStringList types;
+    QString acceptLabel; // text of the confirm button (empty: the platform's own)
+};
+
+// What the printer dialog chose. An empty outputFile prints to printerName; pages 0 to 0
+// mean every page.
+struct PrinterChoice {
+    QString printerName;
+    QString outputFile;
+    int copies = 1;
+    bool landscape = false;
+    int fromPage = 0;
+    int toPage = 0;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -54,6 +90,12 @@ public:
     virtual std::optional<QString> prompt(const Prompt& prompt) = 0;
     // The chosen folder ending with a separator, or nothing when the picker was cancelled.
     virtual std::optional<QString> chooseFolder(const FolderRequest& request) = 0;
+    // The chosen file and type, or nothing when the dialog was cancelled.
+    virtual std::optional<SaveFileAnswer> chooseSaveFile(const SaveFileRequest& request) = 0;
+    virtual std::optional<QString> chooseOpenFile(const OpenFileRequest& request) = 0;
+    // Colours are 0xRRGGBB; rgb is the colour the dialog opens with.
+    virtual std::optional<quint32> chooseColor(quint32 rgb, const QString& title) = 0;
+    virtual std::optional<PrinterChoice> choosePrinter(const QString& title) = 0;
 
     // A status window that does not wait: it stays until cleared or replaced.
     virtual void showStatus(const QString& text) = 0;

@@ -4,8 +4,20 @@
 
 namespace ui {
 
+namespace {
+
+ScriptedDialogs::Event event(ScriptedDialogs::Event::Kind kind) {
+    ScriptedDialogs::Event e{};
+    e.kind = kind;
+    return e;
+}
+
+} // namespace
+
 Answer ScriptedDialogs::message(const Message& message) {
-    events_.push_back({Event::Kind::Message, message, {}, {}, {}});
+    auto e = event(Event::Kind::Message);
+    e.message = message;
+    events_.push_back(e);
     if (answers_.empty())
         return defaultAnswer(message.buttons);
     Answer a = answers_.front();
@@ -18,34 +30,77 @@ Answer ScriptedDialogs::message(const Message& message) {
 }
 
 std::optional<QString> ScriptedDialogs::prompt(const Prompt& prompt) {
-    events_.push_back({Event::Kind::Prompt, {}, prompt, {}, {}});
+    auto e = event(Event::Kind::Prompt);
+    e.prompt = prompt;
+    events_.push_back(e);
     if (promptAnswers_.empty())
         return prompt.proposed;
     return take(promptAnswers_);
 }
 
 std::optional<QString> ScriptedDialogs::chooseFolder(const FolderRequest& request) {
-    events_.push_back({Event::Kind::Folder, {}, {}, request, {}});
-    if (folderAnswers_.empty())
-        return std::nullopt;
+    auto e = event(Event::Kind::Folder);
+    e.folder = request;
+    events_.push_back(e);
     return take(folderAnswers_);
 }
 
-std::optional<QString> ScriptedDialogs::take(std::deque<Scripted>& queue) {
-    Scripted s = queue.front();
-    queue.pop_front();
-    if (!s.given)
+std::optional<SaveFileAnswer> ScriptedDialogs::chooseSaveFile(const SaveFileRequest& request) {
+    auto e = event(Event::Kind::SaveFile);
+    e.saveFile = request;
+    events_.push_back(e);
+    auto answer = take(saveFileAnswers_);
+    if (answer && !request.types.isEmpty() &&
+        (answer->typeIndex < 0 || answer->typeIndex >= request.types.size()))
+        throw std::logic_error("scripted file type " + std::to_string(answer->typeIndex) +
+                               " is not in the list of the save dialog '" +
+                               request.title.toStdString() + "'");
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::chooseOpenFile(const OpenFileRequest& request) {
+    auto e = event(Event::Kind::OpenFile);
+    e.openFile = request;
+    events_.push_back(e);
+    return take(openFileAnswers_);
+}
+
+std::optional<quint32> ScriptedDialogs::chooseColor(quint32 rgb, const QString& title) {
+    auto e = event(Event::Kind::Color);
+    e.color = rgb;
+    e.title = title;
+    events_.push_back(e);
+    auto answer = take(colorAnswers_);
+    if (answer && *answer > 0xFFFFFFu)
+        throw std::logic_error("scripted colour is not 0xRRGGBB");
+    return answer;
+}
+
+std::optional<PrinterChoice> ScriptedDialogs::choosePrinter(const QString& title) {
+    auto e = event(Event::Kind::Printer);
+    e.title = title;
+    events_.push_back(e);
+    return take(printerAnswers_);
+}
+
+template <class T>
+std::optional<T> ScriptedDialogs::take(std::deque<std::optional<T>>& queue) {
+    if (queue.empty())
         return std::nullopt;
-    return s.text;
+    std::optional<T> s = queue.front();
+    queue.pop_front();
+    return s;
 }
 
 void ScriptedDialogs::showStatus(const QString& text) {
-    events_.push_back({Event::Kind::Status, {}, {}, {}, text});
+    auto e = event(Event::Kind::Status);
+    e.status = text;
+    events_.push_back(e);
     status_ = text;
 }
 
 void ScriptedDialogs::clearStatus() {
-    events_.push_back({Event::Kind::ClearStatus, {}, {}, {}, {}});
+    events_.push_back(event(Event::Kind::ClearStatus));
     status_.reset();
 }
 
@@ -67,11 +122,39 @@ std::vector<Prompt> ScriptedDialogs::prompts() const {
     return out;
 }
 
+std::vector<SaveFileRequest> ScriptedDialogs::saveFileRequests() const {
+    std::vector<SaveFileRequest> out;
+    for (const auto& e : events_) {
+        if (e.kind == Event::Kind::SaveFile)
+            out.push_back(e.saveFile);
+    }
+    return out;
+}
+
+std::vector<OpenFileRequest> ScriptedDialogs::openFileRequests() const {
+    std::vector<OpenFileRequest> out;
+    for (const auto& e : events_) {
+        if (e.kind == Event::Kind::OpenFile)
+            out.push_back(e.openFile);
+    }
+    return out;
+}
+
+size_t ScriptedDialogs::pendingAnswers() const {
+    return answers_.size() + promptAnswers_.size() + folderAnswers_.size() +
+           saveFileAnswers_.size() + openFileAnswers_.size() + colorAnswers_.size() +
+           printerAnswers_.size();
+}
+
 void ScriptedDialogs::clear() {
     events_.clear();
     answers_.clear();
     promptAnswers_.clear();
     folderAnswers_.clear();
+    saveFileAnswers_.clear();
+    openFileAnswers_.clear();
+    colorAnswers_.clear();
+    printerAnswers_.clear();
     status_.reset();
 }
 

@@ -9,55 +9,83 @@ namespace ui {
 
 // The dialogs of a test: every box is recorded with its text, title, icon and buttons, and
 // answered from a script. An empty script answers a message with its first button, a prompt
-// with its proposed text and a folder picker with a cancel.
+// with its proposed text, and a folder picker, file, colour or printer dialog with a cancel.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Event {
-        enum class Kind { Message, Prompt, Folder, Status, ClearStatus } kind;
+        enum class Kind {
+            Message,
+            Prompt,
+            Folder,
+            SaveFile,
+            OpenFile,
+            Color,
+            Printer,
+            Status,
+            ClearStatus
+        } kind;
         Message message;
         Prompt prompt;
         FolderRequest folder;
+        SaveFileRequest saveFile;
+        OpenFileRequest openFile;
+        quint32 color = 0; // the colour a colour dialog opened with
+        QString title;     // of a colour or printer dialog
         QString status;
     };
 
-    // Answers for the next boxes, used in order. A scripted answer that the box does not
-    // offer is a fault of the test and throws std::logic_error when the box comes.
+    // Answers for the next boxes, used in order; std::nullopt cancels the dialog. A scripted
+    // answer that the box does not offer is a fault of the test and throws std::logic_error
+    // when the box comes.
     void answerNext(Answer answer) { answers_.push_back(answer); }
-    void answerPromptNext(const std::optional<QString>& text) {
-        promptAnswers_.push_back({text.has_value(), text.value_or(QString())});
-    }
+    void answerPromptNext(const std::optional<QString>& text) { promptAnswers_.push_back(text); }
     void answerFolderNext(const std::optional<QString>& folder) {
-        folderAnswers_.push_back({folder.has_value(), folder.value_or(QString())});
+        folderAnswers_.push_back(folder);
+    }
+    void answerSaveFileNext(const std::optional<SaveFileAnswer>& answer) {
+        saveFileAnswers_.push_back(answer);
+    }
+    void answerOpenFileNext(const std::optional<QString>& path) {
+        openFileAnswers_.push_back(path);
+    }
+    void answerColorNext(const std::optional<quint32>& rgb) { colorAnswers_.push_back(rgb); }
+    void answerPrinterNext(const std::optional<PrinterChoice>& choice) {
+        printerAnswers_.push_back(choice);
     }
 
     Answer message(const Message& message) override;
     std::optional<QString> prompt(const Prompt& prompt) override;
     std::optional<QString> chooseFolder(const FolderRequest& request) override;
+    std::optional<SaveFileAnswer> chooseSaveFile(const SaveFileRequest& request) override;
+    std::optional<QString> chooseOpenFile(const OpenFileRequest& request) override;
+    std::optional<quint32> chooseColor(quint32 rgb, const QString& title) override;
+    std::optional<PrinterChoice> choosePrinter(const QString& title) override;
     void showStatus(const QString& text) override;
     void clearStatus() override;
 
     const std::vector<Event>& events() const { return events_; }
     std::vector<Message> messages() const;
     std::vector<Prompt> prompts() const;
+    std::vector<SaveFileRequest> saveFileRequests() const;
+    std::vector<OpenFileRequest> openFileRequests() const;
     // The status window's text while it is shown, or nothing.
     const std::optional<QString>& status() const { return status_; }
     // Scripted answers not used yet.
-    size_t pendingAnswers() const {
-        return answers_.size() + promptAnswers_.size() + folderAnswers_.size();
-    }
+    size_t pendingAnswers() const;
     void clear();
 
 private:
+    template <class T>
+    static std::optional<T> take(std::deque<std::optional<T>>& queue);
+
     std::vector<Event> events_;
     std::deque<Answer> answers_;
-    struct Scripted {
-        bool given = false; // false: the box is cancelled
-        QString text;
-    };
-    static std::optional<QString> take(std::deque<Scripted>& queue);
-
-    std::deque<Scripted> promptAnswers_;
-    std::deque<Scripted> folderAnswers_;
+    std::deque<std::optional<QString>> promptAnswers_;
+    std::deque<std::optional<QString>> folderAnswers_;
+    std::deque<std::optional<SaveFileAnswer>> saveFileAnswers_;
+    std::deque<std::optional<QString>> openFileAnswers_;
+    std::deque<std::optional<quint32>> colorAnswers_;
+    std::deque<std::optional<PrinterChoice>> printerAnswers_;
     std::optional<QString> status_;
 };
 

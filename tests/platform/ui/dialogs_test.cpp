@@ -1,3 +1,4 @@
+#include "platform/ui/caption.h"
 #include "platform/ui/console_dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 
@@ -64,6 +65,72 @@ TEST(ScriptedDialogs, RefusesAnAnswerTheBoxDoesNotOffer) {
     EXPECT_EQ(d.message(box("c", ui::Buttons::Ok, 3000)), ui::Answer::TimedOut);
 }
 
+TEST(ScriptedDialogs, AnswersFileColourAndPrinterDialogsInOrderThenCancels) {
+    ui::ScriptedDialogs d;
+    d.answerSaveFileNext(ui::SaveFileAnswer{QStringLiteral("/tmp/w.png"), 3});
+    d.answerOpenFileNext(QStringLiteral("/tmp/list.doc"));
+    d.answerOpenFileNext(std::nullopt);
+    d.answerColorNext(0x00FF80u);
+    ui::PrinterChoice pdf;
+    pdf.outputFile = QStringLiteral("/tmp/w.pdf");
+    pdf.copies = 2;
+    d.answerPrinterNext(pdf);
+    EXPECT_EQ(d.pendingAnswers(), 5u);
+
+    const ui::SaveFileRequest save{QStringLiteral("Zapisz obraz jako..."),
+                                   QString(),
+                                   QString(),
+                                   {QStringLiteral("Bmp (*.bmp)"), QStringLiteral("Jpg (*.jpg)"),
+                                    QStringLiteral("Gif (*.gif)"), QStringLiteral("Png (*.png)")},
+                                   0};
+    auto saved = d.chooseSaveFile(save);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->path, QStringLiteral("/tmp/w.png"));
+    EXPECT_EQ(saved->typeIndex, 3);
+    EXPECT_EQ(d.chooseOpenFile({QStringLiteral("Dokument"),
+                                QString(),
+                                {QStringLiteral("Word (*.doc)")},
+                                QStringLiteral("Wybierz")}),
+              std::optional<QString>(QStringLiteral("/tmp/list.doc")));
+    EXPECT_EQ(d.chooseOpenFile({}), std::nullopt);
+    EXPECT_EQ(d.chooseColor(0x112233u, QString()), std::optional<quint32>(0x00FF80u));
+    auto printer = d.choosePrinter(QStringLiteral("Drukuj"));
+    ASSERT_TRUE(printer.has_value());
+    EXPECT_EQ(printer->outputFile, QStringLiteral("/tmp/w.pdf"));
+    EXPECT_EQ(printer->copies, 2);
+    EXPECT_EQ(d.pendingAnswers(), 0u);
+
+    // An exhausted script cancels every one of them.
+    EXPECT_EQ(d.chooseSaveFile(save), std::nullopt);
+    EXPECT_EQ(d.chooseOpenFile({}), std::nullopt);
+    EXPECT_EQ(d.chooseColor(0x112233u, QString()), std::nullopt);
+    EXPECT_EQ(d.choosePrinter(QString()), std::nullopt);
+
+    ASSERT_EQ(d.saveFileRequests().size(), 2u);
+    EXPECT_EQ(d.saveFileRequests()[0].title, QStringLiteral("Zapisz obraz jako..."));
+    EXPECT_EQ(d.saveFileRequests()[0].types, save.types);
+    ASSERT_EQ(d.openFileRequests().size(), 3u);
+    EXPECT_EQ(d.openFileRequests()[0].acceptLabel, QStringLiteral("Wybierz"));
+    const auto& colour = d.events()[3];
+    EXPECT_EQ(colour.kind, ui::ScriptedDialogs::Event::Kind::Color);
+    EXPECT_EQ(colour.color, 0x112233u);
+    EXPECT_EQ(d.events()[4].kind, ui::ScriptedDialogs::Event::Kind::Printer);
+    EXPECT_EQ(d.events()[4].title, QStringLiteral("Drukuj"));
+}
+
+TEST(ScriptedDialogs, RefusesAFileTypeOrColourTheDialogCannotGive) {
+    ui::ScriptedDialogs d;
+    d.answerSaveFileNext(ui::SaveFileAnswer{QStringLiteral("/tmp/a.gif"), 2});
+    EXPECT_THROW(d.chooseSaveFile({QString(),
+                                   QString(),
+                                   QString(),
+                                   {QStringLiteral("Bmp (*.bmp)"), QStringLiteral("Png (*.png)")},
+                                   0}),
+                 std::logic_error);
+    d.answerColorNext(0x1000000u);
+    EXPECT_THROW(d.chooseColor(0, QString()), std::logic_error);
+}
+
 TEST(ButtonSets, ListTheirButtonsInOrder) {
     struct Case {
         ui::Buttons set;
@@ -97,6 +164,10 @@ TEST(ConsoleDialogs, WritesTheTextWithoutTrailingTabAndOneLinePerBoxLine) {
               ui::Answer::Cancel);
     d.message(box(QStringLiteral("Nr: 1\rKomunikat: zły"), ui::Buttons::Ok));
     EXPECT_EQ(d.prompt({}), std::nullopt);
+    EXPECT_EQ(d.chooseSaveFile({}), std::nullopt);
+    EXPECT_EQ(d.chooseOpenFile({}), std::nullopt);
+    EXPECT_EQ(d.chooseColor(0xFFFFFFu, QString()), std::nullopt);
+    EXPECT_EQ(d.choosePrinter(QString()), std::nullopt);
     std::rewind(f);
     char buf[256] = {};
     size_t n = std::fread(buf, 1, sizeof buf - 1, f);
@@ -104,6 +175,23 @@ TEST(ConsoleDialogs, WritesTheTextWithoutTrailingTabAndOneLinePerBoxLine) {
     EXPECT_EQ(QString::fromLocal8Bit(buf, static_cast<qsizetype>(n)),
               QStringLiteral("Brak pozycji\nNr: 1\nKomunikat: zły\n"));
     EXPECT_EQ(d.messageCount(), 2);
+}
+
+TEST(Captions, TurnTheAccessKeyMarkIntoQtsAndKeepAmpersandsVisible) {
+    struct Case {
+        const char* caption;
+        const char* qt;
+    };
+    const Case cases[] = {
+        {"\\<Firma/y", "&Firma/y"},       {"Twórz \\<wykresy", "Twórz &wykresy"},
+        {"Bez klawisza", "Bez klawisza"}, {"Word & Excel", "Word && Excel"},
+        {"\\<A & \\<B", "&A && &B"},      {"a\\b", "a\\b"},
+        {"koniec\\", "koniec\\"},         {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(ui::accessKeyCaption(QString::fromUtf8(c.caption)), QString::fromUtf8(c.qt));
+    }
 }
 
 } // namespace
