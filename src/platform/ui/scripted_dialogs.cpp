@@ -85,10 +85,11 @@ std::optional<PrinterChoice> ScriptedDialogs::choosePrinter(const QString& title
 
 template <class T>
 std::optional<T> ScriptedDialogs::take(std::deque<std::optional<T>>& queue) {
-    if (queue.empty())
-        return std::nullopt;
-    std::optional<T> s = queue.front();
-    queue.pop_front();
+    std::optional<T> s;
+    if (!queue.empty()) {
+        s.swap(queue.front());
+        queue.pop_front();
+    }
     return s;
 }
 
