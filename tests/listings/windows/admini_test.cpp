@@ -1,0 +1,271 @@
+#include "listings/agency_fixture.h"
+#include "listings/dane_ex.h"
+#include "listings/listing_state.h"
+#include "listings/windows/admini.h"
+#include "platform/table/dbf_reader.h"
+#include "platform/table/text.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "qt_printers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using listings::Admini;
+using listings::AdminiOutcome;
+
+struct DictionaryRow {
+    const char* opis;
+    const char* baza;
+    const char* name;
+    const char* type;
+    int len, dec;
+};
+
+// A program folder with two choosable fields and the seven dictionaries, each with its own
+// fields (the vehicle one holds a number of width 8 without decimals).
+class AdminiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        agency.daneEx({{"Nazwisko klienta", "kl", "nazwisko", "C", "30", " 0"},
+                       {"Numer polisy", "pol", "pol", "C", "12", " 0"}});
+        dictionary("kls", {{"Nazwisko klienta", "kl", "nazwisko", "C", 30, 0},
+                           {"Miasto", "kl", "miasto", "C", 25, 0}});
+        dictionary("pols", {{"Numer polisy", "pol", "pol", "C", 12, 0},
+                            {"Przypis", "pol", "przyp", "N", 12, 2},
+                            {"Data sprzedaży", "pol", "sdata", "D", 8, 0}});
+        dictionary("ratas", {{"Numer raty", "rata", "nrraty", "N", 2, 0}});
+        dictionary("obiektys", {{"Suma ubezpieczenia", "obiekty", "sumaub", "N", 12, 2}});
+        dictionary("pojs", {{"Pojemność silnika", "poj", "pojemnosc", "N", 8, 0},
+                            {"Marka pojazdu", "poj", "marka", "C", 20, 0}});
+        dictionary("wsps", {{"Nazwisko współwłaściciela", "wsp", "nazwisko", "C", 30, 0}});
+        dictionary("znizkis", {{"Rodzaj zniżki", "znizki", "rodzaj", "C", 30, 0},
+                               {"Numer polisy", "znizki", "pol", "C", 12, 0}});
+        window = std::make_unique<Admini>(agency.program, dialogs, [this](QWidget*) {
+            ++formOpened;
+            return formEndsProgram;
+        });
+    }
+
+    void dictionary(const char* name, std::initializer_list<DictionaryRow> rows) {
+        std::vector<fixture::Row> out;
+        for (const auto& r : rows)
+            out.push_back({{QStringLiteral("opis"), fixture::t(r.opis)},
+                           {QStringLiteral("baza"), fixture::t(r.baza)},
+                           {QStringLiteral("field_name"), fixture::t(r.name)},
+                           {QStringLiteral("field_type"), fixture::t(r.type)},
+                           {QStringLiteral("field_len"), fixture::n(r.len)},
+                           {QStringLiteral("field_dec"), fixture::n(r.dec)}});
+        agency.writeProgramTable(QString::fromLatin1(name), listings::dictionaryColumns(), out);
+    }
+
+    template <typename T>
+    T* child(const char* name) {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QStringList items(const char* list) {
+        QStringList out;
+        auto* w = child<QListWidget>(list);
+        for (int i = 0; i < w->count(); ++i)
+            out.append(w->item(i)->text());
+        return out;
+    }
+    void pick(const QString& entry) {
+        auto* combo = child<QComboBox>("Combo1");
+        const int i = combo->findText(entry);
+        ASSERT_GE(i, 0) << entry.toStdString();
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    void highlight(const char* list, const QString& text) {
+        auto* w = child<QListWidget>(list);
+        auto found = w->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        w->setCurrentItem(found.first());
+    }
+    void press(const char* name) { child<QPushButton>(name)->click(); }
+
+    // dane_ex as the file holds it: description, table, column, type, width, decimals.
+    QStringList daneExFile() {
+        table::DbfReader reader(agency.programFile(listings::kDaneEx));
+        QStringList out;
+        reader.scan([&](const table::RecordRef& rec) {
+            QStringList fields;
+            for (int f = 0; f < 6; ++f)
+                fields.append(table::trimEnd(reader.value(rec.data, f).toText()));
+            out.append(fields.join(QLatin1Char('|')));
+        });
+        return out;
+    }
+
+    fixture::Agency agency;
+    ui::ScriptedDialogs dialogs;
+    int formOpened = 0;
+    bool formEndsProgram = false;
+    std::unique_ptr<Admini> window;
+};
+
+TEST_F(AdminiTest, ShowsTheChoosableFieldsAndEveryDictionaryByItsEntry) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Ustawienia programu ridarud"));
+    EXPECT_TRUE(window->isModal());
+    EXPECT_EQ(child<QLabel>("Label1")->text(),
+              QStringLiteral("Lista pól do wyboru (na zestawienia)"));
+    EXPECT_EQ(child<QLabel>("Label2")->text(), QStringLiteral("Wybierz bazę danych"));
+    EXPECT_EQ(child<QLabel>("Label3")->text(), QStringLiteral("Pola z bazy "));
+    EXPECT_EQ(child<QPushButton>("Command1")->text(),
+              QStringLiteral("&Dodaj do listy pól  do wyboru"));
+    EXPECT_EQ(child<QPushButton>("Command2")->text(),
+              QStringLiteral("&Usuń z listy pól do wyboru"));
+    EXPECT_EQ(child<QPushButton>("Command3")->text(), QStringLiteral("Ścieżka do baz KALMOR"));
+    EXPECT_EQ(child<QPushButton>("Command4")->text(), QStringLiteral("&Koniec"));
+    EXPECT_EQ(items("List1"), L({"Nazwisko klienta", "Numer polisy"}));
+    EXPECT_TRUE(items("List2").isEmpty());
+
+    auto* combo = child<QComboBox>("Combo1");
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries.append(combo->itemText(i));
+    EXPECT_EQ(entries, L({"KLIENCI", "POLISY", "RATY", "SKŁADNIKI MAJĄTKU", "POJAZDY",
+                          "WSPÓŁWŁAŚCICIELE", "ZNIŻKI"}));
+    EXPECT_EQ(combo->currentIndex(), -1);
+
+    struct Case {
+        const char* entry;
+        QStringList fields; // the dictionary's descriptions in file order
+    };
+    const Case cases[] = {
+        {"KLIENCI", L({"Nazwisko klienta", "Miasto"})},
+        {"POLISY", L({"Numer polisy", "Przypis", "Data sprzedaży"})},
+        {"RATY", L({"Numer raty"})},
+        {"SKŁADNIKI MAJĄTKU", L({"Suma ubezpieczenia"})},
+        {"POJAZDY", L({"Pojemność silnika", "Marka pojazdu"})},
+        {"WSPÓŁWŁAŚCICIELE", L({"Nazwisko współwłaściciela"})},
+        {"ZNIŻKI", L({"Rodzaj zniżki", "Numer polisy"})},
+    };
+    for (const auto& c : cases) {
+        const QString entry = QString::fromUtf8(c.entry);
+        SCOPED_TRACE(c.entry);
+        pick(entry);
+        EXPECT_EQ(items("List2"), c.fields);
+        EXPECT_EQ(child<QLabel>("Label3")->text(), QStringLiteral("Pola z bazy: ") + entry);
+    }
+    // The property entry is known by its first word.
+    EXPECT_EQ(listings::AdminiState::dictionaryOf(QStringLiteral("SKŁADNIKI")),
+              QStringLiteral("obiektys"));
+}
+
+TEST_F(AdminiTest, AddingAFieldTwiceGivesTheMessageAndKeepsOneEntry) {
+    press("Command1"); // no table picked: nothing happens
+    EXPECT_TRUE(dialogs.events().empty());
+
+    pick(QStringLiteral("POJAZDY"));
+    highlight("List2", QStringLiteral("Pojemność silnika"));
+    press("Command1");
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(items("List1"), L({"Nazwisko klienta", "Numer polisy", "Pojemność silnika"}));
+    EXPECT_EQ(child<QListWidget>("List1")->currentItem()->text(),
+              QStringLiteral("Pojemność silnika"));
+    EXPECT_EQ(dialogs.status(), QStringLiteral(" Dopisano pozycję: Pojemność silnika"));
+    // Width 8 without decimals is written " 8" and " 0".
+    EXPECT_TRUE(daneExFile().contains(QStringLiteral("Pojemność silnika|poj|pojemnosc|N| 8| 0")))
+        << daneExFile().join(QLatin1Char('\n')).toStdString();
+
+    // The second time, by double click, only the message.
+    auto* list2 = child<QListWidget>("List2");
+    highlight("List2", QStringLiteral("Pojemność silnika"));
+    emit list2->itemDoubleClicked(list2->currentItem());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const ui::Message m = dialogs.messages().front();
+    EXPECT_EQ(m.text,
+              QStringLiteral("Pozycja: Pojemność silnika\rznajduje się już na liście!!!\t"));
+    EXPECT_EQ(m.title, QStringLiteral("Uwaga"));
+    EXPECT_EQ(m.icon, ui::Icon::Information);
+    EXPECT_EQ(m.buttons, ui::Buttons::CancelTryContinue);
+    EXPECT_EQ(daneExFile().filter(QStringLiteral("pojemnosc")).size(), 1);
+    EXPECT_EQ(items("List1").count(QStringLiteral("Pojemność silnika")), 1);
+
+    // The same table and column under another dictionary's description is a duplicate too;
+    // the same description of another table is not.
+    pick(QStringLiteral("POLISY"));
+    highlight("List2", QStringLiteral("Numer polisy"));
+    press("Command1");
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+    pick(QStringLiteral("ZNIŻKI"));
+    highlight("List2", QStringLiteral("Numer polisy"));
+    press("Command1");
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(items("List1").count(QStringLiteral("Numer polisy")), 2);
+}
+
+TEST_F(AdminiTest, RemovesWithoutAskingAndTheStatusTextGoesAfterASecondAndAHalf) {
+    highlight("List1", QStringLiteral("Nazwisko klienta"));
+    press("Command2");
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(items("List1"), L({"Numer polisy"}));
+    EXPECT_EQ(daneExFile(), L({"Numer polisy|pol|pol|C|12| 0"}));
+    EXPECT_EQ(dialogs.status(), QStringLiteral(" Usunięto pozycję: Nazwisko klienta"));
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("statusTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 1500);
+    EXPECT_TRUE(timer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogs.status().has_value(), 5000);
+
+    press("Command2");
+    EXPECT_TRUE(items("List1").isEmpty());
+    const auto before = dialogs.events().size();
+    press("Command2"); // an empty list: nothing is deleted
+    EXPECT_EQ(dialogs.events().size(), before);
+    EXPECT_TRUE(daneExFile().isEmpty());
+}
+
+TEST_F(AdminiTest, TheListingWindowOffersAnAddedFieldInDescriptionOrderAfterReloading) {
+    pick(QStringLiteral("KLIENCI"));
+    highlight("List2", QStringLiteral("Miasto"));
+    press("Command1");
+    highlight("List1", QStringLiteral("Numer polisy"));
+    press("Command2");
+    press("Command4");
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(window->outcome(), AdminiOutcome::Closed);
+
+    listings::ListingState state(listings::DaneEx::load(
+        agency.program.mypath, agency.program.environment->sharedCollation()));
+    state.reset();
+    EXPECT_EQ(state.offered, L({"Miasto", "Nazwisko klienta"}));
+}
+
+TEST_F(AdminiTest, TheDataFolderFormIsOpenedAndCanEndTheProgram) {
+    const QString other = agency.program.xdane + QStringLiteral("_inny");
+    startup::writeStoredDataFolder(agency.program.mypath, QStringLiteral("  ") + other + "  ");
+    press("Command3");
+    EXPECT_EQ(formOpened, 1);
+    EXPECT_EQ(agency.program.xdane, other); // read again, trimmed
+    EXPECT_EQ(window->outcome(), AdminiOutcome::Closed);
+
+    formEndsProgram = true;
+    press("Command3");
+    EXPECT_EQ(formOpened, 2);
+    EXPECT_EQ(window->outcome(), AdminiOutcome::EndProgram);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
+TEST(AdminiOpening, AMissingChoosableListIsShownAndTheWindowDoesNotOpen) {
+    QTemporaryDir dir;
+    data::Program program;
+    program.mypath = dir.path() + QLatin1Char('/');
+    ui::ScriptedDialogs dialogs;
+    EXPECT_EQ(Admini::run(program, dialogs, {}, nullptr), AdminiOutcome::Closed);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages().front().text.contains(QStringLiteral("DANE_EX")));
+}
+
+} // namespace
