@@ -2,6 +2,7 @@
 
 #include "platform/core/user_error.h"
 #include "startup/sciezka.h"
+#include "startup/windows/sciezka_form.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,10 +62,8 @@ QLabel* label(const char* name, const QString& text, QWidget* parent) {
 
 } // namespace
 
-Admini::Admini(data::Program& program, ui::Dialogs& dialogs, DataFolderForm dataFolderForm,
-               QWidget* parent)
+Admini::Admini(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), program_(program), dialogs_(dialogs),
-      dataFolderForm_(std::move(dataFolderForm)),
       state_(program.mypath, program.environment->sharedCollation()) {
     setObjectName(QStringLiteral("admini"));
     setWindowTitle(AdminiState::kCaption);
@@ -129,11 +128,10 @@ Admini::~Admini() {
         dialogs_.clearStatus();
 }
 
-AdminiOutcome Admini::run(data::Program& program, ui::Dialogs& dialogs,
-                          DataFolderForm dataFolderForm, QWidget* parent) {
+AdminiOutcome Admini::run(data::Program& program, ui::Dialogs& dialogs, QWidget* parent) {
     std::unique_ptr<Admini> window;
     try {
-        window = std::make_unique<Admini>(program, dialogs, std::move(dataFolderForm), parent);
+        window = std::make_unique<Admini>(program, dialogs, parent);
     } catch (const UserError& e) {
         dialogs.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok});
         return AdminiOutcome::Closed;
@@ -207,9 +205,8 @@ void Admini::remove() {
 }
 
 void Admini::openDataFolder() {
-    if (!dataFolderForm_)
-        return;
-    if (dataFolderForm_(this)) {
+    if (startup::execSciezkaForm(startup::DataFolderForm::Sciezka2, program_, dialogs_, this) ==
+        startup::ClosingOutcome::EndProgram) {
         outcome_ = AdminiOutcome::EndProgram;
         reject();
         return;

@@ -5,7 +5,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -27,19 +26,13 @@ enum class AdminiOutcome {
 class Admini : public QDialog {
     Q_OBJECT
 public:
-    // The data-folder form, opened modally over the window; it tells whether the program
-    // must end. The window reads `xdane` from `sciezka` again afterwards.
-    using DataFolderForm = std::function<bool(QWidget* parent)>;
-
     // Throws table::TableError (a UserError) when `dane_ex` cannot be read.
-    Admini(data::Program& program, ui::Dialogs& dialogs, DataFolderForm dataFolderForm,
-           QWidget* parent = nullptr);
+    Admini(data::Program& program, ui::Dialogs& dialogs, QWidget* parent = nullptr);
     ~Admini() override;
 
     // Opens the window, waits until it closes and returns what it left behind. A `dane_ex`
     // that cannot be read is shown as a message and the window does not open.
-    static AdminiOutcome run(data::Program& program, ui::Dialogs& dialogs,
-                             DataFolderForm dataFolderForm, QWidget* parent);
+    static AdminiOutcome run(data::Program& program, ui::Dialogs& dialogs, QWidget* parent);
 
     AdminiOutcome outcome() const { return outcome_; }
     const AdminiState& state() const { return state_; }
@@ -55,7 +48,6 @@ private:
 
     data::Program& program_;
     ui::Dialogs& dialogs_;
-    DataFolderForm dataFolderForm_;
     AdminiState state_;
     AdminiOutcome outcome_ = AdminiOutcome::Closed;
 

@@ -3,12 +3,15 @@
 #include "listings/listing_state.h"
 #include "listings/windows/admini.h"
 #include "platform/table/dbf_reader.h"
+#include "platform/table/dbf_writer.h"
 #include "platform/table/text.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -48,10 +51,7 @@ protected:
         dictionary("wsps", {{"Nazwisko współwłaściciela", "wsp", "nazwisko", "C", 30, 0}});
         dictionary("znizkis", {{"Rodzaj zniżki", "znizki", "rodzaj", "C", 30, 0},
                                {"Numer polisy", "znizki", "pol", "C", 12, 0}});
-        window = std::make_unique<Admini>(agency.program, dialogs, [this](QWidget*) {
-            ++formOpened;
-            return formEndsProgram;
-        });
+        window = std::make_unique<Admini>(agency.program, dialogs);
     }
 
     void dictionary(const char* name, std::initializer_list<DictionaryRow> rows) {
@@ -109,8 +109,6 @@ protected:
 
     fixture::Agency agency;
     ui::ScriptedDialogs dialogs;
-    int formOpened = 0;
-    bool formEndsProgram = false;
     std::unique_ptr<Admini> window;
 };
 
@@ -243,19 +241,39 @@ TEST_F(AdminiTest, TheListingWindowOffersAnAddedFieldInDescriptionOrderAfterRelo
     EXPECT_EQ(state.offered, L({"Miasto", "Nazwisko klienta"}));
 }
 
-TEST_F(AdminiTest, TheDataFolderFormIsOpenedAndCanEndTheProgram) {
-    const QString other = agency.program.xdane + QStringLiteral("_inny");
-    startup::writeStoredDataFolder(agency.program.mypath, QStringLiteral("  ") + other + "  ");
-    press("Command3");
-    EXPECT_EQ(formOpened, 1);
-    EXPECT_EQ(agency.program.xdane, other); // read again, trimmed
-    EXPECT_EQ(window->outcome(), AdminiOutcome::Closed);
+// Answers the data-folder form once it is open: types the folder and presses OK.
+void answerDataFolderForm(const QString& typed) {
+    QTimer::singleShot(0, [typed] {
+        QWidget* form = QApplication::activeModalWidget();
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->windowTitle(), QStringLiteral(" Scieżka do baz danych"));
+        form->findChild<QLineEdit*>(QStringLiteral("Text4"))->setText(typed);
+        form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+}
 
-    formEndsProgram = true;
+TEST_F(AdminiTest, TheDataFolderFormStoresAnotherFolderOrEndsTheProgram) {
+    window->show();
+    QTemporaryDir other;
+    for (const char* name : {"kl.dbf", "pol.dbf"})
+        table::DbfWriter::create(QDir(other.path()).filePath(QString::fromLatin1(name)),
+                                 {table::Column::character(QStringLiteral("nrkl"), 8)});
+    answerDataFolderForm(QStringLiteral(" ") + other.path() + QStringLiteral("  "));
     press("Command3");
-    EXPECT_EQ(formOpened, 2);
+    EXPECT_EQ(table::trimEnd(startup::readStoredDataFolder(agency.program.mypath)),
+              QStringLiteral(" ") + other.path());
+    EXPECT_EQ(agency.program.xdane, other.path()); // read again, trimmed
+    EXPECT_EQ(window->outcome(), AdminiOutcome::Closed);
+    EXPECT_TRUE(window->isVisible());
+
+    // An empty box and Cancel in its message end the program.
+    dialogs.answerNext(ui::Answer::Cancel);
+    answerDataFolderForm(QString());
+    press("Command3");
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().back().text, QStringLiteral("Ścieżka musi być podana!!\t"));
     EXPECT_EQ(window->outcome(), AdminiOutcome::EndProgram);
-    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(AdminiOpening, AMissingChoosableListIsShownAndTheWindowDoesNotOpen) {
@@ -263,7 +281,7 @@ TEST(AdminiOpening, AMissingChoosableListIsShownAndTheWindowDoesNotOpen) {
     data::Program program;
     program.mypath = dir.path() + QLatin1Char('/');
     ui::ScriptedDialogs dialogs;
-    EXPECT_EQ(Admini::run(program, dialogs, {}, nullptr), AdminiOutcome::Closed);
+    EXPECT_EQ(Admini::run(program, dialogs, nullptr), AdminiOutcome::Closed);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages().front().text.contains(QStringLiteral("DANE_EX")));
 }
