@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <deque>
+#include <variant>
+#include <vector>
+
+// A Word document (WordprocessingML, .docx) built in memory and written by save() as a zip
+// package through libzip.
+namespace office {
+
+enum class Alignment { Left, Center, Right };
+
+struct TextRun {
+    QString text; // tabs and line feeds become Word tabs and line breaks
+    bool bold = false;
+};
+
+// A Word MERGEFIELD showing «name» until merged. The simple form is one w:fldSimple element;
+// the complex form is the begin/instruction/separate/result/end run sequence that Word itself
+// writes. Both are real fields that Word and LibreOffice merge.
+struct MergeField {
+    enum class Form { Simple, Complex };
+    QString name;
+    Form form = Form::Complex;
+};
+
+// An inline picture from PNG bytes, drawn at 96 dots per inch and shrunk to `maxWidthCm`.
+struct InlinePicture {
+    QByteArray png;
+    double maxWidthCm = 16.0;
+};
+
+using Inline = std::variant<TextRun, MergeField, InlinePicture>;
+
+struct Paragraph {
+    std::vector<Inline> parts;
+    Alignment alignment = Alignment::Left;
+
+    Paragraph& text(const QString& text, bool bold = false) {
+        parts.emplace_back(TextRun{text, bold});
+        return *this;
+    }
+    Paragraph& field(const QString& name, MergeField::Form form = MergeField::Form::Complex) {
+        parts.emplace_back(MergeField{name, form});
+        return *this;
+    }
+    Paragraph& picture(const QByteArray& png, double maxWidthCm = 16.0) {
+        parts.emplace_back(InlinePicture{png, maxWidthCm});
+        return *this;
+    }
+};
+
+// A table with single borders; its first row may be a heading row, repeated on every page.
+struct Table {
+    std::vector<std::vector<QString>> rows;
+    bool headingRow = true;
+    // Word's shading pattern of the heading cells ("pct10": 10 per cent, Word's texture 100);
+    // empty for none.
+    QString headingShading;
+    bool headingBold = false;
+    std::vector<Alignment> columnAlignments; // per column of the rows after the heading
+};
+
+struct PageBreak {};
+
+class DocxDocument {
+public:
+    // The new paragraph; the reference stays valid while the document lives.
+    Paragraph& addParagraph(Alignment alignment = Alignment::Left);
+    Paragraph& addParagraph(const QString& text, Alignment alignment = Alignment::Left,
+                            bool bold = false);
+    void addTable(Table table);
+    void addPageBreak();
+    void setLandscape(bool landscape) { landscape_ = landscape; }
+
+    // The main part, word/document.xml.
+    QByteArray documentXml() const;
+    // Writes the document to a temporary name beside `path` and renames it over `path`.
+    // Throws UserError naming the file when it cannot be written.
+    void save(const QString& path) const;
+
+    using Block = std::variant<Paragraph, Table, PageBreak>;
+    const std::deque<Block>& blocks() const { return blocks_; }
+
+private:
+    std::deque<Block> blocks_;
+    bool landscape_ = false;
+};
+
+// Width and height of PNG bytes from the image header; an empty size when they are no PNG.
+QSize pngSize(const QByteArray& png);
+
+} // namespace office

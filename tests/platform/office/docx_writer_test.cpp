@@ -1,0 +1,121 @@
+#include "platform/core/user_error.h"
+#include "platform/office/docx_writer.h"
+#include "png_fixture.h"
+#include "read_back.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_read_back::readBack;
+
+TEST(DocxWriter, ParagraphsTablePictureAndBreaksReadBackByPythonDocx) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dokument.docx"));
+    office::DocxDocument doc;
+    doc.addParagraph(QStringLiteral("Tytuł wykresu"), office::Alignment::Center, true);
+    doc.addParagraph(QStringLiteral("Za okres: 01-01-2010 - 31-12-2010"),
+                     office::Alignment::Center);
+    doc.addParagraph(office::Alignment::Center).picture(pngOf(800, 400), 16.0);
+    office::Table table;
+    table.rows = {{QString(), QStringLiteral("Przypis"), QStringLiteral("-")},
+                  {QStringLiteral("Łódź & <Kraków>"), QStringLiteral("1235"), QString()},
+                  {QStringLiteral("Wrocław"), QStringLiteral("12"), QStringLiteral("3")}};
+    table.headingShading = QStringLiteral("pct10");
+    doc.addTable(table);
+    doc.addParagraph();
+    doc.addPageBreak();
+    doc.addParagraph(QStringLiteral("Tab\tpo tabie\nnowa linia"), office::Alignment::Right);
+    doc.save(path);
+
+    const QJsonObject read = readBack("docx", path);
+    EXPECT_EQ(read[QStringLiteral("blocks")].toArray(),
+              (QJsonArray{"p", "p", "p", "tbl", "p", "p", "p"}));
+    const QJsonArray paragraphs = read[QStringLiteral("paragraphs")].toArray();
+    ASSERT_EQ(paragraphs.size(), 6);
+    const QJsonObject title = paragraphs[0].toObject();
+    EXPECT_EQ(title[QStringLiteral("text")].toString(), QStringLiteral("Tytuł wykresu"));
+    EXPECT_EQ(title[QStringLiteral("alignment")].toString(), QStringLiteral("CENTER (1)"));
+    EXPECT_EQ(title[QStringLiteral("bold")].toArray(), QJsonArray{true});
+    EXPECT_EQ(paragraphs[1].toObject()[QStringLiteral("bold")].toArray(), QJsonArray{false});
+    EXPECT_EQ(paragraphs[5].toObject()[QStringLiteral("text")].toString(),
+              QStringLiteral("Tab\tpo tabie\nnowa linia"));
+    EXPECT_EQ(paragraphs[5].toObject()[QStringLiteral("alignment")].toString(),
+              QStringLiteral("RIGHT (2)"));
+    EXPECT_EQ(read[QStringLiteral("pageBreaks")].toInt(), 1);
+
+    const QJsonArray tables = read[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(tables.size(), 1);
+    const QJsonObject t = tables[0].toObject();
+    EXPECT_EQ(t[QStringLiteral("rows")].toArray(),
+              (QJsonArray{QJsonArray{"", "Przypis", "-"}, QJsonArray{"Łódź & <Kraków>", "1235", ""},
+                          QJsonArray{"Wrocław", "12", "3"}}));
+    EXPECT_EQ(t[QStringLiteral("headingShading")].toArray(),
+              (QJsonArray{"pct10", "pct10", "pct10"}));
+
+    // 800 x 400 pixels at 96 dpi is 21.2 cm wide: shrunk to 16 cm, proportions kept.
+    const QJsonArray pictures = read[QStringLiteral("pictures")].toArray();
+    ASSERT_EQ(pictures.size(), 1);
+    const QJsonObject picture = pictures[0].toObject();
+    EXPECT_EQ(picture[QStringLiteral("contentType")].toString(), QStringLiteral("image/png"));
+    EXPECT_EQ(picture[QStringLiteral("width")].toDouble(), 16 * 360000.0);
+    EXPECT_EQ(picture[QStringLiteral("height")].toDouble(), 8 * 360000.0);
+}
+
+TEST(DocxWriter, MergeFieldsInBothFormsAndPicturesAtNaturalSize) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.docx"));
+    office::DocxDocument doc;
+    doc.addParagraph()
+        .text(QStringLiteral("Szanowny Panie "))
+        .field(QStringLiteral("Nazwisko"), office::MergeField::Form::Simple)
+        .text(QStringLiteral(", polisa "))
+        .field(QStringLiteral("Data polisy"));
+    doc.addParagraph().picture(pngOf(96, 48)).picture(pngOf(10, 10));
+    doc.save(path);
+
+    const QJsonObject read = readBack("docx", path);
+    EXPECT_EQ(
+        read[QStringLiteral("fields")].toArray(),
+        (QJsonArray{QJsonObject{{"form", "simple"}, {"instr", "MERGEFIELD Nazwisko"}},
+                    QJsonObject{{"form", "complex"}, {"instr", "MERGEFIELD \"Data polisy\""}}}));
+    EXPECT_EQ(read[QStringLiteral("paragraphs")]
+                  .toArray()[0]
+                  .toObject()[QStringLiteral("allText")]
+                  .toString(),
+              QStringLiteral("Szanowny Panie «Nazwisko», polisa «Data polisy»"));
+    const QJsonArray pictures = read[QStringLiteral("pictures")].toArray();
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0].toObject()[QStringLiteral("width")].toDouble(), 96 * 9525.0); // one inch
+    EXPECT_EQ(pictures[0].toObject()[QStringLiteral("height")].toDouble(), 48 * 9525.0);
+    EXPECT_NE(pictures[0].toObject()[QStringLiteral("bytes")],
+              pictures[1].toObject()[QStringLiteral("bytes")]);
+}
+
+TEST(DocxWriter, RefusesWithTheFileNamed) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("folder.docx"));
+    for (const QString& path : {dir.filePath(QStringLiteral("brak/charts.docx")),
+                                dir.filePath(QStringLiteral("folder.docx"))}) {
+        office::DocxDocument doc;
+        doc.addParagraph(QStringLiteral("x"));
+        try {
+            doc.save(path);
+            ADD_FAILURE() << path.toStdString() << ": no error";
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path)))
+                << e.message().toStdString();
+        }
+    }
+}
+
+TEST(DocxWriter, PngSizeComesFromTheHeaderOnly) {
+    EXPECT_EQ(office::pngSize(pngOf(123, 45)), QSize(123, 45));
+    EXPECT_TRUE(office::pngSize(QByteArray("GIF89a....................")).isEmpty());
+    EXPECT_TRUE(office::pngSize(pngOf(5, 5).left(20)).isEmpty());
+}
+
+} // namespace
