@@ -1,0 +1,125 @@
+// Saves the chart window of each kind of statistics, pressed on an agency's data folder, as a
+// PNG: chart-window-screens --dane DIR [--out DIR] [--size WxH].
+#include "charts/moja.h"
+#include "platform/core/user_error.h"
+#include "platform/table/environment.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "stats/agency_sources.h"
+#include "stats/press.h"
+#include "stats/selection_lists.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTextStream>
+
+namespace {
+
+struct Screen {
+    const char* file;
+    stats::PressInput input;
+};
+
+QDate date(const char* text) {
+    return *table::Environment::parseDate(QString::fromLatin1(text));
+}
+
+stats::PressInput choices(int grupowanie, int miara, bool portfel, const char* od,
+                          const char* doo) {
+    stats::PressInput in;
+    in.grupowanie = grupowanie;
+    in.miara = miara;
+    in.portfel = portfel;
+    in.xod1 = date(od);
+    in.xdo1 = date(doo);
+    return in;
+}
+
+std::vector<Screen> screens() {
+    std::vector<Screen> out;
+    out.push_back({"jeden-okres", choices(3, 1, false, "01-01-2024", "31-12-2024")});
+    out.push_back({"jeden-okres-struktura", choices(2, 3, true, "01-01-2024", "31-12-2024")});
+    stats::PressInput two = choices(3, 1, false, "01-01-2024", "31-12-2024");
+    two.porownanie = true;
+    two.po1 = date("01-01-2023");
+    two.po2 = date("31-12-2023");
+    out.push_back({"dwa-okresy", two});
+    stats::PressInput twoSplit = two;
+    twoSplit.portfel = true;
+    twoSplit.miara = 4;
+    out.push_back({"dwa-okresy-struktura", twoSplit});
+    stats::PressInput months = choices(3, 4, false, "01-01-2024", "30-06-2024");
+    months.miesiace = true;
+    out.push_back({"miesiace", months});
+    stats::PressInput monthsSplit = choices(3, 2, true, "01-01-2024", "31-03-2024");
+    monthsSplit.miesiace = true;
+    out.push_back({"miesiace-struktura", monthsSplit});
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption(
+        {QStringLiteral("dane"), QStringLiteral("Folder danych agencji."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder obrazów."),
+                      QStringLiteral("DIR"), QStringLiteral(".")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("Rozmiar okna."),
+                      QStringLiteral("WxH"), QStringLiteral("1366x768")});
+    parser.process(app);
+    QTextStream err(stderr);
+    if (!parser.isSet(QStringLiteral("dane"))) {
+        err << "Brak opcji --dane." << Qt::endl;
+        return 2;
+    }
+    const QStringList size = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
+    const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
+    const QDir out(parser.value(QStringLiteral("out")));
+    if (!QDir().mkpath(out.path())) {
+        err << "Nie można utworzyć folderu " << out.path() << Qt::endl;
+        return 1;
+    }
+
+    try {
+        const table::Environment environment;
+        const stats::AgencySources sources =
+            stats::AgencySources::open(parser.value(QStringLiteral("dane")));
+        data::Program program;
+        program.mypath = QDir::currentPath() + QLatin1Char('/');
+        program.xdane = parser.value(QStringLiteral("dane"));
+        for (const Screen& screen : screens()) {
+            stats::SelectionLists lists = stats::makeSelectionLists(
+                sources.tub, sources.rodz, sources.agen, environment.sharedCollation());
+            stats::resetToAllRow(lists.firmusie, stats::AllRows::BeginsWithBlankAsterisk);
+            stats::resetToAllRow(lists.agusie, stats::AllRows::BeginsWithBlankAsterisk);
+            stats::resetToAllRow(lists.rusie, screen.input.portfel
+                                                  ? stats::AllRows::ContainsAsterisk
+                                                  : stats::AllRows::BeginsWithBlankAsterisk);
+            stats::refreshBoxes(lists);
+            const stats::PressResult pressed =
+                stats::press(screen.input, lists, sources, environment.sharedCollation());
+            ui::ScriptedDialogs dialogs;
+            charts::Moja moja(pressed.request, pressed.sales, program, dialogs);
+            moja.show();
+            // Offscreen, a maximised window is as small as the virtual screen.
+            moja.setWindowState(Qt::WindowNoState);
+            moja.resize(windowSize);
+            QApplication::processEvents();
+            const QString path = out.filePath(QLatin1String(screen.file) + QStringLiteral(".png"));
+            if (!moja.grab().save(path)) {
+                err << "Nie można zapisać " << path << Qt::endl;
+                return 1;
+            }
+            QTextStream(stdout) << path << Qt::endl;
+        }
+    } catch (const UserError& e) {
+        err << e.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
