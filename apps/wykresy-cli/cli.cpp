@@ -6,6 +6,7 @@
 #include "platform/table/file_lookup.h"
 #include "platform/table/table_error.h"
 #include "startup/sciezka.h"
+#include "stats/criteria_state.h"
 #include "stats/press.h"
 #include "stats/sales_csv.h"
 #include "stats/stat_error.h"
@@ -32,10 +33,10 @@ QDate dateOption(const CliOptions& o, const QString& name) {
 }
 
 void checkRange(const QDate& from, const QDate& to) {
-    if (from.isValid() && to.isValid() && to < from)
-        throw Refused{
-            QStringLiteral("Niepoprawny zakres dat. %1 - %2. Proszę poprawić daty.")
-                .arg(table::Environment::formatDate(from), table::Environment::formatDate(to))};
+    if (auto fault = stats::dateRangeFault(from, to, stats::DateRangeFault::Period::First))
+        throw Refused{QStringLiteral("Niepoprawny zakres dat. %1 - %2. Proszę poprawić daty.")
+                          .arg(table::Environment::formatDate(fault->from),
+                               table::Environment::formatDate(fault->to))};
 }
 
 QStringList codesOption(const CliOptions& o, const QString& name) {
@@ -57,18 +58,30 @@ void tick(table::WorkTable& list, int codeLength, const CliOptions& o, const QSt
         throw Refused{QStringLiteral("Nieznany kod %1: %2").arg(what, unknown.front())};
 }
 
-stats::PressInput pressInput(const CliOptions& o) {
-    stats::PressInput in;
-    in.xod1 = dateOption(o, QStringLiteral("od"));
-    in.xdo1 = dateOption(o, QStringLiteral("do"));
-    in.po1 = dateOption(o, QStringLiteral("po-od"));
-    in.po2 = dateOption(o, QStringLiteral("po-do"));
-    in.porownanie = o.has(QStringLiteral("po-od")) || o.has(QStringLiteral("po-do"));
-    checkRange(in.xod1, in.xdo1);
-    if (in.porownanie)
-        checkRange(in.po1, in.po2);
-    in.miesiace = o.has(QStringLiteral("miesiace"));
-    in.portfel = o.has(QStringLiteral("portfel"));
+// The choices of the command line as the window's options; the breakdown, the period and an
+// explicit grouping are taken as given, and the press refuses what the window never lets
+// through together.
+struct Choices {
+    int miara = 1;
+    std::optional<int> grupa;
+    bool portfel = false;
+    bool miesiace = false;
+    bool porownanie = false;
+    QDate xod1, xdo1, po1, po2;
+};
+
+Choices choices(const CliOptions& o) {
+    Choices c;
+    c.xod1 = dateOption(o, QStringLiteral("od"));
+    c.xdo1 = dateOption(o, QStringLiteral("do"));
+    c.po1 = dateOption(o, QStringLiteral("po-od"));
+    c.po2 = dateOption(o, QStringLiteral("po-do"));
+    c.porownanie = o.has(QStringLiteral("po-od")) || o.has(QStringLiteral("po-do"));
+    checkRange(c.xod1, c.xdo1);
+    if (c.porownanie)
+        checkRange(c.po1, c.po2);
+    c.miesiace = o.has(QStringLiteral("miesiace"));
+    c.portfel = o.has(QStringLiteral("portfel"));
 
     if (o.has(QStringLiteral("miara"))) {
         const QString m = o.value(QStringLiteral("miara")).trimmed();
@@ -76,22 +89,38 @@ stats::PressInput pressInput(const CliOptions& o) {
             throw Refused{QStringLiteral("Nieznana miara: \"%1\" (1 Przypis, 2 Ilość polis, "
                                          "3 Przypis i Inkaso, 4 Inkaso).")
                               .arg(o.value(QStringLiteral("miara")))};
-        in.miara = m.toInt();
+        c.miara = m.toInt();
     }
-    // Choosing the split or the number of policies moves the window's grouping to companies.
-    in.grupowanie = (in.portfel || in.miara == 2) ? 3 : 1;
     if (o.has(QStringLiteral("grupa"))) {
         const QString g = o.value(QStringLiteral("grupa")).trimmed();
         if (g == QLatin1String("rodzaje"))
-            in.grupowanie = 1;
+            c.grupa = 1;
         else if (g == QLatin1String("agenci"))
-            in.grupowanie = 2;
+            c.grupa = 2;
         else if (g == QLatin1String("firmy"))
-            in.grupowanie = 3;
+            c.grupa = 3;
         else
             throw Refused{QStringLiteral("Nieznana grupa: \"%1\" (rodzaje, agenci lub firmy).")
                               .arg(o.value(QStringLiteral("grupa")))};
     }
+    return c;
+}
+
+// The measure and the split chosen as in the window, which moves the grouping and resets the
+// kinds; then the rest as given.
+stats::PressInput applyChoices(const Choices& c, stats::CriteriaState& state) {
+    state.chooseMeasure(c.miara);
+    if (c.portfel)
+        state.setPortfolio(true);
+    state.xod1 = c.xod1;
+    state.xdo1 = c.xdo1;
+    state.po1 = c.po1;
+    state.po2 = c.po2;
+    stats::PressInput in = state.pressInput();
+    in.miesiace = c.miesiace;
+    in.porownanie = c.porownanie;
+    if (c.grupa)
+        in.grupowanie = *c.grupa;
     return in;
 }
 
@@ -118,7 +147,7 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
         if (!parsed.error.isEmpty())
             throw Refused{parsed.error};
         const CliOptions& o = parsed.options;
-        const stats::PressInput input = pressInput(o);
+        const Choices chosen = choices(o);
 
         QString xdane = o.has(QStringLiteral("dane")) ? o.value(QStringLiteral("dane")).trimmed()
                                                       : startup::readXdane(programFolder);
@@ -130,22 +159,17 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
 
         const table::Environment environment;
         const stats::AgencySources sources = stats::AgencySources::open(xdane);
-        stats::SelectionLists lists = stats::makeSelectionLists(
-            sources.tub, sources.rodz, sources.agen, environment.sharedCollation());
-        stats::resetToAllRow(lists.firmusie, stats::AllRows::BeginsWithBlankAsterisk);
-        stats::resetToAllRow(lists.rusie, stats::AllRows::BeginsWithBlankAsterisk);
-        stats::resetToAllRow(lists.agusie, stats::AllRows::BeginsWithBlankAsterisk);
-        // The window resets the kinds this way when the split or the number of policies is
-        // chosen.
-        if (input.portfel || input.miara == 2)
-            stats::resetToAllRow(lists.rusie, stats::AllRows::ContainsAsterisk);
+        stats::CriteriaState state(stats::makeSelectionLists(
+            sources.tub, sources.rodz, sources.agen, environment.sharedCollation()));
+        const stats::PressInput input = applyChoices(chosen, state);
+        stats::SelectionLists& lists = state.lists();
         tick(lists.firmusie, data::kCompanyCodeLength, o, QStringLiteral("firmy"),
              QStringLiteral("firmy"));
         tick(lists.rusie, data::kKindCodeLength, o, QStringLiteral("rodzaje"),
              QStringLiteral("rodzaju ubezpieczenia"));
         tick(lists.agusie, data::kAgentCodeLength, o, QStringLiteral("agenci"),
              QStringLiteral("agenta"));
-        stats::refreshBoxes(lists);
+        state.refreshBoxes();
 
         stats::PressResult result =
             stats::press(input, lists, sources, environment.sharedCollation());

@@ -81,18 +81,7 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
                      std::shared_ptr<const table::Collation> collation) {
     checkInput(in);
     RunResult out;
-    if (nothingTicked(lists.firmusie)) {
-        resetToAllRow(lists.firmusie, AllRows::BeginsWithBlankAsterisk);
-        out.boxesReset = true;
-    }
-    if (nothingTicked(lists.agusie)) {
-        resetToAllRow(lists.agusie, AllRows::BeginsWithBlankAsterisk);
-        out.boxesReset = true;
-    }
-    if (nothingTicked(lists.rusie)) {
-        resetToAllRow(lists.rusie, AllRows::ContainsAsterisk);
-        out.boxesReset = true;
-    }
+    out.boxesReset = resetEmptyDimensions(lists);
     if (out.boxesReset)
         refreshBoxes(lists);
 

@@ -118,6 +118,23 @@ bool nothingTicked(const table::WorkTable& list) {
     return true;
 }
 
+bool resetEmptyDimensions(SelectionLists& lists) {
+    bool reset = false;
+    if (nothingTicked(lists.firmusie)) {
+        resetToAllRow(lists.firmusie, AllRows::BeginsWithBlankAsterisk);
+        reset = true;
+    }
+    if (nothingTicked(lists.agusie)) {
+        resetToAllRow(lists.agusie, AllRows::BeginsWithBlankAsterisk);
+        reset = true;
+    }
+    if (nothingTicked(lists.rusie)) {
+        resetToAllRow(lists.rusie, AllRows::ContainsAsterisk);
+        reset = true;
+    }
+    return reset;
+}
+
 QStringList tickByCodes(table::WorkTable& list, int codeLength, const QStringList& codes) {
     list.clearFilter();
     for (int r = 0; r < list.rowCount(); ++r)

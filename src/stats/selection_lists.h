@@ -52,6 +52,11 @@ BoxTexts refreshBoxes(SelectionLists& lists);
 // True when no row of the list is ticked (its box is empty).
 bool nothingTicked(const table::WorkTable& list);
 
+// Resets every list with nothing ticked to its all-rows (companies and agents: names beginning
+// with " *"; kinds: every name holding an asterisk). True when one was reset; the caller then
+// refreshes the boxes.
+bool resetEmptyDimensions(SelectionLists& lists);
+
 // Ticks, in a list with nothing else ticked, every row whose code (the first codeLength
 // characters of the name) is one of `codes`, blanks around either aside. Returns the codes no
 // row has. Throws SelectionError when the codes name all-rows together with real entries,

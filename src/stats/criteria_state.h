@@ -1,0 +1,100 @@
+#pragma once
+
+#include "stats/press.h"
+#include "stats/selection_lists.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace stats {
+
+// The options of the criteria window that its rules enable and disable.
+enum class Criterion {
+    GroupingKinds,    // "w robiciu na Rodzaje ubezp." (first grouping option)
+    KindsButton,      // Command5 "\<Rodzaj/e"
+    MeasureBoth,      // "Przypis i Inkaso" (third measure option)
+    BreakdownMonths,  // "Szczegółowo w rozbiciu na miesiące"
+    PeriodComparison, // "Okresy do porównania"
+};
+
+// A period whose last day comes before its first day.
+struct DateRangeFault {
+    enum class Period { First, Second } period = Period::First;
+    QDate from, to;
+
+    // The box's three lines: "Niepoprawny zakres dat.", the two dates, "Proszę poprawić daty."
+    QString message() const;
+};
+
+inline const QString kDateRangeTitle = QStringLiteral("UWAGA");
+
+// The range test of one period: a fault when both days are given and the last precedes the
+// first. An empty day is no date and is never a fault here.
+std::optional<DateRangeFault> dateRangeFault(const QDate& from, const QDate& to,
+                                             DateRangeFault::Period period);
+
+// The model of the criteria window `wyjscie2`: its option groups (positions from 1, as in
+// PressInput), the portfolio box, the enabling rules and the moves they make, the four date
+// boxes, the selection lists with the texts of their boxes. The window shows it; wykresy-cli
+// drives it the same way.
+class CriteriaState {
+public:
+    // The lists as made from the dictionaries; each is reset to its all-row (the rows whose
+    // name begins with " *") and the boxes are refreshed, as when the window opens.
+    explicit CriteriaState(SelectionLists lists);
+
+    int grouping() const { return grouping_; }
+    int measure() const { return measure_; }
+    bool portfolio() const { return portfolio_; }
+    bool months() const { return months_; }
+    bool comparison() const { return comparison_; }
+    bool enabled(Criterion criterion) const;
+    // po1, po2 and their labels Label5, Label6 are shown only for a comparison.
+    bool secondPeriodShown() const { return comparison_; }
+
+    // The user's choices. A disabled option cannot be chosen: the call is refused (false) and
+    // nothing changes.
+    bool chooseGrouping(int grouping);
+    bool chooseMeasure(int measure);
+    void setPortfolio(bool ticked);
+    bool chooseBreakdown(bool months);
+    bool choosePeriod(bool comparison);
+
+    QDate xod1, xdo1; // the first period (empty: no date)
+    QDate po1, po2;   // the second period
+
+    // The range test run when "\<Firma/y" receives the focus: the first period, then the
+    // second one when a comparison is chosen.
+    std::optional<DateRangeFault> dateRangeTest() const;
+
+    SelectionLists& lists() { return lists_; }
+    const SelectionLists& lists() const { return lists_; }
+    const BoxTexts& boxes() const { return boxes_; }
+    // Re-reads the three boxes from the lists (after a picker, after ticking by code).
+    void refreshBoxes();
+    // The press's reset of every dimension whose box is empty; true when one was reset.
+    bool resetEmptyDimensions();
+
+    // The choices as the press reads them.
+    PressInput pressInput() const;
+
+private:
+    void resetKinds();
+    void applyPeriodRule();
+
+    SelectionLists lists_;
+    BoxTexts boxes_;
+    int grouping_ = 1;
+    int measure_ = 1;
+    bool portfolio_ = false;
+    bool months_ = false;
+    bool comparison_ = false;
+    bool groupingKinds_ = true;
+    bool kindsButton_ = true;
+    bool measureBoth_ = true;
+    bool breakdownMonths_ = true;
+    bool periodComparison_ = true;
+};
+
+} // namespace stats
