@@ -7,6 +7,8 @@
 #include "platform/ui/dialogs.h"
 #include "stats/stat_request.h"
 
+#include <functional>
+
 namespace charts {
 
 // What the chart window's tabs and output buttons work on, for as long as the window is open.
@@ -38,6 +40,11 @@ struct ChartSession {
 
     // Redraws the chart from `sales` and the current settings.
     void redraw() { chart->redraw(); }
+
+    // Runs one handler of the window (`routine` names it in the error report): a UserError
+    // shows its message, any other fault the error report `bledy`; either way the window stays
+    // open and the handler's remaining steps are skipped.
+    void guarded(const QString& routine, const std::function<void()>& handler);
 };
 
 } // namespace charts

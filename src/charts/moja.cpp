@@ -131,7 +131,9 @@ Moja::Moja(const stats::StatRequest& request, const table::WorkTable& sales, dat
     connect(escape, &QShortcut::activated, this, &QDialog::reject);
 
     connect(chart, &chart::ChartWidget::shapeReleased, this,
-            [this](const chart::Hit& hit, Qt::MouseButton) { reportClick(hit); });
+            [this](const chart::Hit& hit, Qt::MouseButton) {
+                session_.guarded(QStringLiteral("moja.chart.mouseup"), [&] { reportClick(hit); });
+            });
 
     // The start: the criteria window's wait message goes, then the set-up and one redraw.
     session_.dialogs.clearStatus();

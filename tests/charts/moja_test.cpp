@@ -3,6 +3,7 @@
 #include "chart_cases.h"
 #include "charts/click_report.h"
 #include "charts/moja.h"
+#include "platform/core/user_error.h"
 #include "platform/ui/scripted_dialogs.h"
 
 #include <QComboBox>
@@ -12,8 +13,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 using namespace chartcases;
 
@@ -225,4 +228,40 @@ TEST(moja, AClickOnABarNamesItsSeriesAndAClickElsewhereNothing) {
     EXPECT_EQ(lines[2], QStringLiteral("Object type : Bar"));
     EXPECT_EQ(lines[4], QStringLiteral("Recno() : 2"));
     EXPECT_EQ(lines[5], QStringLiteral("Column : 2"));
+}
+
+TEST(moja, AFaultInAHandlerIsShownAndTheWindowStaysOpen) {
+    Window w(fixture::input(2, 1));
+    w.show();
+    w.dialogs.clear();
+    struct Fault {
+        const char* name;
+        std::function<void()> thrower;
+        QString text;
+    };
+    const Fault faults[] = {
+        {"a refusal", [] { throw UserError(QStringLiteral("Nie można zapisać pliku.\t")); },
+         QStringLiteral("Nie można zapisać pliku.\t")},
+        {"an unexpected fault", [] { throw std::runtime_error("brak pamięci"); },
+         QStringLiteral("Nr błędu: 1\rKomunikat: brak pamięci\rWywołane z procedury: "
+                        "Command6.Click\rBłąd w linii nr: 0\rOdpisz powyższą informację i "
+                        "skontaktuj się z autorem\t")},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        w.dialogs.clear();
+        bool rest = false;
+        w.moja->session().guarded(QStringLiteral("Command6.Click"), [&] {
+            f.thrower();
+            rest = true;
+        });
+        EXPECT_FALSE(rest) << "the handler's later steps are skipped";
+        const auto boxes = w.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, f.text);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Błąd"));
+        EXPECT_EQ(boxes[0].icon, ui::Icon::Stop);
+        EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
+        EXPECT_TRUE(w.moja->isVisible());
+    }
 }
