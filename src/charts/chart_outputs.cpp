@@ -1,0 +1,216 @@
+#include "charts/chart_outputs.h"
+
+#include "platform/core/safe_file.h"
+#include "platform/core/user_error.h"
+#include "platform/office/html_writer.h"
+#include "platform/table/code_page.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+void makeFolder(const QString& folder) {
+    QDir().mkpath(folder);
+}
+
+QString inFolder(const QString& folder, const QString& name) {
+    return QDir(folder).absoluteFilePath(name);
+}
+
+} // namespace
+
+QString outputFolder() {
+    const QString temp = qEnvironmentVariable("TEMP");
+    return temp.isEmpty() ? QDir::tempPath() : temp;
+}
+
+QByteArray pngBytes(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString chartsHtml(const chart::Data& drawn, const chart::Settings& settings,
+                   const QString& pictureUrl) {
+    const ExportTable table = exportTable(drawn, QStringLiteral("RAZEM"));
+    const bool single = chart::isSingleSeries(settings.kind);
+    const int marked = single ? chart::effectiveSeries(settings) : -1;
+    const QString center = QStringLiteral("center");
+
+    office::HtmlBuilder h;
+    h.open(QStringLiteral("html")).lineBreak().open(QStringLiteral("head")).lineBreak();
+    h.element(QStringLiteral("title"), QStringLiteral("Charts")).lineBreak();
+    h.empty(QStringLiteral("meta"),
+            {{QStringLiteral("http-equiv"), QStringLiteral("Content-Type")},
+             {QStringLiteral("content"), QStringLiteral("text/html; charset=Windows-1250")}})
+        .lineBreak();
+    h.open(QStringLiteral("style"))
+        .raw(QStringLiteral("table.border {border-collapse: collapse} "
+                            "table.border td, table.border th {border: 1px solid black}"))
+        .close()
+        .lineBreak();
+    h.close().lineBreak(); // head
+    h.open(
+         QStringLiteral("body"),
+         {{QStringLiteral("style"), QStringLiteral("font-family: tahoma, arial, times new roman")}})
+        .lineBreak();
+    h.element(QStringLiteral("p"), QString()).lineBreak();
+    h.open(QStringLiteral("h1"), {{QStringLiteral("align"), center}})
+        .element(QStringLiteral("b"), QStringLiteral(" System TALVEN - Wykresy (Statystyka)"))
+        .close()
+        .lineBreak();
+
+    h.open(QStringLiteral("table"),
+           {{QStringLiteral("class"), QStringLiteral("border")}, {QStringLiteral("align"), center}})
+        .lineBreak();
+    const office::HtmlAttributes heading{{QStringLiteral("width"), QStringLiteral("70")}};
+    h.open(QStringLiteral("tr")).element(QStringLiteral("th"), QStringLiteral("-"), heading);
+    for (const QString& legend : table.seriesLegends)
+        h.element(QStringLiteral("th"), headingOf(legend), heading);
+    h.close().lineBreak();
+    for (const auto& row : table.rows) {
+        h.open(QStringLiteral("tr")).element(QStringLiteral("th"), row.legend.trimmed());
+        for (size_t i = 0; i < table.seriesLegends.size(); ++i) {
+            const int series = static_cast<int>(i);
+            office::HtmlAttributes cell{{QStringLiteral("align"), center}};
+            if (series == marked)
+                cell.emplace_back(QStringLiteral("bgcolor"), QStringLiteral("#f3f0ff"));
+            h.element(QStringLiteral("td"), valueText(row.number(series), row.decimals(series)),
+                      cell);
+        }
+        h.close().lineBreak();
+    }
+    h.close().lineBreak(); // table
+
+    h.element(QStringLiteral("p"), QString()).lineBreak();
+    h.open(QStringLiteral("table"), {{QStringLiteral("align"), center}})
+        .open(QStringLiteral("tr"))
+        .open(QStringLiteral("td"))
+        .empty(QStringLiteral("img"), {{QStringLiteral("src"), pictureUrl}})
+        .close()
+        .close()
+        .close()
+        .lineBreak();
+    return h.finish() + u'\n';
+}
+
+HtmlReportFiles writeHtmlReport(const QString& folder, const chart::Data& drawn,
+                                const chart::Settings& settings, const QImage& picture) {
+    makeFolder(folder);
+    HtmlReportFiles files{inFolder(folder, kHtmlReportName), inFolder(folder, kHtmlPictureName)};
+    core::writeFileSafely(files.picture, pngBytes(picture));
+    const QString url = QUrl::fromLocalFile(files.picture).toString(QUrl::FullyEncoded);
+    office::writeHtmlFile(files.page, chartsHtml(drawn, settings, url),
+                          table::CodePage::windows1250());
+    return files;
+}
+
+office::DocxDocument chartsDocument(const chart::Settings& settings,
+                                    const std::vector<chart::Row>& salesRows,
+                                    const QImage& picture) {
+    office::DocxDocument doc;
+    if (!settings.title.isEmpty())
+        doc.addParagraph(settings.title, office::Alignment::Center);
+    if (!settings.subtitle.isEmpty())
+        doc.addParagraph(settings.subtitle, office::Alignment::Center);
+    doc.addParagraph(office::Alignment::Center).picture(pngBytes(picture));
+
+    office::Table table;
+    std::vector<QString> heading{QString()};
+    for (const auto& s : settings.series)
+        heading.push_back(headingOf(s.legend));
+    table.rows.push_back(heading);
+    for (const auto& row : salesRows) {
+        std::vector<QString> cells{row.legend.trimmed()};
+        for (size_t i = 0; i < settings.series.size(); ++i) {
+            const auto value = row.number(static_cast<int>(i));
+            cells.push_back(value ? QString::number(std::llround(*value)) : QString());
+        }
+        table.rows.push_back(std::move(cells));
+    }
+    std::vector<office::Alignment> alignments(heading.size(), office::Alignment::Right);
+    alignments[0] = office::Alignment::Left;
+    table.columnAlignments = alignments;
+    doc.addTable(std::move(table));
+    doc.addParagraph();
+    return doc;
+}
+
+QString writeWordDocument(const QString& folder, const office::DocxDocument& document) {
+    makeFolder(folder);
+    const QString first = inFolder(folder, kWordDocumentName);
+    try {
+        document.save(first);
+        return first;
+    } catch (const UserError&) {
+        // The usual cause is a word processor holding the earlier document; the export goes on
+        // under another name. Any other fault shows at the other names too.
+        for (int n = 2; n < 100; ++n) {
+            const QString other = inFolder(folder, QStringLiteral("charts %1.docx").arg(n));
+            try {
+                document.save(other);
+                return other;
+            } catch (const UserError&) {
+            }
+        }
+        throw;
+    }
+}
+
+office::XlsxWorkbook chartsWorkbook(const ExportTable& table, const QString& title,
+                                    const QString& cot, const QImage& picture) {
+    office::XlsxWorkbook book;
+    office::Worksheet& sheet = book.addSheet(QStringLiteral("Arkusz1"));
+    const int lastColumn = static_cast<int>(table.seriesLegends.size());
+    sheet.setText(0, 0, title);
+    sheet.setBold({0, 0, 0, 0});
+    sheet.setFontSize({0, 0, 0, 0}, 10);
+    sheet.setRowStyle(1, {false, 10, {}});
+
+    constexpr int headingRow = 2;
+    sheet.setText(headingRow, 0, cot);
+    for (int c = 1; c <= lastColumn; ++c)
+        sheet.setText(headingRow, c, headingOf(table.seriesLegends[static_cast<size_t>(c - 1)]));
+    sheet.setBold({headingRow, 0, headingRow, lastColumn});
+    sheet.setFontSize({headingRow, 0, headingRow, lastColumn}, 10);
+
+    int row = headingRow + 1;
+    for (const auto& r : table.rows) {
+        sheet.setText(row, 0, r.legend);
+        for (int c = 1; c <= lastColumn; ++c)
+            if (const auto value = r.number(c - 1))
+                sheet.setNumber(row, c, *value);
+        ++row;
+    }
+    const int totalsRow = row - 1;
+    if (lastColumn > 0) {
+        sheet.setNumberFormat({headingRow, 1, totalsRow + 2, lastColumn},
+                              QStringLiteral("#,##0.00"));
+        sheet.fitColumns(1, lastColumn);
+    }
+    if (!picture.isNull())
+        sheet.insertPicture(totalsRow + 3, 0, pngBytes(picture));
+    return book;
+}
+
+QString newWorkbookPath(const QString& folder) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? QStringLiteral("Wykres %1.xlsx").arg(stamp)
+                                    : QStringLiteral("Wykres %1 (%2).xlsx").arg(stamp).arg(n);
+        if (!QFileInfo::exists(dir.absoluteFilePath(name)))
+            return dir.absoluteFilePath(name);
+    }
+}
+
+} // namespace charts

@@ -1,0 +1,327 @@
+// The chart's output files, read back by independent readers: the HTML report with Python's
+// html.parser, the Word document with python-docx, the workbook with openpyxl.
+#include "charts/chart_outputs.h"
+#include "charts/export_table.h"
+#include "read_back.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using testing_read_back::readBack;
+
+namespace {
+
+chart::Row row(const QString& legend, std::vector<std::optional<double>> values, int decimals = 2) {
+    chart::Row r;
+    r.legend = legend;
+    for (const auto& v : values)
+        r.values.push_back({v, decimals});
+    return r;
+}
+
+// Three groups and two series, legends padded as `sales` stores them.
+chart::Data threeRowsTwoSeries() {
+    chart::Data d;
+    d.series = {{QStringLiteral("Chart1"), QStringLiteral("PRZYPIS"), {}, 5},
+                {QStringLiteral("Chart2"), QString(), {}, 7}};
+    d.rows = {row(QStringLiteral(" Łódź - agent 01         "), {12.5, 1235.0}),
+              row(QStringLiteral("Kraków"), {0.25, std::nullopt}),
+              row(QStringLiteral("Gdańsk"), {100.0, 10.1})};
+    return d;
+}
+
+chart::Settings settingsOf(const chart::Data& d, chart::Kind kind, int chartRow = 1) {
+    chart::Settings s;
+    for (const auto& series : d.series)
+        s.series.push_back({series.valueColumn, series.legend, series.color, series.marker});
+    s.kind = kind;
+    s.chartRow = chartRow;
+    s.title = QStringLiteral("Za okres: 01-01-2010-31-12-2010/Przypis");
+    s.subtitle = QStringLiteral("Wszystkie firmy/Wszystkie rodzaje/Wszyscy agenci");
+    return s;
+}
+
+QImage picture(int w = 300, int h = 200) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+QStringList cellTexts(const QJsonArray& cells) {
+    QStringList out;
+    for (const auto& c : cells)
+        out << c.toObject()[QStringLiteral("text")].toString();
+    return out;
+}
+
+QJsonObject cell(const QJsonObject& book, const QString& name) {
+    return book[QStringLiteral("cells")].toObject()[name].toObject();
+}
+
+} // namespace
+
+TEST(ChartOutputs, ValueTextsHaveNoGroupingNoTrailingZerosAndADecimalComma) {
+    const struct {
+        std::optional<double> value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.5, 2, "12,5"},  {1235.0, 2, "1235"}, {0.25, 2, "0,25"}, {1234567.891, 2, "1234567,89"},
+        {-3.10, 2, "-3,1"}, {2.0, 0, "2"},       {-0.001, 2, "0"},  {std::nullopt, 2, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(charts::valueText(c.value, c.decimals), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(ChartOutputs, HtmlReportOfThreeRowsAndTwoSeries) {
+    QTemporaryDir dir;
+    const chart::Data data = threeRowsTwoSeries();
+    const auto files = charts::writeHtmlReport(
+        dir.path(), data, settingsOf(data, chart::Kind::MultipleBars), picture());
+    EXPECT_EQ(files.page, QDir(dir.path()).filePath(QStringLiteral("Charts.html")));
+    const QJsonObject html = readBack("html", files.page);
+
+    EXPECT_EQ(html[QStringLiteral("charset")].toString(), QStringLiteral("Windows-1250"));
+    EXPECT_EQ(html[QStringLiteral("title")].toString(), QStringLiteral("Charts"));
+    const QString styles = html[QStringLiteral("styles")].toString();
+    EXPECT_TRUE(styles.contains(
+        QStringLiteral("table.border td, table.border th {border: 1px solid black}")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("table.border {border-collapse: collapse}")));
+    EXPECT_EQ(html[QStringLiteral("bodyStyle")].toString(),
+              QStringLiteral("font-family: tahoma, arial, times new roman"));
+    const QJsonObject h1 = html[QStringLiteral("headings")].toArray()[0].toObject();
+    EXPECT_EQ(h1[QStringLiteral("text")].toString(),
+              QStringLiteral(" System TALVEN - Wykresy (Statystyka)"));
+    EXPECT_EQ(h1[QStringLiteral("attrs")].toObject()[QStringLiteral("align")].toString(),
+              QStringLiteral("center"));
+
+    const QJsonArray tables = html[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(tables.size(), 2);
+    const QJsonObject table = tables[0].toObject();
+    EXPECT_EQ(table[QStringLiteral("attrs")].toObject()[QStringLiteral("class")].toString(),
+              QStringLiteral("border"));
+    const QJsonArray rows = table[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 5);
+    const QStringList expected[] = {
+        {"-", "PRZYPIS", "-"},     {"Łódź - agent 01", "12,5", "1235"}, {"Kraków", "0,25", ""},
+        {"Gdańsk", "100", "10,1"}, {"RAZEM", "112,75", "1245,1"},
+    };
+    for (int r = 0; r < 5; ++r) {
+        const QJsonArray cells = rows[r].toArray();
+        EXPECT_EQ(cellTexts(cells), expected[r]) << "row " << r;
+        ASSERT_EQ(cells.size(), 3);
+        EXPECT_EQ(cells[0].toObject()[QStringLiteral("tag")].toString(), QStringLiteral("th"));
+        for (int c = 1; c < 3; ++c) {
+            const QJsonObject attrs = cells[c].toObject()[QStringLiteral("attrs")].toObject();
+            if (r == 0) {
+                EXPECT_EQ(cells[c].toObject()[QStringLiteral("tag")].toString(),
+                          QStringLiteral("th"));
+                EXPECT_EQ(attrs[QStringLiteral("width")].toString(), QStringLiteral("70"));
+            } else {
+                EXPECT_EQ(attrs[QStringLiteral("align")].toString(), QStringLiteral("center"));
+                EXPECT_FALSE(attrs.contains(QStringLiteral("bgcolor")))
+                    << "multiple bars mark no series";
+            }
+        }
+    }
+
+    const QJsonArray images = html[QStringLiteral("images")].toArray();
+    ASSERT_EQ(images.size(), 1);
+    const QUrl src(images[0].toObject()[QStringLiteral("src")].toString());
+    EXPECT_EQ(src.scheme(), QStringLiteral("file"));
+    EXPECT_EQ(src.toLocalFile(), files.picture);
+    EXPECT_EQ(QFileInfo(files.picture).fileName(), QStringLiteral("_TempChart.Png"));
+    EXPECT_EQ(QImage(files.picture, "PNG").size(), QSize(300, 200));
+}
+
+TEST(ChartOutputs, SingleSeriesKindsMarkTheChartRowsSeries) {
+    const struct {
+        const char* name;
+        chart::Kind kind;
+        int chartRow;
+        int markedColumn; // 0: none
+    } cases[] = {
+        {"doughnut, chart row 2", chart::Kind::Doughnut, 2, 2},
+        {"pie, chart row 1", chart::Kind::Pie, 1, 1},
+        {"simple bars beyond the series", chart::Kind::SimpleBars, 5, 2},
+        {"multiple bars", chart::Kind::MultipleBars, 2, 0},
+    };
+    const chart::Data data = threeRowsTwoSeries();
+    for (const auto& c : cases) {
+        const QString html =
+            charts::chartsHtml(data, settingsOf(data, c.kind, c.chartRow), QStringLiteral("x.png"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.html"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html.toUtf8().replace("Windows-1250", "utf-8"));
+        f.close();
+        const QJsonArray rows = readBack("html", path)[QStringLiteral("tables")]
+                                    .toArray()[0]
+                                    .toObject()[QStringLiteral("rows")]
+                                    .toArray();
+        for (int r = 1; r < rows.size(); ++r)
+            for (int col = 1; col <= 2; ++col) {
+                const QString bg = rows[r]
+                                       .toArray()[col]
+                                       .toObject()[QStringLiteral("attrs")]
+                                       .toObject()[QStringLiteral("bgcolor")]
+                                       .toString();
+                EXPECT_EQ(bg, col == c.markedColumn ? QStringLiteral("#f3f0ff") : QString())
+                    << c.name << " row " << r << " column " << col;
+            }
+    }
+}
+
+TEST(ChartOutputs, PercentagesOfEachSeriesAndEmptyCellsForAZeroTotal) {
+    chart::Data data;
+    data.series = {{QStringLiteral("Chart1"), QStringLiteral("A"), {}, 5},
+                   {QStringLiteral("Chart2"), QStringLiteral("B"), {}, 5},
+                   {QStringLiteral("Chart3"), QStringLiteral("C"), {}, 5}};
+    data.rows = {row(QStringLiteral("x"), {20.0, 0.0, 1.0}, 0),
+                 row(QStringLiteral("y"), {60.0, 0.0, 2.0}, 0),
+                 row(QStringLiteral("z"), {std::nullopt, 0.0, std::nullopt}, 0)};
+    data.rows[0].values[2].decimals = 2;
+    data.rows[1].values[2].decimals = 2;
+    const charts::ExportTable table =
+        charts::percentages(charts::exportTable(data, charts::listingTotalsLegend(true)));
+    ASSERT_EQ(table.rows.size(), 4u);
+    EXPECT_EQ(table.rows[3].legend, QStringLiteral("RAZEM Zestawienie Procenty(%):"));
+    auto at = [&](int r, int s) { return table.rows[static_cast<size_t>(r)].number(s); };
+    EXPECT_EQ(at(0, 0), 25.0);
+    EXPECT_EQ(at(1, 0), 75.0);
+    EXPECT_FALSE(at(2, 0)) << "a null value has no share";
+    EXPECT_EQ(at(3, 0), 100.0);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_FALSE(at(r, 1)) << "a series totalling zero shows empty cells, row " << r;
+    EXPECT_EQ(at(0, 2), 33.33) << "rounded to the series' decimals";
+    EXPECT_EQ(at(1, 2), 66.67);
+}
+
+TEST(ChartOutputs, WorkbookOfFiveRowsWithTotalsInRowNineAndThePictureAtA12) {
+    chart::Data data;
+    data.series = {{QStringLiteral("Chart1"), QStringLiteral("PRZYPIS"), {}, 5},
+                   {QStringLiteral("Chart2"), QString(), {}, 7}};
+    for (int i = 1; i <= 5; ++i)
+        data.rows.push_back(row(QStringLiteral("Grupa %1").arg(i),
+                                {i * 1000.5, i == 3 ? std::nullopt : std::optional(1.0 * i)}));
+    const bool percent = false;
+    const charts::ExportTable table =
+        charts::exportTable(data, charts::listingTotalsLegend(percent));
+    const QString title =
+        charts::listingTitle(QStringLiteral("Za okres: 2010"), QStringLiteral("Firmy"), percent);
+    QTemporaryDir dir;
+    const QString path = charts::newWorkbookPath(dir.path());
+    charts::chartsWorkbook(table, title, QStringLiteral("Agenci"), picture()).save(path);
+    const QJsonObject book = readBack("xlsx", path);
+
+    EXPECT_EQ(book[QStringLiteral("sheets")].toArray(), QJsonArray{QStringLiteral("Arkusz1")});
+    const QJsonObject a1 = cell(book, QStringLiteral("A1"));
+    EXPECT_EQ(a1[QStringLiteral("value")].toString(),
+              QStringLiteral("Za okres: 2010/Firmy/Wartosciowo"));
+    EXPECT_TRUE(a1[QStringLiteral("bold")].toBool());
+    EXPECT_EQ(a1[QStringLiteral("size")].toDouble(), 10);
+    const QJsonObject row2 =
+        book[QStringLiteral("rowFonts")].toObject()[QStringLiteral("2")].toObject();
+    EXPECT_EQ(row2[QStringLiteral("size")].toDouble(), 10);
+    EXPECT_FALSE(row2[QStringLiteral("bold")].toBool());
+
+    const char* headings[][2] = {{"A3", "Agenci"}, {"B3", "PRZYPIS"}, {"C3", "-"}};
+    for (const auto& h : headings) {
+        const QJsonObject c = cell(book, QString::fromLatin1(h[0]));
+        EXPECT_EQ(c[QStringLiteral("value")].toString(), QString::fromLatin1(h[1]));
+        EXPECT_TRUE(c[QStringLiteral("bold")].toBool()) << h[0];
+        EXPECT_EQ(c[QStringLiteral("size")].toDouble(), 10) << h[0];
+    }
+    for (int i = 1; i <= 5; ++i) {
+        const QString r = QString::number(3 + i);
+        EXPECT_EQ(cell(book, u'A' + r)[QStringLiteral("value")].toString(),
+                  QStringLiteral("Grupa %1").arg(i));
+        EXPECT_EQ(cell(book, u'B' + r)[QStringLiteral("type")].toString(), QStringLiteral("n"));
+        EXPECT_EQ(cell(book, u'B' + r)[QStringLiteral("value")].toDouble(), i * 1000.5);
+    }
+    EXPECT_TRUE(cell(book, QStringLiteral("C6"))[QStringLiteral("value")].isNull())
+        << "a null value stays empty";
+    EXPECT_EQ(cell(book, QStringLiteral("A9"))[QStringLiteral("value")].toString(),
+              QStringLiteral("RAZEM Zestawienie Wartosciowo:"));
+    EXPECT_EQ(cell(book, QStringLiteral("B9"))[QStringLiteral("value")].toDouble(), 15007.5);
+    EXPECT_EQ(cell(book, QStringLiteral("C9"))[QStringLiteral("value")].toDouble(), 12.0);
+    for (const char* column : {"B", "C"}) {
+        for (int r = 3; r <= 11; ++r)
+            EXPECT_EQ(cell(book, QString::fromLatin1(column) +
+                                     QString::number(r))[QStringLiteral("format")]
+                          .toString(),
+                      QStringLiteral("#,##0.00"))
+                << column << r;
+        EXPECT_TRUE(cell(book, QString::fromLatin1(column) + QStringLiteral("12")).isEmpty())
+            << column;
+    }
+    EXPECT_EQ(cell(book, QStringLiteral("A4"))[QStringLiteral("format")].toString(),
+              QStringLiteral("General"));
+    const QJsonArray images = book[QStringLiteral("images")].toArray();
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].toObject()[QStringLiteral("anchor")].toString(), QStringLiteral("A12"));
+    EXPECT_NE(charts::newWorkbookPath(dir.path()), path)
+        << "the next workbook gets a name of its own";
+}
+
+TEST(ChartOutputs, WordDocumentHoldsTitlesPictureAndTheRoundedTable) {
+    const chart::Data data = threeRowsTwoSeries();
+    chart::Settings settings = settingsOf(data, chart::Kind::Doughnut);
+    QTemporaryDir dir;
+    const QString path = charts::writeWordDocument(
+        dir.path(), charts::chartsDocument(settings, data.rows, picture(400, 300)));
+    EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("charts.docx")));
+    const QJsonObject doc = readBack("docx", path);
+
+    EXPECT_EQ(doc[QStringLiteral("blocks")].toArray(), (QJsonArray{"p", "p", "p", "tbl", "p"}));
+    const QJsonArray paragraphs = doc[QStringLiteral("paragraphs")].toArray();
+    EXPECT_EQ(paragraphs[0].toObject()[QStringLiteral("text")].toString(), settings.title);
+    EXPECT_EQ(paragraphs[1].toObject()[QStringLiteral("text")].toString(), settings.subtitle);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(paragraphs[p].toObject()[QStringLiteral("alignment")].toString(),
+                  QStringLiteral("CENTER (1)"));
+    EXPECT_EQ(paragraphs[3].toObject()[QStringLiteral("text")].toString(), QString())
+        << "empty paragraph after the table";
+    EXPECT_EQ(doc[QStringLiteral("pictures")].toArray().size(), 1);
+
+    const QJsonArray tables = doc[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(
+        tables[0].toObject()[QStringLiteral("rows")].toArray(),
+        (QJsonArray{QJsonArray{"", "PRZYPIS", "-"}, QJsonArray{"Łódź - agent 01", "13", "1235"},
+                    QJsonArray{"Kraków", "0", ""}, QJsonArray{"Gdańsk", "100", "10"}}));
+
+    // Without a subtitle there is no paragraph for it.
+    settings.subtitle.clear();
+    const QString again = charts::writeWordDocument(
+        dir.path(), charts::chartsDocument(settings, data.rows, picture()));
+    EXPECT_EQ(again, path) << "the second export writes the same document file";
+    const QJsonObject second = readBack("docx", again);
+    EXPECT_EQ(second[QStringLiteral("blocks")].toArray(), (QJsonArray{"p", "p", "tbl", "p"}));
+}
+
+TEST(ChartOutputs, WordDocumentThatCannotBeReplacedGoesToANewNameSilently) {
+    QTemporaryDir dir;
+    // A folder in the document's place cannot be replaced, as a document held open elsewhere.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("charts.docx")));
+    const chart::Data data = threeRowsTwoSeries();
+    const QString path = charts::writeWordDocument(
+        dir.path(),
+        charts::chartsDocument(settingsOf(data, chart::Kind::Pie), data.rows, picture()));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("charts 2.docx"));
+    EXPECT_EQ(readBack("docx", path)[QStringLiteral("tables")].toArray().size(), 1);
+}
+
+TEST(ChartOutputs, OutputFolderIsTempWhenSetElseTheSystemsOwn) {
+    const QByteArray before = qgetenv("TEMP");
+    qputenv("TEMP", "/tmp/gdzies");
+    EXPECT_EQ(charts::outputFolder(), QStringLiteral("/tmp/gdzies"));
+    qunsetenv("TEMP");
+    EXPECT_EQ(charts::outputFolder(), QDir::tempPath());
+    if (!before.isEmpty())
+        qputenv("TEMP", before);
+}
