@@ -190,27 +190,37 @@ TEST(chart_setup, TheSeriesTableHoldsEachSeriesWhole) {
 }
 
 TEST(chart_setup, KindListsOfferTheirEntriesAtTheirCodes) {
-    const QStringList portfolio = charts::kindListEntries(charts::KindList::Portfolio);
-    ASSERT_EQ(portfolio.size(), 12);
-    for (int code : {1, 2, 3, 7})
-        EXPECT_TRUE(portfolio[code - 1].isEmpty()) << code;
-    EXPECT_EQ(portfolio[5], QStringLiteral("6 -Przestrzenny"));
-    EXPECT_EQ(portfolio[11], QStringLiteral("12 - Poziomy Kolum."));
-
-    const QStringList single = charts::kindListEntries(charts::KindList::SingleSeries);
-    ASSERT_EQ(single.size(), 14);
-    EXPECT_EQ(single[1], QStringLiteral("2 - Kolowy Trójwymiarowy"));
-    EXPECT_TRUE(single[2].isEmpty());
-    EXPECT_EQ(single[5], QStringLiteral("6 - Przestrzenny"));
-
-    const QStringList multi = charts::kindListEntries(charts::KindList::MultiSeries);
-    ASSERT_EQ(multi.size(), 14);
-    for (int code : {1, 2, 3, 7})
-        EXPECT_TRUE(multi[code - 1].isEmpty()) << code;
-    EXPECT_EQ(multi[13], QStringLiteral("14 -Poziomy Kolumn.nalozony"));
-    for (int code = 1; code <= 14; ++code) {
-        if (single[code - 1].isEmpty())
-            continue;
-        EXPECT_TRUE(single[code - 1].startsWith(QString::number(code) + QLatin1Char(' '))) << code;
-    }
+    const QString none;
+    const QStringList single = {"1 - Kolowy",
+                                "2 - Kolowy Trójwymiarowy",
+                                none,
+                                "4 - Punktowy",
+                                "5 - Wstegowy",
+                                "6 - Przestrzenny",
+                                "7 - Kolumnowy pojedynczy",
+                                "8 - Kolumnowy Wielokrotny",
+                                "9 - Kolumnowy nalozony",
+                                "10 - Przestrzenny nalozony",
+                                "11 - Kolumnowy 3D",
+                                "12 - Poziomy Kolumnowy",
+                                "13 - Poziomy Kolum.Wielokrotny",
+                                "14 -Poziomy Kolumn.nalozony"};
+    const QStringList portfolio = {none,
+                                   none,
+                                   none,
+                                   "4 - Punktowy",
+                                   "5 - Wstegowy",
+                                   "6 -Przestrzenny",
+                                   none,
+                                   "8 - Kolumnowy Wielokrotny",
+                                   "9 - Kolumnowy nalozony",
+                                   "10 - Przestrzenny nalozony",
+                                   "11 - Kolumnowy 3D",
+                                   "12 - Poziomy Kolum."};
+    const QStringList multi = portfolio.mid(0, 11) + QStringList{"12 - Poziomy Kolumnowy",
+                                                                 "13 - Poziomy Kolum.Wielokrotny",
+                                                                 "14 -Poziomy Kolumn.nalozony"};
+    EXPECT_EQ(charts::kindListEntries(charts::KindList::SingleSeries), single);
+    EXPECT_EQ(charts::kindListEntries(charts::KindList::Portfolio), portfolio);
+    EXPECT_EQ(charts::kindListEntries(charts::KindList::MultiSeries), multi);
 }

@@ -265,3 +265,23 @@ TEST(moja, AFaultInAHandlerIsShownAndTheWindowStaysOpen) {
         EXPECT_TRUE(w.moja->isVisible());
     }
 }
+
+TEST(moja, OpensOverASalesTableWithoutRows) {
+    const stats::PressResult pressed = agency().press(fixture::input(2, 1));
+    table::WorkTable empty = pressed.sales;
+    while (empty.rowCount() > 0)
+        empty.removeRow(0);
+    data::Program program;
+    ui::ScriptedDialogs dialogs;
+    charts::Moja moja(pressed.request, empty, program, dialogs);
+    moja.show();
+    const chart::Chart& c = moja.chartWidget()->chart();
+    EXPECT_TRUE(c.data().rows.empty());
+    EXPECT_FALSE(c.picture().isNull());
+    EXPECT_EQ(c.settings().title, QStringLiteral("Za okres: 01-01-2010-31-12-2010/Przypis"));
+    bool titleDrawn = false;
+    for (const auto& t : c.texts())
+        titleDrawn = titleDrawn || t.text.startsWith(QStringLiteral("Za okres: ")); // elided
+    EXPECT_TRUE(titleDrawn) << "the titles are drawn over an empty chart";
+    EXPECT_TRUE(moja.isVisible());
+}
