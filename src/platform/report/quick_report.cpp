@@ -21,6 +21,7 @@ namespace {
 constexpr double kCellPaddingPt = 3.0; // between columns
 constexpr double kMinColumnChars = 3.0;
 constexpr double kSmallestPoints = 8.0;
+const QMarginsF kMarginsMm(12, 12, 12, 12);
 
 // A cell's text broken into lines of its column's width: at word boundaries, inside a word
 // only when the word alone is too wide. Measured and drawn by the same layout.
@@ -49,11 +50,38 @@ private:
     double height_ = 0;
 };
 
-std::vector<double> fitWidths(const std::vector<double>& natural, double available) {
+// The width each column asks for: its widest cell or heading (at least three digits), plus
+// the space between columns.
+std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& columns,
+                                  const std::vector<QStringList>& rows, const QFont& font,
+                                  QPaintDevice* device, double pad) {
+    QFont bold = font;
+    bold.setBold(true);
+    QFontMetricsF fm(font, device);
+    QFontMetricsF bm(bold, device);
+    const double least = fm.horizontalAdvance(QLatin1Char('0')) * kMinColumnChars;
+    std::vector<double> natural(columns.size(), 0);
+    for (size_t c = 0; c < columns.size(); ++c)
+        natural[c] = std::max(bm.horizontalAdvance(columns[c].heading), least);
+    for (const auto& row : rows) {
+        const size_t n = std::min(columns.size(), static_cast<size_t>(row.size()));
+        for (size_t c = 0; c < n; ++c)
+            natural[c] = std::max(natural[c], fm.horizontalAdvance(row[static_cast<qsizetype>(c)]));
+    }
+    for (double& w : natural)
+        w += pad;
+    return natural;
+}
+
+double sum(const std::vector<double>& widths) {
     double total = 0;
-    for (double w : natural)
+    for (double w : widths)
         total += w;
-    if (total <= available || natural.empty())
+    return total;
+}
+
+std::vector<double> fitWidths(const std::vector<double>& natural, double available) {
+    if (sum(natural) <= available || natural.empty())
         return natural;
     std::vector<double> sorted = natural;
     std::sort(sorted.begin(), sorted.end());
@@ -120,8 +148,8 @@ QuickReport QuickReport::fromTable(const table::WorkTable& t) {
 
 QPageLayout QuickReport::pageLayout() const {
     return QPageLayout(QPageSize(QPageSize::A4),
-                       isWide() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+                       isWide() ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
+                       QPageLayout::Millimeter);
 }
 
 QFont QuickReport::font() const {
@@ -148,34 +176,12 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     l.pageHeight = device.height();
     const int n = columnCount();
 
-    auto naturalWidths = [&](const QFont& f) {
-        QFont bold = f;
-        bold.setBold(true);
-        QFontMetricsF fm(f, &device);
-        QFontMetricsF bm(bold, &device);
-        std::vector<double> natural(static_cast<size_t>(n), 0);
-        for (int c = 0; c < n; ++c) {
-            double w = std::max(bm.horizontalAdvance(columns_[static_cast<size_t>(c)].heading),
-                                fm.horizontalAdvance(QLatin1Char('0')) * kMinColumnChars);
-            for (const auto& row : rows_) {
-                if (c < row.size())
-                    w = std::max(w, fm.horizontalAdvance(row[c]));
-            }
-            natural[static_cast<size_t>(c)] = w + pad;
-        }
-        return natural;
-    };
     // A narrow report that does not fit tries smaller type, down to 8 points, before wrapping.
     QFont f = font();
-    std::vector<double> natural = naturalWidths(f);
-    while (!isWide() && f.pointSizeF() > kSmallestPoints) {
-        double total = 0;
-        for (double w : natural)
-            total += w;
-        if (total <= l.pageWidth)
-            break;
+    std::vector<double> natural = naturalWidths(columns_, rows_, f, &device, pad);
+    while (!isWide() && f.pointSizeF() > kSmallestPoints && sum(natural) > l.pageWidth) {
         f.setPointSizeF(f.pointSizeF() - 1);
-        natural = naturalWidths(f);
+        natural = naturalWidths(columns_, rows_, f, &device, pad);
     }
     l.font = f;
     QFont bold = f;
@@ -194,7 +200,9 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     }
 
     auto heightOf = [&](const QFontMetricsF& m, const QString& text, double width, bool right) {
-        if (text.isEmpty())
+        // Most cells fit their column on one line: no need to lay them out to know that.
+        if (text.isEmpty() ||
+            (m.horizontalAdvance(text) < width - pad - 1 && !text.contains(QLatin1Char('\n'))))
             return m.height();
         const QFont& font = &m == &bm ? bold : f;
         return std::max(m.height(), CellText(text, font, &device, width - pad, right).height());
@@ -233,51 +241,58 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     return l;
 }
 
-int QuickReport::render(QPagedPaintDevice& device) const {
-    device.setPageLayout(pageLayout());
-    const Layout l = layoutFor(device);
-    QPainter p;
-    if (!p.begin(&device))
-        return 0;
+void QuickReport::paintPage(QPainter& p, const Layout& l, int page, QPaintDevice& device) const {
+    const auto [first, end] = l.pages[static_cast<size_t>(page)];
     const QFont f = l.font;
     QFont bold = f;
     bold.setBold(true);
     const double pad = kCellPaddingPt * device.logicalDpiX() / 72.0;
     const int n = columnCount();
-    int pageNo = 0;
-    for (const auto& [first, end] : l.pages) {
-        if (pageNo > 0)
+    p.save();
+    p.setPen(Qt::black);
+    p.setFont(bold);
+    for (int c = 0; c < n; ++c) {
+        const auto& col = columns_[static_cast<size_t>(c)];
+        CellText(col.heading, bold, &device, l.width[static_cast<size_t>(c)] - pad, col.alignRight)
+            .draw(p, QPointF(l.x[static_cast<size_t>(c)], 0));
+    }
+    const double lineY = l.headingHeight - pad / 2;
+    p.drawLine(QPointF(0, lineY), QPointF(l.x.empty() ? 0 : l.x.back() + l.width.back(), lineY));
+    p.setFont(f);
+    double y = l.headingHeight;
+    for (int r = first; r < end; ++r) {
+        const QStringList& row = rows_[static_cast<size_t>(r)];
+        for (int c = 0; c < n && c < row.size(); ++c) {
+            if (row[c].isEmpty())
+                continue;
+            CellText(row[c], f, &device, l.width[static_cast<size_t>(c)] - pad,
+                     columns_[static_cast<size_t>(c)].alignRight)
+                .draw(p, QPointF(l.x[static_cast<size_t>(c)], y));
+        }
+        y += l.rowHeight[static_cast<size_t>(r)];
+    }
+    QRectF foot(0, l.pageHeight - l.footerHeight / 2, l.pageWidth, l.footerHeight / 2);
+    p.drawText(foot, Qt::AlignRight | Qt::AlignBottom,
+               QStringLiteral("Strona %1 z %2").arg(page + 1).arg(l.pages.size()));
+    p.restore();
+}
+
+int QuickReport::render(QPagedPaintDevice& device, int first, int last) const {
+    device.setPageLayout(pageLayout());
+    const Layout l = layoutFor(device);
+    const int count = static_cast<int>(l.pages.size());
+    const int from = std::clamp(first <= 0 ? 1 : first, 1, count);
+    const int to = std::clamp(last <= 0 ? count : last, from, count);
+    QPainter p;
+    if (!p.begin(&device))
+        return 0;
+    for (int page = from; page <= to; ++page) {
+        if (page > from)
             device.newPage();
-        ++pageNo;
-        p.setFont(bold);
-        for (int c = 0; c < n; ++c) {
-            const auto& col = columns_[static_cast<size_t>(c)];
-            CellText(col.heading, bold, &device, l.width[static_cast<size_t>(c)] - pad,
-                     col.alignRight)
-                .draw(p, QPointF(l.x[static_cast<size_t>(c)], 0));
-        }
-        const double lineY = l.headingHeight - pad / 2;
-        p.drawLine(QPointF(0, lineY),
-                   QPointF(l.x.empty() ? 0 : l.x.back() + l.width.back(), lineY));
-        p.setFont(f);
-        double y = l.headingHeight;
-        for (int r = first; r < end; ++r) {
-            const QStringList& row = rows_[static_cast<size_t>(r)];
-            for (int c = 0; c < n && c < row.size(); ++c) {
-                if (row[c].isEmpty())
-                    continue;
-                CellText(row[c], f, &device, l.width[static_cast<size_t>(c)] - pad,
-                         columns_[static_cast<size_t>(c)].alignRight)
-                    .draw(p, QPointF(l.x[static_cast<size_t>(c)], y));
-            }
-            y += l.rowHeight[static_cast<size_t>(r)];
-        }
-        QRectF foot(0, l.pageHeight - l.footerHeight / 2, l.pageWidth, l.footerHeight / 2);
-        p.drawText(foot, Qt::AlignRight | Qt::AlignBottom,
-                   QStringLiteral("Strona %1 z %2").arg(pageNo).arg(l.pages.size()));
+        paintPage(p, l, page - 1, device);
     }
     p.end();
-    return pageNo;
+    return to - from + 1;
 }
 
 bool QuickReport::writePdf(const QString& path, QString* error) const {

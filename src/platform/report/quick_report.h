@@ -10,6 +10,8 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 
 namespace report {
 
@@ -18,7 +20,8 @@ namespace report {
 // page numbers at the foot. Above ten columns the page is landscape A4 and the type
 // "Arial CE" (or the nearest the system has) at 8 points; otherwise portrait A4 and 10 points
 // (less, down to 8, when the columns would not fit).
-// It paints on any paged device: a PDF writer, or the printer of a print preview.
+// It paints on any paged device (a PDF writer, a printer), all pages at once or one page at a
+// time for a preview that paints only what is in view.
 class QuickReport {
 public:
     struct Column {
@@ -51,9 +54,15 @@ public:
     };
     Layout layoutFor(QPagedPaintDevice& device) const;
 
-    // Paints every page (a new page between them). Returns the number of pages, 0 when the
+    // Paints every page (a new page between them) or the pages first to last (1-based,
+    // 0 meaning the first or the last page). Returns the number of pages painted, 0 when the
     // device cannot be painted on.
-    int render(QPagedPaintDevice& device) const;
+    int render(QPagedPaintDevice& device, int first = 0, int last = 0) const;
+
+    // Paints one page (0-based) of a layout made for `device`, in the device's pixels with the
+    // painter's origin at the printable area's corner. The painter may be on another device
+    // (a preview scales it); `device` only measures the text.
+    void paintPage(QPainter& painter, const Layout& layout, int page, QPaintDevice& device) const;
 
     // Writes the report as a PDF file; false (and the reason) when the file cannot be written.
     bool writePdf(const QString& path, QString* error = nullptr) const;

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/report/quick_report.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QPixmap>
+#include <QPrinter>
+#include <map>
+
+class QLabel;
+
+namespace listings {
+
+// The pages of a quick report one under another, laid out for a printer as printing would;
+// only the pages in view are painted, so a long report opens at once.
+class ReportPageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    ReportPageView(const report::QuickReport& report, QWidget* parent = nullptr);
+
+    int pageCount() const { return static_cast<int>(layout_.pages.size()); }
+    // The page at the top of the view (0-based).
+    int currentPage() const;
+    void showPage(int page);
+    // 1 shows the paper in its real size; 0 fits the page's width into the view.
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
+    // The zoom in force, also while the page's width is fitted.
+    double effectiveZoom() const;
+    QSizeF pageSize() const; // on screen
+    // How many times a page has been painted since the view was made.
+    int pagePaints() const { return pagePaints_; }
+
+signals:
+    void currentPageChanged(int page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    double scale() const; // screen pixels per printer pixel
+    double pageTop(int page) const;
+    const QPixmap& pagePicture(int page);
+    void updateRange();
+
+    const report::QuickReport& report_;
+    QPrinter printer_;
+    report::QuickReport::Layout layout_;
+    QRectF paper_, printable_; // in printer pixels
+    double zoom_ = 0;
+    int pagePaints_ = 0;
+    std::map<int, QPixmap> pictures_;
+};
+
+// The print preview of a run's report: the pages, and a button that asks for a printer and
+// prints them all.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    ReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs,
+                  QWidget* parent = nullptr);
+
+    ReportPageView* pages() const { return view_; }
+    // The Print button: the printer dialog, then every page (or the chosen ones) printed.
+    void print();
+
+private:
+    void showCurrentPage(int page);
+
+    const report::QuickReport& report_;
+    ui::Dialogs& dialogs_;
+    ReportPageView* view_;
+    QLabel* pageLabel_;
+};
+
+// Shows the report in the preview and waits until the user closes it.
+void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent);
+
+} // namespace listings
