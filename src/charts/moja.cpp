@@ -4,10 +4,11 @@
 #include "charts/click_report.h"
 #include "charts/sales_rows.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -125,10 +126,9 @@ Moja::Moja(const stats::StatRequest& request, const table::WorkTable& sales, dat
     layout->addWidget(chart, 1);
     layout->addWidget(sideWidget);
 
-    // Esc closes the window whichever control has the focus.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QDialog::reject);
+    // Esc closes the window whichever control has the focus, also one that takes Esc for
+    // itself (a grid's cell editor): the key is caught before it reaches the control.
+    qApp->installEventFilter(this);
 
     connect(chart, &chart::ChartWidget::shapeReleased, this,
             [this](const chart::Hit& hit, Qt::MouseButton) {
@@ -172,6 +172,19 @@ void Moja::focusChartKindList() {
     QWidget* list =
         page(QStringLiteral("p_Style"))->findChild<QWidget*>(QStringLiteral("cmbChartType"));
     (list ? list : session_.chart)->setFocus(Qt::OtherFocusReason);
+}
+
+bool Moja::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride || !isVisible())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !widget ||
+        widget->window() != this)
+        return false;
+    event->accept();
+    reject();
+    return true;
 }
 
 void Moja::showEvent(QShowEvent* event) {

@@ -38,6 +38,7 @@ public:
     void focusChartKindList();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -159,27 +160,46 @@ TEST(moja, TheBackButtonClosesTheWindow) {
 }
 
 TEST(moja, EscClosesTheWindowWhicheverControlHasTheFocus) {
-    enum class Focus { Chart, SpinBox, ComboBox, Button };
-    for (Focus focus : {Focus::Chart, Focus::SpinBox, Focus::ComboBox, Focus::Button}) {
+    enum class Focus { Chart, SpinBox, ComboBox, Button, CellEditor };
+    for (Focus focus :
+         {Focus::Chart, Focus::SpinBox, Focus::ComboBox, Focus::Button, Focus::CellEditor}) {
         SCOPED_TRACE(static_cast<int>(focus));
         Window w(fixture::input(2, 1));
-        // Stand-ins for the Style tab's controls.
+        // Stand-ins for the tabs' controls; a grid's cell editor takes Esc for itself.
         QWidget* style = w.moja->page(QStringLiteral("p_Style"));
         auto* layout = new QVBoxLayout(style);
         auto* spin = new QSpinBox(style);
         auto* combo = new QComboBox(style);
         combo->setObjectName(QStringLiteral("cmbChartType"));
         combo->addItems({QStringLiteral("1 - Kolowy"), QStringLiteral("2 - Kolowy Trójwymiarowy")});
+        auto* grid = new QTableWidget(1, 1, style);
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("PRZYPIS")));
         layout->addWidget(spin);
         layout->addWidget(combo);
+        layout->addWidget(grid);
         w.show();
         EXPECT_EQ(QApplication::focusWidget(), combo) << "the chart-kind list has the focus";
-        QWidget* target =
-            focus == Focus::Chart     ? static_cast<QWidget*>(w.moja->chartWidget())
-            : focus == Focus::SpinBox ? static_cast<QWidget*>(spin)
-            : focus == Focus::ComboBox
-                ? static_cast<QWidget*>(combo)
-                : static_cast<QWidget*>(w.moja->outputButton(QStringLiteral("Command6")));
+        QWidget* target = nullptr;
+        switch (focus) {
+        case Focus::Chart:
+            target = w.moja->chartWidget();
+            break;
+        case Focus::SpinBox:
+            target = spin;
+            break;
+        case Focus::ComboBox:
+            target = combo;
+            break;
+        case Focus::Button:
+            target = w.moja->outputButton(QStringLiteral("Command6"));
+            break;
+        case Focus::CellEditor:
+            grid->setFocus();
+            grid->editItem(grid->item(0, 0));
+            target = QApplication::focusWidget();
+            ASSERT_NE(target, grid) << "the cell is being edited";
+            break;
+        }
         target->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), target);
         QTest::keyClick(target, Qt::Key_Escape);
