@@ -114,6 +114,20 @@ Moja::Moja(const stats::StatRequest& request, const table::WorkTable& sales, dat
     back->setToolTip(QStringLiteral("Powrót"));
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
 
+    outputs_ = std::make_unique<OutputActions>(session_, desktopOpener_);
+    const std::pair<const char*, void (OutputActions::*)()> outputs[] = {
+        {"Command6", &OutputActions::htmlReport},       {"Command7", &OutputActions::wordDocument},
+        {"Command5", &OutputActions::copyToClipboard},  {"CmdSave", &OutputActions::savePicture},
+        {"Command9", &OutputActions::tableAndWorkbook}, {"Command11", &OutputActions::print},
+    };
+    for (const auto& [name, action] : outputs) {
+        const QString routine = QLatin1String(name) + QStringLiteral(".Click");
+        connect(outputButton(QLatin1String(name)), &QPushButton::clicked, this,
+                [this, routine, action = action] {
+                    session_.guarded(routine, [&] { (outputs_.get()->*action)(); });
+                });
+    }
+
     auto* side = new QVBoxLayout;
     side->addWidget(tabs_, 1);
     side->addLayout(buttonColumn);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "charts/chart_session.h"
+#include "charts/output_actions.h"
+#include "platform/ui/widgets/desktop_opener.h"
 
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 class QPushButton;
@@ -32,6 +35,8 @@ public:
     // Command11, Command8 (back, which closes the window).
     const std::vector<QPushButton*>& outputButtons() const { return buttons_; }
     QPushButton* outputButton(const QString& name) const;
+    // What the output buttons do; files are opened by the desktop unless a test sets an opener.
+    OutputActions& outputs() { return *outputs_; }
 
     // Gives the focus to the chart-kind list cmbChartType of the Style tab, or to the chart
     // while the tab has no such list.
@@ -47,6 +52,8 @@ private:
     ChartSession session_;
     QTabWidget* tabs_ = nullptr;
     std::vector<QPushButton*> buttons_;
+    ui::DesktopOpener desktopOpener_;
+    std::unique_ptr<OutputActions> outputs_;
     bool shown_ = false;
 };
 

@@ -1,0 +1,165 @@
+#include "charts/output_actions.h"
+
+#include "charts/chart_outputs.h"
+#include "charts/sales_rows.h"
+#include "charts/table_window.h"
+#include "platform/chart/picture_file.h"
+#include "platform/core/user_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace charts {
+
+namespace {
+
+const QString kUwaga = QStringLiteral("UWAGA");
+
+// The status window stays only while the workbook is written, also when writing fails.
+class StatusShown {
+public:
+    StatusShown(ui::Dialogs& dialogs, const QString& text) : dialogs_(dialogs) {
+        dialogs_.showStatus(text);
+    }
+    ~StatusShown() { dialogs_.clearStatus(); }
+    StatusShown(const StatusShown&) = delete;
+    StatusShown& operator=(const StatusShown&) = delete;
+
+private:
+    ui::Dialogs& dialogs_;
+};
+
+} // namespace
+
+const QStringList& pictureTypes() {
+    static const QStringList types{QStringLiteral("Bmp (*.bmp)"), QStringLiteral("Jpg (*.jpg)"),
+                                   QStringLiteral("Gif (*.gif)"), QStringLiteral("Png (*.png)"),
+                                   QStringLiteral("Tif (*.tif)"), QStringLiteral("Emf (*.emf)")};
+    return types;
+}
+
+QString pictureExtension(int typeIndex) {
+    static const char* extensions[] = {"bmp", "jpg", "gif", "png", "tif", "emf"};
+    return QString::fromLatin1(extensions[std::clamp(typeIndex, 0, 5)]);
+}
+
+QRect fittedRect(QSize picture, QRect page) {
+    if (picture.isEmpty() || page.isEmpty())
+        return {};
+    const QSize size = picture.scaled(page.size(), Qt::KeepAspectRatio);
+    return QRect(page.x() + (page.width() - size.width()) / 2,
+                 page.y() + (page.height() - size.height()) / 2, size.width(), size.height());
+}
+
+OutputActions::OutputActions(ChartSession& session, ui::FileOpener& opener)
+    : session_(session), opener_(&opener) {
+    showTable = [this](const TableView& view) {
+        TableWindow window(view, session_.chart ? session_.chart->window() : nullptr);
+        window.exec();
+    };
+}
+
+void OutputActions::open(const QString& path) {
+    if (!opener_->open(path))
+        session_.dialogs.message(
+            {QStringLiteral("Nie znaleziono programu, który otworzy plik %1.\t")
+                 .arg(QDir::toNativeSeparators(path)),
+             QStringLiteral("Uwaga"), ui::Icon::Exclamation, ui::Buttons::Ok});
+}
+
+void OutputActions::htmlReport() {
+    const chart::Chart& c = session_.chart->chart();
+    open(writeHtmlReport(outputFolder(), c.data(), c.settings(), c.picture()).page);
+}
+
+void OutputActions::wordDocument() {
+    const chart::Chart& c = session_.chart->chart();
+    const auto rows = chartRows(session_.sales, c.settings());
+    open(writeWordDocument(outputFolder(), chartsDocument(c.settings(), rows, c.picture())));
+}
+
+void OutputActions::copyToClipboard() {
+    chart::copyToClipboard(session_.chart->chart().picture());
+}
+
+void OutputActions::savePicture() {
+    ui::SaveFileRequest request;
+    request.title = kPictureDialogTitle;
+    request.folder = session_.program.mypath;
+    request.types = pictureTypes();
+    const auto answer = session_.dialogs.chooseSaveFile(request);
+    if (!answer)
+        return;
+    QString path = answer->path;
+    // A name typed without an extension gets the one of the type chosen in the list.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u'.' + pictureExtension(answer->typeIndex);
+    QString error;
+    if (!chart::writePicture(session_.chart->chart().picture(), path, &error))
+        throw UserError(error);
+}
+
+void OutputActions::tableAndWorkbook() {
+    ui::Message question;
+    question.text = QStringLiteral("Dane pokazać:\t\nWartosciowo - TAK\t\nProcentowo  - NIE\t\n");
+    question.title = kUwaga;
+    question.icon = ui::Icon::Question;
+    question.buttons = ui::Buttons::YesNoCancel;
+    const ui::Answer choice = session_.dialogs.message(question);
+    if (choice != ui::Answer::Yes && choice != ui::Answer::No)
+        return;
+    const bool percent = choice == ui::Answer::No;
+
+    const chart::Chart& c = session_.chart->chart();
+    TableView view;
+    view.table = exportTable(c.data(), listingTotalsLegend(percent));
+    if (percent)
+        view.table = percentages(std::move(view.table));
+    view.title = listingTitle(c.settings().title, c.settings().subtitle, percent);
+    view.cot = session_.setup.cot;
+    showTable(view);
+
+    if (session_.dialogs.message({QStringLiteral("Wyeksportować dane do EXCEL???\t"), kUwaga,
+                                  ui::Icon::Question, ui::Buttons::YesNo}) != ui::Answer::Yes)
+        return;
+    QString path;
+    {
+        const StatusShown wait(session_.dialogs, kExcelWait);
+        const QString folder = outputFolder();
+        QDir().mkpath(folder);
+        path = newWorkbookPath(folder);
+        chartsWorkbook(view.table, view.title, view.cot, c.picture()).save(path);
+    }
+    open(path);
+}
+
+void OutputActions::print() {
+    const auto choice = session_.dialogs.choosePrinter(QStringLiteral("Drukuj wykres"));
+    if (!choice)
+        return;
+    // A printer of its own for this printout: the program's default printer stays as it was.
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choice->outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(choice->outputFile);
+    } else {
+        printer.setPrinterName(choice->printerName);
+    }
+    printer.setCopyCount(std::max(choice->copies, 1));
+    printer.setPageOrientation(choice->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(session_.chart->chart().settings().title);
+    const QImage& image = session_.chart->chart().picture();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw UserError(
+            QStringLiteral("Nie można drukować na drukarce %1.\t")
+                .arg(choice->outputFile.isEmpty() ? choice->printerName : choice->outputFile));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(fittedRect(image.size(), painter.viewport()), image);
+    painter.end();
+}
+
+} // namespace charts

@@ -1,0 +1,267 @@
+// The chart window's output buttons, pressed on a real chart with scripted dialogs and a
+// recording opener; the files they write are read back by independent readers.
+#include "chart_cases.h"
+#include "charts/moja.h"
+#include "charts/table_window.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "read_back.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace chartcases;
+using testing_read_back::readBack;
+
+namespace {
+
+// TEMP names a fresh folder for the test's outputs.
+class TempFolder {
+public:
+    TempFolder() : before_(qgetenv("TEMP")) { qputenv("TEMP", dir_.path().toLocal8Bit()); }
+    ~TempFolder() {
+        if (before_.isEmpty())
+            qunsetenv("TEMP");
+        else
+            qputenv("TEMP", before_);
+    }
+    QString path(const QString& name = {}) const {
+        return name.isEmpty() ? dir_.path() : dir_.filePath(name);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray before_;
+};
+
+struct Window {
+    explicit Window(const stats::PressInput& input) : pressed(agency().press(input)) {
+        program.mypath = temp.path() + u'/';
+        moja = std::make_unique<charts::Moja>(pressed.request, pressed.sales, program, dialogs);
+        moja->outputs().setOpener(opener);
+        moja->outputs().showTable = [this](const charts::TableView& view) {
+            shown.push_back(view);
+        };
+        dialogs.clear();
+    }
+    void press(const char* name) { moja->outputButton(QLatin1String(name))->click(); }
+    const chart::Chart& chart() const { return moja->chartWidget()->chart(); }
+    std::vector<ui::Message> messages() const { return dialogs.messages(); }
+
+    TempFolder temp;
+    stats::PressResult pressed;
+    data::Program program;
+    ui::ScriptedDialogs dialogs;
+    ui::RecordingOpener opener;
+    std::vector<charts::TableView> shown;
+    std::unique_ptr<charts::Moja> moja;
+};
+
+const QString kFirstQuestion =
+    QStringLiteral("Dane pokazać:\t\nWartosciowo - TAK\t\nProcentowo  - NIE\t\n");
+
+} // namespace
+
+TEST(OutputButtons, CancellingTheFirstQuestionShowsNoTableWindow) {
+    Window w(fixture::input(2, 1));
+    w.dialogs.answerNext(ui::Answer::Cancel);
+    w.press("Command9");
+    ASSERT_EQ(w.messages().size(), 1u);
+    const ui::Message q = w.messages()[0];
+    EXPECT_EQ(q.text, kFirstQuestion);
+    EXPECT_EQ(q.title, QStringLiteral("UWAGA"));
+    EXPECT_EQ(q.icon, ui::Icon::Question);
+    EXPECT_EQ(q.buttons, ui::Buttons::YesNoCancel);
+    EXPECT_TRUE(w.shown.empty());
+    EXPECT_TRUE(w.opener.opened().empty());
+}
+
+TEST(OutputButtons, ValuesGoToTheTableWindowAndTheWorkbookWhileTheWaitMessageShows) {
+    Window w(fixture::input(2, 3)); // agents, premium and collections: two series
+    w.dialogs.answerNext(ui::Answer::Yes);
+    w.dialogs.answerNext(ui::Answer::Yes);
+    w.press("Command9");
+
+    const chart::Settings& s = w.chart().settings();
+    ASSERT_EQ(w.shown.size(), 1u);
+    const charts::TableView& view = w.shown[0];
+    EXPECT_EQ(view.title, s.title + u'/' + s.subtitle + QStringLiteral("/Wartosciowo"));
+    EXPECT_EQ(view.cot, QStringLiteral("Agenci"));
+    ASSERT_EQ(view.table.rows.size(), w.chart().data().rows.size() + 1);
+    EXPECT_EQ(view.table.rows.back().legend, QStringLiteral("RAZEM Zestawienie Wartosciowo:"));
+
+    ASSERT_EQ(w.messages().size(), 2u);
+    EXPECT_EQ(w.messages()[1].text, QStringLiteral("Wyeksportować dane do EXCEL???\t"));
+    EXPECT_EQ(w.messages()[1].buttons, ui::Buttons::YesNo);
+    std::vector<ui::ScriptedDialogs::Event::Kind> kinds;
+    for (const auto& e : w.dialogs.events())
+        kinds.push_back(e.kind);
+    using K = ui::ScriptedDialogs::Event::Kind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::Message, K::Message, K::Status, K::ClearStatus}));
+    EXPECT_EQ(w.dialogs.events()[2].status, charts::kExcelWait);
+
+    ASSERT_EQ(w.opener.opened().size(), 1u);
+    const QString book = w.opener.opened()[0];
+    EXPECT_EQ(QFileInfo(book).absolutePath(), w.temp.path());
+    EXPECT_TRUE(book.endsWith(QStringLiteral(".xlsx")));
+    const QJsonObject read = readBack("xlsx", book);
+    const QJsonObject cells = read[QStringLiteral("cells")].toObject();
+    EXPECT_EQ(cells[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString(),
+              view.title);
+    EXPECT_EQ(cells[QStringLiteral("B3")].toObject()[QStringLiteral("value")].toString(),
+              QStringLiteral("PRZYPIS"));
+    EXPECT_EQ(cells[QStringLiteral("C3")].toObject()[QStringLiteral("value")].toString(),
+              QStringLiteral("INKASO"));
+    const QString totals = QString::number(3 + static_cast<int>(view.table.rows.size()));
+    EXPECT_EQ(cells[u'B' + totals].toObject()[QStringLiteral("value")].toDouble(),
+              *view.table.rows.back().number(0));
+    EXPECT_EQ(read[QStringLiteral("images")].toArray().size(), 1);
+}
+
+TEST(OutputButtons, PercentagesWithoutTheWorkbook) {
+    Window w(fixture::input(2, 1));
+    w.dialogs.answerNext(ui::Answer::No);
+    w.dialogs.answerNext(ui::Answer::No);
+    w.press("Command9");
+    ASSERT_EQ(w.shown.size(), 1u);
+    const auto& rows = w.shown[0].table.rows;
+    EXPECT_TRUE(w.shown[0].title.endsWith(QStringLiteral("/Procentowo")));
+    EXPECT_EQ(rows.back().legend, QStringLiteral("RAZEM Zestawienie Procenty(%):"));
+    EXPECT_EQ(rows.back().number(0), 100.0);
+    double sum = 0;
+    for (size_t r = 0; r + 1 < rows.size(); ++r)
+        sum += rows[r].number(0).value_or(0);
+    EXPECT_NEAR(sum, 100.0, 0.01 * static_cast<double>(rows.size()));
+    EXPECT_TRUE(w.opener.opened().empty());
+    EXPECT_FALSE(w.dialogs.status());
+}
+
+TEST(OutputButtons, HtmlReportAndWordDocumentGoToTheTemporaryFolderAndOpen) {
+    Window w(fixture::input(2, 1));
+    w.press("Command6");
+    w.press("Command7");
+    w.press("Command7");
+    EXPECT_TRUE(w.messages().empty()) << w.messages()[0].text.toStdString();
+    const std::vector<QString> expected{w.temp.path(QStringLiteral("Charts.html")),
+                                        w.temp.path(QStringLiteral("charts.docx")),
+                                        w.temp.path(QStringLiteral("charts.docx"))};
+    EXPECT_EQ(w.opener.opened(), expected);
+    EXPECT_EQ(QImage(w.temp.path(QStringLiteral("_TempChart.Png"))).size(),
+              w.chart().picture().size());
+    const QJsonObject html = readBack("html", expected[0]);
+    EXPECT_EQ(html[QStringLiteral("tables")]
+                  .toArray()[0]
+                  .toObject()[QStringLiteral("rows")]
+                  .toArray()
+                  .size(),
+              static_cast<qsizetype>(w.chart().data().rows.size() + 2));
+    const QJsonObject doc = readBack("docx", expected[1]);
+    EXPECT_EQ(doc[QStringLiteral("paragraphs")]
+                  .toArray()[0]
+                  .toObject()[QStringLiteral("text")]
+                  .toString(),
+              w.chart().settings().title);
+}
+
+TEST(OutputButtons, PictureFileInTheFormatChosen) {
+    Window w(fixture::input(2, 1));
+    w.dialogs.answerSaveFileNext(std::nullopt);
+    w.press("CmdSave");
+    w.dialogs.answerSaveFileNext(ui::SaveFileAnswer{w.temp.path(QStringLiteral("wykres")), 3});
+    w.press("CmdSave");
+    w.dialogs.answerSaveFileNext(ui::SaveFileAnswer{w.temp.path(QStringLiteral("wykres.JPG")), 3});
+    w.press("CmdSave");
+
+    const auto requests = w.dialogs.saveFileRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].title, QStringLiteral("Zapisz obraz jako..."));
+    EXPECT_TRUE(requests[0].proposedName.isEmpty());
+    EXPECT_EQ(requests[0].folder, w.program.mypath);
+    EXPECT_EQ(requests[0].types, (QStringList{"Bmp (*.bmp)", "Jpg (*.jpg)", "Gif (*.gif)",
+                                              "Png (*.png)", "Tif (*.tif)", "Emf (*.emf)"}));
+    EXPECT_TRUE(w.messages().empty());
+    QFile png(w.temp.path(QStringLiteral("wykres.png")));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(png.read(8).startsWith("\x89PNG"));
+    QFile jpg(w.temp.path(QStringLiteral("wykres.JPG")));
+    ASSERT_TRUE(jpg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(jpg.read(3).startsWith("\xFF\xD8\xFF"))
+        << "the extension decides, not the type in the list";
+}
+
+TEST(OutputButtons, PrintoutOnTheChosenPrinterAndNothingWhenCancelled) {
+    Window w(fixture::input(2, 1));
+    w.dialogs.answerPrinterNext(std::nullopt);
+    w.press("Command11");
+    ui::PrinterChoice choice;
+    choice.outputFile = w.temp.path(QStringLiteral("wydruk.pdf"));
+    w.dialogs.answerPrinterNext(choice);
+    w.press("Command11");
+    EXPECT_TRUE(w.messages().empty());
+    QFile pdf(choice.outputFile);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    EXPECT_EQ(QDir(w.temp.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(OutputButtons, ClipboardHoldsThePicture) {
+    Window w(fixture::input(2, 1));
+    QApplication::clipboard()->clear();
+    w.press("Command5");
+    EXPECT_EQ(QApplication::clipboard()->image().size(), w.chart().picture().size());
+}
+
+TEST(OutputButtons, PictureFitsThePageKeepingItsProportions) {
+    const struct {
+        QSize picture;
+        QRect page;
+        QRect fitted;
+    } cases[] = {
+        {{800, 600}, {0, 0, 400, 600}, {0, 150, 400, 300}},
+        {{800, 600}, {10, 10, 1600, 600}, {410, 10, 800, 600}},
+        {{100, 100}, {0, 0, 300, 200}, {50, 0, 200, 200}},
+        {{0, 0}, {0, 0, 300, 200}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(charts::fittedRect(c.picture, c.page), c.fitted)
+            << c.picture.width() << "x" << c.picture.height();
+}
+
+TEST(OutputButtons, TableWindowIsReadOnlyWithTheListingTitle) {
+    charts::TableView view;
+    view.title = QStringLiteral("Za okres: 2010/Firmy/Procentowo");
+    view.cot = QStringLiteral("Firmy ubezp.");
+    view.table.seriesLegends = {QStringLiteral("PRZYPIS"), QString()};
+    chart::Row a;
+    a.legend = QStringLiteral("PZU");
+    a.values = {{25.0, 2}, {std::nullopt, 2}};
+    chart::Row total;
+    total.legend = QStringLiteral("RAZEM Zestawienie Procenty(%):");
+    total.values = {{100.0, 2}, {std::nullopt, 2}};
+    view.table.rows = {a, total};
+
+    charts::TableWindow window(view);
+    EXPECT_EQ(window.windowTitle(), view.title);
+    QTableWidget* grid = window.grid();
+    EXPECT_EQ(grid->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(grid->font().pointSize(), 10);
+    EXPECT_TRUE(grid->font().bold());
+    ASSERT_EQ(grid->columnCount(), 3);
+    ASSERT_EQ(grid->rowCount(), 2);
+    const QStringList headings{QStringLiteral("Firmy ubezp."), QStringLiteral("PRZYPIS"),
+                               QStringLiteral("-")};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headings[c]);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("25,00"));
+    EXPECT_EQ(grid->item(0, 2)->text(), QString())
+        << "a series without a total shows an empty cell";
+    EXPECT_EQ(grid->item(1, 0)->text(), total.legend);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+}
