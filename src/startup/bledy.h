@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/ui/dialogs.h"
+
 #include <QString>
+#include <functional>
+#include <source_location>
 
 namespace startup {
 
@@ -11,5 +15,18 @@ QString bledyText(int merror, const QString& mess, const QString& mess1, const Q
                   int mlineno);
 
 inline const QString kBledyTitle = QStringLiteral("Błąd");
+
+// The error report's box: stop icon, one OK button, title "Błąd".
+ui::Message bledyMessage(int merror, const QString& mess, const QString& mprog, int mlineno);
+
+// The fault number the error report shows for a fault that is no UserError.
+inline constexpr int kUnexpectedFault = 1;
+
+// Runs one handler of a window. A UserError shows its message (stop icon, "Błąd"); any other
+// fault the error report, naming `routine` and the line the handler was run from. Returns
+// true when the handler ran to its end.
+bool reportFaults(ui::Dialogs& dialogs, const QString& routine,
+                  const std::function<void()>& handler,
+                  std::source_location where = std::source_location::current());
 
 } // namespace startup

@@ -1,0 +1,432 @@
+#include "stats/windows/wyjscie2.h"
+
+#include "charts/moja.h"
+#include "classes/date_box.h"
+#include "classes/generuj.h"
+#include "platform/ui/caption.h"
+#include "startup/bledy.h"
+#include "stats/stat_error.h"
+#include "stats/windows/zest_slo2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace stats {
+
+namespace {
+
+const QColor kFocusCaption(163, 7, 31);
+
+template <typename W, typename... Args>
+W* named(const char* name, Args&&... args) {
+    auto* w = new W(std::forward<Args>(args)...);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLabel* label(const char* name, const QString& text) {
+    return named<QLabel>(name, text);
+}
+
+QLabel* frameCaption(const char* name, const QString& text) {
+    auto* l = label(name, text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QPlainTextEdit* box(const char* name) {
+    auto* e = named<QPlainTextEdit>(name);
+    e->setReadOnly(true);
+    e->setFixedHeight(58);
+    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+// The picture of "Twórz wykresy": three bars on an axis.
+QIcon chartIcon() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(3, 29, 29, 29);
+    p.drawLine(3, 3, 3, 29);
+    const QColor colors[] = {QColor(64, 64, 255), QColor(220, 40, 40), QColor(40, 160, 60)};
+    const int heights[] = {12, 22, 16};
+    for (int i = 0; i < 3; ++i)
+        p.fillRect(7 + i * 8, 29 - heights[i], 6, heights[i], colors[i]);
+    return QIcon(pm);
+}
+
+// The options of one group, each a radio button named Option1, Option2, ...
+QWidget* optionGroup(const char* name, const QStringList& captions, QRadioButton** buttons) {
+    auto* group = named<QWidget>(name);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(2);
+    for (int i = 0; i < captions.size(); ++i) {
+        buttons[i] = new QRadioButton(captions[i], group);
+        buttons[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        layout->addWidget(buttons[i]);
+    }
+    return group;
+}
+
+QFrame* frame() {
+    auto* f = new QFrame;
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setFrameShadow(QFrame::Raised);
+    return f;
+}
+
+} // namespace
+
+Wyjscie2::Wyjscie2(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      program_(program), dialogs_(dialogs),
+      sources_(std::make_unique<AgencySources>(AgencySources::open(program.xdane))),
+      state_(makeSelectionLists(sources_->tub, sources_->rodz, sources_->agen,
+                                program.environment->sharedCollation())) {
+    setObjectName(QStringLiteral("wyjscie2"));
+    setWindowTitle(kCaption);
+    build();
+    wire();
+    showChart_ = [this](const PressResult& result) {
+        charts::Moja moja(result.request, result.sales, program_, dialogs_, this);
+        moja.exec();
+    };
+    program_.taforma = this;
+    refresh();
+    xod1_->setFocus(Qt::OtherFocusReason);
+}
+
+Wyjscie2::~Wyjscie2() = default;
+
+void Wyjscie2::build() {
+    command4_ = named<QPushButton>("Command4", ui::accessKeyCaption(QStringLiteral("\\<Firma/y")));
+    command5_ = named<QPushButton>("Command5", ui::accessKeyCaption(QStringLiteral("\\<Rodzaj/e")));
+    command6_ = named<QPushButton>("Command6", ui::accessKeyCaption(QStringLiteral("\\<Agent/ci")));
+    edit1_ = box("Edit1");
+    edit2_ = box("Edit2");
+    edit3_ = box("Edit3");
+    xod1_ = named<classes::DateBox>("xod1", dialogs_);
+    xdo1_ = named<classes::DateBox>("xdo1", dialogs_);
+    po1_ = named<classes::DateBox>("po1", dialogs_);
+    po2_ = named<classes::DateBox>("po2", dialogs_);
+    label5_ = label("Label5", QStringLiteral("DO :"));
+    label6_ = label("Label6", QStringLiteral("Okresów do porównania"));
+
+    auto* criteria = frame();
+    auto* cg = new QGridLayout(criteria);
+    cg->addWidget(frameCaption("Label1", QStringLiteral(" Kryteria wyboru ")), 0, 0, 1, 3);
+    const std::tuple<QLabel*, QPushButton*, QPlainTextEdit*> rows[] = {
+        {label("Label3", QStringLiteral(" Wybierz Firmę/Firmy ")), command4_, edit1_},
+        {label("Label4", QStringLiteral(" Podaj rodzaj/e ubezpieczenia")), command5_, edit2_},
+        {label("Label2", QStringLiteral(" Podaj  Agenta/ów ")), command6_, edit3_},
+    };
+    int r = 1;
+    for (const auto& [l, b, e] : rows) {
+        b->setMinimumWidth(96);
+        cg->addWidget(l, r, 0);
+        cg->addWidget(b, r, 1, Qt::AlignTop);
+        cg->addWidget(e, r, 2);
+        ++r;
+    }
+    auto* dates = new QGridLayout;
+    dates->addWidget(label("Label8", QStringLiteral(" Podaj zakres dat:")), 0, 0);
+    dates->addWidget(label("Label15", QStringLiteral("OD :")), 0, 1, Qt::AlignRight);
+    dates->addWidget(xod1_, 0, 2);
+    dates->addWidget(label("Label20", QStringLiteral("DO :")), 0, 3, Qt::AlignRight);
+    dates->addWidget(xdo1_, 0, 4);
+    dates->addWidget(label6_, 1, 0, 1, 2, Qt::AlignRight);
+    dates->addWidget(po1_, 1, 2);
+    dates->addWidget(label5_, 1, 3, Qt::AlignRight);
+    dates->addWidget(po2_, 1, 4);
+    dates->setColumnStretch(5, 1);
+    for (auto* d : {xod1_, xdo1_, po1_, po2_})
+        d->setFixedWidth(96);
+    cg->addLayout(dates, r, 0, 1, 3);
+    cg->setColumnStretch(2, 1);
+
+    auto* options = frame();
+    auto* og = new QGridLayout(options);
+    og->addWidget(frameCaption("Label7", QStringLiteral(" Opcje wykresów (co uwzględniać ")), 0, 0,
+                  1, 2);
+    og->addWidget(optionGroup("Optiongroup1",
+                              {QStringLiteral("w robiciu na Rodzaje ubezp."),
+                               QStringLiteral("w rozbiciu na Agentów"),
+                               QStringLiteral("w rozbiciu na Firmy ubezp.")},
+                              grouping_),
+                  1, 0);
+    og->addWidget(optionGroup("Optiongroup2",
+                              {QStringLiteral("Przypis"), QStringLiteral("Ilość polis"),
+                               QStringLiteral("Przypis i Inkaso"), QStringLiteral("Inkaso")},
+                              measure_),
+                  1, 1);
+    auto* split = new QHBoxLayout;
+    check1_ = named<QCheckBox>("Check1", QStringLiteral("Struktura sprzedaży "));
+    split->addWidget(check1_);
+    split->addWidget(label("Label9", QStringLiteral("(portfel ubezpieczeń)")));
+    split->addStretch();
+    og->addLayout(split, 2, 0, 1, 2);
+    og->addWidget(optionGroup("Optiongroup4",
+                              {QStringLiteral("Ogółem"),
+                               QStringLiteral("Szczegółowo w rozbiciu na miesiące")},
+                              breakdown_),
+                  3, 0);
+    og->addWidget(
+        optionGroup("Optiongroup3",
+                    {QStringLiteral("Wybrany okres"), QStringLiteral("Okresy do porównania")},
+                    period_),
+        3, 1);
+
+    command1_ =
+        named<QPushButton>("Command1", ui::accessKeyCaption(QStringLiteral("  \\<Twórz wykresy")));
+    command1_->setIcon(chartIcon());
+    command1_->setIconSize(QSize(32, 32));
+    command1_->setCursor(Qt::PointingHandCursor);
+    command1_->setMinimumHeight(44);
+    command3_ = named<QPushButton>("Command3");
+    command3_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    command3_->setIconSize(QSize(28, 28));
+    command3_->setMinimumSize(48, 44);
+    command3_->setToolTip(QStringLiteral("Koniec"));
+    command7_ = named<QPushButton>("Command7");
+    command7_->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(command1_);
+    buttons->addWidget(command3_);
+    buttons->addWidget(command7_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(criteria);
+    layout->addWidget(options);
+    layout->addLayout(buttons);
+
+    for (auto* w : {criteria, options})
+        w->setParent(this);
+
+    generuj1_ = new classes::Generuj(this);
+    generuj1_->setObjectName(QStringLiteral("Generuj1"));
+    generuj1_->hide();
+
+    resize(640, sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Wyjscie2::wire() {
+    for (auto* b : {command4_, command5_, command6_})
+        b->installEventFilter(this);
+    connect(command4_, &QPushButton::clicked, this, [this] { openPicker(Picker::Firmy); });
+    connect(command5_, &QPushButton::clicked, this, [this] { openPicker(Picker::Rodzaje); });
+    connect(command6_, &QPushButton::clicked, this, [this] { openPicker(Picker::Agenci); });
+    connect(command7_, &QPushButton::clicked, this, [this] {
+        state_.refreshBoxes();
+        refreshBoxes();
+    });
+    connect(command1_, &QPushButton::clicked, this, &Wyjscie2::press);
+    connect(command3_, &QPushButton::clicked, this, &QWidget::close);
+
+    connect(xod1_, &classes::DateBox::dateChanged, this,
+            [this](const QDate& d) { state_.xod1 = d; });
+    connect(xdo1_, &classes::DateBox::dateChanged, this,
+            [this](const QDate& d) { state_.xdo1 = d; });
+    connect(po1_, &classes::DateBox::dateChanged, this, [this](const QDate& d) { state_.po1 = d; });
+    connect(po2_, &classes::DateBox::dateChanged, this, [this](const QDate& d) { state_.po2 = d; });
+
+    // Each choice goes to the state, which applies its rule; the window then shows the state.
+    for (int i = 0; i < 3; ++i)
+        connect(grouping_[i], &QRadioButton::clicked, this, [this, i] {
+            state_.chooseGrouping(i + 1);
+            refresh();
+        });
+    for (int i = 0; i < 4; ++i)
+        connect(measure_[i], &QRadioButton::clicked, this, [this, i] {
+            state_.chooseMeasure(i + 1);
+            refresh();
+        });
+    for (int i = 0; i < 2; ++i) {
+        connect(breakdown_[i], &QRadioButton::clicked, this, [this, i] {
+            state_.chooseBreakdown(i == 1);
+            refresh();
+        });
+        connect(period_[i], &QRadioButton::clicked, this, [this, i] {
+            state_.choosePeriod(i == 1);
+            refresh();
+        });
+    }
+    connect(check1_, &QCheckBox::clicked, this, [this](bool ticked) {
+        state_.setPortfolio(ticked);
+        refresh();
+    });
+}
+
+void Wyjscie2::refresh() {
+    grouping_[0]->setEnabled(state_.enabled(Criterion::GroupingKinds));
+    command5_->setEnabled(state_.enabled(Criterion::KindsButton));
+    measure_[2]->setEnabled(state_.enabled(Criterion::MeasureBoth));
+    breakdown_[1]->setEnabled(state_.enabled(Criterion::BreakdownMonths));
+    period_[1]->setEnabled(state_.enabled(Criterion::PeriodComparison));
+    grouping_[state_.grouping() - 1]->setChecked(true);
+    measure_[state_.measure() - 1]->setChecked(true);
+    breakdown_[state_.months() ? 1 : 0]->setChecked(true);
+    period_[state_.comparison() ? 1 : 0]->setChecked(true);
+    check1_->setChecked(state_.portfolio());
+    for (QWidget* w : std::initializer_list<QWidget*>{po1_, po2_, label5_, label6_})
+        w->setVisible(state_.secondPeriodShown());
+    refreshBoxes();
+    update();
+}
+
+void Wyjscie2::refreshBoxes() {
+    const auto lines = [](QString text) {
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        return text;
+    };
+    edit1_->setPlainText(lines(state_.boxes().edit1));
+    edit2_->setPlainText(lines(state_.boxes().edit2));
+    edit3_->setPlainText(lines(state_.boxes().edit3));
+}
+
+bool Wyjscie2::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool in = event->type() == QEvent::FocusIn;
+        QPalette p = button->palette();
+        p.setColor(QPalette::ButtonText, in ? kFocusCaption : QColor(Qt::black));
+        button->setPalette(p);
+        if (in && button == command4_)
+            dateRangeTest();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Wyjscie2::dateRangeTest() {
+    const auto fault = state_.dateRangeTest();
+    if (!fault)
+        return;
+    dialogs_.message({fault->message(), kDateRangeTitle, ui::Icon::Stop, ui::Buttons::Ok});
+    QPalette p = command4_->palette();
+    p.setColor(QPalette::ButtonText, Qt::black);
+    command4_->setPalette(p);
+    (fault->period == DateRangeFault::Period::First ? xod1_ : po1_)->setFocus(Qt::OtherFocusReason);
+}
+
+void Wyjscie2::openPicker(Picker picker) {
+    struct Target {
+        table::WorkTable& list;
+        QString cindex, naglowek;
+    };
+    SelectionLists& lists = state_.lists();
+    const Target t =
+        picker == Picker::Firmy
+            ? Target{lists.firmusie, QStringLiteral("firm"), QStringLiteral("Kod i nazwa Firmy")}
+        : picker == Picker::Rodzaje
+            ? Target{lists.rusie, QStringLiteral("RUS"), QStringLiteral("Kod i nazwa Rodzaju")}
+            : Target{lists.agusie, QStringLiteral("agu"), QStringLiteral("Kod i nazwa Agenta")};
+    startup::reportFaults(dialogs_, QStringLiteral("wyjscie2.picker"), [&] {
+        ZestSlo2 zest(t.list, t.cindex, t.naglowek, this);
+        zest.exec();
+    });
+    state_.refreshBoxes();
+    refresh();
+}
+
+bool Wyjscie2::datesTyped() {
+    for (classes::DateBox* box : {xod1_, xdo1_, po1_, po2_}) {
+        if (!box->isVisibleTo(this))
+            continue;
+        if (!box->date()) {
+            dialogs_.message(classes::DateBox::refusal(box->text()));
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    state_.xod1 = *xod1_->date();
+    state_.xdo1 = *xdo1_->date();
+    if (state_.secondPeriodShown()) {
+        state_.po1 = *po1_->date();
+        state_.po2 = *po2_->date();
+    }
+    return true;
+}
+
+void Wyjscie2::missingDates() {
+    dialogs_.message({kProszeWprowadzicDaty, QStringLiteral("Uwaga"), ui::Icon::Information,
+                      ui::Buttons::CancelTryContinue});
+    xod1_->setFocus(Qt::OtherFocusReason);
+    endPress();
+}
+
+void Wyjscie2::endPress() {
+    generuj1_->hide();
+    dialogs_.clearStatus();
+}
+
+void Wyjscie2::press() {
+    const bool done =
+        startup::reportFaults(dialogs_, QStringLiteral("wyjscie2.command1.click"), [this] {
+            generuj1_->adjustSize();
+            generuj1_->move(rect().center() - generuj1_->rect().center());
+            generuj1_->show();
+            generuj1_->raise();
+            generuj1_->repaint();
+            if (!datesTyped()) {
+                endPress();
+                return;
+            }
+            if (state_.resetEmptyDimensions())
+                refreshBoxes();
+            if (!state_.xod1.isValid() || !state_.xdo1.isValid()) {
+                missingDates();
+                return;
+            }
+            // A reversed first period would chart nothing and say nothing: the range test's box.
+            if (const auto fault =
+                    dateRangeFault(state_.xod1, state_.xdo1, DateRangeFault::Period::First)) {
+                dialogs_.message(
+                    {fault->message(), kDateRangeTitle, ui::Icon::Stop, ui::Buttons::Ok});
+                xod1_->setFocus(Qt::OtherFocusReason);
+                endPress();
+                return;
+            }
+            dialogs_.showStatus(kNotice);
+            PressResult result;
+            try {
+                result = stats::press(state_.pressInput(), state_.lists(), *sources_,
+                                      program_.environment->sharedCollation());
+            } catch (const StatError& e) {
+                if (e.kind() != StatError::Kind::MissingDates)
+                    throw;
+                missingDates();
+                return;
+            }
+            generuj1_->hide();
+            showChart_(result);
+            dialogs_.clearStatus();
+            refresh();
+        });
+    if (!done)
+        endPress();
+}
+
+} // namespace stats

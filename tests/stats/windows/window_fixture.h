@@ -1,0 +1,80 @@
+#pragma once
+
+// The criteria window over a small agency, driven by its control names.
+
+#include "agency_fixture.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "stats/windows/wyjscie2.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace windowtest {
+
+// The control named by a path of object names ("Optiongroup2/Option3"); a missing control or
+// one of another kind throws, naming it.
+template <class W>
+W* control(QObject* root, const QString& path) {
+    QObject* at = root;
+    for (const QString& name : path.split(QLatin1Char('/'))) {
+        QObject* next = at->findChild<QObject*>(name);
+        if (next == nullptr)
+            throw std::runtime_error("no control " + path.toStdString());
+        at = next;
+    }
+    W* typed = qobject_cast<W*>(at);
+    if (typed == nullptr)
+        throw std::runtime_error("control " + path.toStdString() + " is a " +
+                                 at->metaObject()->className());
+    return typed;
+}
+
+// An option of an option group by its position from 1.
+inline QString option(const char* group, int position) {
+    return QStringLiteral("%1/Option%2").arg(QLatin1String(group)).arg(position);
+}
+
+struct Criteria {
+    explicit Criteria(const fixture::Agency& agency = fixture::Agency::withSales()) {
+        EXPECT_TRUE(dir.isValid());
+        agency.write(dir.path());
+        program.mypath = dir.path() + QLatin1Char('/');
+        program.xdane = dir.path();
+        window = std::make_unique<stats::Wyjscie2>(program, dialogs);
+    }
+    void show() {
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    QAbstractButton* button(const QString& path) const {
+        return control<QAbstractButton>(window.get(), path);
+    }
+    void click(const QString& path) const { button(path)->click(); }
+    // Types into a date box and leaves it, as the user does.
+    void type(const char* box, const QString& text) const {
+        auto* e = control<QLineEdit>(window.get(), QString::fromLatin1(box));
+        e->setText(text);
+        emit e->editingFinished();
+    }
+    // Captures what the press hands to the chart instead of opening it.
+    void captureCharts() {
+        window->setShowChart([this](const stats::PressResult& r) {
+            charted.push_back(r);
+            statusWhenCharted.push_back(dialogs.status());
+        });
+    }
+
+    QTemporaryDir dir;
+    data::Program program;
+    ui::ScriptedDialogs dialogs;
+    std::unique_ptr<stats::Wyjscie2> window;
+    std::vector<stats::PressResult> charted;
+    std::vector<std::optional<QString>> statusWhenCharted;
+};
+
+} // namespace windowtest

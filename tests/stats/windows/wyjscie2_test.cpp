@@ -1,0 +1,407 @@
+// The criteria window driven by its control names: the enabling rules on the real controls,
+// a press of each kind of statistics reaching the chart window, the refusals and their boxes.
+#include "chart_cases.h"
+#include "charts/moja.h"
+#include "classes/date_box.h"
+#include "classes/generuj.h"
+#include "startup/bledy.h"
+#include "stats/sales_csv.h"
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+using windowtest::control;
+using windowtest::Criteria;
+using windowtest::option;
+
+namespace {
+
+// Reaches a set of choices the way a user can: breakdown and period first, then the measure,
+// the portfolio box, the grouping (the kinds grouping with Ilość polis only after the box was
+// ticked and cleared).
+void choose(const Criteria& w, int grupowanie, int miara, bool portfel, bool miesiace,
+            bool porownanie) {
+    w.click(option("Optiongroup4", miesiace ? 2 : 1));
+    w.click(option("Optiongroup3", porownanie ? 2 : 1));
+    w.click(option("Optiongroup2", miara));
+    if (portfel)
+        w.click("Check1");
+    else if (grupowanie == 1 && miara == 2) {
+        w.click("Check1");
+        w.click("Check1");
+    }
+    w.click(option("Optiongroup1", grupowanie));
+}
+
+void typeDates(const Criteria& w, const QString& from, const QString& to, bool second) {
+    w.type("xod1", from);
+    w.type("xdo1", to);
+    if (second) {
+        w.type("po1", "01-01-2011");
+        w.type("po2", "31-12-2011");
+    }
+}
+
+} // namespace
+
+TEST(CriteriaWindow, opensWithItsCaptionsAndEveryDimensionAtItsAllRow) {
+    Criteria w;
+    QWidget* win = w.window.get();
+    EXPECT_EQ(win->windowTitle(), " TALVEN - Statystyka (wykresy)");
+    EXPECT_FALSE(win->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label1", " Kryteria wyboru "},
+        {"Label3", " Wybierz Firmę/Firmy "},
+        {"Label4", " Podaj rodzaj/e ubezpieczenia"},
+        {"Label2", " Podaj  Agenta/ów "},
+        {"Label8", " Podaj zakres dat:"},
+        {"Label15", "OD :"},
+        {"Label20", "DO :"},
+        {"Label6", "Okresów do porównania"},
+        {"Label5", "DO :"},
+        {"Label7", " Opcje wykresów (co uwzględniać "},
+        {"Label9", "(portfel ubezpieczeń)"},
+    };
+    for (const auto& [name, text] : captions)
+        EXPECT_EQ(control<QLabel>(win, name)->text(), QString::fromUtf8(text)) << name;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Command4", "&Firma/y"},
+        {"Command5", "&Rodzaj/e"},
+        {"Command6", "&Agent/ci"},
+        {"Command1", "  &Twórz wykresy"},
+        {"Command3", ""},
+        {"Check1", "Struktura sprzedaży "},
+        {"Optiongroup1/Option1", "w robiciu na Rodzaje ubezp."},
+        {"Optiongroup1/Option2", "w rozbiciu na Agentów"},
+        {"Optiongroup1/Option3", "w rozbiciu na Firmy ubezp."},
+        {"Optiongroup2/Option1", "Przypis"},
+        {"Optiongroup2/Option2", "Ilość polis"},
+        {"Optiongroup2/Option3", "Przypis i Inkaso"},
+        {"Optiongroup2/Option4", "Inkaso"},
+        {"Optiongroup4/Option1", "Ogółem"},
+        {"Optiongroup4/Option2", "Szczegółowo w rozbiciu na miesiące"},
+        {"Optiongroup3/Option1", "Wybrany okres"},
+        {"Optiongroup3/Option2", "Okresy do porównania"},
+    };
+    for (const auto& [name, text] : buttons)
+        EXPECT_EQ(w.button(name)->text(), QString::fromUtf8(text)) << name;
+    for (const char* first : {"Optiongroup1/Option1", "Optiongroup2/Option1",
+                              "Optiongroup4/Option1", "Optiongroup3/Option1"})
+        EXPECT_TRUE(w.button(first)->isChecked()) << first;
+    EXPECT_FALSE(w.button("Check1")->isChecked());
+    for (const char* hidden : {"po1", "po2", "Label5", "Label6", "Generuj1", "Command7"})
+        EXPECT_FALSE(control<QWidget>(win, hidden)->isVisibleTo(win)) << hidden;
+    EXPECT_EQ(control<classes::Generuj>(win, "Generuj1")->label()->text(),
+              "Momencik generuję dane ...");
+    EXPECT_EQ(control<QPlainTextEdit>(win, "Edit1")->toPlainText(),
+              QStringLiteral(" *  Wszystkie towarzystwa").leftJustified(40));
+    EXPECT_EQ(control<QPlainTextEdit>(win, "Edit2")->toPlainText(), "*    Wszystkie rodzaje");
+    EXPECT_EQ(control<QPlainTextEdit>(win, "Edit3")->toPlainText(),
+              QStringLiteral(" *Wszyscy agenci").leftJustified(40));
+    EXPECT_EQ(w.program.taforma, win);
+}
+
+TEST(CriteriaWindow, enablingRulesOnTheControls) {
+    struct Case {
+        const char* what;
+        QStringList clicks;
+        QStringList checked;  // every checked option or box
+        QStringList disabled; // every disabled one among the ruled controls
+        bool secondPeriod = false;
+    };
+    const QStringList ruled = {"Optiongroup1/Option1", "Command5", "Optiongroup2/Option3",
+                               "Optiongroup4/Option2", "Optiongroup3/Option2"};
+    const std::vector<Case> cases = {
+        {"opening",
+         {},
+         {"Optiongroup1/Option1", "Optiongroup2/Option1", "Optiongroup4/Option1",
+          "Optiongroup3/Option1"},
+         {}},
+        {"Ilość polis while grouping by agents",
+         {"Optiongroup1/Option2", "Optiongroup2/Option2"},
+         {"Optiongroup1/Option3", "Optiongroup2/Option2", "Optiongroup4/Option1",
+          "Optiongroup3/Option1"},
+         {"Optiongroup1/Option1", "Command5"}},
+        {"the portfolio box with both measures by months",
+         {"Optiongroup2/Option3", "Optiongroup4/Option2", "Check1"},
+         {"Optiongroup1/Option3", "Optiongroup2/Option1", "Check1", "Optiongroup4/Option2",
+          "Optiongroup3/Option1"},
+         {"Optiongroup1/Option1", "Command5", "Optiongroup2/Option3", "Optiongroup3/Option2"}},
+        {"Inkaso after Ilość polis with the box ticked",
+         {"Check1", "Optiongroup2/Option2", "Optiongroup2/Option4"},
+         {"Optiongroup1/Option3", "Optiongroup2/Option4", "Check1", "Optiongroup4/Option1",
+          "Optiongroup3/Option1"},
+         {"Optiongroup1/Option1", "Command5"}},
+        {"the box cleared again",
+         {"Optiongroup2/Option2", "Check1", "Check1", "Optiongroup1/Option1"},
+         {"Optiongroup1/Option1", "Optiongroup2/Option2", "Optiongroup4/Option1",
+          "Optiongroup3/Option1"},
+         {}},
+        {"a comparison",
+         {"Optiongroup3/Option2"},
+         {"Optiongroup1/Option1", "Optiongroup2/Option1", "Optiongroup4/Option1",
+          "Optiongroup3/Option2"},
+         {"Optiongroup4/Option2"},
+         true},
+        {"months after a comparison's end",
+         {"Optiongroup3/Option2", "Optiongroup3/Option1", "Optiongroup4/Option2"},
+         {"Optiongroup1/Option1", "Optiongroup2/Option1", "Optiongroup4/Option2",
+          "Optiongroup3/Option1"},
+         {"Optiongroup3/Option2"}},
+    };
+    const QStringList checkable = {"Optiongroup1/Option1", "Optiongroup1/Option2",
+                                   "Optiongroup1/Option3", "Optiongroup2/Option1",
+                                   "Optiongroup2/Option2", "Optiongroup2/Option3",
+                                   "Optiongroup2/Option4", "Check1",
+                                   "Optiongroup4/Option1", "Optiongroup4/Option2",
+                                   "Optiongroup3/Option1", "Optiongroup3/Option2"};
+    for (const auto& c : cases) {
+        Criteria w;
+        for (const auto& path : c.clicks)
+            w.click(path);
+        for (const auto& path : checkable)
+            EXPECT_EQ(w.button(path)->isChecked(), c.checked.contains(path))
+                << c.what << ": " << path.toStdString();
+        for (const auto& path : ruled)
+            EXPECT_EQ(w.button(path)->isEnabled(), !c.disabled.contains(path))
+                << c.what << ": " << path.toStdString();
+        for (const char* second : {"po1", "po2", "Label5", "Label6"})
+            EXPECT_EQ(control<QWidget>(w.window.get(), second)->isVisibleTo(w.window.get()),
+                      c.secondPeriod)
+                << c.what << ": " << second;
+    }
+}
+
+TEST(CriteriaWindow, eachKindOfStatisticsOpensTheChartWindowWithItsChart) {
+    for (const chartcases::Case& c : chartcases::cases()) {
+        SCOPED_TRACE(c.name);
+        Criteria w;
+        choose(w, c.grupowanie, c.miara, c.portfel, c.miesiace, c.porownanie);
+        typeDates(w, *c.od ? c.od : "01-01-2010", *c.od ? c.doo : "31-12-2010", c.porownanie);
+        const stats::PressInput asked = chartcases::pressInput(c);
+        const stats::PressInput given = w.window->state().pressInput();
+        ASSERT_EQ(given.grupowanie, asked.grupowanie);
+        ASSERT_EQ(given.miara, asked.miara);
+        ASSERT_EQ(given.portfel, asked.portfel);
+        ASSERT_EQ(given.miesiace, asked.miesiace);
+        ASSERT_EQ(given.porownanie, asked.porownanie);
+
+        // The chart window opens modally; read it, then close it as the user does.
+        bool opened = false;
+        QString title, salesCsv, op2;
+        QStringList legends;
+        bool maximised = false;
+        QTimer::singleShot(0, [&] {
+            auto* moja = qobject_cast<charts::Moja*>(QApplication::activeModalWidget());
+            if (moja == nullptr)
+                return;
+            opened = true;
+            const chart::Settings& s = moja->chartWidget()->chart().settings();
+            title = s.title;
+            for (const auto& series : s.series)
+                legends << series.legend;
+            salesCsv = stats::salesCsv(moja->session().sales);
+            op2 = moja->session().request.OP2;
+            maximised = moja->windowState().testFlag(Qt::WindowMaximized);
+            EXPECT_EQ(moja->parentWidget(), w.window.get());
+            moja->reject();
+        });
+        w.click("Command1");
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(legends, c.legends);
+        EXPECT_TRUE(maximised);
+        EXPECT_TRUE(c.title.endsWith(op2));
+        EXPECT_EQ(salesCsv, stats::salesCsv(chartcases::agency().press(asked).sales));
+        EXPECT_TRUE(w.dialogs.messages().empty());
+        EXPECT_FALSE(w.dialogs.status().has_value());
+        // Back in the criteria window with the choices kept.
+        EXPECT_FALSE(control<QWidget>(w.window.get(), "Generuj1")->isVisibleTo(w.window.get()));
+        EXPECT_TRUE(w.button(option("Optiongroup2", c.miara))->isChecked());
+        EXPECT_TRUE(w.button(option("Optiongroup1", c.grupowanie))->isChecked());
+    }
+}
+
+TEST(CriteriaWindow, thePressShowsTheNoticeBeforeComputingAndHandsOverTheRequest) {
+    Criteria w;
+    w.captureCharts();
+    w.click(option("Optiongroup1", 2));
+    typeDates(w, "01-01-2010", "31-12-2010", false);
+    w.click("Command1");
+    ASSERT_EQ(w.charted.size(), 1u);
+    EXPECT_EQ(w.statusWhenCharted.front(), "Przygotowuje dane... proszę czekać...");
+    const stats::StatRequest& r = w.charted.front().request;
+    EXPECT_EQ(r.jaki1, 2);
+    EXPECT_EQ(r.xax, "Agenci");
+    EXPECT_EQ(r.OP2, "Przypis");
+    EXPECT_EQ(r.yax, "Wartość");
+    EXPECT_EQ(r.yod, fixture::d("01-01-2010"));
+    EXPECT_EQ(r.ydo, fixture::d("31-12-2010"));
+    EXPECT_FALSE(w.dialogs.status().has_value()) << "the notice is gone after the chart";
+}
+
+TEST(CriteriaWindow, refusalsShowTheirBoxAndOpenNoChart) {
+    struct Case {
+        const char* what;
+        std::function<void(Criteria&)> setUp;
+        ui::Message box;
+        const char* focus = "xod1";
+    };
+    const ui::Message datesBox{"Proszę wprowadzić daty\t", "Uwaga", ui::Icon::Information,
+                               ui::Buttons::CancelTryContinue};
+    const std::vector<Case> cases = {
+        {"no dates", [](Criteria&) {}, datesBox},
+        {"the last day missing", [](Criteria& w) { w.type("xod1", "01-01-2010"); }, datesBox},
+        {"a comparison without its second period",
+         [](Criteria& w) {
+             w.click(option("Optiongroup3", 2));
+             typeDates(w, "01-01-2010", "31-12-2010", false);
+         },
+         datesBox},
+        {"a first period that ends before it begins",
+         [](Criteria& w) { typeDates(w, "31-12-2010", "01-01-2010", false); },
+         {"Niepoprawny zakres dat.\r\n31-12-2010 - 01-01-2010\r\nProszę poprawić daty.", "UWAGA",
+          ui::Icon::Stop, ui::Buttons::Ok}},
+        {"months over a range that holds no month",
+         [](Criteria& w) {
+             w.click(option("Optiongroup4", 2));
+             typeDates(w, "20-12-2010", "05-01-2011", false);
+         },
+         {"Zakres dat 20-12-2010 - 05-01-2011 nie obejmuje żadnego miesiąca. Proszę poprawić "
+          "daty.\t",
+          "Błąd", ui::Icon::Stop, ui::Buttons::Ok},
+         nullptr},
+        {"a text that is no date left in a box",
+         [](Criteria& w) {
+             typeDates(w, "01-01-2010", "31-12-2010", false);
+             w.dialogs.clear();
+             control<QLineEdit>(w.window.get(), "xdo1")->setText("31-02-2010");
+         },
+         classes::DateBox::refusal("31-02-2010"), "xdo1"},
+    };
+    for (const auto& c : cases) {
+        Criteria w;
+        w.show();
+        w.captureCharts();
+        c.setUp(w);
+        w.dialogs.clear();
+        w.click("Command1");
+        EXPECT_TRUE(w.charted.empty()) << c.what;
+        const auto boxes = w.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].text, c.box.text) << c.what;
+        EXPECT_EQ(boxes[0].title, c.box.title) << c.what;
+        EXPECT_EQ(boxes[0].icon, c.box.icon) << c.what;
+        EXPECT_EQ(boxes[0].buttons, c.box.buttons) << c.what;
+        EXPECT_FALSE(w.dialogs.status().has_value()) << c.what;
+        EXPECT_FALSE(control<QWidget>(w.window.get(), "Generuj1")->isVisibleTo(w.window.get()))
+            << c.what;
+        if (c.focus != nullptr) {
+            EXPECT_EQ(QApplication::focusWidget(),
+                      control<QWidget>(w.window.get(), QString::fromLatin1(c.focus)))
+                << c.what;
+        }
+    }
+}
+
+TEST(CriteriaWindow, aFaultInThePressIsReportedAndEndsIt) {
+    Criteria w;
+    w.window->setShowChart([](const stats::PressResult&) { throw std::runtime_error("awaria"); });
+    typeDates(w, "01-01-2010", "31-12-2010", false);
+    w.click("Command1");
+    const auto boxes = w.dialogs.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("Nr błędu: 1\rKomunikat: awaria\rWywołane z procedury: "
+                                         "wyjscie2.command1.click\rBłąd w linii nr: "))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(
+        boxes[0].text.endsWith("\rOdpisz powyższą informację i skontaktuj się z autorem\t"));
+    EXPECT_EQ(boxes[0].title, "Błąd");
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Stop);
+    EXPECT_FALSE(w.dialogs.status().has_value());
+    EXPECT_FALSE(control<QWidget>(w.window.get(), "Generuj1")->isVisibleTo(w.window.get()));
+}
+
+TEST(CriteriaWindow, dateTextsAreCheckedWhereTyped) {
+    struct Case {
+        const char* text;
+        bool refused;
+        QDate date;
+    };
+    const std::vector<Case> cases = {
+        {"15-03-2010", false, fixture::d("15-03-2010")},
+        {"", false, QDate()},
+        {"31-02-2010", true, {}},
+        {"1-3-2010", true, {}},
+        {"15032010", true, {}},
+    };
+    for (const auto& c : cases) {
+        Criteria w;
+        w.type("xod1", "01-01-2000");
+        w.type("xod1", c.text);
+        const auto boxes = w.dialogs.messages();
+        ASSERT_EQ(boxes.size(), c.refused ? 1u : 0u) << c.text;
+        if (c.refused) {
+            EXPECT_EQ(boxes[0].text, classes::DateBox::refusal(c.text).text);
+            EXPECT_EQ(w.window->state().xod1, fixture::d("01-01-2000")) << c.text;
+        } else {
+            EXPECT_EQ(w.window->state().xod1, c.date) << c.text;
+        }
+    }
+    EXPECT_EQ(classes::DateBox::refusal("31-02-2010").text,
+              "\"31-02-2010\" nie jest datą. Proszę wpisać datę w postaci DD-MM-RRRR (np. "
+              "31-12-2010) albo zostawić pole puste.\t");
+}
+
+TEST(CriteriaWindow, theDateRangeTestRunsWhenFirmaGetsTheFocus) {
+    struct Case {
+        const char* what;
+        bool comparison;
+        QStringList dates; // xod1, xdo1, po1, po2
+        QString box;
+        const char* focus;
+    };
+    const std::vector<Case> cases = {
+        {"a good range", false, {"01-01-2010", "31-12-2010"}, {}, "Command4"},
+        {"the first period reversed",
+         false,
+         {"31-12-2010", "01-01-2010"},
+         "Niepoprawny zakres dat.\r\n31-12-2010 - 01-01-2010\r\nProszę poprawić daty.",
+         "xod1"},
+        {"the second period reversed",
+         true,
+         {"01-01-2010", "31-12-2010", "31-12-2011", "01-01-2011"},
+         "Niepoprawny zakres dat.\r\n31-12-2011 - 01-01-2011\r\nProszę poprawić daty.",
+         "po1"},
+    };
+    for (const auto& c : cases) {
+        Criteria w;
+        w.show();
+        if (c.comparison)
+            w.click(option("Optiongroup3", 2));
+        const char* boxes[] = {"xod1", "xdo1", "po1", "po2"};
+        for (int i = 0; i < c.dates.size(); ++i)
+            w.type(boxes[i], c.dates[i]);
+        control<QWidget>(w.window.get(), "xod1")->setFocus();
+        w.button("Command4")->setFocus();
+        const auto shown = w.dialogs.messages();
+        ASSERT_EQ(shown.size(), c.box.isEmpty() ? 0u : 1u) << c.what;
+        if (!c.box.isEmpty()) {
+            EXPECT_EQ(shown[0].text, c.box);
+            EXPECT_EQ(shown[0].title, "UWAGA");
+            EXPECT_EQ(shown[0].icon, ui::Icon::Stop);
+            EXPECT_EQ(shown[0].buttons, ui::Buttons::Ok);
+        }
+        EXPECT_EQ(QApplication::focusWidget(),
+                  control<QWidget>(w.window.get(), QString::fromLatin1(c.focus)))
+            << c.what;
+        // The caption of the focused picker button is drawn in its focus colour.
+        EXPECT_EQ(w.button("Command4")->palette().color(QPalette::ButtonText),
+                  c.box.isEmpty() ? QColor(163, 7, 31) : QColor(Qt::black))
+            << c.what;
+    }
+}
