@@ -1,7 +1,9 @@
 #include "cli.h"
 
+#include "chart_files.h"
 #include "cli_options.h"
 #include "data/codes.h"
+#include "platform/core/user_error.h"
 #include "platform/table/environment.h"
 #include "platform/table/file_lookup.h"
 #include "platform/table/table_error.h"
@@ -173,8 +175,11 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
 
         stats::PressResult result =
             stats::press(input, lists, sources, environment.sharedCollation());
-        outcome.out = o.has(QStringLiteral("zadanie")) ? requestText(result.request)
-                                                       : stats::salesCsv(result.sales);
+        if (wantsChartFiles(o))
+            outcome.out = writeChartFiles(o, result);
+        else
+            outcome.out = o.has(QStringLiteral("zadanie")) ? requestText(result.request)
+                                                           : stats::salesCsv(result.sales);
     } catch (const Refused& e) {
         outcome.status = 2;
         outcome.err = oneLine(e.message);
@@ -183,6 +188,9 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
         outcome.err = oneLine(e.message());
     } catch (const table::TableError& e) {
         outcome.status = 1;
+        outcome.err = oneLine(e.message());
+    } catch (const UserError& e) { // the chart's options and files
+        outcome.status = 2;
         outcome.err = oneLine(e.message());
     }
     return outcome;

@@ -5,13 +5,26 @@ namespace wykresycli {
 namespace {
 
 const QStringList kValueOptions{
-    QStringLiteral("dane"),   QStringLiteral("od"),    QStringLiteral("do"),
-    QStringLiteral("po-od"),  QStringLiteral("po-do"), QStringLiteral("grupa"),
-    QStringLiteral("miara"),  QStringLiteral("firmy"), QStringLiteral("rodzaje"),
+    QStringLiteral("dane"),
+    QStringLiteral("od"),
+    QStringLiteral("do"),
+    QStringLiteral("po-od"),
+    QStringLiteral("po-do"),
+    QStringLiteral("grupa"),
+    QStringLiteral("miara"),
+    QStringLiteral("firmy"),
+    QStringLiteral("rodzaje"),
     QStringLiteral("agenci"),
+    // The chart's files.
+    QStringLiteral("html"),
+    QStringLiteral("docx"),
+    QStringLiteral("xlsx"),
+    QStringLiteral("obraz"),
+    QStringLiteral("rodzaj"),
+    QStringLiteral("rozmiar"),
 };
 const QStringList kFlags{QStringLiteral("miesiace"), QStringLiteral("portfel"),
-                         QStringLiteral("zadanie")};
+                         QStringLiteral("zadanie"), QStringLiteral("procenty")};
 
 } // namespace
 

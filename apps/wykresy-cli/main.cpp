@@ -2,11 +2,20 @@
 #include "cli.h"
 #include "startup/program_folder.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Notices of the offscreen platform (a missing runtime folder) would mix into the errors a
+    // script reads; only Qt's faults are kept.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    // The chart's pictures are drawn with fonts, which need a GUI application; no window opens.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const wykresycli::CliOutcome outcome = wykresycli::runCli(arguments, startup::programFolder());
