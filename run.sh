@@ -16,5 +16,17 @@ else
     "$bin/sample-data" --out "$agencja" --program "$bin" --policies 5000 --seed 1
 fi
 
-# Start wykresy on the sample agency here once its window exists:
-#   exec "$bin/wykresy" "$@"
+# Which program: none or "wykresy" starts wykresy, "ridarud" ridarud.
+program="${1:-wykresy}"
+case "$program" in
+    wykresy) exec "$bin/wykresy" ;;
+    ridarud)
+        if [ -x "$bin/ridarud" ]; then exec "$bin/ridarud"; fi
+        echo "ridarud nie jest jeszcze zbudowany." >&2
+        exit 1
+        ;;
+    *)
+        echo "Użycie: ./run.sh [wykresy|ridarud]" >&2
+        exit 2
+        ;;
+esac

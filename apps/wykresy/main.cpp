@@ -1,0 +1,44 @@
+// wykresy: the agency's sales as charts. Start-up `glow`: the environment, the program folder,
+// the stored data folder, the criteria window, the event loop.
+#include "glow.h"
+#include "platform/table/table_error.h"
+#include "startup/program_folder.h"
+#include "startup/sciezka.h"
+#include "startup/windows/sciezka_form.h"
+
+#include <QDir>
+
+#if __has_include("platform/ui/widgets/widget_dialogs.h")
+#include "platform/ui/widgets/widget_dialogs.h"
+using AppDialogs = ui::WidgetDialogs;
+#else
+// Until the Qt dialogs are built, boxes go to standard error answered by their first button.
+#include "platform/ui/console_dialogs.h"
+using AppDialogs = ui::ConsoleDialogs;
+#endif
+
+int main(int argc, char* argv[]) {
+    wykresy::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("wykresy"));
+    AppDialogs dialogs;
+    app.setDialogs(&dialogs);
+
+    data::Program program;
+    program.mypath = startup::programFolder();
+    QDir::setCurrent(program.mypath);
+    try {
+        program.xdane = startup::readXdane(program.mypath);
+    } catch (const table::TableError& e) {
+        // An unreadable sciezka is a folder not given: the form below asks for it.
+        dialogs.message(wykresy::unreadableTables({}, e.message()));
+    }
+
+    auto window = wykresy::openCriteriaWindow(program, dialogs, [&] {
+        return startup::execSciezkaForm(startup::DataFolderForm::Sciezka, program, dialogs);
+    });
+    if (!window)
+        return 0;
+    window->show();
+    QDir::setCurrent(program.xdane);
+    return QApplication::exec();
+}

@@ -1,0 +1,101 @@
+// The start-up of wykresy on a stored data folder whose tables cannot be read, and the error
+// report for a fault that reaches the event loop.
+#include "agency_fixture.h"
+#include "glow.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Start {
+    Start() {
+        EXPECT_TRUE(good.isValid() && bad.isValid());
+        fixture::Agency::standard().write(good.path());
+    }
+    QTemporaryDir good, bad;
+    data::Program program;
+    ui::ScriptedDialogs dialogs;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST(Glow, unreadableTablesAreToldAndTheDataFolderFormDecides) {
+    struct Case {
+        const char* what;
+        bool storedGood;
+        std::vector<startup::ClosingOutcome> answers; // of the form, in turn
+        bool opens;
+        int boxes;
+    };
+    using O = startup::ClosingOutcome;
+    const std::vector<Case> cases = {
+        {"a good folder opens at once", true, {}, true, 0},
+        {"a folder without the tables, then a good one", false, {O::Accepted}, true, 1},
+        {"a folder without the tables, then the user gives up", false, {O::EndProgram}, false, 1},
+    };
+    for (const auto& c : cases) {
+        Start s;
+        s.program.xdane = c.storedGood ? s.good.path() : s.bad.path();
+        auto window = wykresy::openCriteriaWindow(s.program, s.dialogs, [&] {
+            const O answer = c.answers.at(static_cast<size_t>(s.asked++));
+            if (answer == O::Accepted)
+                s.program.xdane = s.good.path();
+            return answer;
+        });
+        EXPECT_EQ(window != nullptr, c.opens) << c.what;
+        EXPECT_EQ(s.asked, static_cast<int>(c.answers.size())) << c.what;
+        const auto boxes = s.dialogs.messages();
+        ASSERT_EQ(boxes.size(), static_cast<size_t>(c.boxes)) << c.what;
+        if (c.boxes > 0) {
+            EXPECT_TRUE(boxes[0].text.startsWith(
+                "Nie można odczytać tabel programu KALMOR z folderu danych " + s.bad.path() + "\r"))
+                << boxes[0].text.toStdString();
+            EXPECT_TRUE(boxes[0].text.contains("TUB")) << "the missing table is named";
+            EXPECT_TRUE(boxes[0].text.endsWith("\rProszę wskazać folder danych.\t"));
+            EXPECT_EQ(boxes[0].title, "Uwaga");
+            EXPECT_EQ(boxes[0].icon, ui::Icon::Exclamation);
+        }
+    }
+}
+
+TEST(Glow, anEmptyStoredFolderAsksForOne) {
+    const ui::Message m = wykresy::unreadableTables({}, "whatever");
+    EXPECT_EQ(m.text,
+              "Nie wskazano folderu danych programu KALMOR.\rProszę wskazać folder danych.\t");
+}
+
+TEST(Glow, aFaultReachingTheEventLoopShowsTheErrorReport) {
+    auto* app = dynamic_cast<wykresy::Application*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    ui::ScriptedDialogs dialogs;
+    app->setDialogs(&dialogs);
+    struct Faulty : QObject {
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::User)
+                throw std::runtime_error("zły stan");
+            return QObject::event(e);
+        }
+    } faulty;
+    faulty.setObjectName("Command1");
+    QEvent e(QEvent::User);
+    QCoreApplication::sendEvent(&faulty, &e);
+    const auto boxes = dialogs.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Nr błędu: 1\rKomunikat: zły stan\rWywołane z procedury: Command1\rBłąd "
+              "w linii nr: 0\rOdpisz powyższą informację i skontaktuj się z autorem\t");
+    EXPECT_EQ(boxes[0].title, "Błąd");
+    app->setDialogs(nullptr);
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    wykresy::Application app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
