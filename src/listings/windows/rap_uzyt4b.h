@@ -1,0 +1,144 @@
+#pragma once
+
+#include "data/program.h"
+#include "listings/listing_state.h"
+#include "listings/szablon.h"
+#include "platform/ui/dialogs.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QToolButton;
+
+namespace classes {
+class Moverlists;
+}
+
+namespace listings {
+
+// The listing window `rap_uzyt4b` over ListingState. Controls by name:
+//   Templates  Label1, Combo1 (template picker), Command1 "Zapisz nowe do listy",
+//              Command2 "Usuń z listy", Command3 "Zapisz poprawki"
+//   Title      Label2, Text1
+//   Fields     moverlists
+//   Criteria   Label3; Label4 + Combo2 (field picker); Label5 + Combo3 (sign picker);
+//              Label6 + Text2 (value box); Command4 "Zapisz", Command5 "Usuń",
+//              Command6 "Wyczyść kryteria"; Grid1 (criteria grid)
+//   Sort       Label7, Combo4 (sort picker), Command7 plus, Command8 minus, List1 (sort list)
+//   Output     Label8, Optiongroup1 with Option1..Option5, Check1, Check2
+//   Commands   Command9 "Generuj zestawienie ", Command10 "Konfiguracja/Ustawienia",
+//              Command11 "Koniec"
+// Closing the window (Command11 or the close box) ends the program.
+class RapUzyt4b : public QWidget {
+    Q_OBJECT
+public:
+    // Opens `dane_ex` and `szablon` of the program folder; throws UserError when they cannot
+    // be read.
+    RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~RapUzyt4b() override;
+
+    ListingState& state() { return *state_; }
+    const ListingState& state() const { return *state_; }
+
+    // "Konfiguracja/Ustawienia" calls this with the window; when it returns the window reloads
+    // the current template (or resets on "Nowe").
+    using ConfigurationOpener = std::function<void(RapUzyt4b&)>;
+    void setConfigurationOpener(ConfigurationOpener opener) { configure_ = std::move(opener); }
+    // The printed report of a run: called with the run's state, the result on its first row.
+    using ReportOutput = std::function<void(ListingState&, const data::Program&, QWidget*)>;
+    void setReportOutput(ReportOutput output) { report_ = std::move(output); }
+
+    // After the configuration window closed: dane_ex read again, the current template
+    // reloaded or the window reset, the data folder current, the enabling rules applied.
+    void afterConfiguration();
+    // The controls from the state.
+    void refresh();
+
+    data::Program& program() { return program_; }
+    ui::Dialogs& dialogs() { return dialogs_; }
+
+signals:
+    // Command11 or the close box: the program ends.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void fillTemplatePicker(std::int64_t showRecord);
+    void applyEnablingRules();
+    void refreshMover();
+    void refreshCriteria();
+    void refreshSort();
+    void setUpValueBox();
+    void moverChanged();
+    void templatePicked(int index);
+    void saveAsNew();
+    void saveCorrections();
+    void deleteTemplate();
+    void addCriterion();
+    void gridEdited(int row, int column);
+    void addSort();
+    void removeSort();
+    void outputChosen(int id);
+    void generate();
+    void configure();
+    void setOnTop(bool on);
+    bool outputAvailable() const;
+    // Shows a failed write or read; the definition stays as it is.
+    void showFailure(const QString& what, const QString& message);
+
+    data::Program& program_;
+    ui::Dialogs& dialogs_;
+    std::unique_ptr<Szablon> szablon_;
+    std::unique_ptr<ListingState> state_;
+    std::vector<TemplateRow> rows_; // the picker's entries
+    ConfigurationOpener configure_;
+    ReportOutput report_;
+    bool refreshing_ = false;
+
+    QComboBox* combo1_;
+    QPushButton* command1_;
+    QPushButton* command2_;
+    QPushButton* command3_;
+    QLineEdit* text1_;
+    classes::Moverlists* mover_;
+    QComboBox* combo2_;
+    QComboBox* combo3_;
+    QLineEdit* text2_;
+    QPushButton* command4_;
+    QPushButton* command5_;
+    QPushButton* command6_;
+    QTableWidget* grid1_;
+    QComboBox* combo4_;
+    QToolButton* command7_;
+    QToolButton* command8_;
+    QListWidget* list1_;
+    QWidget* optiongroup1_;
+    QButtonGroup* options_;
+    QCheckBox* check1_;
+    QCheckBox* check2_;
+    QPushButton* command9_;
+    QPushButton* command10_;
+    QPushButton* command11_;
+};
+
+// The caption of the printed-report option.
+inline const QString kRaportCaption = QStringLiteral("Raport Qt");
+// A run whose output does not exist yet.
+QString outputNotAvailableText(OutputChoice output);
+
+} // namespace listings
