@@ -30,27 +30,13 @@ QList<int> highlightedRows(const QListWidget* list) {
     return rows;
 }
 
-QByteArray encodeRows(const QList<int>& rows) {
-    QStringList parts;
-    for (int r : rows)
-        parts.append(QString::number(r));
-    return parts.join(QLatin1Char(',')).toLatin1();
-}
-
-QList<int> decodeRows(const QByteArray& bytes) {
-    QList<int> rows;
-    for (const QByteArray& part : bytes.split(','))
-        if (!part.isEmpty())
-            rows.append(part.toInt());
-    return rows;
-}
-
 } // namespace
 
 MoverList::MoverList(Moverlists& mover, bool chosen, QWidget* parent)
     : QListWidget(parent), mover_(mover), chosen_(chosen) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDragEnabled(false); // drags start here, after kDragStart pixels
     setDropIndicatorShown(true);
 }
@@ -80,50 +66,32 @@ void MoverList::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     pressed_ = false;
-    QList<int> rows = highlightedRows(this);
-    if (rows.isEmpty())
+    if (highlightedRows(this).isEmpty())
         return;
-    auto* data = new QMimeData; // owned by the drag
-    data->setData(kMime, encodeRows(rows));
     auto* drag = new QDrag(this); // owned by this list, as Qt wants
-    drag->setMimeData(data);
+    drag->setMimeData(mover_.dragData(this).release());
     drag->exec(Qt::MoveAction);
 }
 
-bool MoverList::accepts(const QMimeData* data) const {
-    return data && data->hasFormat(kMime);
-}
-
 void MoverList::dragEnterEvent(QDragEnterEvent* event) {
-    auto* source = qobject_cast<MoverList*>(event->source());
-    // Between the lists of this mover, and within the chosen list.
-    if (source && accepts(event->mimeData()) && (source != this || chosen_) &&
-        (source == mover_.offeredList() || source == mover_.chosenList()))
+    if (mover_.dropAccepted(event->mimeData(), this))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void MoverList::dragMoveEvent(QDragMoveEvent* event) {
-    auto* source = qobject_cast<MoverList*>(event->source());
-    if (source && accepts(event->mimeData()) && (source != this || chosen_))
+    if (mover_.dropAccepted(event->mimeData(), this))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void MoverList::dropEvent(QDropEvent* event) {
-    auto* source = qobject_cast<MoverList*>(event->source());
-    if (!source || !accepts(event->mimeData())) {
+    QListWidgetItem* at = itemAt(event->position().toPoint());
+    if (!mover_.drop(event->mimeData(), this, at ? row(at) : count())) {
         event->ignore();
         return;
-    }
-    QList<int> rows = decodeRows(event->mimeData()->data(kMime));
-    if (source == this) {
-        QListWidgetItem* at = itemAt(event->position().toPoint());
-        mover_.reorderChosen(rows, at ? row(at) : count());
-    } else {
-        mover_.moveRows(source, rows);
     }
     event->setDropAction(Qt::MoveAction);
     event->accept();
@@ -254,6 +222,47 @@ void Moverlists::reorderChosen(QList<int> rows, int before) {
     for (qsizetype i = 0; i < moving.size(); ++i)
         right_->item(insertAt + static_cast<int>(i))->setSelected(true);
     emit changed();
+}
+
+// The drag's data: this mover, the list it comes from and the rows.
+std::unique_ptr<QMimeData> Moverlists::dragData(MoverList* from) const {
+    QStringList parts{QString::number(reinterpret_cast<quintptr>(this)),
+                      from == right_ ? QStringLiteral("R") : QStringLiteral("L")};
+    for (int r : highlightedRows(from))
+        parts.append(QString::number(r));
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kMime, parts.join(QLatin1Char(',')).toLatin1());
+    return data;
+}
+
+Moverlists::Dragged Moverlists::dragged(const QMimeData* data) const {
+    if (!data || !data->hasFormat(kMime))
+        return {};
+    const QList<QByteArray> parts = data->data(kMime).split(',');
+    if (parts.size() < 2 || parts[0].toULongLong() != reinterpret_cast<quintptr>(this))
+        return {};
+    Dragged d;
+    d.from = parts[1] == "R" ? right_ : left_;
+    for (qsizetype i = 2; i < parts.size(); ++i)
+        d.rows.append(parts[i].toInt());
+    return d;
+}
+
+bool Moverlists::dropAccepted(const QMimeData* data, const MoverList* onto) const {
+    Dragged d = dragged(data);
+    // Between the two lists, and within the chosen list.
+    return d.from && (d.from != onto || onto == right_);
+}
+
+bool Moverlists::drop(const QMimeData* data, MoverList* onto, int before) {
+    if (!dropAccepted(data, onto))
+        return false;
+    Dragged d = dragged(data);
+    if (d.from == onto)
+        reorderChosen(d.rows, before);
+    else
+        moveRows(d.from, d.rows);
+    return true;
 }
 
 void Moverlists::addHighlighted() {

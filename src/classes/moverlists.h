@@ -3,6 +3,9 @@
 #include <QListWidget>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
+
+class QMimeData;
 
 class QLabel;
 class QToolButton;
@@ -34,7 +37,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool accepts(const QMimeData* data) const;
     Moverlists& mover_;
     bool chosen_;
     QPoint pressPos_;
@@ -69,6 +71,12 @@ public:
     // Moves rows of the chosen list so that they stand before `before` (its count: the end).
     void reorderChosen(QList<int> rows, int before);
 
+    // Drag and drop: the data of a drag of the highlighted items of a list; whether a list
+    // takes it (from the other list, or within the chosen list); the drop before a row.
+    std::unique_ptr<QMimeData> dragData(MoverList* from) const;
+    bool dropAccepted(const QMimeData* data, const MoverList* onto) const;
+    bool drop(const QMimeData* data, MoverList* onto, int before);
+
 signals:
     // The items of the lists changed (a move or a new order).
     void changed();
@@ -79,6 +87,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Dragged {
+        MoverList* from = nullptr;
+        QList<int> rows;
+    };
+    Dragged dragged(const QMimeData* data) const;
     QStringList itemsOf(const QListWidget* list) const;
     QLabel* leftLabel_;
     QLabel* rightLabel_;

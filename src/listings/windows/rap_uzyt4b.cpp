@@ -6,6 +6,7 @@
 #include "listings/run.h"
 #include "platform/core/user_error.h"
 #include "platform/table/environment.h"
+#include "platform/ui/caption.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,9 +39,8 @@ namespace {
 
 enum GridColumn { kBullet, kOpis, kZnak, kWartosc, kLogicz, kGridColumns };
 
-// A caption's "\<" marks its access key, which Qt writes as "&".
 QString caption(const char* text) {
-    return QString::fromUtf8(text).replace(QStringLiteral("\\<"), QStringLiteral("&"));
+    return ui::accessKeyCaption(QString::fromUtf8(text));
 }
 
 QIcon bullet(const QColor& color) {
@@ -424,7 +424,8 @@ void RapUzyt4b::refreshCriteria() {
         auto* b = new QTableWidgetItem(green, QString());
         b->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid1_->setItem(r, kBullet, b);
-        auto* opis = new QTableWidgetItem(wybor.value(r, QStringLiteral("opis")).toText().trimmed());
+        auto* opis =
+            new QTableWidgetItem(wybor.value(r, QStringLiteral("opis")).toText().trimmed());
         opis->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid1_->setItem(r, kOpis, opis);
         auto* znak =
@@ -570,8 +571,7 @@ void RapUzyt4b::setUpValueBox() {
         QString pattern = QStringLiteral("[-+]?\\d{0,%1}").arg(integerPlaces(field));
         if (fractionPlaces(field) > 0)
             pattern += QStringLiteral("([,.]\\d{0,%1})?").arg(fractionPlaces(field));
-        text2_->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(pattern), text2_));
+        text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), text2_));
         text2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         text2_->setText(table::Environment::formatNumber(0, fractionPlaces(field)));
         break;
@@ -613,8 +613,9 @@ void RapUzyt4b::gridEdited(int row, int column) {
     QString held;
     if (column == kZnak) {
         if (!state_->setSign(row, text))
-            dialogs_.message(uwaga(QStringLiteral("Znak \"%1\" nie jest jednym ze znaków: %2.\t")
-                                       .arg(text.trimmed(), signTexts().join(QStringLiteral(" ")))));
+            dialogs_.message(
+                uwaga(QStringLiteral("Znak \"%1\" nie jest jednym ze znaków: %2.\t")
+                          .arg(text.trimmed(), signTexts().join(QStringLiteral(" ")))));
         held = state_->wybor.value(row, QStringLiteral("operator")).toText().trimmed();
     } else if (column == kWartosc) {
         ValueReading reading = readCriterionValue(fieldEntryOf(state_->wybor, row), text);

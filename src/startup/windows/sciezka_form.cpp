@@ -1,6 +1,7 @@
 #include "startup/windows/sciezka_form.h"
 
 #include "platform/core/user_error.h"
+#include "platform/ui/caption.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -44,7 +45,7 @@ SciezkaForm::SciezkaForm(DataFolderForm kind, data::Program& program, ui::Dialog
     command6_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     command6_->setAutoRaise(false);
 
-    command1_ = new QPushButton(QStringLiteral("&OK"), this);
+    command1_ = new QPushButton(ui::accessKeyCaption(QStringLiteral("\\<OK")), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setAutoDefault(false);
     command1_->setDefault(true);
