@@ -4,8 +4,10 @@
 #include "listings/criterion.h"
 #include "listings/criterion_value.h"
 #include "listings/run.h"
+#include "listings/windows/admini.h"
 #include "platform/core/user_error.h"
 #include "platform/table/environment.h"
+#include "platform/table/text.h"
 #include "platform/ui/caption.h"
 
 #include <QButtonGroup>
@@ -338,6 +340,7 @@ void RapUzyt4b::build() {
     connect(mover_, &classes::Moverlists::changed, this, &RapUzyt4b::moverChanged);
     connect(mover_, &classes::Moverlists::focusLeft, this, &RapUzyt4b::moverChanged);
     connect(combo2_, &QComboBox::currentIndexChanged, this, &RapUzyt4b::setUpValueBox);
+    connect(combo2_, &QComboBox::activated, this, &RapUzyt4b::setUpValueBox);
     connect(text2_, &QLineEdit::inputRejected, this, [this] {
         int found = state_->daneEx.find(combo2_->currentText());
         if (found >= 0)
@@ -432,8 +435,9 @@ void RapUzyt4b::refreshCriteria() {
             new QTableWidgetItem(wybor.value(r, QStringLiteral("operator")).toText().trimmed());
         znak->setTextAlignment(Qt::AlignCenter);
         grid1_->setItem(r, kZnak, znak);
-        grid1_->setItem(r, kWartosc,
-                        new QTableWidgetItem(wybor.value(r, QStringLiteral("kryt")).toText()));
+        grid1_->setItem(
+            r, kWartosc,
+            new QTableWidgetItem(table::trimEnd(wybor.value(r, QStringLiteral("kryt")).toText())));
         auto* l = new QTableWidgetItem;
         l->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid1_->setItem(r, kLogicz, l);
@@ -623,7 +627,7 @@ void RapUzyt4b::gridEdited(int row, int column) {
             state_->setValueText(row, text); // held as typed
         else
             dialogs_.message(uwaga(reading.problem));
-        held = state_->wybor.value(row, QStringLiteral("kryt")).toText();
+        held = table::trimEnd(state_->wybor.value(row, QStringLiteral("kryt")).toText());
     } else {
         return;
     }
@@ -687,13 +691,12 @@ void RapUzyt4b::generate() {
 }
 
 void RapUzyt4b::configure() {
-    if (!configure_) {
-        dialogs_.message(uwaga(QStringLiteral("Okno konfiguracji nie jest jeszcze dostępne w tej "
-                                              "wersji programu.\t"),
-                               ui::Icon::Information));
+    const bool goOn = configure_ ? configure_(*this)
+                                 : Admini::run(program_, dialogs_, this) == AdminiOutcome::Closed;
+    if (!goOn) {
+        close(); // the data-folder form ended the program
         return;
     }
-    configure_(*this);
     afterConfiguration();
 }
 

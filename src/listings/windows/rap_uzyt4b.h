@@ -51,9 +51,10 @@ public:
     ListingState& state() { return *state_; }
     const ListingState& state() const { return *state_; }
 
-    // "Konfiguracja/Ustawienia" calls this with the window; when it returns the window reloads
-    // the current template (or resets on "Nowe").
-    using ConfigurationOpener = std::function<void(RapUzyt4b&)>;
+    // "Konfiguracja/Ustawienia" calls this with the window (by default it opens `admini`); when
+    // it returns true the window reloads the current template (or resets on "Nowe"), when false
+    // the program ends.
+    using ConfigurationOpener = std::function<bool(RapUzyt4b&)>;
     void setConfigurationOpener(ConfigurationOpener opener) { configure_ = std::move(opener); }
     // The printed report of a run: called with the run's state, the result on its first row.
     using ReportOutput = std::function<void(ListingState&, const data::Program&, QWidget*)>;

@@ -1,0 +1,514 @@
+#include "classes/moverlists.h"
+#include "listings/agency_fixture.h"
+#include "listings/csv_export.h"
+#include "listings/windows/rap_uzyt4b.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "qt_printers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using listings::RapUzyt4b;
+
+class RapUzyt4bTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::standardAgency(agency);
+        open();
+    }
+    void open() {
+        window = std::make_unique<RapUzyt4b>(agency.program, dialogs);
+        window->setReportOutput([this](listings::ListingState& s, const data::Program&, QWidget*) {
+            reported = listings::listingCsv(*s.result, s.szkielet);
+        });
+        window->show();
+    }
+
+    template <typename T = QWidget>
+    T* child(const char* name) {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << "no control named " << name;
+        return w;
+    }
+    classes::Moverlists* mover() { return child<classes::Moverlists>("moverlists"); }
+    QStringList items(QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out.append(list->item(i)->text());
+        return out;
+    }
+    QStringList comboItems(const char* name) {
+        QStringList out;
+        auto* c = child<QComboBox>(name);
+        for (int i = 0; i < c->count(); ++i)
+            out.append(c->itemText(i));
+        return out;
+    }
+    void pick(const char* combo, const QString& entry) {
+        auto* c = child<QComboBox>(combo);
+        const int i = c->findText(entry);
+        ASSERT_GE(i, 0) << entry.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void press(const char* name) { child<QAbstractButton>(name)->click(); }
+    void choose(const QStringList& fields) {
+        auto* left = mover()->offeredList();
+        left->clearSelection();
+        for (const QString& f : fields) {
+            auto found = left->findItems(f, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << f.toStdString();
+            found.first()->setSelected(true);
+        }
+        mover()->findChild<QToolButton*>(QStringLiteral("cmdAdd"))->click();
+    }
+    // Picks the field, the sign and types the value, then "Zapisz".
+    void criterion(const QString& field, const QString& sign, const QString& typed) {
+        pick("Combo2", field);
+        pick("Combo3", sign);
+        auto* box = child<QLineEdit>("Text2");
+        box->selectAll();
+        box->del();
+        box->insert(typed); // as typed: the box's validator and mask apply
+        press("Command4");
+    }
+    QString kryt(int row) {
+        return window->state().wybor.value(row, QStringLiteral("kryt")).toText();
+    }
+
+    struct Cli {
+        int status;
+        QByteArray out;
+        QString err;
+    };
+    Cli cli(const QStringList& args) {
+        QString bin = qEnvironmentVariable("TALVEN_BIN");
+        EXPECT_FALSE(bin.isEmpty()) << "TALVEN_BIN is not set";
+        QProcess p;
+        p.start(bin + QStringLiteral("/ridarud-cli"),
+                QStringList{QStringLiteral("--program"), agency.program.mypath} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), p.readAllStandardOutput(),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    fixture::Agency agency;
+    ui::ScriptedDialogs dialogs;
+    std::unique_ptr<RapUzyt4b> window;
+    QByteArray reported;
+};
+
+TEST_F(RapUzyt4bTest, OpensWithItsCaptionsOnTopAndOnNowe) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Generowanie zestawień przez użytkownika"));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    const std::vector<std::pair<const char*, QString>> captions = {
+        {"Label1", QStringLiteral("Wybór zestawienia ")},
+        {"Command1", QStringLiteral("&Zapisz nowe do listy")},
+        {"Command2", QStringLiteral("&Usuń z listy")},
+        {"Command3", QStringLiteral("Zapisz &poprawki")},
+        {"Label2", QStringLiteral(" Podaj  tytuł zestawienia  ")},
+        {"Label3", QStringLiteral("Podaj  kryteria zestawienia")},
+        {"Label4", QStringLiteral("Pole kryterium (warunku)")},
+        {"Label5", QStringLiteral("Znak")},
+        {"Label6", QStringLiteral("Wartość pola")},
+        {"Command4", QStringLiteral("Zapisz")},
+        {"Command5", QStringLiteral("Usuń")},
+        {"Command6", QStringLiteral("Wyczyść kryteria")},
+        {"Label7", QStringLiteral("Sortuj według kryteriów")},
+        {"Label8", QStringLiteral("  Zestawienie w postaci  ")},
+        {"Option1", QStringLiteral("EXCEL")},
+        {"Option2", QStringLiteral("WORD")},
+        {"Option3", QStringLiteral("Korespondencja Word")},
+        {"Option4", QStringLiteral("Formatka")},
+        {"Option5", QStringLiteral("Raport Qt")},
+        {"Check1", QStringLiteral("Arkusz sformatowany")},
+        {"Check2", QStringLiteral("Arkusz niesformatowany (szybciej)")},
+        {"Command9", QStringLiteral("Generuj zestawienie ")},
+        {"Command10", QStringLiteral("Konfiguracja/Ustawienia")},
+        {"Command11", QStringLiteral("&Koniec")},
+    };
+    for (const auto& [name, text] : captions) {
+        SCOPED_TRACE(name);
+        if (auto* w = child(name)) {
+            EXPECT_EQ(w->property("text").toString(), text);
+        }
+    }
+    EXPECT_EQ(child<QToolButton>("Command7")->toolTip(), QStringLiteral("Dodaj"));
+    EXPECT_EQ(child<QToolButton>("Command8")->toolTip(), QStringLiteral("Usuń"));
+    EXPECT_EQ(comboItems("Combo1"), QStringList{QStringLiteral("Nowe")});
+    EXPECT_EQ(comboItems("Combo3"), L({"=", "#", ">=", "<=", ">", "<"}));
+    EXPECT_EQ(comboItems("Combo2"), window->state().daneEx.descriptions());
+    EXPECT_EQ(child<QComboBox>("Combo2")->currentIndex(), -1);
+    EXPECT_EQ(mover()->offered(), window->state().daneEx.descriptions());
+    EXPECT_TRUE(mover()->chosen().isEmpty());
+    EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("Check1")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("Check2")->isChecked());
+    auto* grid = child<QTableWidget>("Grid1");
+    QStringList headings;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        headings.append(grid->horizontalHeaderItem(c)->text());
+    EXPECT_EQ(headings, L({"", "Wybrane pole", "Znak", "Wartość", "Operator logicz."}));
+}
+
+TEST_F(RapUzyt4bTest, TemplateMadeInTheWindowSavedLoadedAndRunGivesTheCommandLinesRows) {
+    choose(L({"Nazwisko klienta", "Miasto", "Przypis"}));
+    // Moved in description order; Miasto dragged to the end.
+    EXPECT_EQ(mover()->chosen(), L({"Miasto", "Nazwisko klienta", "Przypis"}));
+    auto* right = mover()->chosenList();
+    right->clearSelection();
+    right->item(0)->setSelected(true);
+    auto data = mover()->dragData(right);
+    mover()->drop(data.get(), right, 3);
+    EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta", "Przypis", "Miasto"}));
+    QTest::keyClicks(child<QLineEdit>("Text1"), QStringLiteral("klienci z krakowa"));
+
+    criterion(QStringLiteral("Miasto"), QStringLiteral("="), QStringLiteral("Kraków"));
+    criterion(QStringLiteral("Przypis"), QStringLiteral(">="), QStringLiteral("500"));
+    auto* grid = child<QTableWidget>("Grid1");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("500,00"));
+    grid->cellWidget(0, 4)->findChild<QRadioButton*>(QStringLiteral("optAND"))->click();
+    grid->cellWidget(0, 4)->findChild<QRadioButton*>(QStringLiteral("optOR"))->click();
+    EXPECT_EQ(window->state().wybor.value(0, QStringLiteral("logicz")).toText().trimmed(),
+              QStringLiteral("OR"));
+    pick("Combo4", QStringLiteral("Przypis"));
+    press("Command7");
+    EXPECT_EQ(items(child<QListWidget>("List1")), QStringList{QStringLiteral("Przypis")});
+
+    dialogs.answerPromptNext(QStringLiteral("Z okna"));
+    press("Command1");
+    ASSERT_EQ(dialogs.prompts().size(), 1u);
+    EXPECT_EQ(dialogs.prompts()[0].prompt, QStringLiteral("Podaj"));
+    EXPECT_EQ(dialogs.prompts()[0].title, QStringLiteral("Zapisywanie nazwy szablonu zestawienia"));
+    EXPECT_EQ(dialogs.prompts()[0].proposed, QStringLiteral("klienci z krakowa"));
+    EXPECT_EQ(comboItems("Combo1"), L({"Nowe", "Z okna"}));
+    EXPECT_EQ(child<QComboBox>("Combo1")->currentText(), QStringLiteral("Nowe"));
+    // Still on "Nowe": deleting and correcting wait until a template is picked.
+    EXPECT_FALSE(child<QPushButton>("Command2")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("Command3")->isEnabled());
+
+    pick("Combo1", QStringLiteral("Nowe"));
+    EXPECT_TRUE(mover()->chosen().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>("Text1")->text().isEmpty());
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(items(child<QListWidget>("List1")), QStringList{QStringLiteral("Przypis")});
+
+    pick("Combo1", QStringLiteral("Z okna"));
+    EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta", "Przypis", "Miasto"}));
+    EXPECT_FALSE(mover()->offered().contains(QStringLiteral("Miasto")));
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("Z okna"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_TRUE(
+        grid->cellWidget(0, 4)->findChild<QRadioButton*>(QStringLiteral("optOR"))->isChecked());
+    EXPECT_FALSE(
+        grid->cellWidget(1, 4)->findChild<QRadioButton*>(QStringLiteral("optAND"))->isChecked());
+    EXPECT_FALSE(
+        grid->cellWidget(1, 4)->findChild<QRadioButton*>(QStringLiteral("optOR"))->isChecked());
+    EXPECT_TRUE(child<QPushButton>("Command2")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("Command3")->isEnabled());
+
+    press("Option5");
+    dialogs.clear();
+    press("Command9");
+    ASSERT_FALSE(reported.isEmpty()) << "the printed report was not called";
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    auto r = cli(L({"--szablon", "Z okna", "--sortuj", "Przypis"}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(reported, r.out);
+    // Kraków's clients, or policies of at least 500, by premium.
+    EXPECT_EQ(QString::fromUtf8(reported), QStringLiteral("Nazwisko klienta;Przypis;Miasto\n"
+                                                          "Nowak;0.00;Kraków\n"
+                                                          "Zieliński;12.50;Kraków\n"
+                                                          "Kowalski;300.00;Kraków\n"
+                                                          "Kowal;800.00;Warszawa\n"
+                                                          "Kowalski;1200.50;Kraków\n"));
+}
+
+TEST_F(RapUzyt4bTest, CorrectionsAndDeletionWithTheirPrompts) {
+    choose(L({"Nazwisko klienta"}));
+    criterion(QStringLiteral("Miasto"), QStringLiteral("="), QStringLiteral("Kraków"));
+    dialogs.answerPromptNext(QStringLiteral("Do poprawy"));
+    press("Command1");
+    pick("Combo1", QStringLiteral("Do poprawy"));
+
+    choose(L({"Przypis"}));
+    press("Command6"); // "Wyczyść kryteria"
+    dialogs.clear();
+    press("Command3");
+    EXPECT_TRUE(dialogs.events().empty()); // saved without asking
+    {
+        listings::Szablon szablon(agency.program.mypath);
+        auto rows = szablon.rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].tytul, QStringLiteral("Do poprawy"));
+        EXPECT_EQ(rows[1].definition.dd, L({"Nazwisko klienta", "Przypis"}));
+        EXPECT_TRUE(rows[1].definition.pole.isEmpty());
+    }
+
+    dialogs.answerNext(ui::Answer::No);
+    press("Command2");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const auto box = dialogs.messages()[0];
+    EXPECT_EQ(box.text, QStringLiteral("Usunąć szblon zestawienia: Do poprawy\t"));
+    EXPECT_EQ(box.title, QStringLiteral("UWAGA"));
+    EXPECT_EQ(box.icon, ui::Icon::Question);
+    EXPECT_EQ(box.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(comboItems("Combo1"), L({"Nowe", "Do poprawy"}));
+    EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta", "Przypis"}));
+
+    dialogs.answerNext(ui::Answer::Yes);
+    press("Command2");
+    EXPECT_EQ(comboItems("Combo1"), QStringList{QStringLiteral("Nowe")});
+    EXPECT_EQ(child<QComboBox>("Combo1")->currentText(), QStringLiteral("Nowe"));
+    EXPECT_TRUE(mover()->chosen().isEmpty());
+    EXPECT_FALSE(child<QPushButton>("Command2")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("Command3")->isEnabled());
+    EXPECT_EQ(listings::Szablon(agency.program.mypath).rows().size(), 1u);
+}
+
+TEST_F(RapUzyt4bTest, SheetBoxesFollowTheOutputAndExcludeEachOther) {
+    auto* check1 = child<QCheckBox>("Check1");
+    auto* check2 = child<QCheckBox>("Check2");
+    struct Case {
+        const char* press;
+        bool visible, check1, check2;
+    };
+    const std::vector<Case> cases = {
+        {"Check1", true, true, false},    {"Option2", false, true, false},
+        {"Option4", false, true, false},  {"Option1", true, true, false},
+        {"Check2", true, false, true},    {"Check2", true, false, false},
+        {"Option5", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        press(c.press);
+        EXPECT_EQ(check1->isVisible(), c.visible);
+        EXPECT_EQ(check2->isVisible(), c.visible);
+        EXPECT_EQ(check1->isChecked(), c.check1);
+        EXPECT_EQ(check2->isChecked(), c.check2);
+    }
+}
+
+TEST_F(RapUzyt4bTest, ValueBoxIsSetUpByTheFieldsTypeAndRefusesWhatDoesNotFit) {
+    struct Case {
+        const char* field;
+        Qt::Alignment align;
+        QString initial; // the box after picking the field
+        QString typed;   // keys typed
+        QString shown;   // the box afterwards
+        QString kryt;    // the criterion's value, empty when refused
+    };
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const std::vector<Case> cases = {
+        {"Nazwisko klienta", left, QString(), QStringLiteral("Kow"), QStringLiteral("Kow"),
+         QStringLiteral("Kow")},
+        {"Przypis", right, QStringLiteral("0,00"), QStringLiteral("12,5"), QStringLiteral("12,5"),
+         QStringLiteral("12,50")},
+        // Letters are not taken by a number box; 13 digits do not fit 12.
+        {"Przypis", right, QStringLiteral("0,00"), QStringLiteral("1x2"), QStringLiteral("12"),
+         QStringLiteral("12,00")},
+        {"Przypis", right, QStringLiteral("0,00"), QStringLiteral("1234567890123"),
+         QStringLiteral("123456789012"), QStringLiteral("123456789012,00")},
+        // A whole-number field takes neither a comma nor a fifth digit.
+        {"Rok produkcji", right, QStringLiteral("0"), QStringLiteral("20186,6"),
+         QStringLiteral("2018"), QStringLiteral("2018")},
+        {"Data sprzedaży", Qt::AlignCenter, QStringLiteral("--"), QStringLiteral("31122010"),
+         QStringLiteral("31-12-2010"), QStringLiteral("31-12-2010")},
+        {"Data sprzedaży", Qt::AlignCenter, QStringLiteral("--"), QStringLiteral("31022024"),
+         QStringLiteral("31-02-2024"), QString()},
+        {"Data sprzedaży", Qt::AlignCenter, QStringLiteral("--"), QString(), QStringLiteral("--"),
+         QStringLiteral("  -  -    ")},
+    };
+    auto* box = child<QLineEdit>("Text2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+        press("Command6");
+        dialogs.clear();
+        pick("Combo2", QString::fromUtf8(c.field));
+        EXPECT_EQ(box->alignment(), c.align);
+        EXPECT_EQ(box->text(), c.initial);
+        box->selectAll();
+        box->del();
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.shown);
+        press("Command4");
+        if (c.kryt.isEmpty()) {
+            EXPECT_EQ(window->state().wybor.rowCount(), 0);
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Wartość \"")))
+                << dialogs.messages()[0].text.toStdString();
+            EXPECT_TRUE(box->hasFocus() || !window->isActiveWindow());
+        } else {
+            ASSERT_EQ(window->state().wybor.rowCount(), 1);
+            EXPECT_EQ(kryt(0).trimmed(), c.kryt.trimmed());
+            EXPECT_TRUE(dialogs.messages().empty());
+        }
+    }
+    // No field picked: "Zapisz" adds nothing and says nothing.
+    press("Command6");
+    child<QComboBox>("Combo2")->setCurrentIndex(-1);
+    dialogs.clear();
+    press("Command4");
+    EXPECT_EQ(window->state().wybor.rowCount(), 0);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(RapUzyt4bTest, GridCellsTakeOnlyTheSixSignsAndValuesOfTheirType) {
+    criterion(QStringLiteral("Data sprzedaży"), QStringLiteral("="), QStringLiteral("01012024"));
+    criterion(QStringLiteral("Przypis"), QStringLiteral(">"), QStringLiteral("10"));
+    auto* grid = child<QTableWidget>("Grid1");
+    struct Case {
+        int row, column;
+        QString typed;
+        QString held; // the cell afterwards
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, QStringLiteral("<>"), QStringLiteral("="), true},
+        {0, 2, QStringLiteral("#"), QStringLiteral("#"), false},
+        {0, 3, QStringLiteral("15-02-2024"), QStringLiteral("15-02-2024"), false},
+        {0, 3, QStringLiteral("30-02-2024"), QStringLiteral("15-02-2024"), true},
+        {1, 3, QStringLiteral("12.5"), QStringLiteral("12.5"), false}, // held as typed
+        {1, 3, QStringLiteral("dużo"), QStringLiteral("12.5"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        grid->item(c.row, c.column)->setText(c.typed);
+        EXPECT_EQ(grid->item(c.row, c.column)->text(), c.held);
+        EXPECT_EQ(dialogs.messages().size(), c.refused ? 1u : 0u);
+    }
+    EXPECT_EQ(window->state().wybor.value(0, QStringLiteral("krytD")).toDate(), QDate(2024, 2, 15));
+    EXPECT_EQ(window->state().wybor.value(0, QStringLiteral("operator")).toText().trimmed(),
+              QStringLiteral("#"));
+
+    grid->setCurrentCell(0, 1);
+    press("Command5");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Przypis"));
+}
+
+TEST_F(RapUzyt4bTest, MoverKeepsTheChosenFieldsAndTheSortPickerInStep) {
+    choose(L({"Nazwisko klienta", "Przypis"}));
+    EXPECT_EQ(comboItems("Combo4"), L({"Nazwisko klienta", "Przypis"}));
+    pick("Combo4", QStringLiteral("Przypis"));
+    press("Command7");
+    press("Command7"); // the same field twice
+    EXPECT_EQ(items(child<QListWidget>("List1")), L({"Przypis", "Przypis"}));
+    mover()->findChild<QToolButton*>(QStringLiteral("cmdRemoveAll"))->click();
+    EXPECT_TRUE(comboItems("Combo4").isEmpty());
+    EXPECT_EQ(window->state().sprawdz.rowCount(), 0);
+    EXPECT_EQ(items(child<QListWidget>("List1")).size(), 2); // the sort list survives
+    child<QListWidget>("List1")->setCurrentRow(0);
+    press("Command8");
+    EXPECT_EQ(items(child<QListWidget>("List1")), L({"Przypis"}));
+}
+
+TEST_F(RapUzyt4bTest, OutputsNotBuiltYetSayItInOneBoxAndWriteNothing) {
+    choose(L({"Nazwisko klienta"}));
+    for (const char* option : {"Option1", "Option2", "Option3", "Option4"}) {
+        SCOPED_TRACE(option);
+        press(option);
+        dialogs.clear();
+        press("Command9");
+        ASSERT_EQ(dialogs.events().size(), 1u);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(
+            dialogs.messages()[0].text.contains(QStringLiteral("nie jest jeszcze dostępne")));
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(QFile::exists(agency.dataFile(QStringLiteral("yy"))));
+    }
+}
+
+TEST_F(RapUzyt4bTest, ARunRefusedForAMissingOperatorPutsTheGridOnThatCriterion) {
+    choose(L({"Nazwisko klienta"}));
+    criterion(QStringLiteral("Miasto"), QStringLiteral("="), QStringLiteral("Kraków"));
+    criterion(QStringLiteral("Nazwisko klienta"), QStringLiteral("="), QStringLiteral("K"));
+    criterion(QStringLiteral("Przypis"), QStringLiteral(">"), QStringLiteral("1"));
+    auto* grid = child<QTableWidget>("Grid1");
+    grid->cellWidget(0, 4)->findChild<QRadioButton*>(QStringLiteral("optAND"))->click();
+    press("Option5");
+    dialogs.clear();
+    press("Command9");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Brak operatora logicznego w polu: "
+                                                         "Nazwisko klienta"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(RapUzyt4bTest, ATemplateThatCannotBeWrittenIsAMessageAndTheDefinitionStays) {
+    choose(L({"Nazwisko klienta", "Miasto"}));
+    criterion(QStringLiteral("Miasto"), QStringLiteral("="), QStringLiteral("Kraków"));
+    // Another program took the table's place: the file is now a folder.
+    const QString file = agency.programFile(listings::kSzablon);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    dialogs.answerPromptNext(QStringLiteral("Nie zapisze się"));
+    press("Command1");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Błąd"));
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+        QStringLiteral("Szablon zestawienia nie został zapisany")));
+    EXPECT_EQ(mover()->chosen(), L({"Miasto", "Nazwisko klienta"}));
+    EXPECT_EQ(window->state().wybor.rowCount(), 1);
+    EXPECT_EQ(comboItems("Combo1"), QStringList{QStringLiteral("Nowe")});
+}
+
+TEST_F(RapUzyt4bTest, ConfigurationReloadsTheTemplateOrResets) {
+    choose(L({"Nazwisko klienta"}));
+    dialogs.answerPromptNext(QStringLiteral("Jeden"));
+    press("Command1");
+    bool opened = false;
+    window->setConfigurationOpener([&](RapUzyt4b&) {
+        opened = true;
+        agency.daneEx({{"Nazwisko klienta", "kl", "nazwisko", "C", "30", " 0"},
+                       {"Nowe pole", "kl", "imie", "C", "20", " 0"}});
+        return true;
+    });
+    // On "Nowe" the unsaved choice is dropped and the new list offered.
+    press("Command10");
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(mover()->chosen().isEmpty());
+    EXPECT_EQ(mover()->offered(), L({"Nazwisko klienta", "Nowe pole"}));
+    EXPECT_EQ(comboItems("Combo2"), L({"Nazwisko klienta", "Nowe pole"}));
+
+    pick("Combo1", QStringLiteral("Jeden"));
+    choose(L({"Nowe pole"}));
+    press("Command10");
+    EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta"}));
+    EXPECT_EQ(mover()->offered(), L({"Nowe pole"}));
+
+    // A configuration that ended the program closes the window.
+    window->setConfigurationOpener([](RapUzyt4b&) { return false; });
+    bool ended = false;
+    QObject::connect(window.get(), &RapUzyt4b::ended, [&] { ended = true; });
+    press("Command10");
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
