@@ -13,15 +13,6 @@ namespace {
 using classes::MoverList;
 using classes::Moverlists;
 
-int argc = 1;
-char arg0[] = "classes_tests";
-char* argv[] = {arg0, nullptr};
-
-QApplication& app() {
-    static QApplication a(argc, argv);
-    return a;
-}
-
 QStringList L(std::initializer_list<const char*> items) {
     QStringList out;
     for (const char* i : items)
@@ -41,11 +32,7 @@ QToolButton* button(Moverlists& m, const char* name) {
     return b;
 }
 
-struct AppFirst {
-    AppFirst() { app(); }
-};
-
-struct Mover : AppFirst {
+struct Mover {
     Moverlists m;
     Mover() {
         m.setOffered(L({"A", "B", "C", "D"}));

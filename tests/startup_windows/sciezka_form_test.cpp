@@ -21,15 +21,6 @@ namespace {
 using startup::ClosingOutcome;
 using startup::DataFolderForm;
 
-int argc = 1;
-char arg0[] = "startup_windows_tests";
-char* argv[] = {arg0, nullptr};
-
-QApplication& app() {
-    static QApplication a(argc, argv);
-    return a;
-}
-
 template <typename T>
 T* child(QWidget* parent, const char* name) {
     T* w = parent->findChild<T*>(QString::fromLatin1(name));
@@ -62,7 +53,6 @@ struct Folders {
 };
 
 TEST(SciezkaForm, ShowsItsControlsWithTheStoredPath) {
-    app();
     Folders f;
     startup::writeStoredDataFolder(f.program,
                                    QStringLiteral("  ") + f.klOnly + QStringLiteral(" "));
@@ -97,7 +87,6 @@ struct FormCase {
 };
 
 TEST(SciezkaForm, OkAndTheCloseBoxRunTheClosingCheck) {
-    app();
     Folders f;
     const QString stored = f.klOnly;
     using O = ClosingOutcome;
@@ -228,7 +217,6 @@ TEST(SciezkaForm, OkAndTheCloseBoxRunTheClosingCheck) {
 }
 
 TEST(SciezkaForm, FolderButtonTakesThePickedFolderAndACancelPutsTheStoredPathBack) {
-    app();
     Folders f;
     startup::writeStoredDataFolder(f.program, f.klOnly);
     data::Program program;
@@ -278,7 +266,6 @@ struct StartCase {
 };
 
 TEST(Glowny, StartUpCasesAndTheirForm) {
-    app();
     Folders f;
     const std::vector<StartCase> cases = {
         {"first run", QString(), QString(), true, f.full, ui::Answer::Ok, true},
