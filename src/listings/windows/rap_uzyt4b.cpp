@@ -4,7 +4,10 @@
 #include "listings/criterion.h"
 #include "listings/criterion_value.h"
 #include "listings/run.h"
+#include "listings/printed_report.h"
 #include "listings/windows/admini.h"
+#include "listings/windows/report_preview.h"
+#include "platform/report/quick_report.h"
 #include "platform/core/user_error.h"
 #include "platform/table/environment.h"
 #include "platform/table/text.h"
@@ -132,6 +135,12 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     build();
+    // The printed report: the working copy made into a quick report shown in the preview.
+    report_ = [this](ListingState& s, const data::Program& program, QWidget* parent) {
+        const report::QuickReport quick =
+            report::QuickReport::fromTable(printedReportTable(s, program.xdane));
+        showReportPreview(quick, dialogs_, parent);
+    };
 
     fillTemplatePicker(-1);
     if (!rows_.empty())

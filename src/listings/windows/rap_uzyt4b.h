@@ -56,7 +56,8 @@ public:
     // the program ends.
     using ConfigurationOpener = std::function<bool(RapUzyt4b&)>;
     void setConfigurationOpener(ConfigurationOpener opener) { configure_ = std::move(opener); }
-    // The printed report of a run: called with the run's state, the result on its first row.
+    // The printed report of a run (by default the print preview): called with the run's state,
+    // the result on its first row.
     using ReportOutput = std::function<void(ListingState&, const data::Program&, QWidget*)>;
     void setReportOutput(ReportOutput output) { report_ = std::move(output); }
 
