@@ -67,11 +67,19 @@ TEST(WorkingCopy, HoldsTheListingInItsOrderUnderTheNewNames) {
     EXPECT_EQ(przyp, L({"0.00", "12.50", "50.00", "99.00", "300.00", "800.00", "1200.50"}));
 }
 
-TEST(PrintedReport, ElevenColumnsGoLandscapeTenDoNot) {
+TEST(PrintedReport, ElevenColumnsGoLandscapeInTheirOwnTypeFewerAsTheyFit) {
     auto eleven =
         L({"Nazwisko klienta", "Imię klienta", "Miasto", "Data urodzenia", "Numer polisy",
            "Towarzystwo", "Data sprzedaży", "Przypis", "Agent", "Marka pojazdu", "Numer raty"});
-    for (int n : {10, 11}) {
+    struct Case {
+        int columns;
+        bool wide;                       // landscape "Arial CE" 8 points, in colour
+        QPageLayout::Orientation orient; // ten ten-letter headings do not fit a portrait page
+    };
+    for (const Case c :
+         {Case{4, false, QPageLayout::Portrait}, Case{10, false, QPageLayout::Landscape},
+          Case{11, true, QPageLayout::Landscape}}) {
+        const int n = c.columns;
         SCOPED_TRACE(n);
         ListingRun r(eleven.mid(0, n));
         ASSERT_EQ(r.go(), listings::RunStatus::Done);
@@ -79,9 +87,9 @@ TEST(PrintedReport, ElevenColumnsGoLandscapeTenDoNot) {
             listings::printedReportTable(*r.state, r.agency.program.xdane));
         EXPECT_EQ(quick.columnCount(), n);
         EXPECT_EQ(quick.rowCount(), r.state->result->rowCount());
-        EXPECT_EQ(quick.isWide(), n == 11);
-        EXPECT_EQ(quick.pageLayout().orientation(),
-                  n == 11 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        EXPECT_EQ(quick.isWide(), c.wide);
+        EXPECT_EQ(quick.wantsColour(), c.wide);
+        EXPECT_EQ(quick.pageLayout().orientation(), c.orient);
         // The working copy it was made from is in the data folder.
         table::DbfReader yy(r.agency.dataFile(QStringLiteral("yy")));
         EXPECT_EQ(yy.fieldCount(), n);

@@ -18,7 +18,7 @@ namespace report {
 
 namespace {
 
-constexpr double kCellPaddingPt = 3.0; // between columns
+constexpr double kCellPaddingPt = 5.0; // between columns
 constexpr double kMinColumnChars = 3.0;
 constexpr double kSmallestPoints = 8.0;
 const QMarginsF kMarginsMm(12, 12, 12, 12);
@@ -68,8 +68,10 @@ std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& column
         for (size_t c = 0; c < n; ++c)
             natural[c] = std::max(natural[c], fm.horizontalAdvance(row[static_cast<qsizetype>(c)]));
     }
+    // A little more than the text needs: a heading laid out in exactly its own width may
+    // still break.
     for (double& w : natural)
-        w += pad;
+        w += pad * 1.25;
     return natural;
 }
 
@@ -130,7 +132,26 @@ QString reportText(const table::Column& column, const table::Value& value) {
 }
 
 QuickReport::QuickReport(std::vector<Column> columns, std::vector<QStringList> rows)
-    : columns_(std::move(columns)), rows_(std::move(rows)) {}
+    : columns_(std::move(columns)), rows_(std::move(rows)) {
+    // Judged from the texts' lengths, without fonts, so that the page setup is known before
+    // anything is measured on a device: headings are bold capitals, about 0.68 em a letter;
+    // cells about 0.52 em.
+    double across = 0;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        qsizetype longest = 0;
+        for (const auto& row : rows_) {
+            if (static_cast<qsizetype>(c) < row.size())
+                longest = std::max(longest, row[static_cast<qsizetype>(c)].size());
+        }
+        across +=
+            std::max({columns_[c].heading.size() * 0.68, longest * 0.52, kMinColumnChars * 0.52}) *
+                kSmallestPoints +
+            kCellPaddingPt;
+    }
+    const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
+                               QPageLayout::Millimeter);
+    tooWideForPortrait_ = across > portrait.paintRect(QPageLayout::Point).width();
+}
 
 QuickReport QuickReport::fromTable(const table::WorkTable& t) {
     std::vector<Column> columns;
@@ -148,7 +169,7 @@ QuickReport QuickReport::fromTable(const table::WorkTable& t) {
 
 QPageLayout QuickReport::pageLayout() const {
     return QPageLayout(QPageSize(QPageSize::A4),
-                       isWide() ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
+                       isLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait, kMarginsMm,
                        QPageLayout::Millimeter);
 }
 
@@ -271,9 +292,11 @@ void QuickReport::paintPage(QPainter& p, const Layout& l, int page, QPaintDevice
         }
         y += l.rowHeight[static_cast<size_t>(r)];
     }
-    QRectF foot(0, l.pageHeight - l.footerHeight / 2, l.pageWidth, l.footerHeight / 2);
-    p.drawText(foot, Qt::AlignRight | Qt::AlignBottom,
-               QStringLiteral("Strona %1 z %2").arg(page + 1).arg(l.pages.size()));
+    // Laid out on the measuring device like the cells, so that a preview painting on a screen
+    // shows it in the same size.
+    CellText(QStringLiteral("Strona %1 z %2").arg(page + 1).arg(l.pages.size()), f, &device,
+             l.pageWidth, true)
+        .draw(p, QPointF(0, l.pageHeight - l.footerHeight / 2));
     p.restore();
 }
 

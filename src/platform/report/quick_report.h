@@ -18,8 +18,9 @@ namespace report {
 // The quick column report of a table: the column names as headings on every page, one line
 // per row (a cell too long for its column wraps, so nothing is cut), numbers right-aligned,
 // page numbers at the foot. Above ten columns the page is landscape A4 and the type
-// "Arial CE" (or the nearest the system has) at 8 points; otherwise portrait A4 and 10 points
-// (less, down to 8, when the columns would not fit).
+// "Arial CE" (or the nearest the system has) at 8 points; otherwise A4 in 10 points (less,
+// down to 8, when the columns would not fit), portrait unless the columns need more room
+// across than a portrait page has even in 8 points.
 // It paints on any paged device (a PDF writer, a printer), all pages at once or one page at a
 // time for a preview that paints only what is in view.
 class QuickReport {
@@ -40,6 +41,7 @@ public:
     int rowCount() const { return static_cast<int>(rows_.size()); }
     bool isWide() const { return columnCount() > kWideAbove; }
     bool wantsColour() const { return isWide(); }
+    bool isLandscape() const { return isWide() || tooWideForPortrait_; }
     QPageLayout pageLayout() const;
     QFont font() const;
 
@@ -70,6 +72,7 @@ public:
 private:
     std::vector<Column> columns_;
     std::vector<QStringList> rows_;
+    bool tooWideForPortrait_ = false;
 };
 
 // A value as the report shows it.

@@ -92,6 +92,21 @@ TEST_F(QuickReportTest, ElevenColumnsGoLandscapeInEightPointsTenKeepPortrait) {
     EXPECT_EQ(box(narrow), QStringLiteral("595x842"));
 }
 
+TEST_F(QuickReportTest, NarrowReportsTurnLandscapeOnlyWhenTheirColumnsCannotFitPortrait) {
+    // Nine columns of ten-letter headings, as the working copy names them, and long names.
+    std::vector<QuickReport::Column> cols;
+    for (int c = 0; c < 9; ++c)
+        cols.push_back({QStringLiteral("KOLUMNA%1ABC").arg(c).left(10), c == 6});
+    QuickReport crowded(cols, {QStringList(9, QStringLiteral("11Biuro Kraków – Rynek Główny"))});
+    QuickReport roomy(std::vector<QuickReport::Column>(cols.begin(), cols.begin() + 4),
+                      {QStringList(4, QStringLiteral("Kowalski"))});
+    EXPECT_FALSE(crowded.isWide());
+    EXPECT_EQ(crowded.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(roomy.pageLayout().orientation(), QPageLayout::Portrait);
+    // Not wide: its own type, 10 points where the columns fit, not the wide reports' 8.
+    EXPECT_DOUBLE_EQ(crowded.font().pointSizeF(), 10.0);
+}
+
 TEST_F(QuickReportTest, EveryRowIsOnExactlyOnePageInOrder) {
     QuickReport report = QuickReport::fromTable(sample(4, 250));
     QTemporaryDir dir;

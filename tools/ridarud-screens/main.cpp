@@ -1,0 +1,95 @@
+// Pictures of ridarud's windows over a sample agency, for the README:
+//   ridarud-screens --program DIR --dane DIR --out DIR
+// (sample-data --out DANE --program PROGRAM makes such an agency).
+
+#include "listings/dane_ex.h"
+#include "listings/listing_state.h"
+#include "listings/printed_report.h"
+#include "listings/run.h"
+#include "listings/szablon.h"
+#include "listings/windows/admini.h"
+#include "listings/windows/report_preview.h"
+#include "platform/report/quick_report.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <cstdio>
+
+namespace {
+
+bool save(QWidget& w, const QString& path) {
+    w.show();
+    QApplication::processEvents();
+    const bool ok = w.grab().save(path);
+    std::printf("%s %s\n", ok ? "zapisano" : "NIE ZAPISANO", qPrintable(path));
+    return ok;
+}
+
+// The print preview of a template's report, its first page in view.
+bool preview(data::Program& program, const QString& title, const QString& path) {
+    listings::Szablon szablon(program.mypath);
+    listings::ListingState state(
+        listings::DaneEx::load(program.mypath, program.environment->sharedCollation()));
+    for (const auto& row : szablon.rows()) {
+        if (row.tytul.trimmed() == title) {
+            state.pickTemplate(row);
+            break;
+        }
+    }
+    ui::ScriptedDialogs dialogs;
+    bool ok = false;
+    listings::run(state, program, dialogs, [&](listings::ListingState& s) {
+        const auto report =
+            report::QuickReport::fromTable(listings::printedReportTable(s, program.xdane));
+        listings::ReportPreview window(report, dialogs);
+        window.resize(report.isWide() ? 1180 : 900, 900);
+        ok = save(window, path);
+    });
+    return ok;
+}
+
+// The configuration window with the policies' dictionary picked.
+bool admini(data::Program& program, const QString& path) {
+    ui::ScriptedDialogs dialogs;
+    listings::Admini window(program, dialogs);
+    auto* picker = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    const int polisy = picker->findText(QStringLiteral("POLISY"));
+    picker->setCurrentIndex(polisy);
+    emit picker->activated(polisy);
+    window.findChild<QListWidget*>(QStringLiteral("List2"))->setCurrentRow(3);
+    return save(window, path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QString program, dane, out;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--program"))
+            program = args[i + 1];
+        else if (args[i] == QLatin1String("--dane"))
+            dane = args[i + 1];
+        else if (args[i] == QLatin1String("--out"))
+            out = args[i + 1];
+    }
+    if (program.isEmpty() || dane.isEmpty() || out.isEmpty()) {
+        std::fprintf(stderr, "ridarud-screens --program DIR --dane DIR --out DIR\n");
+        return 2;
+    }
+    QDir().mkpath(out);
+    data::Program p;
+    p.mypath = QDir(program).absolutePath() + QLatin1Char('/');
+    p.xdane = QDir(dane).absolutePath();
+    bool ok = preview(p, QStringLiteral("Polisy OC 2024"),
+                      QDir(out).filePath(QStringLiteral("podglad-wydruku.png")));
+    ok = preview(p, QStringLiteral("Klienci z Krakowa"),
+                 QDir(out).filePath(QStringLiteral("podglad-wydruku-klienci.png"))) &&
+         ok;
+    ok = admini(p, QDir(out).filePath(QStringLiteral("admini.png"))) && ok;
+    return ok ? 0 : 1;
+}
