@@ -20,11 +20,7 @@ fi
 program="${1:-wykresy}"
 case "$program" in
     wykresy) exec "$bin/wykresy" ;;
-    ridarud)
-        if [ -x "$bin/ridarud" ]; then exec "$bin/ridarud"; fi
-        echo "ridarud nie jest jeszcze zbudowany." >&2
-        exit 1
-        ;;
+    ridarud) exec "$bin/ridarud" ;;
     *)
         echo "Użycie: ./run.sh [wykresy|ridarud]" >&2
         exit 2

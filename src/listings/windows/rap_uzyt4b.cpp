@@ -146,7 +146,7 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     if (!rows_.empty())
         state_->pickTemplate(rows_.front()); // "Nowe": an empty definition
     refresh();
-    adjustSize();
+    resize(sizeHint().expandedTo(QSize(1000, 700)));
     if (!parent) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());

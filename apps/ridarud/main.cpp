@@ -1,0 +1,42 @@
+// ridarud: listings defined by the user. Start-up `glowny`: the program folder, the stored data
+// folder checked (the data-folder form when it is unusable), the listing window, the event loop;
+// closing the listing window or giving up in the form ends the program (`wyj`).
+#include "listings/windows/rap_uzyt4b.h"
+#include "platform/core/user_error.h"
+#include "startup/program_folder.h"
+#include "startup/windows/glowny.h"
+
+#include <QApplication>
+#include <QDir>
+#include <memory>
+
+#if __has_include("platform/ui/widgets/widget_dialogs.h")
+#include "platform/ui/widgets/widget_dialogs.h"
+using AppDialogs = ui::WidgetDialogs;
+#else
+// Until the Qt dialogs are built, boxes go to standard error answered by their first button.
+#include "platform/ui/console_dialogs.h"
+using AppDialogs = ui::ConsoleDialogs;
+#endif
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ridarud"));
+    AppDialogs dialogs;
+    data::Program program;
+    program.mypath = startup::programFolder();
+    std::unique_ptr<listings::RapUzyt4b> window;
+    try {
+        if (!startup::glowny(program, dialogs))
+            return 0; // given up in the data-folder form
+        window = std::make_unique<listings::RapUzyt4b>(program, dialogs);
+    } catch (const UserError& e) {
+        dialogs.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0});
+        return 1;
+    }
+    QObject::connect(window.get(), &listings::RapUzyt4b::ended, &app, &QApplication::quit);
+    window->show();
+    const int status = QApplication::exec();
+    QDir::setCurrent(program.mypath);
+    return status;
+}
