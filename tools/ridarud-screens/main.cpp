@@ -8,14 +8,17 @@
 #include "listings/run.h"
 #include "listings/szablon.h"
 #include "listings/windows/admini.h"
+#include "listings/windows/rap_uzyt4b.h"
 #include "listings/windows/report_preview.h"
 #include "platform/report/quick_report.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "startup/windows/sciezka_form.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QToolButton>
 #include <cstdio>
 
 namespace {
@@ -63,6 +66,30 @@ bool admini(data::Program& program, const QString& path) {
     return save(window, path);
 }
 
+// The start-up form with the stored data folder in its box.
+bool sciezka(data::Program& program, const QString& path) {
+    ui::ScriptedDialogs dialogs;
+    startup::SciezkaForm form(startup::DataFolderForm::Sciezka, program, dialogs);
+    return save(form, path);
+}
+
+// The listing window with a template loaded, a sort entry and the printed report chosen.
+bool listingWindow(data::Program& program, const QString& title, const QString& path) {
+    ui::ScriptedDialogs dialogs;
+    listings::RapUzyt4b window(program, dialogs);
+    auto* picker = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    const int entry = picker->findText(title);
+    picker->setCurrentIndex(entry);
+    emit picker->activated(entry);
+    auto* sort = window.findChild<QComboBox*>(QStringLiteral("Combo4"));
+    const int field = sort->findText(QStringLiteral("Przypis"));
+    sort->setCurrentIndex(field);
+    emit sort->activated(field);
+    window.findChild<QToolButton*>(QStringLiteral("Command7"))->click();
+    window.findChild<QAbstractButton*>(QStringLiteral("Option5"))->click();
+    return save(window, path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +118,9 @@ int main(int argc, char** argv) {
                  QDir(out).filePath(QStringLiteral("podglad-wydruku-klienci.png"))) &&
          ok;
     ok = admini(p, QDir(out).filePath(QStringLiteral("admini.png"))) && ok;
+    ok = sciezka(p, QDir(out).filePath(QStringLiteral("sciezka.png"))) && ok;
+    ok = listingWindow(p, QStringLiteral("Polisy OC 2024"),
+                       QDir(out).filePath(QStringLiteral("rap_uzyt4b.png"))) &&
+         ok;
     return ok ? 0 : 1;
 }
