@@ -4,6 +4,7 @@
 #include "startup/data_folder_form.h"
 #include "startup/glowny_start.h"
 #include "startup/sciezka.h"
+#include "startup_forms/data_folders.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,29 +13,7 @@
 
 namespace {
 
-void makeTable(const QString& folder, const QString& file) {
-    table::DbfWriter::create(QDir(folder).filePath(file),
-                             {table::Column::character(QStringLiteral("nrkl"), 8)});
-}
-
-// A program folder and data folders: one with kl and pol, one with kl only, one empty.
-struct Folders {
-    QTemporaryDir root;
-    QString program, full, klOnly, empty, missing;
-    Folders() {
-        QDir r(root.path());
-        for (const char* sub : {"program", "full", "klonly", "empty"})
-            r.mkdir(QString::fromLatin1(sub));
-        program = r.filePath(QStringLiteral("program")) + QLatin1Char('/');
-        full = r.filePath(QStringLiteral("full"));
-        klOnly = r.filePath(QStringLiteral("klonly"));
-        empty = r.filePath(QStringLiteral("empty"));
-        missing = r.filePath(QStringLiteral("nie_ma"));
-        makeTable(full, QStringLiteral("KL.DBF")); // agency folders come from Windows
-        makeTable(full, QStringLiteral("pol.dbf"));
-        makeTable(klOnly, QStringLiteral("kl.dbf"));
-    }
-};
+using Folders = fixture::DataFolders;
 
 TEST(GlownyStart, DecidesByTheStoredFolder) {
     Folders f;

@@ -5,6 +5,7 @@
 #include "startup/sciezka.h"
 #include "startup/windows/glowny.h"
 #include "startup/windows/sciezka_form.h"
+#include "startup_forms/data_folders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,29 +29,7 @@ T* child(QWidget* parent, const char* name) {
     return w;
 }
 
-void makeTable(const QString& folder, const QString& file) {
-    table::DbfWriter::create(QDir(folder).filePath(file),
-                             {table::Column::character(QStringLiteral("nrkl"), 8)});
-}
-
-// A program folder and data folders: with kl and pol, with kl only, empty, missing.
-struct Folders {
-    QTemporaryDir root;
-    QString program, full, klOnly, empty, missing;
-    Folders() {
-        QDir r(root.path());
-        for (const char* sub : {"program", "full", "klonly", "empty"})
-            r.mkdir(QString::fromLatin1(sub));
-        program = r.filePath(QStringLiteral("program")) + QLatin1Char('/');
-        full = r.filePath(QStringLiteral("full"));
-        klOnly = r.filePath(QStringLiteral("klonly"));
-        empty = r.filePath(QStringLiteral("empty"));
-        missing = r.filePath(QStringLiteral("nie_ma"));
-        makeTable(full, QStringLiteral("kl.dbf"));
-        makeTable(full, QStringLiteral("pol.dbf"));
-        makeTable(klOnly, QStringLiteral("kl.dbf"));
-    }
-};
+using Folders = fixture::DataFolders;
 
 TEST(SciezkaForm, ShowsItsControlsWithTheStoredPath) {
     Folders f;
