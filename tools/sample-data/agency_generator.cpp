@@ -2,6 +2,7 @@
 
 #include "tools/sample-data/people.h"
 #include "tools/sample-data/policy_writer.h"
+#include "tools/sample-data/postcode_table.h"
 #include "tools/sample-data/splitmix.h"
 
 #include <algorithm>
@@ -38,7 +39,9 @@ std::vector<TableCount> AgencyGenerator::run() {
     writeDictionary(layoutOf(layouts_, QStringLiteral("rodz")), catalog_.rodz, counts);
     writeDictionary(layoutOf(layouts_, QStringLiteral("agen")), catalog_.agen, counts);
     writePolicies(counts);
-    writeClients(counts);
+    std::map<QString, QString> localities;
+    writeClients(counts, localities);
+    counts.push_back(writeKodypocz(s_.folder, localities, s_.lastDay));
     return counts;
 }
 
@@ -61,7 +64,8 @@ void AgencyGenerator::writeDictionary(const TableLayout& layout,
     counts.push_back({layout.name, sink.rows(), sink.deleted()});
 }
 
-void AgencyGenerator::writeClients(std::vector<TableCount>& counts) {
+void AgencyGenerator::writeClients(std::vector<TableCount>& counts,
+                                   std::map<QString, QString>& localities) {
     const TableLayout& layout = layoutOf(layouts_, QStringLiteral("kl"));
     const int iNr = layout.index(QStringLiteral("nrkl")),
               iNazwisko = layout.index(QStringLiteral("nazwisko")),
@@ -90,6 +94,7 @@ void AgencyGenerator::writeClients(std::vector<TableCount>& counts) {
         put(iUlica, table::Value::text(p.ulica));
         put(iKod, table::Value::text(p.kod));
         put(iMiasto, table::Value::text(p.miasto));
+        localities.try_emplace(p.kod, p.miasto);
         put(iTelefon, table::Value::text(p.telefon));
         put(iDataur, p.dataur.isValid() ? table::Value::date(p.dataur) : table::Value::emptyDate());
         sink.add(std::move(row), c == 3 || deletions.perMille(5));

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace sample {
@@ -26,7 +27,7 @@ struct AgencySettings {
     QDate lastDay;  // the sample's "today": last sale date, header date of every table
 };
 
-// Writes the ten agency tables of a sample data folder.
+// Writes the ten agency tables of a sample data folder and the postcode table `kodypocz`.
 class AgencyGenerator {
 public:
     explicit AgencyGenerator(AgencySettings settings);
@@ -40,7 +41,8 @@ public:
 private:
     void writeDictionary(const TableLayout& layout, const std::vector<DictionaryRow>& rows,
                          std::vector<TableCount>& counts);
-    void writeClients(std::vector<TableCount>& counts);
+    // Gathers the clients' postcodes with their localities for the postcode table.
+    void writeClients(std::vector<TableCount>& counts, std::map<QString, QString>& localities);
     void writePolicies(std::vector<TableCount>& counts);
     bool clientHasPolicies(std::int64_t client) const;
 

@@ -440,3 +440,29 @@ TEST_F(SampleContent, SciezkaNamesTheDataFolder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SampleContent, PostcodeTableCoversEveryClientsPostcode) {
+    Rows kl = agency("kl"), kody = agency("kodypocz");
+    std::map<QString, QStringList> localities; // postcode -> localities in file order
+    QString previous;
+    for (size_t r = 0; r < kody.size(); ++r) {
+        const QString kod = kody.text(r, "kod");
+        EXPECT_LE(previous, kod) << "rows in postcode order";
+        previous = kod;
+        localities[kod] << kody.text(r, "miejsc").trimmed();
+    }
+    for (size_t r = 0; r < kl.size(); ++r) {
+        const QString kod = kl.text(r, "kod");
+        ASSERT_TRUE(localities.count(kod)) << kod.toStdString();
+        EXPECT_EQ(localities[kod].front(), kl.text(r, "miasto").trimmed())
+            << kod.toStdString() << ": the client's own locality comes first";
+    }
+    int shared = 0;
+    for (const auto& [kod, names] : localities)
+        shared += names.size() > 1 ? 1 : 0;
+    EXPECT_GE(shared, 3) << "some postcodes serve several localities";
+}
+
+} // namespace

@@ -44,7 +44,8 @@ TEST(SampleData, SameSeedGivesTheSameBytes) {
     generate(a.path(), 42);
     generate(b.path(), 42);
     auto da = digests(a.path()), db = digests(b.path());
-    ASSERT_EQ(da.size(), 11u + 11u) << "ten tables and pol.fpt; ten program tables and szablon.fpt";
+    ASSERT_EQ(da.size(), 12u + 11u)
+        << "ten tables, kodypocz and pol.fpt; ten program tables and szablon.fpt";
     for (const auto& [name, digest] : da) {
         ASSERT_TRUE(db.count(name)) << name.toStdString();
         // sciezka names its own data folder, so it differs by design.
