@@ -28,19 +28,25 @@ QString EditedRecord::text(const QString& field) const {
     return table::trimEnd(value(field).toText());
 }
 
+void EditedRecord::snapshot() {
+    const int row = table_->currentRow();
+    if (row != row_)
+        pending_.clear();
+    row_ = row;
+    seen_ = row < 0 ? std::vector<table::Value>() : table_->row(row);
+}
+
 void EditedRecord::set(const QString& field, table::Value value) {
     const int col = table_->requireColumn(field);
     const int row = table_->currentRow();
     if (row < 0)
         throw table::TableError(
             QStringLiteral("Tabela %1 nie ma bieżącego rekordu do zmiany.\t").arg(table_->name()));
-    if (row != row_) {
-        pending_.clear();
-        row_ = row;
-    }
+    if (row != row_)
+        snapshot();
     auto [it, fresh] = pending_.try_emplace(field.toLower(), Change{col, {}, {}});
     if (fresh)
-        it->second.original = table_->value(row, col);
+        it->second.original = seen_[static_cast<size_t>(col)];
     it->second.value = std::move(value);
 }
 
@@ -58,8 +64,10 @@ void EditedRecord::commit() {
                                "zmieniony przez innego użytkownika.\t")
                     .arg(table_->name()));
     }
-    for (const auto& [name, change] : pending_)
+    for (const auto& [name, change] : pending_) {
         table_->setValue(row_, change.column, change.value);
+        seen_[static_cast<size_t>(change.column)] = table_->value(row_, change.column);
+    }
     pending_.clear();
 }
 

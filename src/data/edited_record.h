@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <map>
+#include <vector>
 
 namespace data {
 
@@ -24,6 +25,11 @@ public:
     // The text of a field without its padding (dates and numbers as stored values read).
     QString text(const QString& field) const;
 
+    // Remembers the current record as the user sees it now: a field changed later is
+    // committed only if nobody else changed it since. Changes pending for another record
+    // are dropped.
+    void snapshot();
+
     // Throws table::TableError for a missing field or when there is no current record.
     void set(const QString& field, table::Value value);
     bool hasPending() const { return !pending_.empty(); }
@@ -37,13 +43,14 @@ public:
 private:
     struct Change {
         int column;
-        table::Value original; // as stored when the field was first changed
+        table::Value original; // as stored when the record was last seen
         table::Value value;
     };
     const Change* pendingChange(const QString& field) const;
 
     table::WorkTable* table_;
     int row_ = -1;
+    std::vector<table::Value> seen_;    // the record at the last snapshot
     std::map<QString, Change> pending_; // by lower-case field name
 };
 

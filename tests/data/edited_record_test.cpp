@@ -47,22 +47,31 @@ TEST(EditedRecord, ChangesWaitForTheCommit) {
 }
 
 TEST(EditedRecord, CommitRefusedKeepsTheChanges) {
+    auto otherUser = [](table::WorkTable& t) {
+        t.setValue(1, QStringLiteral("ul"), Value::text(QStringLiteral("Polna")));
+    };
     struct Case {
         const char* why;
+        bool typedFirst; // the user's change before or after the other one
         std::function<void(table::WorkTable&)> meanwhile;
     };
     const Case cases[] = {
-        {"the same field changed by someone else",
-         [](table::WorkTable& t) {
-             t.setValue(1, QStringLiteral("ul"), Value::text(QStringLiteral("Polna")));
-         }},
-        {"the record removed", [](table::WorkTable& t) { t.removeRow(1); }},
+        {"changed by someone else while typed", true, otherUser},
+        {"changed by someone else since it was shown", false, otherUser},
+        {"the record removed", true, [](table::WorkTable& t) { t.removeRow(1); }},
     };
     for (const auto& c : cases) {
         auto t = clients();
         data::EditedRecord kl(t);
-        kl.set(QStringLiteral("ul"), Value::text(QStringLiteral("Krótka")));
+        kl.snapshot(); // the record as the user sees it
+        const auto type = [&] {
+            kl.set(QStringLiteral("ul"), Value::text(QStringLiteral("Krótka")));
+        };
+        if (c.typedFirst)
+            type();
         c.meanwhile(t);
+        if (!c.typedFirst)
+            type();
         EXPECT_THROW(kl.commit(), table::TableError) << c.why;
         EXPECT_TRUE(kl.hasPending()) << c.why;
     }

@@ -50,7 +50,8 @@ TEST_F(OutputTarget, RefusesEveryWayOfNamingATableOfTheDataFolder) {
             data::checkNotAgencyTable(c.target, dane());
             ADD_FAILURE() << "not refused";
         } catch (const UserError& e) {
-            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(c.target))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(c.target)))
+                << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
         }
     }
