@@ -11,12 +11,9 @@
 
 namespace paneltest {
 
+// The application that panels_main.cpp makes.
 inline QApplication& app() {
-    static int argc = 1;
-    static char arg0[] = "panels_tests";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    return *static_cast<QApplication*>(QCoreApplication::instance());
 }
 
 // A base for fixtures that hold widgets: the application comes first.
