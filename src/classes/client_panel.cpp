@@ -1,5 +1,6 @@
 #include "classes/client_panel.h"
 
+#include "classes/date_box.h"
 #include "platform/core/user_error.h"
 #include "platform/table/environment.h"
 #include "platform/table/text.h"
@@ -98,15 +99,15 @@ void ClientPanel::show(QWidget* box) {
     const table::Value v = b->record->value(b->field);
     if (auto* memo = qobject_cast<QPlainTextEdit*>(box)) {
         memo->setPlainText(v.toText());
+        memo->document()->setModified(false);
         return;
     }
-    auto* line = static_cast<QLineEdit*>(box);
+    auto* line = static_cast<PanelBox*>(box);
     if (b->form == Form::Date)
-        line->setText(v.toDate().isValid() ? table::Environment::formatDate(v.toDate())
-                                           : QString());
+        line->setShown(v.toDate().isValid() ? table::Environment::formatDate(v.toDate())
+                                            : QString());
     else
-        line->setText(b->record->text(b->field));
-    line->setCursorPosition(0);
+        line->setShown(b->record->text(b->field));
 }
 
 void ClientPanel::setReadOnly(QWidget* box, bool readOnly) {
@@ -120,13 +121,16 @@ bool ClientPanel::store(QWidget* box) {
     const Binding* b = binding(box);
     if (!b)
         return true;
+    // A box the user did not type in keeps the field as stored, even where its input form
+    // shows the text otherwise (a first letter in upper case).
+    auto* memo = qobject_cast<QPlainTextEdit*>(box);
+    if (memo ? !memo->document()->isModified() : !static_cast<PanelBox*>(box)->typed())
+        return true;
     const QString text = boxText(box);
     if (b->form == Form::Date) {
         const auto date = table::Environment::parseDate(text);
         if (!date) {
-            host_.dialogs.message({QStringLiteral("Niepoprawna data: %1.\t").arg(text),
-                                   QStringLiteral("Uwaga"), ui::Icon::Exclamation,
-                                   ui::Buttons::Ok});
+            host_.dialogs.message(DateBox::refusal(text));
             return false;
         }
         const auto v = date->isValid() ? table::Value::date(*date) : table::Value::emptyDate();
@@ -173,7 +177,8 @@ void ClientPanel::leavePostcode(PanelBox* kod, PanelBox* msc) {
     const Binding* bk = binding(kod);
     const Binding* bm = binding(msc);
     const auto out = data::leavePostcode(kod->displayText(), host_.values.jakkp, host_.kodypocz);
-    bk->record->set(bk->field, table::Value::text(out.kod));
+    if (out.kod != bk->record->text(bk->field))
+        bk->record->set(bk->field, table::Value::text(out.kod));
     if (out.msc) {
         bm->record->set(bm->field, table::Value::text(*out.msc));
         host_.values.newkod2 = out.newkod2;

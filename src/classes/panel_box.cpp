@@ -23,6 +23,13 @@ bool isMove(const QFocusEvent* event, bool inside) {
 
 PanelBox::PanelBox(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setObjectName(name);
+    connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+}
+
+void PanelBox::setShown(const QString& text) {
+    setText(text);
+    typed_ = false;
+    setCursorPosition(0);
 }
 
 void PanelBox::focusInEvent(QFocusEvent* event) {

@@ -15,6 +15,11 @@ class PanelBox : public QLineEdit {
 public:
     explicit PanelBox(const QString& name, QWidget* parent = nullptr);
 
+    // Whether the user typed in the box since its text was last set; unlike isModified it
+    // survives an input form that changes what is typed.
+    bool typed() const { return typed_; }
+    void setShown(const QString& text);
+
 signals:
     void entered();
     void left();
@@ -26,6 +31,7 @@ protected:
 
 private:
     bool inside_ = false;
+    bool typed_ = false;
 };
 
 // The multi-line remarks box, with the same behaviour.

@@ -2,6 +2,7 @@
 // focus after it, the postcode lookup, copying the address of residence, the commit on
 // leaving a box and a commit the table refuses, input forms and the shortcut popup.
 
+#include "classes/date_box.h"
 #include "classes/edkl.h"
 #include "classes/edkl2.h"
 #include "classes/narzedzia.h"
@@ -273,13 +274,34 @@ TEST(Edkl, LeavingABoxCommitsTheRecordInItsForm) {
     h.edit("xdwpj", QStringLiteral("05032008"), "Text8");
     EXPECT_EQ(h.kl.value(0, QStringLiteral("dwyd")).toDate(), QDate(2008, 3, 5));
     EXPECT_EQ(h.box("xdwpj")->text(), QStringLiteral("05-03-2008"));
+    // A day that does not exist is refused and kept in the box.
+    h.edit("xdwpj", QStringLiteral("31022009"), "Text8");
+    ASSERT_EQ(h.dialogs.messages().size(), 1u);
+    EXPECT_EQ(h.dialogs.messages()[0].text,
+              classes::DateBox::refusal(QStringLiteral("31-02-2009")).text);
+    EXPECT_EQ(h.box("xdwpj")->text(), QStringLiteral("31-02-2009"));
+    EXPECT_EQ(h.kl.value(0, QStringLiteral("dwyd")).toDate(), QDate(2008, 3, 5));
     auto* remarks = named<QPlainTextEdit>(h.window, QStringLiteral("Edit1"));
     EXPECT_FALSE(remarks->isReadOnly()) << "the remarks box starts editable";
     enter(remarks);
-    remarks->setPlainText(QStringLiteral("Dzwonić po 16."));
+    QTest::keyClicks(remarks, QStringLiteral("Dzwonic po 16."));
     enter(h.box("Text8"));
-    EXPECT_EQ(h.kl.value(0, QStringLiteral("uwagi")).toText(), QStringLiteral("Dzwonić po 16."));
+    EXPECT_EQ(h.kl.value(0, QStringLiteral("uwagi")).toText(), QStringLiteral("Dzwonic po 16."));
     EXPECT_TRUE(remarks->isReadOnly());
+}
+
+TEST(Edkl, PassingThroughABoxChangesNothing) {
+    Host h;
+    h.kl.setValue(0, QStringLiteral("ul"), Value::text(QStringLiteral("ul. Polna")));
+    h.kl.setValue(0, QStringLiteral("nr_dom"), Value::text(QStringLiteral("7b")));
+    h.panel->refresh();
+    for (const char* name : {"Text6", "Text15", "Text8", "Text11"})
+        enter(h.box(name));
+    enter(named<QPlainTextEdit>(h.window, QStringLiteral("Edit1")));
+    enter(h.box("Text8"));
+    EXPECT_EQ(h.stored("ul"), QStringLiteral("ul. Polna"));
+    EXPECT_EQ(h.stored("nr_dom"), QStringLiteral("7b"));
+    EXPECT_TRUE(h.dialogs.messages().empty());
 }
 
 TEST(Edkl, RefusedCommitIsShownAndTheBoxKeepsTheText) {

@@ -44,15 +44,13 @@ void splitStreet(const QString& ulica, QString& ul, QString& dom, QString& lokal
 }
 
 table::WorkTable clients(const table::WorkTable& source) {
-    std::vector<Column> cols = {Column::character(QStringLiteral("nrkl"), 8),
-                                Column::character(QStringLiteral("x"), 1),
-                                Column::date(QStringLiteral("dwyd")),
-                                Column::memo(QStringLiteral("uwagi"))};
+    std::vector<Column> cols = {
+        Column::character(QStringLiteral("nrkl"), 8), Column::character(QStringLiteral("x"), 1),
+        Column::date(QStringLiteral("dwyd")), Column::memo(QStringLiteral("uwagi"))};
     const std::pair<const char*, int> fields[] = {
-        {"norek", 30}, {"kod", 6},      {"msc", 30},    {"ul", 40},   {"nr_dom", 40},
-        {"nr_m", 40},  {"kod_1", 6},    {"msc_1", 30},  {"ul_1", 40}, {"nr_dom1", 40},
-        {"nr_m1", 40}, {"psl", 11},     {"reg", 9},     {"tel", 20},  {"kom", 20},
-        {"email", 40}};
+        {"norek", 30}, {"kod", 6},    {"msc", 30},  {"ul", 40},      {"nr_dom", 40}, {"nr_m", 40},
+        {"kod_1", 6},  {"msc_1", 30}, {"ul_1", 40}, {"nr_dom1", 40}, {"nr_m1", 40},  {"psl", 11},
+        {"reg", 9},    {"tel", 20},   {"kom", 20},  {"email", 40}};
     for (const auto& [name, width] : fields)
         cols.push_back(Column::character(QString::fromLatin1(name), width));
     table::WorkTable kl(data::kKl, cols);
@@ -86,10 +84,9 @@ void copyAgency(const QString& dataFolder, const QString& scratch) {
     const QDir from(dataFolder);
     if (!from.exists())
         throw table::TableError(QStringLiteral("Nie ma folderu danych %1.").arg(dataFolder));
-    const QStringList files =
-        from.entryList({QStringLiteral("*.dbf"), QStringLiteral("*.fpt"), QStringLiteral("*.DBF"),
-                        QStringLiteral("*.FPT")},
-                       QDir::Files);
+    const QStringList files = from.entryList({QStringLiteral("*.dbf"), QStringLiteral("*.fpt"),
+                                              QStringLiteral("*.DBF"), QStringLiteral("*.FPT")},
+                                             QDir::Files);
     for (const QString& f : files) {
         const QString target = QDir(scratch).filePath(f);
         QFile::remove(target);
@@ -134,23 +131,23 @@ DemoAgency loadAgency(const QString& scratch) {
     a.pol = table::WorkTable(data::kPol, cols);
     a.polr = table::WorkTable(QStringLiteral("polr"), cols);
     if (pol.rowCount()) {
-        const std::vector<Value> row = {Value::text(nr), Value::text(text(pol, chosen, "agent")),
-                                        Value::number(sums[nr]),
-                                        pol.value(chosen, QStringLiteral("przyp")),
-                                        pol.value(chosen, QStringLiteral("ink0"))};
+        const std::vector<Value> row = {
+            Value::text(nr), Value::text(text(pol, chosen, "agent")), Value::number(sums[nr]),
+            pol.value(chosen, QStringLiteral("przyp")), pol.value(chosen, QStringLiteral("ink0"))};
         a.pol.appendRow(row);
         a.polr.appendRow(row);
-        a.policyCaption = QStringLiteral("%1 %2 %3").arg(text(pol, chosen, "tu"),
-                                                         text(pol, chosen, "ser"), nr);
+        a.policyCaption =
+            QStringLiteral("%1 %2 %3").arg(text(pol, chosen, "tu"), text(pol, chosen, "ser"), nr);
     }
     a.pol.goTop();
     a.polr.goTop();
 
     // The policy's discounts, and every kind of discount the agency gives as the catalogue.
-    a.znzw = table::WorkTable(QStringLiteral("znzw"), {Column::character(QStringLiteral("rodz"), 6),
-                                                       Column::character(QStringLiteral("nazwa"), 30),
-                                                       Column::character(QStringLiteral("kod"), 4),
-                                                       Column::numeric(QStringLiteral("prc"), 6, 2)});
+    a.znzw =
+        table::WorkTable(QStringLiteral("znzw"), {Column::character(QStringLiteral("rodz"), 6),
+                                                  Column::character(QStringLiteral("nazwa"), 30),
+                                                  Column::character(QStringLiteral("kod"), 4),
+                                                  Column::numeric(QStringLiteral("prc"), 6, 2)});
     std::map<QString, double> kinds;
     const QString kind = pol.rowCount() ? text(pol, chosen, "rodz") : QString();
     for (int r = 0; r < znizki.rowCount(); ++r) {
@@ -161,8 +158,8 @@ DemoAgency loadAgency(const QString& scratch) {
             a.discounts.push_back({rodzaj, rodzaj.left(3).toUpper(), prc, kind});
     }
     for (const auto& [rodzaj, prc] : kinds)
-        a.znzw.appendRow({Value::text(kind), Value::text(rodzaj), Value::text(rodzaj.left(3).toUpper()),
-                          Value::number(prc)});
+        a.znzw.appendRow({Value::text(kind), Value::text(rodzaj),
+                          Value::text(rodzaj.left(3).toUpper()), Value::number(prc)});
 
     a.wsp = table::WorkTable(data::kWsp, {Column::character(QStringLiteral("naz"), 30),
                                           Column::character(QStringLiteral("imn"), 20),

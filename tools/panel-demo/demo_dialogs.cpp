@@ -1,7 +1,7 @@
 #include "tools/panel-demo/demo_dialogs.h"
 
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace demo {
 

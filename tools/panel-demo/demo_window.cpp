@@ -63,11 +63,10 @@ void DemoWindow::showValues() {
     if (!valuesLabel_)
         return;
     const auto& v = clientValues_;
-    valuesLabel_->setText(
-        QStringLiteral("jakkp: \"%1\"   ff66: %2   newkod2: %3")
-            .arg(v.jakkp)
-            .arg(static_cast<int>(v.ff66))
-            .arg(v.newkod2 ? QString::number(*v.newkod2) : QStringLiteral("–")));
+    valuesLabel_->setText(QStringLiteral("jakkp: \"%1\"   ff66: %2   newkod2: %3")
+                              .arg(v.jakkp)
+                              .arg(static_cast<int>(v.ff66))
+                              .arg(v.newkod2 ? QString::number(*v.newkod2) : QStringLiteral("–")));
 }
 
 QWidget* DemoWindow::clientPage(bool reduced) {
@@ -126,10 +125,11 @@ QWidget* DemoWindow::clientPage(bool reduced) {
         layout->addWidget(valuesLabel_);
         showValues();
     }
-    layout->addWidget(note(QStringLiteral("Pola są tylko do odczytu, dopóki się do nich nie wejdzie; "
-                                          "opuszczenie pola zapisuje rekord w kopii tabeli kl. "
-                                          "Prawy przycisk myszy otwiera menu narzędzi."),
-                           page));
+    layout->addWidget(
+        note(QStringLiteral("Pola są tylko do odczytu, dopóki się do nich nie wejdzie; "
+                            "opuszczenie pola zapisuje rekord w kopii tabeli kl. "
+                            "Prawy przycisk myszy otwiera menu narzędzi."),
+             page));
     layout->addStretch();
     return page;
 }
@@ -137,11 +137,15 @@ QWidget* DemoWindow::clientPage(bool reduced) {
 QWidget* DemoWindow::doubPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Polisa %1, agent %2")
-                                     .arg(agency_.policyCaption,
-                                          table::trimEnd(agency_.polr.value(0, QStringLiteral("agent"))
-                                                             .toText())),
-                                 page));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Polisa %1, agent %2")
+            .arg(agency_.policyCaption,
+                 table::trimEnd(agency_.polr.value(0, QStringLiteral("agent")).toText())),
+        page));
+    // The contract's commission and the agent's share as the host would read them.
+    commission_.xpr = 15;
+    commission_.xpra = 10;
+    commission_.xprb = 5;
     auto* doub = new classes::Doub({agency_.pol, agency_.polr, commission_}, page);
     layout->addWidget(doub);
     for (const char* name : {"xpr", "xkwpr", "xpra", "xkwpra"})
@@ -151,16 +155,18 @@ QWidget* DemoWindow::doubPage() {
         const double przyp = agency_.pol.value(0, QStringLiteral("przyp")).toNumber();
         const double ink0 = agency_.pol.value(0, QStringLiteral("ink0")).toNumber();
         const double sgwar = agency_.pol.value(0, QStringLiteral("sgwar")).toNumber();
-        agency_.polr.setValue(0, QStringLiteral("sgwar"), table::Value::number(sgwar + doub->topUpSum()));
+        agency_.polr.setValue(0, QStringLiteral("sgwar"),
+                              table::Value::number(sgwar + doub->topUpSum()));
         doub->setResulting(przyp + doub->topUpPremium(), ink0 + doub->topUpCollection());
         doub->refresh();
     };
     connect(doub, &classes::Doub::topUpChanged, this, results);
     results();
-    layout->addWidget(note(QStringLiteral("Prowizja: zmiana procentu umowy lub agenta dzieli prowizję "
-                                          "od inkasa doubezpieczenia; zmiana kwoty umowy lub agenta "
-                                          "wylicza kwotę biura."),
-                           page));
+    layout->addWidget(
+        note(QStringLiteral("Prowizja: zmiana procentu umowy lub agenta dzieli prowizję "
+                            "od inkasa doubezpieczenia; zmiana kwoty umowy lub agenta "
+                            "wylicza kwotę biura."),
+             page));
     layout->addStretch();
     return page;
 }
@@ -196,15 +202,18 @@ QWidget* DemoWindow::moWspPage() {
     auto* layout = new QVBoxLayout(page);
     auto* grid1 = new QTableWidget(1, 2, page);
     grid1->setObjectName(QStringLiteral("grid1"));
-    grid1->setHorizontalHeaderLabels({QStringLiteral("Polisa"), QStringLiteral("Współwłaściciele")});
+    grid1->setHorizontalHeaderLabels(
+        {QStringLiteral("Polisa"), QStringLiteral("Współwłaściciele")});
     grid1->setItem(0, 0, new QTableWidgetItem(agency_.policyCaption));
     grid1->setItem(0, 1, new QTableWidgetItem(QString::number(agency_.wsp.rowCount())));
+    grid1->resizeColumnsToContents();
     grid1->horizontalHeader()->setStretchLastSection(true);
     grid1->setMaximumHeight(90);
     auto* show = button(QStringLiteral("Pokaż współwłaścicieli"), page);
     auto* panel = new classes::MoWsp(page);
     panel->setWsp(agency_.wsp);
-    panel->caption()->setText(QStringLiteral("Współwłaściciele polisy %1").arg(agency_.policyCaption));
+    panel->caption()->setText(
+        QStringLiteral("Współwłaściciele polisy %1").arg(agency_.policyCaption));
     layout->addWidget(grid1);
     layout->addWidget(show, 0, Qt::AlignLeft);
     layout->addWidget(panel);
@@ -251,8 +260,9 @@ QWidget* DemoWindow::kalenPage() {
     layout->addWidget(again, 0, Qt::AlignLeft);
     layout->addStretch();
     connect(kalen, &classes::Kalen::picked, this, [this, picked] {
-        picked->setText(QStringLiteral("xx7: \"%1\"   yy7: %2")
-                            .arg(kalenValues_.xx7, kalenValues_.yy7.toString(QStringLiteral("dd-MM-yyyy"))));
+        picked->setText(
+            QStringLiteral("xx7: \"%1\"   yy7: %2")
+                .arg(kalenValues_.xx7, kalenValues_.yy7.toString(QStringLiteral("dd-MM-yyyy"))));
     });
     connect(again, &QPushButton::clicked, holder, &QWidget::show);
     return page;
