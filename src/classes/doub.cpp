@@ -17,12 +17,6 @@ const QString kCollectionMask = QStringLiteral("999 999.99");
 const QString kPercentMask = QStringLiteral("99.99");
 const QString kAmountMask = QStringLiteral("99 999.99");
 
-QLabel* label(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 double number(const table::WorkTable& t, const QString& field) {
     const int col = t.columnIndex(field);
     return col < 0 || t.currentRow() < 0 ? 0.0 : t.value(t.currentRow(), col).toNumber();
@@ -43,9 +37,10 @@ AmountBox* Doub::box(const QString& name) {
 Doub::Doub(const DoubHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("doub"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label(QStringLiteral("Label1"), QStringLiteral("Aktualne"), this), 0, 1);
-    grid->addWidget(label(QStringLiteral("Label2"), QStringLiteral("Doubezpiecz."), this), 0, 2);
-    grid->addWidget(label(QStringLiteral("Label3"), QStringLiteral("Wynikowe"), this), 0, 3);
+    grid->addWidget(panelLabel(QStringLiteral("Label1"), QStringLiteral("Aktualne"), this), 0, 1);
+    grid->addWidget(panelLabel(QStringLiteral("Label2"), QStringLiteral("Doubezpiecz."), this), 0,
+                    2);
+    grid->addWidget(panelLabel(QStringLiteral("Label3"), QStringLiteral("Wynikowe"), this), 0, 3);
     struct Row {
         const char* caption;
         const char* current;
@@ -61,8 +56,8 @@ Doub::Doub(const DoubHost& host, QWidget* parent) : QWidget(parent), host_(host)
     int r = 1;
     for (const Row& row : rows) {
         grid->addWidget(
-            label(QStringLiteral("Label%1").arg(3 + r), QString::fromUtf8(row.caption), this), r,
-            0);
+            panelLabel(QStringLiteral("Label%1").arg(3 + r), QString::fromUtf8(row.caption), this),
+            r, 0);
         auto* current = new AmountBox(QString::fromLatin1(row.current), row.mask, this);
         auto* topUp = new AmountBox(QString::fromLatin1(row.topUp), row.mask, this);
         auto* resulting = new AmountBox(QString::fromLatin1(row.resulting), row.mask, this);
@@ -84,7 +79,7 @@ Doub::Doub(const DoubHost& host, QWidget* parent) : QWidget(parent), host_(host)
     auto* frame = new QGroupBox(QStringLiteral("Prowizja"), this);
     frame->setObjectName(QStringLiteral("Label7"));
     auto* cg = new QGridLayout(frame);
-    cg->addWidget(label(QStringLiteral("Label8"), QStringLiteral("Podaj"), frame), 0, 1, 1, 2,
+    cg->addWidget(panelLabel(QStringLiteral("Label8"), QStringLiteral("Podaj"), frame), 0, 1, 1, 2,
                   Qt::AlignHCenter);
     struct Share {
         const char* caption;
@@ -98,9 +93,9 @@ Doub::Doub(const DoubHost& host, QWidget* parent) : QWidget(parent), host_(host)
     };
     int s = 1;
     for (const Share& share : shares) {
-        cg->addWidget(
-            label(QStringLiteral("Label%1").arg(8 + s), QString::fromUtf8(share.caption), frame), s,
-            0);
+        cg->addWidget(panelLabel(QStringLiteral("Label%1").arg(8 + s),
+                                 QString::fromUtf8(share.caption), frame),
+                      s, 0);
         for (int i = 0; i < 2; ++i) {
             auto* b = new AmountBox(QString::fromLatin1(i == 0 ? share.percent : share.amount),
                                     i == 0 ? kPercentMask : kAmountMask, frame);

@@ -14,30 +14,21 @@
 
 namespace classes {
 
-namespace {
-
-QLabel* label(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-} // namespace
-
 Edkl::Edkl(const ClientHost& host, QWidget* parent) : ClientPanel(host, parent) {
     setObjectName(QStringLiteral("edkl"));
     host_.values.jakkp.clear();
     host_.values.ff66 = data::PeselAnswer::None;
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label(QStringLiteral("Label1"), QStringLiteral("Kod i Miejcowość"), this), 0,
-                    0);
+    grid->addWidget(panelLabel(QStringLiteral("Label1"), QStringLiteral("Kod i Miejcowość"), this),
+                    0, 0);
     kod_ = addBox(QStringLiteral("Text4"), QStringLiteral("kod"), Form::Postcode);
     msc_ = addBox(QStringLiteral("Text5"), QStringLiteral("msc"), Form::FirstUpper, 30);
     grid->addWidget(kod_, 0, 1);
     grid->addWidget(msc_, 0, 2, 1, 3);
     grid->addWidget(
-        label(QStringLiteral("Label2"), QStringLiteral("Ulica / Nr domu i lokalu"), this), 1, 0);
+        panelLabel(QStringLiteral("Label2"), QStringLiteral("Ulica / Nr domu i lokalu"), this), 1,
+        0);
     grid->addWidget(addBox(QStringLiteral("Text6"), QStringLiteral("ul"), Form::FirstUpper, 40), 1,
                     1, 1, 2);
     grid->addWidget(addBox(QStringLiteral("Text15"), QStringLiteral("nr_dom"), Form::AllUpper, 40),
@@ -51,13 +42,15 @@ Edkl::Edkl(const ClientHost& host, QWidget* parent) : ClientPanel(host, parent) 
     przepisz_ = new QCheckBox(QStringLiteral("Przepisz zamieszkania"), corr);
     przepisz_->setObjectName(QStringLiteral("Check1"));
     cg->addWidget(przepisz_, 0, 1, 1, 4);
-    cg->addWidget(label(QStringLiteral("Label4"), QStringLiteral("Kod i Miejcowość"), corr), 1, 0);
+    cg->addWidget(panelLabel(QStringLiteral("Label4"), QStringLiteral("Kod i Miejcowość"), corr), 1,
+                  0);
     auto* kod1 = addBox(QStringLiteral("Text13"), QStringLiteral("kod_1"), Form::Postcode);
     auto* msc1 = addBox(QStringLiteral("Text14"), QStringLiteral("msc_1"), Form::FirstUpper, 30);
     cg->addWidget(kod1, 1, 1);
     cg->addWidget(msc1, 1, 2, 1, 3);
-    cg->addWidget(label(QStringLiteral("Label5"), QStringLiteral("Ulica / Nr domu i lokalu"), corr),
-                  2, 0);
+    cg->addWidget(
+        panelLabel(QStringLiteral("Label5"), QStringLiteral("Ulica / Nr domu i lokalu"), corr), 2,
+        0);
     cg->addWidget(addBox(QStringLiteral("Text12"), QStringLiteral("ul_1"), Form::FirstUpper, 40), 2,
                   1, 1, 2);
     cg->addWidget(addBox(QStringLiteral("Text16"), QStringLiteral("nr_dom1"), Form::AllUpper, 40),
@@ -78,15 +71,15 @@ Edkl::Edkl(const ClientHost& host, QWidget* parent) : ClientPanel(host, parent) 
     grid->addWidget(options, 3, 0);
 
     auto* ids = new QHBoxLayout;
-    ids->addWidget(label(QStringLiteral("Label6"), QStringLiteral("PESEL"), this));
+    ids->addWidget(panelLabel(QStringLiteral("Label6"), QStringLiteral("PESEL"), this));
     pesel_ = addBox(QStringLiteral("Text7"), QStringLiteral("psl"), Form::Digits, 11);
     ids->addWidget(pesel_);
-    ids->addWidget(label(QStringLiteral("Label7"), QStringLiteral("REGON"), this));
+    ids->addWidget(panelLabel(QStringLiteral("Label7"), QStringLiteral("REGON"), this));
     regon_ = addBox(QStringLiteral("Text9"), QStringLiteral("reg"), Form::Digits, 9);
     ids->addWidget(regon_);
     grid->addLayout(ids, 3, 1, 1, 4);
 
-    grid->addWidget(label(QStringLiteral("Label8"), QStringLiteral("Telefon/y"), this), 4, 0);
+    grid->addWidget(panelLabel(QStringLiteral("Label8"), QStringLiteral("Telefon/y"), this), 4, 0);
     tel_ = addBox(QStringLiteral("Text8"), QStringLiteral("tel"), Form::Text);
     kom_ = addBox(QStringLiteral("Text1"), QStringLiteral("kom"), Form::Text);
     grid->addWidget(tel_, 4, 1);
@@ -100,10 +93,10 @@ Edkl::Edkl(const ClientHost& host, QWidget* parent) : ClientPanel(host, parent) 
     email->setObjectName(QStringLiteral("Command1"));
     grid->addWidget(email, 5, 3);
 
-    grid->addWidget(label(QStringLiteral("Label9"), QStringLiteral("Data wyd.pr.jazdy"), this), 6,
-                    0);
+    grid->addWidget(panelLabel(QStringLiteral("Label9"), QStringLiteral("Data wyd.pr.jazdy"), this),
+                    6, 0);
     grid->addWidget(addBox(QStringLiteral("xdwpj"), QStringLiteral("dwyd"), Form::Date), 6, 1);
-    grid->addWidget(label(QStringLiteral("Label10"), QStringLiteral("UWAGI"), this), 7, 0,
+    grid->addWidget(panelLabel(QStringLiteral("Label10"), QStringLiteral("UWAGI"), this), 7, 0,
                     Qt::AlignTop);
     grid->addWidget(addMemo(QStringLiteral("Edit1"), QStringLiteral("uwagi")), 7, 1, 1, 4);
     grid->setColumnStretch(2, 1);

@@ -5,37 +5,28 @@
 
 namespace classes {
 
-namespace {
-
-QLabel* label(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-} // namespace
-
 Edkl2::Edkl2(const ClientHost& host, data::EditedRecord& current, QWidget* parent)
     : ClientPanel(host, parent), current_(current) {
     setObjectName(QStringLiteral("edkl2"));
     auto* grid = new QGridLayout(this);
-    auto* heading = label(QStringLiteral("Label1"), QStringLiteral("Dane Klienta"), this);
+    auto* heading = panelLabel(QStringLiteral("Label1"), QStringLiteral("Dane Klienta"), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     grid->addWidget(heading, 0, 0, 1, 4);
-    grid->addWidget(label(QStringLiteral("Label2"), QStringLiteral("Klient:"), this), 1, 0);
+    grid->addWidget(panelLabel(QStringLiteral("Label2"), QStringLiteral("Klient:"), this), 1, 0);
     grid->addWidget(
         addBox(QStringLiteral("Text1"), QStringLiteral("norek"), Form::FirstUpper, 30, &current_),
         1, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("Label3"), QStringLiteral("Kod i Miejcowość"), this), 2,
-                    0);
+    grid->addWidget(panelLabel(QStringLiteral("Label3"), QStringLiteral("Kod i Miejcowość"), this),
+                    2, 0);
     kod_ = addBox(QStringLiteral("Text4"), QStringLiteral("kod"), Form::Postcode, 0, &current_);
     msc_ = addBox(QStringLiteral("Text5"), QStringLiteral("msc"), Form::FirstUpper, 30);
     grid->addWidget(kod_, 2, 1);
     grid->addWidget(msc_, 2, 2, 1, 2);
     grid->addWidget(
-        label(QStringLiteral("Label4"), QStringLiteral("Ulica / Nr domu i lokalu"), this), 3, 0);
+        panelLabel(QStringLiteral("Label4"), QStringLiteral("Ulica / Nr domu i lokalu"), this), 3,
+        0);
     grid->addWidget(
         addBox(QStringLiteral("Text6"), QStringLiteral("ul"), Form::FirstUpper, 40, &current_), 3,
         1);
@@ -45,7 +36,7 @@ Edkl2::Edkl2(const ClientHost& host, data::EditedRecord& current, QWidget* paren
     grid->addWidget(
         addBox(QStringLiteral("Text155"), QStringLiteral("nr_m"), Form::AllUpper, 40, &current_), 3,
         3);
-    grid->addWidget(label(QStringLiteral("Label5"), QStringLiteral("PESEL"), this), 4, 0);
+    grid->addWidget(panelLabel(QStringLiteral("Label5"), QStringLiteral("PESEL"), this), 4, 0);
     pesel_ = addBox(QStringLiteral("Text7"), QStringLiteral("psl"), Form::Digits, 11, &current_);
     grid->addWidget(pesel_, 4, 1);
     grid->setColumnStretch(2, 1);

@@ -88,6 +88,12 @@ QValidator::State CaseValidator::validate(QString& input, int&) const {
     return Acceptable;
 }
 
+QLabel* panelLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
 void setCaseForm(QLineEdit* box, CaseValidator::Form form, int width) {
     box->setMaxLength(width);
     box->setValidator(new CaseValidator(form, box));

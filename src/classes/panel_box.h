@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QValidator>
@@ -64,6 +65,9 @@ public:
 private:
     Form form_;
 };
+
+// A label of a panel by its control name.
+QLabel* panelLabel(const QString& name, const QString& text, QWidget* parent);
 
 // A box limited to `width` characters in one of the forms.
 void setCaseForm(QLineEdit* box, CaseValidator::Form form, int width);
