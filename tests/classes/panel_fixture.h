@@ -11,7 +11,7 @@
 
 namespace paneltest {
 
-// The application that panels_main.cpp makes.
+// The application that test_main.cpp makes.
 inline QApplication& app() {
     return *static_cast<QApplication*>(QCoreApplication::instance());
 }
