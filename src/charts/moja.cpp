@@ -2,6 +2,7 @@
 
 #include "charts/chart_columns.h"
 #include "charts/click_report.h"
+#include "charts/editing_tabs.h"
 #include "charts/sales_rows.h"
 
 #include <QApplication>
@@ -162,6 +163,7 @@ Moja::Moja(const stats::StatRequest& request, const table::WorkTable& sales, dat
     // The Data tab's starting point: the colour mode it restores and the series table.
     session_.nColorType = chart->chart().settings().colorMode;
     session_.chartColumns = makeChartColumns(chart->chart().settings());
+    placeEditingTabs(*this);
 
     setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -1,5 +1,6 @@
 // Saves the chart window of each kind of statistics, pressed on an agency's data folder, as a
-// PNG: chart-window-screens --dane DIR [--out DIR] [--size WxH].
+// PNG, and for a pie and for multiple bars the window with each editing tab in front:
+// chart-window-screens --dane DIR [--out DIR] [--size WxH].
 #include "charts/moja.h"
 #include "platform/core/user_error.h"
 #include "platform/table/environment.h"
@@ -9,8 +10,10 @@
 #include "stats/selection_lists.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTabWidget>
 #include <QTextStream>
 
 namespace {
@@ -18,6 +21,7 @@ namespace {
 struct Screen {
     const char* file;
     stats::PressInput input;
+    bool tabs = false; // also the window with each editing tab in front
 };
 
 QDate date(const char* text) {
@@ -37,8 +41,8 @@ stats::PressInput choices(int grupowanie, int miara, bool portfel, const char* o
 
 std::vector<Screen> screens() {
     std::vector<Screen> out;
-    out.push_back({"jeden-okres", choices(3, 1, false, "01-01-2024", "31-12-2024")});
-    out.push_back({"jeden-okres-struktura", choices(2, 3, true, "01-01-2024", "31-12-2024")});
+    out.push_back({"jeden-okres", choices(3, 1, false, "01-01-2024", "31-12-2024"), true});
+    out.push_back({"jeden-okres-struktura", choices(2, 3, true, "01-01-2024", "31-12-2024"), true});
     stats::PressInput two = choices(3, 1, false, "01-01-2024", "31-12-2024");
     two.porownanie = true;
     two.po1 = date("01-01-2023");
@@ -55,6 +59,39 @@ std::vector<Screen> screens() {
     monthsSplit.miesiace = true;
     out.push_back({"miesiace-struktura", monthsSplit});
     return out;
+}
+
+bool save(QWidget& window, const QDir& out, const QString& name) {
+    QApplication::processEvents();
+    const QString path = out.filePath(name + QStringLiteral(".png"));
+    if (!window.grab().save(path)) {
+        QTextStream(stderr) << "Nie można zapisać " << path << Qt::endl;
+        return false;
+    }
+    QTextStream(stdout) << path << Qt::endl;
+    return true;
+}
+
+// The window with the Style, Axis (where the chart has axes) and Data tabs in front.
+bool saveTabs(charts::Moja& moja, const QDir& out, const QString& file) {
+    QTabWidget* tabs = moja.tabs();
+    const auto front = [&](const char* page) {
+        tabs->setCurrentWidget(moja.page(QLatin1String(page)));
+    };
+    front("p_Style");
+    if (!save(moja, out, file + QStringLiteral("-styl")))
+        return false;
+    if (moja.chartWidget()->chart().settings().kind == chart::Kind::MultipleBars) {
+        // Choosing the kind in the list opens the Axis tab.
+        auto* kinds = moja.findChild<QComboBox*>(QStringLiteral("cmbChartType"));
+        kinds->setCurrentIndex(8);
+        kinds->setCurrentIndex(7);
+        front("P_Axis");
+        if (!save(moja, out, file + QStringLiteral("-osie")))
+            return false;
+    }
+    front("p_Data");
+    return save(moja, out, file + QStringLiteral("-dane"));
 }
 
 } // namespace
@@ -109,13 +146,9 @@ int main(int argc, char** argv) {
             // Offscreen, a maximised window is as small as the virtual screen.
             moja.setWindowState(Qt::WindowNoState);
             moja.resize(windowSize);
-            QApplication::processEvents();
-            const QString path = out.filePath(QLatin1String(screen.file) + QStringLiteral(".png"));
-            if (!moja.grab().save(path)) {
-                err << "Nie można zapisać " << path << Qt::endl;
+            const QString file = QLatin1String(screen.file);
+            if (!save(moja, out, file) || (screen.tabs && !saveTabs(moja, out, file)))
                 return 1;
-            }
-            QTextStream(stdout) << path << Qt::endl;
         }
     } catch (const UserError& e) {
         err << e.message() << Qt::endl;

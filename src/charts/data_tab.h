@@ -1,0 +1,54 @@
+#pragma once
+
+#include "charts/setting_binder.h"
+#include "platform/table/work_table.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace charts {
+
+struct ChartSession;
+class RedrawQueue;
+class TableGridModel;
+
+// The Data tab p_Data: the values grid Grid1 over the window's own `sales`, the series grid
+// Grid2 over ChartColumns, the chart row and "Update Chart". While the tab is in front the
+// chart's colours are custom ones, taken over from the colours on screen, so they can be
+// changed cell by cell; leaving the tab puts the colour mode back (`nColorType`).
+class DataTab : public QWidget {
+    Q_OBJECT
+
+public:
+    DataTab(ChartSession& session, RedrawQueue& redraws, QTabWidget* frame, QWidget* page);
+
+    // Bringing the tab to the front, and bringing another one while this one is in front.
+    void enter();
+    void leave();
+
+private:
+    void prepare();
+    void refreshSeriesGrid();
+    void showParts();
+    void chooseRowColor(int row);
+    void chooseSeriesColor(int row);
+    void takeLegend(int row, const QString& text);
+
+    ChartSession& session_;
+    RedrawQueue& redraws_;
+    SettingBinder binder_;
+    QTableView* values_ = nullptr;
+    QTableView* series_ = nullptr;
+    TableGridModel* valuesModel_ = nullptr;
+    TableGridModel* seriesModel_ = nullptr;
+    QGroupBox* chartRow_ = nullptr;
+    table::WorkTable noSeries_; // what the series grid shows while ChartColumns is made anew
+    int seriesCount_ = 0;
+    bool active_ = false;
+};
+
+} // namespace charts
