@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+class QPrinter;
+
+namespace ui {
+
+// What a printer dialog left in its printer, in the interface's terms.
+PrinterChoice choiceOf(const QPrinter& printer);
+
+// Sets a printer up as the choice says: the named printer or the output file (PDF), copies,
+// orientation and page range.
+void applyChoice(const PrinterChoice& choice, QPrinter& printer);
+
+} // namespace ui

@@ -1,0 +1,102 @@
+#include "platform/ui/widgets/widget_dialogs.h"
+
+#include "platform/ui/widgets/file_dialogs.h"
+#include "platform/ui/widgets/message_box.h"
+#include "platform/ui/widgets/printer_choice.h"
+#include "platform/ui/widgets/prompt_box.h"
+#include "platform/ui/widgets/status_window.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+
+namespace ui {
+
+WidgetDialogs::WidgetDialogs(QWidget* parent) : parent_(parent) {}
+
+WidgetDialogs::~WidgetDialogs() = default;
+
+QWidget* WidgetDialogs::parentWindow() const {
+    if (parent_ != nullptr)
+        return parent_;
+    QWidget* active = QApplication::activeWindow();
+    return active != status_.get() ? active : nullptr;
+}
+
+Answer WidgetDialogs::message(const Message& message) {
+    auto box = buildMessageBox(message, parentWindow());
+    bool timedOut = false;
+    if (message.timeoutMs > 0) {
+        QTimer::singleShot(message.timeoutMs, box.get(), [&timedOut, b = box.get()] {
+            timedOut = true;
+            b->done(QDialog::Rejected);
+        });
+    }
+    box->exec();
+    return timedOut ? Answer::TimedOut : answerOf(*box, message.buttons);
+}
+
+std::optional<QString> WidgetDialogs::prompt(const Prompt& prompt) {
+    auto box = buildPromptBox(prompt, parentWindow());
+    if (box->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box->textValue();
+}
+
+std::optional<QString> WidgetDialogs::chooseFolder(const FolderRequest& request) {
+    auto dialog = buildFolderDialog(request, parentWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return folderWithSeparator(dialog->selectedFiles().front());
+}
+
+std::optional<SaveFileAnswer> WidgetDialogs::chooseSaveFile(const SaveFileRequest& request) {
+    auto dialog = buildSaveDialog(request, parentWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return saveAnswerOf(*dialog, request.types);
+}
+
+std::optional<QString> WidgetDialogs::chooseOpenFile(const OpenFileRequest& request) {
+    auto dialog = buildOpenDialog(request, parentWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog->selectedFiles().front());
+}
+
+std::optional<quint32> WidgetDialogs::chooseColor(quint32 rgb, const QString& title) {
+    QColorDialog dialog(QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)), parentWindow());
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return static_cast<quint32>(dialog.selectedColor().rgb()) & 0xFFFFFFu;
+}
+
+std::optional<PrinterChoice> WidgetDialogs::choosePrinter(const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parentWindow());
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return choiceOf(printer);
+}
+
+void WidgetDialogs::showStatus(const QString& text) {
+    if (!status_)
+        status_ = std::make_unique<StatusWindow>(parentWindow());
+    status_->showText(text);
+}
+
+void WidgetDialogs::clearStatus() {
+    if (!status_)
+        return;
+    status_->hide();
+    status_.reset();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace ui

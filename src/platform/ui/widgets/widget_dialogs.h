@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace ui {
+
+class StatusWindow;
+
+// The dialogs of the programs' windows, shown with Qt. Boxes are modal over the given parent
+// window, or over the active window when there is none.
+class WidgetDialogs : public Dialogs {
+public:
+    explicit WidgetDialogs(QWidget* parent = nullptr);
+    ~WidgetDialogs() override;
+
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    Answer message(const Message& message) override;
+    std::optional<QString> prompt(const Prompt& prompt) override;
+    std::optional<QString> chooseFolder(const FolderRequest& request) override;
+    std::optional<SaveFileAnswer> chooseSaveFile(const SaveFileRequest& request) override;
+    std::optional<QString> chooseOpenFile(const OpenFileRequest& request) override;
+    std::optional<quint32> chooseColor(quint32 rgb, const QString& title) override;
+    std::optional<PrinterChoice> choosePrinter(const QString& title) override;
+    void showStatus(const QString& text) override;
+    void clearStatus() override;
+
+private:
+    QWidget* parentWindow() const;
+
+    QPointer<QWidget> parent_;
+    std::unique_ptr<StatusWindow> status_;
+};
+
+} // namespace ui
