@@ -18,7 +18,8 @@ def read_xlsx(path):
     out["gridlines"] = sheet.sheet_view.showGridLines is not False
     for row in sheet.iter_rows():
         for cell in row:
-            if cell.value is None and cell.number_format == "General" and not cell.font.b:
+            if (cell.value is None and cell.number_format == "General" and not cell.font.b
+                    and cell.font.sz in (None, 11)):
                 continue
             value = cell.value
             if hasattr(value, "isoformat"):
@@ -71,7 +72,9 @@ def read_docx(path):
         for cell in table.rows[0].cells:
             shd = cell._tc.find(f"{W}tcPr/{W}shd")
             shading.append(shd.get(f"{W}val") if shd is not None else None)
-        out["tables"].append({"rows": rows, "headingShading": shading})
+        shaded = [i for i, row in enumerate(table.rows)
+                  if any(cell._tc.find(f"{W}tcPr/{W}shd") is not None for cell in row.cells)]
+        out["tables"].append({"rows": rows, "headingShading": shading, "shadedRows": shaded})
     for shape in document.inline_shapes:
         blip = shape._inline.graphic.graphicData.pic.blipFill.blip
         part = document.part.related_parts[blip.embed]

@@ -12,10 +12,10 @@ std::optional<CliOptions> parseCli(const QStringList& args, QString& error) {
             value = a.section(QLatin1Char('='), 1);
             inlineValue = true;
         }
-        static const QStringList known = {QStringLiteral("--program"), QStringLiteral("--dane"),
-                                          QStringLiteral("--szablon"), QStringLiteral("--tytul"),
-                                          QStringLiteral("--sortuj"),  QStringLiteral("--wyjscie"),
-                                          QStringLiteral("--plik")};
+        static const QStringList known = {
+            QStringLiteral("--program"), QStringLiteral("--dane"),    QStringLiteral("--szablon"),
+            QStringLiteral("--tytul"),   QStringLiteral("--sortuj"),  QStringLiteral("--wyjscie"),
+            QStringLiteral("--plik"),    QStringLiteral("--dokument")};
         if (!known.contains(name)) {
             error = QStringLiteral("Nieznana opcja: %1").arg(a);
             return std::nullopt;
@@ -43,19 +43,28 @@ std::optional<CliOptions> parseCli(const QStringList& args, QString& error) {
             }
         } else if (name == QLatin1String("--wyjscie")) {
             o.wyjscie = value.trimmed().toLower();
-            if (o.wyjscie != QLatin1String("csv") && o.wyjscie != QLatin1String("pdf")) {
-                error = QStringLiteral("Nieznana postać wyjścia: %1 (csv albo pdf).").arg(value);
+            if (!kOutputs.contains(o.wyjscie)) {
+                error = QStringLiteral("Nieznana postać wyjścia: %1 (%2).")
+                            .arg(value, kOutputs.join(QStringLiteral(", ")));
                 return std::nullopt;
             }
         } else if (name == QLatin1String("--plik"))
             o.plik = value;
+        else if (name == QLatin1String("--dokument"))
+            o.dokument = value;
     }
     if (!haveSzablon || o.szablon.trimmed().isEmpty()) {
         error = QStringLiteral("Brak opcji --szablon NAZWA.");
         return std::nullopt;
     }
-    if (o.wyjscie == QLatin1String("pdf") && o.plik.isEmpty()) {
-        error = QStringLiteral("Wydruk PDF wymaga opcji --plik PLIK.");
+    if (o.wyjscie != QLatin1String("csv") && o.plik.isEmpty()) {
+        error = o.wyjscie == QLatin1String("pdf")
+                    ? QStringLiteral("Wydruk PDF wymaga opcji --plik PLIK.")
+                    : QStringLiteral("Wyjście %1 wymaga opcji --plik PLIK.").arg(o.wyjscie);
+        return std::nullopt;
+    }
+    if (!o.dokument.isEmpty() && o.wyjscie != QLatin1String("korespondencja")) {
+        error = QStringLiteral("Opcja --dokument dotyczy tylko wyjścia korespondencja.");
         return std::nullopt;
     }
     return o;

@@ -1,8 +1,10 @@
-// ridarud-cli: runs a saved listing template of ridarud and writes the listing as CSV or as
-// the printed report in PDF.
+// ridarud-cli: runs a saved listing template of ridarud and writes the listing as CSV, as the
+// printed report in PDF, as the formatted or plain sheet, the Word table or the mail merge.
 
 #include "cli_options.h"
+#include "data/output_target.h"
 #include "listings/csv_export.h"
+#include "listings/listing_files.h"
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/szablon.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -78,7 +81,14 @@ int runCli(const CliOptions& o) {
     bool written = true;
     QString writeError;
     auto output = [&](listings::ListingState& s) {
-        if (o.wyjscie == QLatin1String("pdf")) {
+        static const std::map<QString, listings::ListingFile> files = {
+            {QStringLiteral("xlsx"), listings::ListingFile::FormattedSheet},
+            {QStringLiteral("xlsx-prosty"), listings::ListingFile::PlainSheet},
+            {QStringLiteral("docx"), listings::ListingFile::WordTable}};
+        if (auto file = files.find(o.wyjscie); file != files.end()) {
+            data::checkNotAgencyTable(o.plik, program.xdane);
+            listings::writeListingFile(file->second, listings::listingOf(s), o.plik, dialogs);
+        } else if (o.wyjscie == QLatin1String("pdf")) {
             report::QuickReport quick =
                 report::QuickReport::fromTable(listings::printedReportTable(s, program.xdane));
             written = quick.writePdf(o.plik, &writeError);

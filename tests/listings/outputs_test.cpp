@@ -7,8 +7,10 @@
 #include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
+#include "read_back.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -220,6 +222,63 @@ TEST_F(Cli, WritesThePrintedReportAsPdfAndTheWorkingCopy) {
     table::DbfReader yy(agency.dataFile(QStringLiteral("yy")));
     EXPECT_EQ(yy.recordCount(), 4);
     EXPECT_EQ(yy.field(0).name, QStringLiteral("NAZWISKOKL"));
+}
+
+TEST_F(Cli, WritesTheSheetsAndTheWordTableFromTheRun) {
+    struct Case {
+        const char* wyjscie;
+        const char* kind;
+    };
+    for (const Case& c :
+         {Case{"xlsx", "xlsx"}, Case{"xlsx-prosty", "xlsx"}, Case{"docx", "docx"}}) {
+        SCOPED_TRACE(c.wyjscie);
+        const QString file = agency.program.mypath + QStringLiteral("wynik.") + c.kind;
+        auto r = cli(base() +
+                     QStringList{QStringLiteral("--szablon"), QStringLiteral("Krakowianie"),
+                                 QStringLiteral("--tytul"), QString(), QStringLiteral("--sortuj"),
+                                 QStringLiteral("Przypis"), QStringLiteral("--wyjscie"),
+                                 QLatin1String(c.wyjscie), QStringLiteral("--plik"), file});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonObject back = testing_read_back::readBack(c.kind, file);
+        if (QLatin1String(c.wyjscie) == QLatin1String("docx")) {
+            // An empty title is a single blank; the rows follow the sort.
+            EXPECT_EQ(back[QStringLiteral("paragraphs")]
+                          .toArray()[1]
+                          .toObject()[QStringLiteral("text")]
+                          .toString(),
+                      QStringLiteral(" "));
+            const QJsonArray rows = back[QStringLiteral("tables")]
+                                        .toArray()[0]
+                                        .toObject()[QStringLiteral("rows")]
+                                        .toArray();
+            ASSERT_EQ(rows.size(), 5);
+            EXPECT_EQ(rows[4].toArray(),
+                      (QJsonArray{"Kowalski", QString::fromUtf8("Kraków"), "1200,50"}));
+            continue;
+        }
+        const QJsonObject cells = back[QStringLiteral("cells")].toObject();
+        auto at = [&](const char* a) {
+            return cells[QLatin1String(a)].toObject()[QStringLiteral("value")];
+        };
+        if (QLatin1String(c.wyjscie) == QLatin1String("xlsx")) {
+            EXPECT_EQ(at("A1").toString(), QStringLiteral(" "));
+            EXPECT_EQ(at("D7").toDouble(), 1200.5);
+            EXPECT_EQ(at("D8").toString(), QStringLiteral("=SUM(D3:D7)"));
+            EXPECT_DOUBLE_EQ(
+                cells[QStringLiteral("D8")].toObject()[QStringLiteral("cached")].toDouble(),
+                1513.0);
+        } else {
+            EXPECT_EQ(at("A1").toString(), QStringLiteral("Nazwisko klienta"));
+            EXPECT_EQ(at("C5").toDouble(), 1200.5);
+        }
+    }
+    // An agency table is never a target.
+    auto refused =
+        cli(base() + QStringList{QStringLiteral("--szablon"), QStringLiteral("Krakowianie"),
+                                 QStringLiteral("--wyjscie"), QStringLiteral("xlsx"),
+                                 QStringLiteral("--plik"), agency.dataFile(QStringLiteral("kl"))});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(refused.err.isEmpty());
 }
 
 } // namespace

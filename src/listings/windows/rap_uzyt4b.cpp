@@ -3,15 +3,17 @@
 #include "classes/moverlists.h"
 #include "listings/criterion.h"
 #include "listings/criterion_value.h"
-#include "listings/run.h"
+#include "listings/listing_files.h"
 #include "listings/printed_report.h"
+#include "listings/run.h"
 #include "listings/windows/admini.h"
 #include "listings/windows/report_preview.h"
-#include "platform/report/quick_report.h"
 #include "platform/core/user_error.h"
+#include "platform/report/quick_report.h"
 #include "platform/table/environment.h"
 #include "platform/table/text.h"
 #include "platform/ui/caption.h"
+#include "platform/ui/widgets/desktop_opener.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -134,6 +136,8 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    desktopOpener_ = std::make_unique<ui::DesktopOpener>();
+    opener_ = desktopOpener_.get();
     build();
     // The printed report: the working copy made into a quick report shown in the preview.
     report_ = [this](ListingState& s, const data::Program& program, QWidget* parent) {
@@ -664,8 +668,27 @@ void RapUzyt4b::outputChosen(int id) {
     applyEnablingRules();
 }
 
-bool RapUzyt4b::outputAvailable() const {
-    return state_->output == OutputChoice::Raport && report_ != nullptr;
+Output RapUzyt4b::chosenOutput() {
+    auto send = [this](ListingFile kind) {
+        return [this, kind](ListingState& s) {
+            sendListing(kind, listingOf(s), program_, dialogs_, *opener_);
+        };
+    };
+    switch (state_->output) {
+    case OutputChoice::Excel:
+        return send(state_->arkuszSformatowany ? ListingFile::FormattedSheet
+                                               : ListingFile::PlainSheet);
+    case OutputChoice::Word:
+        return send(ListingFile::WordTable);
+    case OutputChoice::Raport:
+        if (report_)
+            return [this](ListingState& s) { report_(s, program_, this); };
+        break;
+    case OutputChoice::Korespondencja:
+    case OutputChoice::Formatka:
+        break;
+    }
+    return {};
 }
 
 void RapUzyt4b::setOnTop(bool on) {
@@ -678,12 +701,12 @@ void RapUzyt4b::setOnTop(bool on) {
 }
 
 void RapUzyt4b::generate() {
-    if (!outputAvailable()) {
+    const Output output = chosenOutput();
+    if (!output) {
         // Until these outputs exist, one box says so and nothing is run or written.
         dialogs_.message(uwaga(outputNotAvailableText(state_->output), ui::Icon::Information));
         return;
     }
-    Output output = [this](ListingState& s) { report_(s, program_, this); };
     try {
         run(*state_, program_, dialogs_, output);
     } catch (const UserError& e) {

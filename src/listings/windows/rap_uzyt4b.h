@@ -2,8 +2,10 @@
 
 #include "data/program.h"
 #include "listings/listing_state.h"
+#include "listings/run.h"
 #include "listings/szablon.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/file_opener.h"
 
 #include <QWidget>
 #include <functional>
@@ -60,6 +62,8 @@ public:
     // the result on its first row.
     using ReportOutput = std::function<void(ListingState&, const data::Program&, QWidget*)>;
     void setReportOutput(ReportOutput output) { report_ = std::move(output); }
+    // The files of the Excel and Word outputs go to this opener (by default the desktop's).
+    void setFileOpener(ui::FileOpener& opener) { opener_ = &opener; }
 
     // After the configuration window closed: dane_ex read again, the current template
     // reloaded or the window reset, the data folder current, the enabling rules applied.
@@ -99,7 +103,7 @@ private:
     void generate();
     void configure();
     void setOnTop(bool on);
-    bool outputAvailable() const;
+    Output chosenOutput();
     // Shows a failed write or read; the definition stays as it is.
     void showFailure(const QString& what, const QString& message);
 
@@ -110,6 +114,8 @@ private:
     std::vector<TemplateRow> rows_; // the picker's entries
     ConfigurationOpener configure_;
     ReportOutput report_;
+    std::unique_ptr<ui::FileOpener> desktopOpener_;
+    ui::FileOpener* opener_ = nullptr;
     bool refreshing_ = false;
 
     QComboBox* combo1_;

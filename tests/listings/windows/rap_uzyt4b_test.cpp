@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -37,6 +39,7 @@ protected:
         window->setReportOutput([this](listings::ListingState& s, const data::Program&, QWidget*) {
             reported = listings::listingCsv(*s.result, s.szkielet);
         });
+        window->setFileOpener(opener);
         window->show();
     }
 
@@ -110,6 +113,7 @@ protected:
 
     fixture::Agency agency;
     ui::ScriptedDialogs dialogs;
+    ui::RecordingOpener opener;
     std::unique_ptr<RapUzyt4b> window;
     QByteArray reported;
 };
@@ -428,7 +432,7 @@ TEST_F(RapUzyt4bTest, MoverKeepsTheChosenFieldsAndTheSortPickerInStep) {
 
 TEST_F(RapUzyt4bTest, OutputsNotBuiltYetSayItInOneBoxAndWriteNothing) {
     choose(L({"Nazwisko klienta"}));
-    for (const char* option : {"Option1", "Option2", "Option3", "Option4"}) {
+    for (const char* option : {"Option3", "Option4"}) {
         SCOPED_TRACE(option);
         press(option);
         dialogs.clear();
@@ -440,6 +444,46 @@ TEST_F(RapUzyt4bTest, OutputsNotBuiltYetSayItInOneBoxAndWriteNothing) {
         EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_FALSE(QFile::exists(agency.dataFile(QStringLiteral("yy"))));
     }
+}
+
+TEST_F(RapUzyt4bTest, ExcelAndWordWriteTheirFilesAndOpenThem) {
+    QTemporaryDir temp;
+    qputenv("TEMP", temp.path().toUtf8());
+    choose(L({"Nazwisko klienta", "Przypis"}));
+    struct Case {
+        const char* option;
+        const char* check; // the sheet box ticked, if any
+        QString file;
+        QString status;
+    };
+    const std::vector<Case> cases = {
+        {"Option1", "Check1", temp.filePath(QStringLiteral("zestawienie.xlsx")),
+         QStringLiteral("Trwa uruchamianie Excela.......... proszę czekać..........")},
+        {"Option1", "Check2", agency.program.mypath + QStringLiteral("zeszyt1.xlsx"),
+         QStringLiteral("Trwa uruchamianie Excela.......... proszę czekać..........")},
+        {"Option2", nullptr, temp.filePath(QStringLiteral("zestawienie.docx")),
+         QStringLiteral("Trwa uruchamianie MS Word.......... proszę czekać..........")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        press(c.option);
+        if (c.check && !child<QCheckBox>(c.check)->isChecked())
+            child<QCheckBox>(c.check)->click();
+        dialogs.clear();
+        press("Command9");
+        EXPECT_TRUE(dialogs.messages().empty())
+            << (dialogs.messages().empty() ? "" : dialogs.messages()[0].text.toStdString());
+        ASSERT_FALSE(opener.opened().empty());
+        EXPECT_EQ(QFileInfo(opener.opened().back()).absoluteFilePath(),
+                  QFileInfo(c.file).absoluteFilePath());
+        EXPECT_TRUE(QFile::exists(c.file));
+        bool statusShown = false;
+        for (const auto& e : dialogs.events())
+            statusShown = statusShown || (e.kind == ui::ScriptedDialogs::Event::Kind::Status &&
+                                          e.status == c.status);
+        EXPECT_TRUE(statusShown);
+    }
+    qunsetenv("TEMP");
 }
 
 TEST_F(RapUzyt4bTest, ARunRefusedForAMissingOperatorPutsTheGridOnThatCriterion) {

@@ -1,0 +1,143 @@
+#include "listings/listing_sheets.h"
+
+#include "platform/office/cell_address.h"
+#include "platform/table/text.h"
+
+namespace listings {
+
+namespace {
+
+constexpr double kPoints = 10;
+constexpr int kHeadingRow = 2; // row 3
+constexpr int kFirstDataRow = 3;
+
+QChar typeAt(const ListingColumns& columns, int c) {
+    return c < columns.types.size() ? columns.types[c] : QChar(u' ');
+}
+
+void headingRow(office::Worksheet& sheet, int row, int lastColumn) {
+    const office::CellRange range{row, 0, row, lastColumn};
+    sheet.setBold(range);
+    sheet.setFontSize(range, kPoints);
+}
+
+} // namespace
+
+ListingColumns listingColumns(const table::WorkTable& fields) {
+    ListingColumns out;
+    const int opis = fields.requireColumn(QStringLiteral("opis"));
+    const int typ = fields.requireColumn(QStringLiteral("typ_pola"));
+    for (int r = 0; r < fields.rowCount(); ++r) {
+        out.descriptions.append(fields.value(r, opis).toText().trimmed());
+        const QString letter = fields.value(r, typ).toText().trimmed().toUpper();
+        out.types.append(letter.isEmpty() ? QChar(u' ') : letter[0]);
+    }
+    return out;
+}
+
+office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const ListingColumns& columns,
+                                    const QString& rtyt) {
+    office::XlsxWorkbook book;
+    office::Worksheet& sheet = book.addSheet(kSheetName);
+    sheet.setGridlinesShown(true);
+    const int count = result.columnCount();
+
+    sheet.setText(0, 0, rtyt);
+    sheet.setBold({0, 0, 0, 0});
+    sheet.setFontSize({0, 0, 1, 0}, kPoints);
+
+    sheet.setText(kHeadingRow, 0, QStringLiteral("Lp"));
+    for (int c = 0; c < count; ++c)
+        sheet.setText(kHeadingRow, c + 1, columns.descriptions.value(c));
+    headingRow(sheet, kHeadingRow, count);
+
+    std::vector<double> sums(static_cast<size_t>(count), 0.0);
+    int row = kFirstDataRow;
+    int number = 0;
+    for (int r : result.visibleRows()) {
+        sheet.setNumber(row, 0, ++number);
+        for (int c = 0; c < count; ++c) {
+            const table::Value& v = result.value(r, c);
+            switch (typeAt(columns, c).unicode()) {
+            case u'C':
+                sheet.setText(row, c + 1, v.toText().trimmed());
+                break;
+            case u'N':
+                sheet.setNumber(row, c + 1, v.toNumber());
+                sums[static_cast<size_t>(c)] += v.toNumber();
+                break;
+            case u'D':
+                if (v.toDate().isValid())
+                    sheet.setDate(row, c + 1, v.toDate());
+                else
+                    sheet.setText(row, c + 1, QStringLiteral(" "));
+                break;
+            default:
+                break; // other types leave the cell empty
+            }
+        }
+        ++row;
+    }
+    const int totals = row; // the row under the last data row
+    const int lastData = row - 1;
+    for (int c = 0; c < count; ++c) {
+        if (typeAt(columns, c) != u'N')
+            continue;
+        const int column = c + 1;
+        if (number > 0)
+            sheet.setNumberFormat({kHeadingRow, column, lastData + 2, column}, kNumberFormat);
+        sheet.setFormula(
+            totals, column,
+            {QStringLiteral("=SUM(%1:%2)")
+                 .arg(office::cellName(kHeadingRow, column), office::cellName(lastData, column)),
+             sums[static_cast<size_t>(c)]});
+        sheet.setBold({totals, column, totals, column});
+        sheet.setFontSize({totals, column, totals, column}, kPoints);
+    }
+    if (count > 0)
+        sheet.fitColumns(1, count);
+    return book;
+}
+
+office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingColumns& columns) {
+    office::XlsxWorkbook book;
+    office::Worksheet& sheet = book.addSheet(kSheetName);
+    const int count = result.columnCount();
+    for (int c = 0; c < count; ++c)
+        sheet.setText(0, c, columns.descriptions.value(c));
+    if (count > 0)
+        headingRow(sheet, 0, count - 1);
+    int row = 1;
+    for (int r : result.visibleRows()) {
+        for (int c = 0; c < count; ++c) {
+            const table::Value& v = result.value(r, c);
+            switch (v.kind()) {
+            case table::Value::Kind::Text:
+                sheet.setText(row, c, table::trimEnd(v.toText()));
+                break;
+            case table::Value::Kind::Number:
+                sheet.setNumber(row, c, v.toNumber());
+                break;
+            case table::Value::Kind::Date:
+                if (v.toDate().isValid())
+                    sheet.setDate(row, c, v.toDate());
+                break;
+            case table::Value::Kind::Logical:
+                sheet.setText(row, c, v.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
+                break;
+            case table::Value::Kind::DateTime:
+                if (v.toDateTime().isValid())
+                    sheet.setDate(row, c, v.toDateTime().date());
+                break;
+            case table::Value::Kind::Null:
+                break;
+            }
+        }
+        ++row;
+    }
+    if (count > 0)
+        sheet.fitColumns(0, count - 1);
+    return book;
+}
+
+} // namespace listings

@@ -1,0 +1,58 @@
+#include "listings/word_table.h"
+
+#include "platform/table/environment.h"
+
+namespace listings {
+
+QString wordText(const table::Column& column, const table::Value& value, QChar type,
+                 const QString& emptyDate) {
+    switch (type.unicode()) {
+    case u'C':
+    case u'M':
+        return value.toText().trimmed();
+    case u'N':
+    case u'F':
+    case u'I':
+    case u'Y':
+    case u'B':
+        return QString::number(value.toNumber(), 'f', column.decimals)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    case u'D': {
+        const QDate d = value.toDate();
+        return d.isValid() ? table::Environment::formatDate(d) : emptyDate;
+    }
+    default:
+        return {};
+    }
+}
+
+office::DocxDocument wordTable(const table::WorkTable& result, const ListingColumns& columns,
+                               const QString& rtyt) {
+    office::DocxDocument doc;
+    doc.addParagraph();
+    doc.addParagraph(rtyt);
+    doc.addParagraph();
+    office::Table t;
+    t.headingRow = true;
+    t.headingShading = QStringLiteral("pct10");
+    t.headingBold = false;
+    const int count = result.columnCount();
+    std::vector<QString> heading;
+    for (int c = 0; c < count; ++c)
+        heading.push_back(columns.descriptions.value(c));
+    t.rows.push_back(std::move(heading));
+    const QString emptyDate = table::Environment::formatDate(QDate());
+    for (int r : result.visibleRows()) {
+        std::vector<QString> cells;
+        cells.reserve(static_cast<size_t>(count));
+        for (int c = 0; c < count; ++c) {
+            const QChar type = c < columns.types.size() ? columns.types[c] : QChar(u' ');
+            cells.push_back(wordText(result.column(c), result.value(r, c), type, emptyDate));
+        }
+        t.rows.push_back(std::move(cells));
+    }
+    doc.addTable(std::move(t));
+    return doc;
+}
+
+} // namespace listings

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "listings/listing_sheets.h"
+#include "platform/office/docx_writer.h"
+#include "platform/table/work_table.h"
+
+namespace listings {
+
+inline const QString kWordStatus =
+    QStringLiteral("Trwa uruchamianie MS Word.......... proszę czekać..........");
+
+// A value as Word shows it in a table or a letter, by the listing column's type: text trimmed,
+// a number with its column's decimals and the decimal comma, a date dd-mm-yyyy. An empty date
+// gives `emptyDate`; other types give nothing.
+QString wordText(const table::Column& column, const table::Value& value, QChar type,
+                 const QString& emptyDate);
+
+// `merge211`: an empty paragraph, the title, an empty paragraph and the table: the
+// descriptions in a heading row shaded 10 per cent, then one row per result row.
+office::DocxDocument wordTable(const table::WorkTable& result, const ListingColumns& columns,
+                               const QString& rtyt);
+
+} // namespace listings

@@ -1,0 +1,266 @@
+#include "listings/listing_files.h"
+#include "listings/listing_sheets.h"
+#include "listings/word_table.h"
+#include "platform/core/user_error.h"
+#include "platform/office/cell_address.h"
+#include "platform/table/environment.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "qt_printers.h"
+#include "read_back.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using table::Column;
+using table::Value;
+using testing_read_back::readBack;
+
+// A result of four columns, text, number, date, number, and its headings.
+struct Listing {
+    table::WorkTable result{QStringLiteral("wynik"),
+                            {Column::character(QStringLiteral("nazwisko"), 20),
+                             Column::numeric(QStringLiteral("przyp"), 12, 2),
+                             Column::date(QStringLiteral("sdata")),
+                             Column::numeric(QStringLiteral("ink0"), 12, 2)}};
+    listings::ListingColumns columns{{QStringLiteral("Nazwisko klienta"), QStringLiteral("Przypis"),
+                                      QStringLiteral("Data sprzedaży"), QStringLiteral("Inkaso")},
+                                     QStringLiteral("CNDN")};
+
+    void add(const char* name, double przyp, QDate sdata, double ink0) {
+        result.appendRow({Value::text(QString::fromUtf8(name)), Value::number(przyp),
+                          Value::date(sdata), Value::number(ink0)});
+    }
+};
+
+Listing threeRows() {
+    Listing l;
+    l.add("Kowalski", 1200.5, QDate(2024, 3, 1), 100);
+    l.add("Nowak", 0, QDate(), 50.25);
+    l.add("Zieliński", 12.5, QDate(2023, 6, 15), 0);
+    return l;
+}
+
+class Files : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QJsonObject sheet(const office::XlsxWorkbook& book, const char* name = "l.xlsx") {
+        book.save(path(name));
+        return readBack("xlsx", path(name));
+    }
+};
+
+QJsonObject cellOf(const QJsonObject& book, const QString& address) {
+    return book[QStringLiteral("cells")].toObject()[address].toObject();
+}
+
+TEST_F(Files, FormattedSheetHasTitleHeadingsNumbersAndTotalsUnderTheNumericColumns) {
+    Listing l = threeRows();
+    QJsonObject book =
+        sheet(listings::formattedSheet(l.result, l.columns, QStringLiteral("Polisy Oc")));
+    EXPECT_EQ(book[QStringLiteral("sheets")].toArray(), QJsonArray{QStringLiteral("Arkusz1")});
+    const QJsonObject a1 = cellOf(book, QStringLiteral("A1"));
+    EXPECT_EQ(a1[QStringLiteral("value")].toString(), QStringLiteral("Polisy Oc"));
+    EXPECT_TRUE(a1[QStringLiteral("bold")].toBool());
+    EXPECT_EQ(a1[QStringLiteral("size")].toDouble(), 10);
+    EXPECT_EQ(cellOf(book, QStringLiteral("A2"))[QStringLiteral("size")].toDouble(), 10);
+    EXPECT_FALSE(cellOf(book, QStringLiteral("A2"))[QStringLiteral("bold")].toBool());
+
+    const QStringList heading = {"Lp", "Nazwisko klienta", "Przypis", "Data sprzedaży", "Inkaso"};
+    for (int c = 0; c < heading.size(); ++c) {
+        const QJsonObject h = cellOf(book, office::cellName(2, c));
+        EXPECT_EQ(h[QStringLiteral("value")].toString(), heading[c]);
+        EXPECT_TRUE(h[QStringLiteral("bold")].toBool()) << c;
+        EXPECT_EQ(h[QStringLiteral("size")].toDouble(), 10) << c;
+    }
+    // Running numbers, values by type, an empty date as a single blank.
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(cellOf(book, QStringLiteral("A%1").arg(r + 4))[QStringLiteral("value")].toInt(),
+                  r + 1);
+    EXPECT_EQ(cellOf(book, QStringLiteral("B6"))[QStringLiteral("value")].toString(),
+              QStringLiteral("Zieliński"));
+    EXPECT_EQ(cellOf(book, QStringLiteral("C4"))[QStringLiteral("value")].toDouble(), 1200.5);
+    EXPECT_EQ(cellOf(book, QStringLiteral("D4"))[QStringLiteral("value")].toString(),
+              QStringLiteral("2024-03-01T00:00:00"));
+    EXPECT_EQ(cellOf(book, QStringLiteral("D5"))[QStringLiteral("value")].toString(),
+              QStringLiteral(" "));
+
+    // Totals in C7 and E7 only, with their values for programs that do not recalculate.
+    const QJsonObject c7 = cellOf(book, QStringLiteral("C7"));
+    EXPECT_EQ(c7[QStringLiteral("value")].toString(), QStringLiteral("=SUM(C3:C6)"));
+    EXPECT_DOUBLE_EQ(c7[QStringLiteral("cached")].toDouble(), 1213.0);
+    EXPECT_TRUE(c7[QStringLiteral("bold")].toBool());
+    const QJsonObject e7 = cellOf(book, QStringLiteral("E7"));
+    EXPECT_EQ(e7[QStringLiteral("value")].toString(), QStringLiteral("=SUM(E3:E6)"));
+    EXPECT_DOUBLE_EQ(e7[QStringLiteral("cached")].toDouble(), 150.25);
+    for (const char* empty : {"A7", "B7", "D7"})
+        EXPECT_FALSE(book[QStringLiteral("cells")].toObject().contains(QLatin1String(empty)))
+            << empty;
+
+    // "#,##0.00" from the heading row to two rows below the data, in numeric columns only.
+    for (QString column : {QStringLiteral("C"), QStringLiteral("E")}) {
+        for (int r = 3; r <= 8; ++r)
+            EXPECT_EQ(
+                cellOf(book, column + QString::number(r))[QStringLiteral("format")].toString(),
+                QStringLiteral("#,##0.00"))
+                << column.toStdString() << r;
+        EXPECT_FALSE(
+            book[QStringLiteral("cells")].toObject().contains(column + QStringLiteral("9")));
+    }
+    EXPECT_NE(cellOf(book, QStringLiteral("D4"))[QStringLiteral("format")].toString(),
+              QStringLiteral("#,##0.00"));
+    // Columns fitted from B on: the longest name is wider than "Lp".
+    const QJsonObject widths = book[QStringLiteral("widths")].toObject();
+    EXPECT_GT(widths[QStringLiteral("B")].toDouble(), 10);
+}
+
+TEST_F(Files, FormattedSheetOfOneRowWithoutNumbersAndWithABlankTitle) {
+    struct Case {
+        const char* name;
+        QString types;
+        bool totals;
+    };
+    for (const Case& c : {Case{"numbers", QStringLiteral("CNDN"), true},
+                          Case{"no numbers", QStringLiteral("CCDC"), false}}) {
+        SCOPED_TRACE(c.name);
+        Listing l;
+        l.columns.types = c.types;
+        l.add("Kowalski", 10, QDate(2024, 1, 2), 5);
+        QJsonObject book =
+            sheet(listings::formattedSheet(l.result, l.columns, QStringLiteral(" ")));
+        const QJsonObject cells = book[QStringLiteral("cells")].toObject();
+        EXPECT_EQ(cellOf(book, QStringLiteral("A1"))[QStringLiteral("value")].toString(),
+                  QStringLiteral(" "));
+        EXPECT_EQ(cellOf(book, QStringLiteral("A4"))[QStringLiteral("value")].toInt(), 1);
+        EXPECT_EQ(cells.contains(QStringLiteral("C5")), c.totals);
+        if (c.totals) {
+            EXPECT_EQ(cellOf(book, QStringLiteral("C5"))[QStringLiteral("value")].toString(),
+                      QStringLiteral("=SUM(C3:C4)"));
+            EXPECT_EQ(cellOf(book, QStringLiteral("C6"))[QStringLiteral("format")].toString(),
+                      QStringLiteral("#,##0.00"));
+            EXPECT_FALSE(cells.contains(QStringLiteral("C7")));
+        } else {
+            for (const char* empty : {"A5", "B5", "C5", "D5", "E5"})
+                EXPECT_FALSE(cells.contains(QLatin1String(empty))) << empty;
+        }
+    }
+}
+
+TEST_F(Files, SheetsOfTwentySevenColumnsGoOnPastZ) {
+    std::vector<Column> cols;
+    listings::ListingColumns headings;
+    std::vector<Value> row;
+    for (int c = 0; c < 27; ++c) {
+        cols.push_back(Column::numeric(QStringLiteral("k%1").arg(c), 5, 0));
+        headings.descriptions.append(QStringLiteral("Kolumna %1").arg(c + 1));
+        headings.types.append(QLatin1Char('N'));
+        row.push_back(Value::number(c + 1));
+    }
+    table::WorkTable result(QStringLiteral("wynik"), cols);
+    result.appendRow(row);
+
+    QJsonObject formatted = sheet(listings::formattedSheet(result, headings, QStringLiteral("T")));
+    EXPECT_EQ(cellOf(formatted, QStringLiteral("AB3"))[QStringLiteral("value")].toString(),
+              QStringLiteral("Kolumna 27"));
+    EXPECT_EQ(cellOf(formatted, QStringLiteral("AB4"))[QStringLiteral("value")].toDouble(), 27);
+    const QJsonObject ab5 = cellOf(formatted, QStringLiteral("AB5"));
+    EXPECT_EQ(ab5[QStringLiteral("value")].toString(), QStringLiteral("=SUM(AB3:AB4)"));
+    EXPECT_EQ(ab5[QStringLiteral("cached")].toDouble(), 27);
+
+    QJsonObject plain = sheet(listings::plainSheet(result, headings), "p.xlsx");
+    EXPECT_EQ(cellOf(plain, QStringLiteral("AA1"))[QStringLiteral("value")].toString(),
+              QStringLiteral("Kolumna 27"));
+    EXPECT_TRUE(cellOf(plain, QStringLiteral("AA1"))[QStringLiteral("bold")].toBool());
+    EXPECT_EQ(cellOf(plain, QStringLiteral("AA2"))[QStringLiteral("value")].toDouble(), 27);
+}
+
+TEST_F(Files, PlainSheetHasTheHeadingsInBoldAndTheRowsAsStored) {
+    Listing l = threeRows();
+    QJsonObject book = sheet(listings::plainSheet(l.result, l.columns));
+    EXPECT_EQ(book[QStringLiteral("sheets")].toArray(), QJsonArray{QStringLiteral("Arkusz1")});
+    for (int c = 0; c < 4; ++c) {
+        const QJsonObject h = cellOf(book, office::cellName(0, c));
+        EXPECT_EQ(h[QStringLiteral("value")].toString(), l.columns.descriptions[c]);
+        EXPECT_TRUE(h[QStringLiteral("bold")].toBool());
+        EXPECT_EQ(h[QStringLiteral("size")].toDouble(), 10);
+    }
+    EXPECT_EQ(cellOf(book, QStringLiteral("A2"))[QStringLiteral("value")].toString(),
+              QStringLiteral("Kowalski"));
+    EXPECT_EQ(cellOf(book, QStringLiteral("B2"))[QStringLiteral("value")].toDouble(), 1200.5);
+    EXPECT_EQ(cellOf(book, QStringLiteral("C4"))[QStringLiteral("value")].toString(),
+              QStringLiteral("2023-06-15T00:00:00"));
+    EXPECT_EQ(cellOf(book, QStringLiteral("D3"))[QStringLiteral("value")].toDouble(), 50.25);
+    EXPECT_FALSE(book[QStringLiteral("cells")].toObject().contains(QStringLiteral("C3")));
+    EXPECT_FALSE(book[QStringLiteral("cells")].toObject().contains(QStringLiteral("A5")));
+}
+
+TEST_F(Files, WordTableHasTheTitleBetweenEmptyParagraphsAndAShadedHeadingRow) {
+    Listing l;
+    l.columns.types = QStringLiteral("CND ");
+    for (int r = 0; r < 5; ++r)
+        l.add("Nowak ", r * 1.5, r == 2 ? QDate() : QDate(2024, 1, r + 1), 0);
+    table::WorkTable three(QStringLiteral("wynik"),
+                           {l.result.column(0), l.result.column(1), l.result.column(2)});
+    for (int r = 0; r < 5; ++r)
+        three.appendRow({l.result.value(r, 0), l.result.value(r, 1), l.result.value(r, 2)});
+    l.columns.descriptions.removeLast();
+    l.columns.types.chop(1);
+    listings::wordTable(three, l.columns, QStringLiteral("Polisy")).save(path("t.docx"));
+    const QJsonObject doc = readBack("docx", path("t.docx"));
+    const QJsonArray paragraphs = doc[QStringLiteral("paragraphs")].toArray();
+    ASSERT_GE(paragraphs.size(), 3);
+    EXPECT_EQ(paragraphs[0].toObject()[QStringLiteral("text")].toString(), QString());
+    EXPECT_EQ(paragraphs[1].toObject()[QStringLiteral("text")].toString(),
+              QStringLiteral("Polisy"));
+    EXPECT_EQ(paragraphs[2].toObject()[QStringLiteral("text")].toString(), QString());
+    const QJsonArray blocks = doc[QStringLiteral("blocks")].toArray();
+    EXPECT_EQ(blocks, (QJsonArray{"p", "p", "p", "tbl"}));
+    const QJsonObject table = doc[QStringLiteral("tables")].toArray()[0].toObject();
+    const QJsonArray rows = table[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 6);
+    for (const auto& row : rows)
+        EXPECT_EQ(row.toArray().size(), 3);
+    EXPECT_EQ(rows[0].toArray(),
+              (QJsonArray{"Nazwisko klienta", "Przypis", QString::fromUtf8("Data sprzedaży")}));
+    EXPECT_EQ(rows[2].toArray(), (QJsonArray{"Nowak", "1,50", "02-01-2024"}));
+    // An empty date gives the date format's empty text.
+    EXPECT_EQ(rows[3].toArray()[2].toString(), table::Environment::formatDate(QDate()));
+    EXPECT_EQ(table[QStringLiteral("headingShading")].toArray(),
+              (QJsonArray{"pct10", "pct10", "pct10"}));
+    EXPECT_EQ(table[QStringLiteral("shadedRows")].toArray(), (QJsonArray{0}));
+}
+
+TEST_F(Files, AFileThatCannotBeWrittenIsOneMessageNamingItAndLeavesNothingBehind) {
+    Listing l = threeRows();
+    ui::ScriptedDialogs dialogs;
+    // A target that is a folder (a workbook still held elsewhere cannot be replaced either)
+    // and a target in a folder that does not exist.
+    QDir(dir.path()).mkpath(QStringLiteral("zeszyt1.xlsx/w srodku"));
+    const QStringList targets = {path("zeszyt1.xlsx"), path("brak/zeszyt1.xlsx")};
+    for (const QString& target : targets) {
+        for (auto kind : {listings::ListingFile::FormattedSheet, listings::ListingFile::PlainSheet,
+                          listings::ListingFile::WordTable}) {
+            SCOPED_TRACE(target.toStdString());
+            try {
+                listings::writeListingFile(kind, {l.result, l.columns, QStringLiteral("T")}, target,
+                                           dialogs);
+                ADD_FAILURE() << "written";
+            } catch (const UserError& e) {
+                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(target)))
+                    << e.message().toStdString();
+            }
+            EXPECT_EQ(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{QStringLiteral("zeszyt1.xlsx")});
+            // The status window is cleared also when the write fails.
+            EXPECT_EQ(dialogs.events().back().kind, ui::ScriptedDialogs::Event::Kind::ClearStatus);
+        }
+    }
+}
+
+} // namespace
