@@ -38,11 +38,17 @@ inline void act(QWidget* control, Act a) {
     }
 }
 
-// Runs one case on a fresh window over the request; the page is brought to the front first.
-inline void runCase(const stats::PressInput& input, const ControlCase& c) {
+// Runs one case on a fresh window over the request, after `before` (say, choosing a kind that
+// opens the page); the page is brought to the front first.
+inline void runCase(const stats::PressInput& input, const ControlCase& c,
+                    const std::function<void(Window&)>& before = {}) {
     SCOPED_TRACE(c.control);
     Window w(input);
     w.show();
+    if (before) {
+        before(w);
+        w.settle();
+    }
     w.front(c.page);
     w.settle();
     auto* control = w.control<QWidget>(c.page, c.control);
@@ -51,11 +57,12 @@ inline void runCase(const stats::PressInput& input, const ControlCase& c) {
     // A change of sales behind the chart shows only when the chart is drawn anew.
     const QString mark = QStringLiteral("ZNAK");
     w.moja->session().sales.setValue(0, QStringLiteral("Legend"), table::Value::text(mark));
-    const int before = w.redrawCount();
+    EXPECT_TRUE(control->isEnabled());
+    const int redraws = w.redrawCount();
     act(control, c.act);
     w.settle();
     EXPECT_TRUE(c.changed(w.settings())) << "the control wrote its setting";
-    EXPECT_EQ(w.redrawCount() - before, c.redraws ? 1 : 0);
+    EXPECT_EQ(w.redrawCount() - redraws, c.redraws ? 1 : 0);
     EXPECT_EQ(w.chart().data().rows.at(0).legend.startsWith(mark), c.redraws);
 }
 

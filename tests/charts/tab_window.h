@@ -53,6 +53,14 @@ struct Window {
     charts::RedrawQueue* redraws = nullptr;
 };
 
+// Colours as drawn on screen, 8 bits a channel.
+inline std::vector<QRgb> rgbs(const std::vector<QColor>& colors) {
+    std::vector<QRgb> out;
+    for (const QColor& c : colors)
+        out.push_back(c.rgb());
+    return out;
+}
+
 // The doughnut of premium by companies: ABC 1300.50, DEF 350.25, ŁAD 0; one series.
 inline stats::PressInput doughnut() {
     return fixture::input(3, 1);
