@@ -1,0 +1,232 @@
+#include "classes/work_table_model.h"
+
+#include "platform/table/environment.h"
+
+#include <QDate>
+
+namespace classes {
+
+namespace {
+
+using table::FieldType;
+using table::Value;
+
+QString trimmedRight(QStringView text) {
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+        --n;
+    return text.left(n).toString();
+}
+
+} // namespace
+
+QString displayText(const table::Column& column, const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return QString();
+    case Value::Kind::Text:
+        return trimmedRight(value.toTextView());
+    case Value::Kind::Number:
+        return table::Environment::formatNumber(value.toNumber(), column.decimals);
+    case Value::Kind::Date:
+        return value.toDate().isNull() ? QString() : table::Environment::formatDate(value.toDate());
+    case Value::Kind::Logical:
+        return value.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    case Value::Kind::DateTime:
+        return value.toDateTime().isNull()
+                   ? QString()
+                   : table::Environment::formatDate(value.toDateTime().date()) +
+                         value.toDateTime().time().toString(QStringLiteral(" hh:mm:ss"));
+    }
+    return QString();
+}
+
+WorkTableModel::WorkTableModel(table::WorkTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {
+    rows_ = table_.visibleRows();
+    editable_.assign(static_cast<size_t>(table_.columnCount()), false);
+}
+
+void WorkTableModel::refresh() {
+    beginResetModel();
+    rows_ = table_.visibleRows();
+    editable_.resize(static_cast<size_t>(table_.columnCount()), false);
+    endResetModel();
+}
+
+void WorkTableModel::setHeadings(const QStringList& headings) {
+    headings_ = headings;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void WorkTableModel::setEditable(int column, bool editable) {
+    if (column >= 0 && column < static_cast<int>(editable_.size()))
+        editable_[static_cast<size_t>(column)] = editable;
+}
+
+void WorkTableModel::setEditable(bool editable) {
+    editable_.assign(editable_.size(), editable);
+}
+
+void WorkTableModel::setRowColor(RowColor color) {
+    rowColor_ = std::move(color);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole});
+}
+
+int WorkTableModel::tableRow(int gridRow) const {
+    if (gridRow < 0 || gridRow >= static_cast<int>(rows_.size()))
+        return -1;
+    return rows_[static_cast<size_t>(gridRow)];
+}
+
+int WorkTableModel::gridRow(int tableRow) const {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i] == tableRow)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int WorkTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int WorkTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : table_.columnCount();
+}
+
+bool WorkTableModel::isLogical(int column) const {
+    return table_.column(column).type == FieldType::Logical;
+}
+
+QVariant WorkTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const int row = tableRow(index.row());
+    if (row < 0 || row >= table_.rowCount() || index.column() >= table_.columnCount())
+        return {};
+    const Value& v = table_.value(row, index.column());
+    const table::Column& column = table_.column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return isLogical(index.column()) ? QVariant() : QVariant(displayText(column, v));
+    case Qt::EditRole:
+        switch (v.kind()) {
+        case Value::Kind::Null:
+            return {};
+        case Value::Kind::Text:
+            return trimmedRight(v.toTextView());
+        case Value::Kind::Number:
+            return v.toNumber();
+        case Value::Kind::Date:
+            return v.toDate();
+        case Value::Kind::Logical:
+            return v.toBool();
+        case Value::Kind::DateTime:
+            return v.toDateTime();
+        }
+        return {};
+    case Qt::CheckStateRole:
+        if (!isLogical(index.column()))
+            return {};
+        return v.toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (v.isNumber())
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::BackgroundRole:
+        if (rowColor_) {
+            if (auto c = rowColor_(table_, row))
+                return *c;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant WorkTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= table_.columnCount())
+        return {};
+    if (section < headings_.size())
+        return headings_[section];
+    return table_.column(section).name;
+}
+
+Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const bool editable = editable_[static_cast<size_t>(index.column())];
+    if (isLogical(index.column()))
+        f |= editable ? Qt::ItemIsUserCheckable : Qt::NoItemFlags;
+    else if (editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        !editable_[static_cast<size_t>(index.column())])
+        return false;
+    const int row = tableRow(index.row());
+    const table::Column& column = table_.column(index.column());
+    Value v;
+    if (column.type == FieldType::Logical) {
+        if (role == Qt::CheckStateRole)
+            v = Value::logical(value.value<Qt::CheckState>() == Qt::Checked);
+        else if (role == Qt::EditRole)
+            v = Value::logical(value.toBool());
+        else
+            return false;
+    } else if (role != Qt::EditRole) {
+        return false;
+    } else if (!value.isValid()) {
+        v = table::WorkTable::blankFor(column);
+    } else {
+        switch (column.type) {
+        case FieldType::Date: {
+            if (value.typeId() == QMetaType::QDate) {
+                v = Value::date(value.toDate());
+            } else {
+                const auto d = table::Environment::parseDate(value.toString());
+                if (!d)
+                    return false;
+                v = Value::date(*d);
+            }
+            break;
+        }
+        case FieldType::Numeric:
+        case FieldType::Float:
+        case FieldType::Integer:
+        case FieldType::Currency:
+        case FieldType::Double: {
+            bool ok = false;
+            double n = value.toDouble(&ok);
+            if (!ok || value.typeId() == QMetaType::QString) {
+                const auto parsed = table::Environment::parseNumber(value.toString());
+                if (!parsed)
+                    return false;
+                n = *parsed;
+            }
+            v = Value::number(n);
+            break;
+        }
+        default:
+            v = Value::text(value.toString());
+            break;
+        }
+    }
+    table_.setValue(row, index.column(), std::move(v));
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+    return true;
+}
+
+} // namespace classes
