@@ -3,6 +3,7 @@
 #include "charts/chart_columns.h"
 #include "charts/click_report.h"
 #include "charts/editing_tabs.h"
+#include "charts/page_frame.h"
 #include "charts/sales_rows.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ Moja::Moja(const stats::StatRequest& request, const table::WorkTable& sales, dat
     chart->setFocusPolicy(Qt::StrongFocus);
     session_.chart = chart;
 
-    tabs_ = new QTabWidget(this);
+    tabs_ = new PageFrame(this);
     tabs_->setObjectName(QStringLiteral("PF"));
     for (const auto& p : kPages) {
         auto* pageWidget = new QWidget(tabs_);

@@ -1,0 +1,41 @@
+#include "charts/compact_tab_bar.h"
+
+#include <algorithm>
+
+namespace charts {
+
+CompactTabBar::CompactTabBar(QWidget* parent) : QTabBar(parent) {
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideRight);
+    setExpanding(false);
+}
+
+QSize CompactTabBar::tabSizeHint(int index) const {
+    QSize hint = QTabBar::tabSizeHint(index);
+    if (isTabEnabled(index))
+        return hint;
+    // The frame's width less its edges, with a little to spare, so that the enabled tabs are
+    // never squeezed along with the others.
+    constexpr int kSlack = 30;
+    const int room = (parentWidget() ? parentWidget()->width() : width()) - kSlack;
+    int full = 0;
+    int enabledWidth = 0;
+    int disabled = 0;
+    for (int i = 0; i < count(); ++i) {
+        const int w = QTabBar::tabSizeHint(i).width();
+        full += w;
+        if (isTabEnabled(i))
+            enabledWidth += w;
+        else
+            ++disabled;
+    }
+    if (full <= room)
+        return hint;
+    // Room for the ellipsis at least.
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + 12;
+    const int share = (room - enabledWidth) / disabled;
+    hint.setWidth(std::clamp(share, std::min(least, hint.width()), hint.width()));
+    return hint;
+}
+
+} // namespace charts

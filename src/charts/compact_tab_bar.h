@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QTabBar>
+
+namespace charts {
+
+// A tab bar without scroll buttons: when the tabs do not fit, the disabled ones share what
+// room the enabled ones leave, their captions elided.
+class CompactTabBar : public QTabBar {
+    Q_OBJECT
+
+public:
+    explicit CompactTabBar(QWidget* parent);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+};
+
+} // namespace charts
