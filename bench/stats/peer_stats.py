@@ -38,6 +38,7 @@ CASES = [
     ("compare-m2-agents", 2, 2, False, False, True, []),
     ("compare-split-m3-companies", 3, 3, True, False, True, []),
     ("compare-split-m4-agents", 2, 4, True, False, True, []),
+    ("months-m4-companies", 3, 4, False, True, False, []),
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -294,21 +295,25 @@ def main():
                         args.policies, "--seed", args.seed], check=True,
                        stdout=subprocess.DEVNULL)
 
-    ours = {}
+    ours, floors = {}, {}
     run = subprocess.run([os.path.join(args.bin, "stats-bench"), "--dane", args.dane, "--out",
                           args.out, "--repeat", args.repeat], check=True, capture_output=True,
                          text=True)
     for line in run.stdout.splitlines():
-        name, best, median = line.split("\t")
+        name, best, median, floor, ratio = line.split("\t")
         ours[name] = float(median)
+        floors[name] = (float(floor), float(ratio))
 
     started = time.perf_counter()
     agency = read_agency(args.dane)
     load = (time.perf_counter() - started) * 1000
     print("cores: %d; peer reads the tables once in %.0f ms (added to each peer figure below)"
           % (os.cpu_count(), load))
-    print("%-32s %10s %12s %10s %8s  %s" % ("case", "ours ms", "peer ms", "ratio", "compute",
-                                             "sales"))
+    print("%-32s %10s %10s %8s %12s %10s %8s  %s" % (
+        "case", "ours ms", "floor ms", "÷floor", "peer ms", "ratio", "compute", "sales"))
+    for name in ours:  # cases without a peer (all years)
+        if name not in [c[0] for c in CASES]:
+            print("%-32s %10.1f %10.1f %7.2fx" % (name, ours[name], *floors[name]))
     failures = 0
     for case in CASES:
         name = case[0]
@@ -321,8 +326,9 @@ def main():
             failures += 1
             with open(os.path.join(args.out, name + ".peer.csv"), "w", encoding="utf-8") as f:
                 f.write(text)
-        print("%-32s %10.1f %12.1f %9.1fx %7.1fx  %s" % (
-            name, ours[name], load + peer, (load + peer) / ours[name], peer / ours[name],
+        print("%-32s %10.1f %10.1f %7.2fx %12.1f %9.1fx %7.1fx  %s" % (
+            name, ours[name], *floors[name], load + peer, (load + peer) / ours[name],
+            peer / ours[name],
             "equal" if same else "DIFFERENT (see %s.peer.csv)" % name), flush=True)
     return 1 if failures else 0
 

@@ -1,7 +1,9 @@
 // stats-bench: times statistics requests of wykresy on an agency data folder, each mode with
 // several measures and groupings, and writes each request's `sales` as CSV for the peer to
-// check. Cases are named as peer_stats.py names them.
+// check. Cases are named as peer_stats.py names them. Each time is also given as a ratio to
+// the floor (bench/floor) for the same periods and measure with 15 threads.
 
+#include "floor_scan.h"
 #include "platform/table/environment.h"
 #include "platform/table/table_error.h"
 #include "stats/press.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -23,6 +27,7 @@ struct Case {
     int grupowanie, miara;
     bool portfel, miesiace, porownanie;
     QStringList companies; // codes ticked; empty: the all-row
+    bool allYears = false; // the first period 01-01-2000 to 31-12-2030 instead of 2024
 };
 
 // First period 2024, second period 2023.
@@ -42,7 +47,31 @@ const std::vector<Case> kCases = {
     {"compare-m2-agents", 2, 2, false, false, true, {}},
     {"compare-split-m3-companies", 3, 3, true, false, true, {}},
     {"compare-split-m4-agents", 2, 4, true, false, true, {}},
+    {"months-m4-companies", 3, 4, false, true, false, {}},
+    {"allyears-m1-kinds", 1, 1, false, false, false, {}, true},
+    {"allyears-m3-agents", 2, 3, false, false, false, {}, true},
 };
+
+const QDate kAllFrom(2000, 1, 1), kAllTo(2030, 12, 31);
+
+// The floor of a case: its periods scanned by floor-scan with 15 threads, measure 1 for the
+// premium and policy measures, 3 for the collection ones.
+double floorMs(const Case& c, const QString& xdane, int repeat) {
+    floorscan::Request r;
+    r.folder = xdane.toStdString();
+    r.measure = c.miara >= 3 ? 3 : 1;
+    r.threads = 15;
+    auto period = [&](QDate from, QDate to) {
+        std::memcpy(r.from, from.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 8);
+        std::memcpy(r.to, to.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 8);
+        return floorscan::bestMs(r, repeat);
+    };
+    double ms =
+        c.allYears ? period(kAllFrom, kAllTo) : period(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    if (c.porownanie)
+        ms += period(QDate(2023, 1, 1), QDate(2023, 12, 31));
+    return ms;
+}
 
 // One request from the opening of the tables, as a run of the command-line tool makes it.
 table::WorkTable runCase(const Case& c, const QString& xdane) {
@@ -65,8 +94,8 @@ table::WorkTable runCase(const Case& c, const QString& xdane) {
     in.portfel = c.portfel;
     in.miesiace = c.miesiace;
     in.porownanie = c.porownanie;
-    in.xod1 = QDate(2024, 1, 1);
-    in.xdo1 = QDate(2024, 12, 31);
+    in.xod1 = c.allYears ? kAllFrom : QDate(2024, 1, 1);
+    in.xdo1 = c.allYears ? kAllTo : QDate(2024, 12, 31);
     in.po1 = QDate(2023, 1, 1);
     in.po2 = QDate(2023, 12, 31);
     return stats::press(in, lists, sources, env.sharedCollation()).sales;
@@ -109,7 +138,9 @@ int main(int argc, char** argv) {
                 throw table::TableError(
                     QStringLiteral("Nie można zapisać %1.").arg(file.fileName()));
             file.write(stats::salesCsv(sales).toUtf8());
-            std::printf("%s\t%.1f\t%.1f\n", c.name, ms.front(), ms[ms.size() / 2]);
+            const double floor = floorMs(c, xdane, std::max(repeat, 3));
+            std::printf("%s\t%.1f\t%.1f\t%.1f\t%.2f\n", c.name, ms.front(), ms[ms.size() / 2],
+                        floor, ms[ms.size() / 2] / floor);
             std::fflush(stdout);
         }
     } catch (const table::TableError& e) {
@@ -117,6 +148,9 @@ int main(int argc, char** argv) {
         return 1;
     } catch (const stats::StatError& e) {
         std::fprintf(stderr, "%s\n", e.message().trimmed().toUtf8().constData());
+        return 1;
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     return 0;
