@@ -2,9 +2,13 @@
 
 #include "data/codes.h"
 
+#include <QHash>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <future>
 #include <set>
+#include <thread>
 
 namespace stats {
 
@@ -25,14 +29,34 @@ GroupSums::GroupSums(const std::vector<SumSource>& rows, const QString& codeFiel
     scale_ = std::pow(10.0, std::min(decimals, 6));
 
     std::set<qsizetype> lengths;
+    slots_.assign(std::bit_ceil(static_cast<size_t>(groups) * 2 + 2), 0);
+    const size_t mask = slots_.size() - 1;
     for (int g = 0; g < groups; ++g) {
-        byCode_[groupCodes[static_cast<size_t>(g)]].push_back(g);
-        lengths.insert(groupCodes[static_cast<size_t>(g)].size());
+        const QString& code = groupCodes[static_cast<size_t>(g)];
+        size_t at = qHash(code) & mask;
+        for (; slots_[at] != 0 && codes_[slots_[at] - 1] != code; at = (at + 1) & mask) {
+        }
+        if (slots_[at] == 0) {
+            codes_.push_back(code);
+            groupsByCode_.emplace_back();
+            slots_[at] = static_cast<std::uint32_t>(codes_.size());
+        }
+        groupsByCode_[slots_[at] - 1].push_back(g);
+        lengths.insert(code.size());
     }
     codeLengths_.assign(lengths.begin(), lengths.end());
     firstMonth_ = b.firstMonth.isValid() ? b.firstMonth.year() * 12 + b.firstMonth.month() - 1 : 0;
     for (const auto& src : rows)
         add(src, codeField, b);
+}
+
+const std::vector<int>* GroupSums::groupsOf(QStringView code) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = qHash(code) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+        if (codes_[slots_[at] - 1] == code)
+            return &groupsByCode_[slots_[at] - 1];
+    }
+    return nullptr;
 }
 
 void GroupSums::add(const SumSource& src, const QString& codeField, const Buckets& b) {
@@ -47,35 +71,67 @@ void GroupSums::add(const SumSource& src, const QString& codeField, const Bucket
     auto scaled = [this](const table::Value& v) {
         return static_cast<std::int64_t>(std::llround(v.toNumber() * scale_));
     };
+    period.passesFilter(0); // the filter is resolved once, before the rows are shared out
 
-    for (int r = 0; r < period.rowCount(); ++r) {
-        if (!period.passesFilter(r))
-            continue;
-        int month = 0;
-        if (sdata >= 0) {
-            const QDate d = period.value(r, sdata).toDate();
-            if (!d.isValid())
+    auto sumRows = [&](int begin, int end, std::vector<Figures>& into) {
+        for (int r = begin; r < end; ++r) {
+            if (!period.passesFilter(r))
                 continue;
-            month = d.year() * 12 + d.month() - 1 - firstMonth_;
-            if (month < 0 || month >= months_)
-                continue;
-        }
-        const int part = (rodz >= 0 && !data::isMotorKind(period.value(r, rodz).toText())) ? 1 : 0;
-        const QString field = period.value(r, code).toText();
-        const std::int64_t p = przyp >= 0 ? scaled(period.value(r, przyp)) : 0;
-        const std::int64_t k = ink0 >= 0 ? scaled(period.value(r, ink0)) : 0;
-        for (qsizetype len : codeLengths_) {
-            if (field.size() < len)
-                continue;
-            auto it = byCode_.constFind(len == field.size() ? field : field.left(len));
-            if (it == byCode_.constEnd())
-                continue;
-            for (int g : *it) {
-                Figures& f = figures_[static_cast<size_t>((g * parts_ + part) * months_ + month)];
-                f.przyp += p;
-                f.ink0 += k;
-                ++f.count;
+            int month = 0;
+            if (sdata >= 0) {
+                const QDate d = period.value(r, sdata).toDate();
+                if (!d.isValid())
+                    continue;
+                month = d.year() * 12 + d.month() - 1 - firstMonth_;
+                if (month < 0 || month >= months_)
+                    continue;
             }
+            const int part =
+                (rodz >= 0 && !data::isMotorKind(period.value(r, rodz).toTextView())) ? 1 : 0;
+            const QStringView field = period.value(r, code).toTextView();
+            const std::int64_t p = przyp >= 0 ? scaled(period.value(r, przyp)) : 0;
+            const std::int64_t k = ink0 >= 0 ? scaled(period.value(r, ink0)) : 0;
+            for (qsizetype len : codeLengths_) {
+                if (field.size() < len)
+                    continue;
+                const std::vector<int>* groups = groupsOf(field.left(len));
+                if (!groups)
+                    continue;
+                for (int g : *groups) {
+                    Figures& f = into[static_cast<size_t>((g * parts_ + part) * months_ + month)];
+                    f.przyp += p;
+                    f.ink0 += k;
+                    ++f.count;
+                }
+            }
+        }
+    };
+
+    // Stretches of rows summed side by side, each into figures of its own, then added up:
+    // the sums are exact integers, so the result does not depend on how the rows were shared.
+    const int rows = period.rowCount();
+    const int workers =
+        rows < 50000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    if (workers == 1) {
+        sumRows(0, rows, figures_);
+        return;
+    }
+    const int step = (rows + workers - 1) / workers;
+    std::vector<std::vector<Figures>> partial(static_cast<size_t>(workers),
+                                              std::vector<Figures>(figures_.size()));
+    std::vector<std::future<void>> running;
+    for (int w = 1; w < workers; ++w)
+        running.push_back(std::async(std::launch::async, sumRows, std::min(rows, w * step),
+                                     std::min(rows, (w + 1) * step),
+                                     std::ref(partial[static_cast<size_t>(w)])));
+    sumRows(0, std::min(rows, step), partial[0]);
+    for (auto& f : running)
+        f.get();
+    for (const auto& part : partial) {
+        for (size_t i = 0; i < figures_.size(); ++i) {
+            figures_[i].przyp += part[i].przyp;
+            figures_[i].ink0 += part[i].ink0;
+            figures_[i].count += part[i].count;
         }
     }
 }
