@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <future>
+#include <thread>
 
 namespace table {
 
@@ -52,6 +54,20 @@ std::optional<QByteArray> encodeText(const CodePage& page, const QString& text) 
     return out;
 }
 
+// Runs f(worker, first, last) for `workers` stretches of [0, count) side by side.
+template <class F>
+void inStretches(int workers, std::int64_t count, F&& f) {
+    const std::int64_t step = (count + workers - 1) / std::max(workers, 1);
+    std::vector<std::future<void>> running;
+    for (int w = 1; w < workers; ++w)
+        running.push_back(std::async(std::launch::async, [&f, w, step, count] {
+            f(w, std::min(count, w * step), std::min(count, (w + 1) * step));
+        }));
+    f(0, 0, std::min(count, step));
+    for (auto& r : running)
+        r.get();
+}
+
 } // namespace
 
 DbfIndex::DbfIndex(const DbfReader& table, const QStringList& keyFields) : table_(&table) {
@@ -97,35 +113,57 @@ DbfIndex::DbfIndex(const DbfReader& table, const QStringList& keyFields) : table
         std::bit_ceil(static_cast<std::uint64_t>(std::max<std::int64_t>(present, 1)));
     mask_ = slotCount - 1;
     heads_.assign(slotCount, -1);
-    next_.assign(static_cast<size_t>(present), -1);
 
-    // First each record's slot, in file order; records up to an end-of-file mark in place of a
-    // record are the table's records.
-    std::int64_t end = present;
-    for (std::int64_t i = 0; i < present; ++i) {
-        const char* rec = record(i);
-        if (*rec == '\x1A') {
-            end = i;
-            break;
+    // First each record's slot, in file order, stretches of the file side by side; records up
+    // to an end-of-file mark in place of a record are the table's records.
+    std::vector<std::int32_t> slotOf(static_cast<size_t>(present), -1);
+    const int workers =
+        present < 100000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    std::vector<std::int64_t> endOf(static_cast<size_t>(workers), present);
+    inStretches(workers, present, [&](int w, std::int64_t first, std::int64_t last) {
+        for (std::int64_t i = first; i < last; ++i) {
+            const char* rec = record(i);
+            if (*rec == '\x1A') {
+                endOf[static_cast<size_t>(w)] = i;
+                return;
+            }
+            if (*rec != '*')
+                slotOf[static_cast<size_t>(i)] = static_cast<std::int32_t>(hashOf(rec) & mask_);
         }
-        if (*rec != '*')
-            next_[static_cast<size_t>(i)] = static_cast<std::int32_t>(hashOf(rec) & mask_);
-    }
-    next_.resize(static_cast<size_t>(end));
+    });
+    const std::int64_t end = *std::min_element(endOf.begin(), endOf.end());
+    next_.assign(static_cast<size_t>(end), -1);
 
     // Then the chains: walking backwards and pushing to the front leaves every chain in file
-    // order. The slots are fetched a few records ahead, as they lie anywhere in memory.
-    constexpr std::int64_t ahead = 16;
-    for (std::int64_t i = end - 1; i >= 0; --i) {
-        if (i >= ahead && next_[static_cast<size_t>(i - ahead)] >= 0)
-            prefetchForWrite(&heads_[static_cast<size_t>(next_[static_cast<size_t>(i - ahead)])]);
-        const std::int32_t slot = next_[static_cast<size_t>(i)];
-        if (slot < 0)
-            continue;
-        next_[static_cast<size_t>(i)] = heads_[static_cast<size_t>(slot)];
-        heads_[static_cast<size_t>(slot)] = static_cast<std::int32_t>(i);
-        ++entries_;
-    }
+    // order. Each worker links the records of its own share of the slots, so no two write the
+    // same chain and the chains are the same whatever the number of workers; the slots are
+    // fetched a few records ahead, as they lie anywhere in memory.
+    std::vector<std::int64_t> entries(static_cast<size_t>(workers), 0);
+    const std::uint64_t share =
+        (slotCount + static_cast<std::uint64_t>(workers) - 1) / static_cast<std::uint64_t>(workers);
+    inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
+        const auto low = static_cast<std::int64_t>(share * static_cast<std::uint64_t>(w));
+        const auto high = static_cast<std::int64_t>(share * static_cast<std::uint64_t>(w + 1));
+        auto mine = [&](std::int32_t slot) { return slot >= low && slot < high; };
+        constexpr std::int64_t ahead = 16;
+        std::int64_t linked = 0;
+        for (std::int64_t i = end - 1; i >= 0; --i) {
+            if (i >= ahead) {
+                const std::int32_t later = slotOf[static_cast<size_t>(i - ahead)];
+                if (later >= 0 && mine(later))
+                    prefetchForWrite(&heads_[static_cast<size_t>(later)]);
+            }
+            const std::int32_t slot = slotOf[static_cast<size_t>(i)];
+            if (slot < 0 || !mine(slot))
+                continue;
+            next_[static_cast<size_t>(i)] = heads_[static_cast<size_t>(slot)];
+            heads_[static_cast<size_t>(slot)] = static_cast<std::int32_t>(i);
+            ++linked;
+        }
+        entries[static_cast<size_t>(w)] = linked;
+    });
+    for (std::int64_t e : entries)
+        entries_ += e;
 }
 
 DbfIndex::~DbfIndex() {

@@ -95,25 +95,34 @@ TEST(DbfIndex, anEmptyTable) {
     EXPECT_TRUE(find(index, QByteArray("PZU")).empty());
 }
 
+// Enough records that the index is built in stretches side by side: every chain must still
+// hold its records in file order, the deleted ones left out.
 TEST(DbfIndex, manyKeysSharingSlots) {
     QTemporaryDir dir;
     const QString path = dir.filePath("m.dbf");
+    const int count = 150000;
     DbfWriter::create(path, {Column::character("k", 6), Column::numeric("n", 6, 0)});
+    const std::vector<int> deleted = {1, 1700, 74999, 75000, count - 1};
     {
         DbfWriter w(path);
         std::vector<std::vector<Value>> rows;
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < count; ++i)
             rows.push_back({Value::text(QString::number(i % 1700)), Value::number(i)});
         w.appendAll(rows);
+        for (int i : deleted)
+            w.markDeleted(i);
     }
     DbfReader reader(path);
     DbfIndex index(reader, {"k"});
-    for (int k : {0, 1, 999, 1699}) {
+    EXPECT_EQ(index.size(), count - static_cast<std::int64_t>(deleted.size()));
+    for (int k : {0, 1, 999, 1699, 200}) {
         auto key = index.key({QString::number(k)});
         ASSERT_TRUE(key);
         std::vector<std::int64_t> expected;
-        for (int i = k; i < 5000; i += 1700)
-            expected.push_back(i);
+        for (int i = k; i < count; i += 1700) {
+            if (std::find(deleted.begin(), deleted.end(), i) == deleted.end())
+                expected.push_back(i);
+        }
         EXPECT_EQ(find(index, *key), expected) << k;
     }
 }
