@@ -1,7 +1,9 @@
 #include "platform/ui/widgets/printer_choice.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace ui {
 
@@ -36,6 +38,11 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
         printer.setPrintRange(QPrinter::AllPages);
         printer.setFromTo(0, 0);
     }
+}
+
+void offerFileWithoutPrinters(QPrinter& printer) {
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        printer.setOutputFileName(QDir::home().filePath(QStringLiteral("wydruk.pdf")));
 }
 
 } // namespace ui

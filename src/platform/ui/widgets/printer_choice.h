@@ -13,4 +13,8 @@ PrinterChoice choiceOf(const QPrinter& printer);
 // orientation and page range.
 void applyChoice(const PrinterChoice& choice, QPrinter& printer);
 
+// With no printer installed the one choice of the printer dialog is a PDF file: offer
+// "wydruk.pdf" in the home folder rather than Qt's bare folder name.
+void offerFileWithoutPrinters(QPrinter& printer);
+
 } // namespace ui

@@ -30,10 +30,11 @@ Answer WidgetDialogs::message(const Message& message) {
     auto box = buildMessageBox(message, parentWindow());
     bool timedOut = false;
     if (message.timeoutMs > 0) {
-        QTimer::singleShot(message.timeoutMs, box.get(), [&timedOut, b = box.get()] {
-            timedOut = true;
-            b->done(QDialog::Rejected);
-        });
+        QTimer::singleShot(message.timeoutMs, Qt::PreciseTimer, box.get(),
+                           [&timedOut, b = box.get()] {
+                               timedOut = true;
+                               b->done(QDialog::Rejected);
+                           });
     }
     box->exec();
     return timedOut ? Answer::TimedOut : answerOf(*box, message.buttons);
@@ -77,6 +78,7 @@ std::optional<quint32> WidgetDialogs::chooseColor(quint32 rgb, const QString& ti
 
 std::optional<PrinterChoice> WidgetDialogs::choosePrinter(const QString& title) {
     QPrinter printer(QPrinter::HighResolution);
+    offerFileWithoutPrinters(printer);
     QPrintDialog dialog(&printer, parentWindow());
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
