@@ -84,6 +84,18 @@ def read_docx(path):
         out["fields"].append({"form": "simple", "instr": simple.get(f"{W}instr").strip()})
     for instr in body.iter(f"{W}instrText"):
         out["fields"].append({"form": "complex", "instr": instr.text.strip()})
+    merge = document.settings.element.find(f"{W}mailMerge")
+    if merge is not None:
+        def val(name):
+            e = merge.find(f"{W}{name}")
+            return e.get(f"{W}val") if e is not None else None
+        from docx.opc.constants import RELATIONSHIP_TYPE as RT
+        settings_part = document.part.part_related_by(RT.SETTINGS)
+        sources = [rel.target_ref for rel in settings_part.rels.values()
+                   if rel.reltype.endswith("/mailMergeSource")]
+        out["mailMerge"] = {"mainDocumentType": val("mainDocumentType"),
+                            "dataType": val("dataType"), "query": val("query"),
+                            "sources": sources}
     for br in body.iter(f"{W}br"):
         if br.get(f"{W}type") == "page":
             out["pageBreaks"] += 1

@@ -5,6 +5,7 @@
 #include "data/output_target.h"
 #include "listings/csv_export.h"
 #include "listings/listing_files.h"
+#include "listings/mail_merge.h"
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/szablon.h"
@@ -88,6 +89,15 @@ int runCli(const CliOptions& o) {
         if (auto file = files.find(o.wyjscie); file != files.end()) {
             data::checkNotAgencyTable(o.plik, program.xdane);
             listings::writeListingFile(file->second, listings::listingOf(s), o.plik, dialogs);
+        } else if (o.wyjscie == QLatin1String("korespondencja")) {
+            listings::korespondencja(
+                s, program, dialogs, nullptr,
+                [&](data::Program& p) {
+                    p.docwyb =
+                        o.dokument.isEmpty() ? listings::kNewDocument : listings::kExistingDocument;
+                    p.docnaz = o.dokument;
+                },
+                o.plik);
         } else if (o.wyjscie == QLatin1String("pdf")) {
             report::QuickReport quick =
                 report::QuickReport::fromTable(listings::printedReportTable(s, program.xdane));

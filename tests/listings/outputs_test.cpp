@@ -272,6 +272,22 @@ TEST_F(Cli, WritesTheSheetsAndTheWordTableFromTheRun) {
             EXPECT_EQ(at("C5").toDouble(), 1200.5);
         }
     }
+    // The mail merge into a new form letter in the program folder, letters to --plik.
+    const QString letters = agency.program.mypath + QStringLiteral("listy.docx");
+    auto merged =
+        cli(base() + QStringList{QStringLiteral("--szablon"), QStringLiteral("Krakowianie"),
+                                 QStringLiteral("--wyjscie"), QStringLiteral("korespondencja"),
+                                 QStringLiteral("--plik"), letters});
+    ASSERT_EQ(merged.status, 0) << merged.err.toStdString();
+    const QJsonObject back = testing_read_back::readBack("docx", letters);
+    EXPECT_EQ(back[QStringLiteral("pageBreaks")].toInt(), 3);
+    EXPECT_EQ(back[QStringLiteral("paragraphs")]
+                  .toArray()[0]
+                  .toObject()[QStringLiteral("allText")]
+                  .toString(),
+              QStringLiteral("Nazwisko klienta: Kowalski"));
+    EXPECT_TRUE(QFile::exists(agency.program.mypath + QStringLiteral("korespondencja.docx")));
+    EXPECT_TRUE(QFile::exists(agency.program.mypath + QStringLiteral("yy.csv")));
     // An agency table is never a target.
     auto refused =
         cli(base() + QStringList{QStringLiteral("--szablon"), QStringLiteral("Krakowianie"),

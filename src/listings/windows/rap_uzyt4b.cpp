@@ -4,10 +4,12 @@
 #include "listings/criterion.h"
 #include "listings/criterion_value.h"
 #include "listings/listing_files.h"
+#include "listings/mail_merge.h"
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/windows/admini.h"
 #include "listings/windows/report_preview.h"
+#include "listings/windows/wybdoc.h"
 #include "platform/core/user_error.h"
 #include "platform/report/quick_report.h"
 #include "platform/table/environment.h"
@@ -138,6 +140,9 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     desktopOpener_ = std::make_unique<ui::DesktopOpener>();
     opener_ = desktopOpener_.get();
+    chooseDocument_ = [this](data::Program& p, QWidget* parent) {
+        Wybdoc::choose(p, dialogs_, parent);
+    };
     build();
     // The printed report: the working copy made into a quick report shown in the preview.
     report_ = [this](ListingState& s, const data::Program& program, QWidget* parent) {
@@ -685,6 +690,10 @@ Output RapUzyt4b::chosenOutput() {
             return [this](ListingState& s) { report_(s, program_, this); };
         break;
     case OutputChoice::Korespondencja:
+        return [this](ListingState& s) {
+            korespondencja(s, program_, dialogs_, opener_,
+                           [this](data::Program& p) { chooseDocument_(p, this); });
+        };
     case OutputChoice::Formatka:
         break;
     }

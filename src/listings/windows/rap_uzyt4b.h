@@ -62,6 +62,9 @@ public:
     // the result on its first row.
     using ReportOutput = std::function<void(ListingState&, const data::Program&, QWidget*)>;
     void setReportOutput(ReportOutput output) { report_ = std::move(output); }
+    // The document choice of the mail merge (by default the window `wybdoc`).
+    using DocumentChooser = std::function<void(data::Program&, QWidget*)>;
+    void setDocumentChooser(DocumentChooser chooser) { chooseDocument_ = std::move(chooser); }
     // The files of the Excel and Word outputs go to this opener (by default the desktop's).
     void setFileOpener(ui::FileOpener& opener) { opener_ = &opener; }
 
@@ -114,6 +117,7 @@ private:
     std::vector<TemplateRow> rows_; // the picker's entries
     ConfigurationOpener configure_;
     ReportOutput report_;
+    DocumentChooser chooseDocument_;
     std::unique_ptr<ui::FileOpener> desktopOpener_;
     ui::FileOpener* opener_ = nullptr;
     bool refreshing_ = false;

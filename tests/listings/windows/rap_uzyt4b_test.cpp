@@ -1,6 +1,7 @@
 #include "classes/moverlists.h"
 #include "listings/agency_fixture.h"
 #include "listings/csv_export.h"
+#include "listings/mail_merge.h"
 #include "listings/windows/rap_uzyt4b.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
@@ -432,7 +433,7 @@ TEST_F(RapUzyt4bTest, MoverKeepsTheChosenFieldsAndTheSortPickerInStep) {
 
 TEST_F(RapUzyt4bTest, OutputsNotBuiltYetSayItInOneBoxAndWriteNothing) {
     choose(L({"Nazwisko klienta"}));
-    for (const char* option : {"Option3", "Option4"}) {
+    for (const char* option : {"Option4"}) {
         SCOPED_TRACE(option);
         press(option);
         dialogs.clear();
@@ -444,6 +445,23 @@ TEST_F(RapUzyt4bTest, OutputsNotBuiltYetSayItInOneBoxAndWriteNothing) {
         EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_FALSE(QFile::exists(agency.dataFile(QStringLiteral("yy"))));
     }
+}
+
+TEST_F(RapUzyt4bTest, TheMailMergeMakesTheWorkingCopyAndMergesUnlessCancelled) {
+    choose(L({"Nazwisko klienta", "Przypis"}));
+    press("Option3");
+    for (int docwyb : {listings::kCancelled, listings::kNewDocument}) {
+        SCOPED_TRACE(docwyb);
+        window->setDocumentChooser([docwyb](data::Program& p, QWidget*) { p.docwyb = docwyb; });
+        dialogs.clear();
+        press("Command9");
+        EXPECT_TRUE(dialogs.messages().empty())
+            << (dialogs.messages().empty() ? "" : dialogs.messages()[0].text.toStdString());
+        EXPECT_TRUE(QFile::exists(agency.dataFile(QStringLiteral("yy"))));
+        EXPECT_EQ(opener.opened().size(), docwyb == listings::kCancelled ? 0u : 1u);
+    }
+    EXPECT_EQ(QFileInfo(opener.opened().back()).fileName(),
+              QStringLiteral("korespondencja_listy.docx"));
 }
 
 TEST_F(RapUzyt4bTest, ExcelAndWordWriteTheirFilesAndOpenThem) {

@@ -1,0 +1,106 @@
+#include "listings/mail_merge.h"
+
+#include "data/output_target.h"
+#include "listings/listing_files.h"
+#include "listings/word_table.h"
+#include "listings/working_copy.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/user_error.h"
+#include "platform/office/docx_merge.h"
+#include "platform/office/docx_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace listings {
+
+std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString& types) {
+    std::vector<QStringList> rows;
+    for (int r : result.visibleRows()) {
+        QStringList row;
+        for (int c = 0; c < result.columnCount(); ++c) {
+            const QChar type = c < types.size() ? types[c] : QChar(u' ');
+            row.append(wordText(result.column(c), result.value(r, c), type, QString()));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
+                     const ListingColumns& columns, const data::Program& program,
+                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath) {
+    MergeFiles files;
+    const bool existing = program.docwyb == kExistingDocument;
+    if (existing) {
+        files.mainDocument = QFileInfo(program.docnaz.trimmed()).absoluteFilePath();
+        if (files.mainDocument.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
+            throw UserError(
+                QStringLiteral("Dokument %1 jest zapisany w starym formacie programu Word "
+                               "(.doc). Zapisz go w programie Word jako dokument .docx i wybierz "
+                               "plik .docx.\t")
+                    .arg(QDir::toNativeSeparators(files.mainDocument)));
+    } else {
+        files.mainDocument = QDir(program.mypath).absoluteFilePath(kFormLetterFile);
+    }
+    const QFileInfo main(files.mainDocument);
+    files.dataSource = main.dir().absoluteFilePath(kMergeSourceFile);
+    files.letters =
+        lettersPath.isEmpty()
+            ? main.dir().absoluteFilePath(main.completeBaseName() + QStringLiteral("_listy.docx"))
+            : QFileInfo(lettersPath).absoluteFilePath();
+    for (const QString& target : {files.dataSource, files.letters, files.mainDocument})
+        data::checkNotAgencyTable(target, program.xdane);
+
+    dialogs.showStatus(kWordStatus);
+    try {
+        if (!existing) {
+            office::DocxDocument letter;
+            for (int c = 0; c < names.size(); ++c)
+                letter.addParagraph()
+                    .text(columns.descriptions.value(c, names[c]) + QStringLiteral(": "))
+                    .field(names[c]);
+            letter.save(files.mainDocument);
+        }
+        const office::MergeDocument document = office::MergeDocument::open(files.mainDocument);
+        QStringList unknown;
+        for (const QString& field : document.fieldNames()) {
+            const bool known = std::any_of(names.begin(), names.end(), [&](const QString& n) {
+                return n.compare(field, Qt::CaseInsensitive) == 0;
+            });
+            if (!known)
+                unknown.append(field);
+        }
+        const std::vector<QStringList> rows = mergeRows(result, columns.types);
+        core::writeFileSafely(files.dataSource, office::mergeCsv(names, rows));
+        document.saveWithDataSource(files.mainDocument, files.dataSource);
+        document.saveLetters(names, rows, files.letters);
+        dialogs.clearStatus();
+        if (!unknown.isEmpty())
+            dialogs.message(
+                {QStringLiteral("Pola korespondencji, których nie ma w zestawieniu: %1. "
+                                "Pozostały w listach bez zmian.\t")
+                     .arg(unknown.join(QStringLiteral(", "))),
+                 QStringLiteral("Uwaga"), ui::Icon::Exclamation, ui::Buttons::Ok, 0});
+    } catch (...) {
+        dialogs.clearStatus();
+        throw;
+    }
+    if (opener)
+        openForUser(files.letters, *opener, dialogs);
+    return files;
+}
+
+void korespondencja(const ListingState& state, data::Program& program, ui::Dialogs& dialogs,
+                    ui::FileOpener* opener, const DocumentChoice& choose,
+                    const QString& lettersPath) {
+    choose(program);
+    const QStringList names = workingCopyNames(descriptionsOf(state.sprawdz));
+    makeWorkingCopy(*state.result, names, program.xdane);
+    if (program.docwyb == kCancelled)
+        return;
+    mailMerge(*state.result, names, listingColumns(state.szkielet), program, dialogs, opener,
+              lettersPath);
+}
+
+} // namespace listings

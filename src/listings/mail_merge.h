@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/program.h"
+#include "listings/listing_sheets.h"
+#include "listings/listing_state.h"
+#include "platform/table/work_table.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/file_opener.h"
+
+#include <functional>
+#include <vector>
+
+namespace listings {
+
+inline const QString kFormLetterFile = QStringLiteral("korespondencja.docx");
+inline const QString kMergeSourceFile = QStringLiteral("yy.csv");
+
+// `docwyb` of the document choice.
+enum Docwyb { kExistingDocument = 1, kNewDocument = 0, kCancelled = 3 };
+
+// The rows' values as the letters show them, by the columns' types (empty dates empty).
+std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString& types);
+
+struct MergeFiles {
+    QString mainDocument; // the form letter, connected to the data source
+    QString dataSource;   // the rows as CSV beside it
+    QString letters;      // one letter per row
+};
+
+// The mail merge of the listing into the main document of the choice (`docwyb` 1: the
+// existing .docx `docnaz`; 0: a new form letter `korespondencja.docx` in the program folder
+// with one line per column). The merge field names are `names`, one per result column. The
+// main document keeps its fields and gets the rows as `yy.csv` beside it as its data source;
+// the letters (beside it as "<name>_listy.docx" unless `lettersPath` is given) are written and
+// opened. Fields naming no column stay visible and are listed in one message. Throws
+// UserError for an old .doc document and for a file that cannot be read or written.
+MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
+                     const ListingColumns& columns, const data::Program& program,
+                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath = {});
+
+// The document choice `wybdoc`: sets `docwyb` and `docnaz`.
+using DocumentChoice = std::function<void(data::Program&)>;
+
+// "Korespondencja Word" of a run: the document choice, the working copy `yy` in the data
+// folder (its columns named after the descriptions without blanks, which are the merge
+// fields), then the merge unless the choice was cancelled.
+void korespondencja(const ListingState& state, data::Program& program, ui::Dialogs& dialogs,
+                    ui::FileOpener* opener, const DocumentChoice& choose,
+                    const QString& lettersPath = {});
+
+} // namespace listings

@@ -1,0 +1,186 @@
+#include "agency_fixture.h"
+#include "listings/mail_merge.h"
+#include "platform/core/user_error.h"
+#include "platform/office/zip_writer.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "qt_printers.h"
+#include "read_back.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using table::Column;
+using table::Value;
+using testing_read_back::readBack;
+
+// A main document written as Word writes one: a greeting whose complex field has its
+// instruction split over two runs, a table cell with a simple field named in other letter
+// case, and a field that names no column.
+QByteArray mainDocumentXml() {
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body>
+<w:p><w:bookmarkStart w:id="0" w:name="_GoBack"/><w:r><w:t xml:space="preserve">Szanowny Pan </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:rPr><w:b/></w:rPr><w:instrText xml:space="preserve"> MERGE</w:instrText></w:r><w:r><w:rPr><w:b/></w:rPr><w:instrText xml:space="preserve">FIELD Nazwisko \* MERGEFORMAT </w:instrText></w:r><w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:rPr><w:b/><w:noProof/></w:rPr><w:t>«Nazwisko»</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType="end"/></w:r><w:bookmarkEnd w:id="0"/><w:r><w:t>,</w:t></w:r></w:p>
+<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/></w:tblPr><w:tblGrid><w:gridCol/><w:gridCol/></w:tblGrid>
+<w:tr><w:tc><w:p><w:r><w:t>Składka</w:t></w:r></w:p></w:tc><w:tc><w:p><w:fldSimple w:instr=" MERGEFIELD  przypis "><w:r><w:t>«przypis»</w:t></w:r></w:fldSimple></w:p></w:tc></w:tr>
+</w:tbl>
+<w:p><w:r><w:t xml:space="preserve">Kolor: </w:t></w:r><w:fldSimple w:instr=" MERGEFIELD Kolor "><w:r><w:t>«Kolor»</w:t></w:r></w:fldSimple></w:p>
+<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr>
+</w:body></w:document>)";
+}
+
+void writeMainDocument(const QString& path) {
+    office::ZipPackage p;
+    p.add(
+        QStringLiteral("[Content_Types].xml"),
+        R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)");
+    p.add(
+        QStringLiteral("_rels/.rels"),
+        R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
+    p.add(QStringLiteral("word/document.xml"), mainDocumentXml());
+    p.save(path);
+}
+
+struct Merge : ::testing::Test {
+    QTemporaryDir dir;
+    data::Program program;
+    ui::ScriptedDialogs dialogs;
+    ui::RecordingOpener opener;
+    table::WorkTable result{QStringLiteral("wynik"),
+                            {Column::character(QStringLiteral("nazwisko"), 20),
+                             Column::numeric(QStringLiteral("przyp"), 12, 2),
+                             Column::date(QStringLiteral("sdata"))}};
+    const QStringList names = {QStringLiteral("Nazwisko"), QStringLiteral("Przypis"),
+                               QStringLiteral("Datapolisy")};
+    listings::ListingColumns columns{
+        {QStringLiteral("Nazwisko"), QStringLiteral("Przypis"), QStringLiteral("Data polisy")},
+        QStringLiteral("CND")};
+
+    void SetUp() override {
+        if (qEnvironmentVariableIsSet("KEEP_MERGE_FILES"))
+            dir.setAutoRemove(false);
+        program.mypath = dir.path() + QLatin1Char('/');
+        program.xdane = dir.filePath(QStringLiteral("dane"));
+        QDir().mkpath(program.xdane);
+        result.appendRow({Value::text(QStringLiteral("Kowalski")), Value::number(1200.5),
+                          Value::date(QDate(2024, 3, 1))});
+        result.appendRow(
+            {Value::text(QStringLiteral("Nowak, Jan")), Value::number(0), Value::emptyDate()});
+        result.appendRow({Value::text(QString::fromUtf8("Zieliński")), Value::number(12.5),
+                          Value::date(QDate(2023, 6, 15))});
+    }
+};
+
+TEST_F(Merge, ThreeRowsIntoAnExistingDocumentGiveThreeLettersWithTheValuesInPlace) {
+    const QString main = dir.filePath(QStringLiteral("list.docx"));
+    writeMainDocument(main);
+    program.docwyb = listings::kExistingDocument;
+    program.docnaz = main + QStringLiteral("  ");
+    const auto files = listings::mailMerge(result, names, columns, program, dialogs, &opener);
+    EXPECT_EQ(files.letters, dir.filePath(QStringLiteral("list_listy.docx")));
+    EXPECT_EQ(opener.opened(), std::vector<QString>{files.letters});
+
+    const QJsonObject letters = readBack("docx", files.letters);
+    EXPECT_EQ(letters[QStringLiteral("pageBreaks")].toInt(), 2);
+    QStringList greetings, kolor;
+    for (const auto& p : letters[QStringLiteral("paragraphs")].toArray()) {
+        const QString text = p.toObject()[QStringLiteral("allText")].toString();
+        if (text.startsWith(QStringLiteral("Szanowny")))
+            greetings.append(text);
+        if (text.startsWith(QStringLiteral("Kolor")))
+            kolor.append(text);
+    }
+    EXPECT_EQ(greetings,
+              L({"Szanowny Pan Kowalski,", "Szanowny Pan Nowak, Jan,", "Szanowny Pan Zieliński,"}));
+    // The field naming no column is left as it is, and said once.
+    EXPECT_EQ(kolor, L({"Kolor: «Kolor»", "Kolor: «Kolor»", "Kolor: «Kolor»"}));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("Pola korespondencji, których nie ma w zestawieniu: Kolor. "
+                             "Pozostały w listach bez zmian.\t"));
+    const QJsonArray tables = letters[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(tables.size(), 3);
+    QStringList amounts;
+    for (const auto& t : tables)
+        amounts.append(t.toObject()[QStringLiteral("rows")].toArray()[0].toArray()[1].toString());
+    EXPECT_EQ(amounts, L({"1200,50", "0,00", "12,50"}));
+    // The merged value keeps the field's formatting.
+    const QJsonObject first = letters[QStringLiteral("paragraphs")].toArray()[0].toObject();
+    EXPECT_EQ(first[QStringLiteral("bold")].toArray(), (QJsonArray{false, true, false}));
+    // Only the unknown field is still a field in the letters.
+    for (const auto& f : letters[QStringLiteral("fields")].toArray())
+        EXPECT_TRUE(
+            f.toObject()[QStringLiteral("instr")].toString().contains(QStringLiteral("Kolor")));
+
+    // The main document keeps its fields and is connected to the rows beside it.
+    const QJsonObject mainBack = readBack("docx", main);
+    EXPECT_EQ(mainBack[QStringLiteral("fields")].toArray().size(), 4); // two instruction parts
+    const QJsonObject source = mainBack[QStringLiteral("mailMerge")].toObject();
+    EXPECT_EQ(source[QStringLiteral("mainDocumentType")].toString(), QStringLiteral("formLetters"));
+    EXPECT_EQ(source[QStringLiteral("dataType")].toString(), QStringLiteral("textFile"));
+    EXPECT_TRUE(source[QStringLiteral("query")].toString().endsWith(QStringLiteral("yy.csv")));
+    ASSERT_EQ(source[QStringLiteral("sources")].toArray().size(), 1);
+    EXPECT_TRUE(source[QStringLiteral("sources")].toArray()[0].toString().startsWith(
+        QStringLiteral("file://")));
+    QFile csv(files.dataSource);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()),
+              QString::fromUtf8("\xEF\xBB\xBFNazwisko,Przypis,Datapolisy\r\n"
+                                "Kowalski,\"1200,50\",01-03-2024\r\n"
+                                "\"Nowak, Jan\",\"0,00\",\r\n"
+                                "Zieliński,\"12,50\",15-06-2023\r\n"));
+}
+
+TEST_F(Merge, ANewFormLetterHoldsOneLinePerColumnWithItsField) {
+    program.docwyb = listings::kNewDocument;
+    const auto files = listings::mailMerge(result, names, columns, program, dialogs, &opener);
+    EXPECT_EQ(files.mainDocument, dir.filePath(QStringLiteral("korespondencja.docx")));
+    EXPECT_TRUE(dialogs.messages().empty());
+    const QJsonObject main = readBack("docx", files.mainDocument);
+    QStringList fields;
+    for (const auto& f : main[QStringLiteral("fields")].toArray())
+        fields.append(f.toObject()[QStringLiteral("instr")].toString());
+    EXPECT_EQ(fields, L({"MERGEFIELD Nazwisko", "MERGEFIELD Przypis", "MERGEFIELD Datapolisy"}));
+    const QJsonObject letters = readBack("docx", files.letters);
+    QStringList texts;
+    for (const auto& p : letters[QStringLiteral("paragraphs")].toArray())
+        texts.append(p.toObject()[QStringLiteral("allText")].toString());
+    texts.removeAll(QString());
+    EXPECT_EQ(texts.mid(0, 4), L({"Nazwisko: Kowalski", "Przypis: 1200,50",
+                                  "Data polisy: 01-03-2024", "Nazwisko: Nowak, Jan"}));
+    EXPECT_EQ(texts.size(), 9);
+    EXPECT_EQ(texts[5], QStringLiteral("Data polisy: ")); // an empty date is empty
+}
+
+TEST_F(Merge, RefusesAnOldWordFileAndAFileThatIsNoDocument) {
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* says;
+    };
+    for (const Case& c : {Case{"stary.doc", "\xD0\xCF\x11\xE0", ".docx"},
+                          Case{"zly.docx", "to nie jest zip", "zly.docx"}}) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        program.docwyb = listings::kExistingDocument;
+        program.docnaz = path;
+        try {
+            listings::mailMerge(result, names, columns, program, dialogs, &opener);
+            ADD_FAILURE() << "merged";
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(opener.opened().empty());
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("yy.csv"))));
+    }
+}
+
+} // namespace
