@@ -8,6 +8,7 @@
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/windows/admini.h"
+#include "listings/windows/form1.h"
 #include "listings/windows/report_preview.h"
 #include "listings/windows/wybdoc.h"
 #include "platform/core/user_error.h"
@@ -695,7 +696,10 @@ Output RapUzyt4b::chosenOutput() {
                            [this](data::Program& p) { chooseDocument_(p, this); });
         };
     case OutputChoice::Formatka:
-        break;
+        return [this](ListingState& s) {
+            Form1 preview(s, program_, dialogs_, *opener_, chooseDocument_, this);
+            preview.exec();
+        };
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,9 +20,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -431,20 +434,19 @@ TEST_F(RapUzyt4bTest, MoverKeepsTheChosenFieldsAndTheSortPickerInStep) {
     EXPECT_EQ(items(child<QListWidget>("List1")), L({"Przypis"}));
 }
 
-TEST_F(RapUzyt4bTest, OutputsNotBuiltYetSayItInOneBoxAndWriteNothing) {
-    choose(L({"Nazwisko klienta"}));
-    for (const char* option : {"Option4"}) {
-        SCOPED_TRACE(option);
-        press(option);
-        dialogs.clear();
-        press("Command9");
-        ASSERT_EQ(dialogs.events().size(), 1u);
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_TRUE(
-            dialogs.messages()[0].text.contains(QStringLiteral("nie jest jeszcze dostępne")));
-        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_FALSE(QFile::exists(agency.dataFile(QStringLiteral("yy"))));
-    }
+TEST_F(RapUzyt4bTest, FormatkaOpensThePreviewOverTheResult) {
+    choose(L({"Nazwisko klienta", "Przypis"}));
+    press("Option4");
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            rows = preview->findChild<QTableView*>(QStringLiteral("grid1"))->model()->rowCount();
+            preview->close();
+        }
+    });
+    press("Command9");
+    EXPECT_EQ(rows, window->state().result->rowCount());
+    EXPECT_GT(rows, 0);
 }
 
 TEST_F(RapUzyt4bTest, TheMailMergeMakesTheWorkingCopyAndMergesUnlessCancelled) {

@@ -1,0 +1,200 @@
+#include "listings/windows/form1.h"
+
+#include "classes/grid_footer.h"
+#include "classes/work_table_model.h"
+#include "listings/listing_files.h"
+#include "listings/mail_merge.h"
+#include "listings/working_copy.h"
+#include "platform/core/user_error.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+
+namespace listings {
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kGridHeight = 320;
+constexpr int kColumnWidth = 100;
+
+} // namespace
+
+Form1::Widths Form1::sizing(int columnsWidth) {
+    if (columnsWidth > 690)
+        return {650, 670};
+    return {columnsWidth + 5, columnsWidth + 32};
+}
+
+Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
+             ui::FileOpener& opener, DocumentChooser chooseDocument, QWidget* parent)
+    : QDialog(parent), state_(state), program_(program), dialogs_(dialogs), opener_(opener),
+      chooseDocument_(std::move(chooseDocument)) {
+    setObjectName(QStringLiteral("form1"));
+    setWindowTitle(QStringLiteral("Ridarud zestawień wersja testowa"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    table::WorkTable& result = *state_.result;
+    result.goTop();
+    model_ = new classes::WorkTableModel(result, this);
+    model_->setHeadings(listingColumns(state_.sprawdz).descriptions);
+    model_->setEditable(true);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grid1"));
+    grid_->setModel(model_);
+    grid_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    grid_->verticalHeader()->hide(); // no deletion-mark column
+    int columnsWidth = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        columnsWidth += grid_->horizontalHeader()->sectionSize(c);
+    const Widths widths = sizing(columnsWidth);
+    grid_->setGeometry(kMargin, kMargin, widths.grid, kGridHeight);
+
+    footer_ = new classes::GridFooter(this);
+    footer_->cTotalLabelExpression = QStringLiteral("Suma:");
+    footer_->cColWithLabel = QStringLiteral("column1");
+    const QString types = listingColumns(state_.sprawdz).types;
+    for (int c = 0; c < types.size(); ++c)
+        if (types[c] == u'N')
+            footer_->cSumColumns.append(QStringLiteral("column%1").arg(c + 1));
+    footer_->cSourceGrdAlias = &result;
+    footer_->attachToGrid(grid_);
+    footer_->calcTotal();
+
+    auto button = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (icon != QStyle::SP_CustomBase)
+            b->setIcon(style()->standardIcon(icon));
+        return b;
+    };
+    QPushButton* excel =
+        button("Command1", QStringLiteral("Excel"), QStyle::SP_FileDialogDetailedView);
+    QPushButton* word = button("Command2", QStringLiteral("Word"), QStyle::SP_FileIcon);
+    QPushButton* merge =
+        button("Command3", QStringLiteral("Korespondencja Word"), QStyle::SP_CustomBase);
+    auto* label = new QLabel(QStringLiteral("Sposób generowania Arkusza MS Excel"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    check1_ = new QCheckBox(QStringLiteral("Arkusz sformatowany"), this);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    check2_ = new QCheckBox(QStringLiteral("Arkusz niesformatowany (szybciej)"), this);
+    check2_->setObjectName(QStringLiteral("Check2"));
+    check2_->setChecked(true);
+    QPushButton* add = button("Command4", QStringLiteral("&Dodaj"), QStyle::SP_CustomBase);
+    QPushButton* remove = button("Command5", QStringLiteral("&Usuń"), QStyle::SP_CustomBase);
+    QPushButton* totals =
+        button("Command6", QStringLiteral("Przelicz Sumy"), QStyle::SP_CustomBase);
+    totals->setEnabled(!footer_->cSumColumns.isEmpty());
+
+    // Buttons in two rows under the footer.
+    int y = footer_->geometry().bottom() + kMargin;
+    int x = kMargin;
+    for (QWidget* w : std::initializer_list<QWidget*>{excel, word, merge}) {
+        w->adjustSize();
+        w->move(x, y);
+        x += w->width() + 6;
+    }
+    label->adjustSize();
+    label->move(x + 10, y - 4);
+    check1_->adjustSize();
+    check1_->move(x + 10, y + 14);
+    check2_->adjustSize();
+    check2_->move(x + 10, y + 34);
+    y += 60;
+    x = kMargin;
+    for (QWidget* w : std::initializer_list<QWidget*>{add, remove, totals}) {
+        w->adjustSize();
+        w->move(x, y);
+        x += w->width() + 6;
+    }
+    setFixedSize(widths.window, y + add->height() + kMargin);
+
+    connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            check2_->setChecked(false);
+    });
+    connect(check2_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            check1_->setChecked(false);
+    });
+    connect(excel, &QPushButton::clicked, this, [this] { send(false); });
+    connect(word, &QPushButton::clicked, this, [this] { send(true); });
+    connect(merge, &QPushButton::clicked, this, &Form1::merge);
+    connect(add, &QPushButton::clicked, this, &Form1::addRow);
+    connect(remove, &QPushButton::clicked, this, &Form1::removeRow);
+    connect(totals, &QPushButton::clicked, footer_, &classes::GridFooter::calcTotal);
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(0, 0));
+}
+
+Form1::~Form1() = default;
+
+template <typename Action>
+void Form1::keepingRow(Action action) {
+    const QModelIndex current = grid_->currentIndex();
+    state_.result->goTop();
+    try {
+        action();
+    } catch (const UserError& e) {
+        dialogs_.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0});
+    }
+    if (current.isValid())
+        grid_->setCurrentIndex(current);
+    grid_->setFocus();
+}
+
+void Form1::send(bool word) {
+    keepingRow([&] {
+        const ListingFile kind = word                   ? ListingFile::WordTable
+                                 : check1_->isChecked() ? ListingFile::FormattedSheet
+                                                        : ListingFile::PlainSheet;
+        sendListing(kind, {*state_.result, listingColumns(state_.sprawdz), state_.rtyt}, program_,
+                    dialogs_, opener_);
+    });
+}
+
+void Form1::merge() {
+    keepingRow([&] {
+        chooseDocument_(program_, this);
+        // The working copy keeps the result's own column names here.
+        QStringList names;
+        for (const auto& c : state_.result->columns())
+            names.append(c.name);
+        makeWorkingCopy(*state_.result, names, program_.xdane);
+        if (program_.docwyb == kCancelled)
+            return;
+        mailMerge(*state_.result, names, listingColumns(state_.sprawdz), program_, dialogs_,
+                  &opener_);
+    });
+}
+
+void Form1::addRow() {
+    const int row = state_.result->appendRow();
+    model_->refresh();
+    const int gridRow = model_->gridRow(row);
+    grid_->setCurrentIndex(model_->index(std::max(0, gridRow), 0));
+    grid_->setFocus();
+}
+
+void Form1::removeRow() {
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid())
+        return;
+    if (dialogs_.message({QStringLiteral("Usunąć bieżący wiersz zestawienia?\t"),
+                          QStringLiteral("Uwaga"), ui::Icon::Question, ui::Buttons::YesNo, 0}) !=
+        ui::Answer::Yes)
+        return;
+    state_.result->removeRow(model_->tableRow(current.row()));
+    model_->refresh();
+    footer_->calcTotal();
+    grid_->setFocus();
+}
+
+} // namespace listings

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/program.h"
+#include "listings/listing_state.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/file_opener.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+class QTableView;
+
+namespace classes {
+class GridFooter;
+class WorkTableModel;
+} // namespace classes
+
+namespace listings {
+
+// The preview `form1`: the editable grid over the run's result with the totals footer, and
+// the buttons sending the (edited) rows on. Controls by name: grid1, gridfooter, Command1
+// "Excel", Command2 "Word", Command3 "Korespondencja Word", Label1, Check1 "Arkusz
+// sformatowany", Check2 "Arkusz niesformatowany (szybciej)", Command4 "Dodaj", Command5 "Usuń",
+// Command6 "Przelicz Sumy".
+class Form1 : public QDialog {
+    Q_OBJECT
+public:
+    using DocumentChooser = std::function<void(data::Program&, QWidget*)>;
+
+    Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs, ui::FileOpener& opener,
+          DocumentChooser chooseDocument, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The widths of the sizing rule for columns `columnsWidth` pixels wide in all.
+    struct Widths {
+        int grid;
+        int window;
+    };
+    static Widths sizing(int columnsWidth);
+
+private:
+    void send(bool word);
+    void merge();
+    void addRow();
+    void removeRow();
+    template <typename Action>
+    void keepingRow(Action action);
+
+    ListingState& state_;
+    data::Program& program_;
+    ui::Dialogs& dialogs_;
+    ui::FileOpener& opener_;
+    DocumentChooser chooseDocument_;
+    classes::WorkTableModel* model_;
+    QTableView* grid_;
+    classes::GridFooter* footer_;
+    QCheckBox* check1_;
+    QCheckBox* check2_;
+};
+
+} // namespace listings

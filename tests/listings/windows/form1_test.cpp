@@ -1,0 +1,149 @@
+#include "classes/grid_footer.h"
+#include "listings/mail_merge.h"
+#include "listings/windows/form1.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using table::Column;
+using table::Value;
+
+struct Form1Test : ::testing::Test {
+    QTemporaryDir dir;
+    data::Program program;
+    ui::ScriptedDialogs dialogs;
+    ui::RecordingOpener opener;
+    std::unique_ptr<listings::ListingState> state;
+    std::unique_ptr<listings::Form1> window;
+
+    // A result of `columns` columns; the numeric ones are those whose letter is 'N'.
+    void open(const QString& types, int rows = 3) {
+        program.mypath = dir.path() + QLatin1Char('/');
+        program.xdane = dir.path();
+        state = std::make_unique<listings::ListingState>(listings::DaneEx(table::WorkTable(
+            QStringLiteral("dane_ex"), {Column::character(QStringLiteral("opis"), 20)})));
+        state->sprawdz = table::WorkTable(QStringLiteral("sprawdz"),
+                                          {Column::character(QStringLiteral("opis"), 20),
+                                           Column::character(QStringLiteral("typ_pola"), 2)});
+        std::vector<Column> cols;
+        for (int c = 0; c < types.size(); ++c) {
+            state->sprawdz.appendRow({Value::text(QStringLiteral("Pole %1").arg(c + 1)),
+                                      Value::text(QString(types[c]))});
+            cols.push_back(types[c] == u'N' ? Column::numeric(QStringLiteral("n%1").arg(c), 10, 2)
+                                            : Column::character(QStringLiteral("c%1").arg(c), 10));
+        }
+        state->result = table::WorkTable(QStringLiteral("wynik"), cols);
+        for (int r = 0; r < rows; ++r) {
+            std::vector<Value> row;
+            for (int c = 0; c < types.size(); ++c)
+                row.push_back(types[c] == u'N' ? Value::number((r + 1) * 10.5)
+                                               : Value::text(QStringLiteral("w%1").arg(r)));
+            state->result->appendRow(row);
+        }
+        window = std::make_unique<listings::Form1>(
+            *state, program, dialogs, opener,
+            [](data::Program& p, QWidget*) { p.docwyb = listings::kCancelled; });
+        window->show();
+    }
+    template <typename T = QWidget>
+    T* child(const char* name) {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    classes::GridFooter* footer() { return child<classes::GridFooter>("gridfooter"); }
+    QTableView* grid() { return child<QTableView>("grid1"); }
+};
+
+TEST_F(Form1Test, TotalsFollowAnEditAfterPrzeliczSumyAndAnEmptyAddedRowChangesNone) {
+    open(QStringLiteral("CNCN"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ridarud zestawień wersja testowa"));
+    EXPECT_EQ(footer()->shownText(0), QStringLiteral("Suma:"));
+    EXPECT_EQ(footer()->shownText(1), QStringLiteral("63,00"));
+    EXPECT_EQ(footer()->shownText(2), QString());
+    EXPECT_EQ(footer()->shownText(3), QStringLiteral("63,00"));
+    EXPECT_TRUE(child<QCheckBox>("Check2")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("Check1")->isChecked());
+
+    grid()->model()->setData(grid()->model()->index(0, 1), QStringLiteral("100,5"), Qt::EditRole);
+    EXPECT_EQ(footer()->shownText(1), QStringLiteral("63,00")); // until recomputed
+    child<QPushButton>("Command6")->click();
+    EXPECT_EQ(footer()->shownText(1), QStringLiteral("153,00"));
+
+    child<QPushButton>("Command4")->click();
+    EXPECT_EQ(grid()->model()->rowCount(), 4);
+    child<QPushButton>("Command6")->click();
+    EXPECT_EQ(footer()->shownText(1), QStringLiteral("153,00"));
+    EXPECT_EQ(footer()->shownText(3), QStringLiteral("63,00"));
+
+    // "Usuń" asks first and then removes the row with its amounts.
+    grid()->setCurrentIndex(grid()->model()->index(0, 0));
+    dialogs.answerNext(ui::Answer::Yes);
+    child<QPushButton>("Command5")->click();
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(footer()->shownText(1), QStringLiteral("52,50"));
+}
+
+TEST_F(Form1Test,
+       WithoutNumbersTheLabelShowsAndPrzeliczSumyIsOff_AFirstNumericColumnShowsItsTotal) {
+    open(QStringLiteral("CC"));
+    EXPECT_EQ(footer()->shownText(0), QStringLiteral("Suma:"));
+    EXPECT_FALSE(child<QPushButton>("Command6")->isEnabled());
+    open(QStringLiteral("NC"));
+    EXPECT_EQ(footer()->shownText(0), QStringLiteral("63,00"));
+}
+
+TEST_F(Form1Test, TheFooterFollowsAResizedAndAScrolledGrid) {
+    open(QStringLiteral("CNCNCNCN"));
+    QHeaderView* from = grid()->horizontalHeader();
+    QHeaderView* to = footer()->horizontalHeader();
+    from->resizeSection(1, 180);
+    EXPECT_EQ(to->sectionSize(1), 180);
+    EXPECT_EQ(footer()->geometry().top(), grid()->geometry().bottom() + 1);
+    EXPECT_EQ(footer()->width(), grid()->width());
+    // The footer carries the horizontal scroll bar; the grid follows it and the other way.
+    footer()->horizontalScrollBar()->setValue(100);
+    EXPECT_EQ(grid()->horizontalScrollBar()->value(), 100);
+    grid()->horizontalScrollBar()->setValue(60);
+    EXPECT_EQ(footer()->horizontalScrollBar()->value(), 60);
+    EXPECT_EQ(footer()->columnViewportPosition(3), grid()->columnViewportPosition(3));
+    from->moveSection(0, 2);
+    EXPECT_EQ(to->visualIndex(0), 2);
+}
+
+TEST_F(Form1Test, SizingRule) {
+    struct Case {
+        int columns, grid, window;
+    };
+    for (const Case& c : {Case{8, 650, 670}, Case{4, 405, 432}}) {
+        SCOPED_TRACE(c.columns);
+        open(QString(c.columns, QLatin1Char('C')));
+        EXPECT_EQ(grid()->width(), c.grid);
+        EXPECT_EQ(window->width(), c.window);
+    }
+}
+
+TEST_F(Form1Test, ExcelSendsTheEditedRowsAndKeepsTheGridRow) {
+    qputenv("TEMP", dir.path().toUtf8());
+    open(QStringLiteral("CN"));
+    grid()->setCurrentIndex(grid()->model()->index(2, 1));
+    child<QPushButton>("Command1")->click();
+    ASSERT_EQ(opener.opened().size(), 1u);
+    EXPECT_TRUE(opener.opened()[0].endsWith(QStringLiteral("zeszyt1.xlsx")));
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
+    child<QPushButton>("Command3")->click(); // the document choice cancelled
+    EXPECT_EQ(opener.opened().size(), 1u);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("yy.dbf"))));
+    qunsetenv("TEMP");
+}
+
+} // namespace
