@@ -3,6 +3,7 @@
 // closing the listing window or giving up in the form ends the program (`wyj`).
 #include "listings/windows/rap_uzyt4b.h"
 #include "platform/core/user_error.h"
+#include "platform/ui/widgets/widget_dialogs.h"
 #include "startup/program_folder.h"
 #include "startup/windows/glowny.h"
 
@@ -10,19 +11,10 @@
 #include <QDir>
 #include <memory>
 
-#if __has_include("platform/ui/widgets/widget_dialogs.h")
-#include "platform/ui/widgets/widget_dialogs.h"
-using AppDialogs = ui::WidgetDialogs;
-#else
-// Until the Qt dialogs are built, boxes go to standard error answered by their first button.
-#include "platform/ui/console_dialogs.h"
-using AppDialogs = ui::ConsoleDialogs;
-#endif
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ridarud"));
-    AppDialogs dialogs;
+    ui::WidgetDialogs dialogs;
     data::Program program;
     program.mypath = startup::programFolder();
     std::unique_ptr<listings::RapUzyt4b> window;
