@@ -2,25 +2,17 @@
 // the stored data folder, the criteria window, the event loop.
 #include "glow.h"
 #include "platform/table/table_error.h"
+#include "platform/ui/widgets/widget_dialogs.h"
 #include "startup/program_folder.h"
 #include "startup/sciezka.h"
 #include "startup/windows/sciezka_form.h"
 
 #include <QDir>
 
-#if __has_include("platform/ui/widgets/widget_dialogs.h")
-#include "platform/ui/widgets/widget_dialogs.h"
-using AppDialogs = ui::WidgetDialogs;
-#else
-// Until the Qt dialogs are built, boxes go to standard error answered by their first button.
-#include "platform/ui/console_dialogs.h"
-using AppDialogs = ui::ConsoleDialogs;
-#endif
-
 int main(int argc, char* argv[]) {
     wykresy::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wykresy"));
-    AppDialogs dialogs;
+    ui::WidgetDialogs dialogs;
     app.setDialogs(&dialogs);
 
     data::Program program;
