@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -166,6 +167,10 @@ Moja::Moja(const stats::StatRequest& request, const table::WorkTable& sales, dat
     session_.chartColumns = makeChartColumns(chart->chart().settings());
     placeEditingTabs(*this);
 
+    // The screen's room also where no window manager maximises the window, and when the user
+    // restores it from maximised.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

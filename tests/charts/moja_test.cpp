@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -82,6 +83,8 @@ TEST(moja, OpensModalMaximisedWithTheStyleTabInFront) {
     EXPECT_EQ(w.moja->windowTitle(), QStringLiteral(" System TALVEN - Wykresy (Statystyka)"));
     EXPECT_TRUE(w.moja->isModal());
     EXPECT_TRUE(w.moja->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w.moja->normalGeometry(), w.moja->screen()->availableGeometry())
+        << "restored, or with no window manager to maximise it, it still fills the screen";
     EXPECT_TRUE(w.moja->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.moja->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(w.moja->windowIcon().isNull());
