@@ -3,6 +3,7 @@
 // closing the listing window or giving up in the form ends the program (`wyj`).
 #include "listings/windows/rap_uzyt4b.h"
 #include "platform/core/user_error.h"
+#include "platform/ui/widgets/translations.h"
 #include "platform/ui/widgets/widget_dialogs.h"
 #include "startup/program_folder.h"
 #include "startup/windows/glowny.h"
@@ -14,6 +15,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ridarud"));
+    ui::installPolishQtTexts(app); // the file, colour and printer dialogs in Polish
     ui::WidgetDialogs dialogs;
     data::Program program;
     program.mypath = startup::programFolder();

@@ -2,6 +2,7 @@
 // the stored data folder, the criteria window, the event loop.
 #include "glow.h"
 #include "platform/table/table_error.h"
+#include "platform/ui/widgets/translations.h"
 #include "platform/ui/widgets/widget_dialogs.h"
 #include "startup/program_folder.h"
 #include "startup/sciezka.h"
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[]) {
     wykresy::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wykresy"));
+    ui::installPolishQtTexts(app); // the file, colour and printer dialogs in Polish
     ui::WidgetDialogs dialogs;
     app.setDialogs(&dialogs);
 
