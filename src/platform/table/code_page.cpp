@@ -118,6 +118,14 @@ CodePage CodePage::windows1250() {
     return byName("windows-1250", 0xC8);
 }
 
+bool CodePage::isKnownMark(unsigned char mark) {
+    for (const auto& entry : kMarks) {
+        if (entry.mark == mark)
+            return true;
+    }
+    return false;
+}
+
 CodePage CodePage::fromMark(unsigned char mark) {
     for (const auto& entry : kMarks) {
         if (entry.mark == mark)

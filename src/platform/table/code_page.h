@@ -17,6 +17,8 @@ public:
     static CodePage fromMark(unsigned char mark);
     static CodePage windows1250();
     static CodePage byName(const char* icuName, unsigned char mark);
+    // True for a mark fromMark knows (0, unmarked, is not one).
+    static bool isKnownMark(unsigned char mark);
 
     unsigned char mark() const { return mark_; }
     QString name() const { return QString::fromLatin1(name_); }

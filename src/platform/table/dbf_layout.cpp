@@ -39,6 +39,8 @@ bool knownFileType(unsigned char t) {
     }
 }
 
+constexpr int kBacklinkLength = 263;
+
 QString fail(const QString& file, const QString& what) {
     return QStringLiteral("Tabela %1 jest uszkodzona: %2.").arg(file, what);
 }
@@ -119,6 +121,13 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::int64_t fileSize, const QS
         }
         if (f.length == 0)
             throw TableError(fail(file, QStringLiteral("pole %1 ma długość 0").arg(f.name)));
+        // Numbers whose decimals fill the width would print without their integer part.
+        if ((f.letter == 'N' || f.letter == 'F') && f.decimals >= f.length)
+            throw TableError(
+                fail(file, QStringLiteral("pole %1 ma %2 miejsc po przecinku przy szerokości %3")
+                               .arg(f.name)
+                               .arg(f.decimals)
+                               .arg(f.length)));
         f.offset = nextOffset;
         nextOffset += f.length;
         bool system = vfp && (flags & 0x01) != 0;
@@ -131,6 +140,15 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::int64_t fileSize, const QS
     }
     if (pending.empty())
         throw TableError(fail(file, QStringLiteral("brak opisu pól")));
+    // The header ends right after the field list's terminator, or 263 bytes later in the
+    // newer format (its backlink area); any other length puts the records out of step.
+    const bool ended = pos < layout.headerLength;
+    const int rest = layout.headerLength - pos - (ended ? 1 : 0);
+    if (rest != 0 && !(ended && rest == kBacklinkLength))
+        throw TableError(
+            fail(file, QStringLiteral("długość nagłówka %1 nie zgadza się z opisem pól (%2)")
+                           .arg(layout.headerLength)
+                           .arg(pos + (ended ? 1 : 0))));
     if (nextOffset != layout.recordLength)
         throw TableError(
             fail(file, QStringLiteral("długość rekordu %1 nie zgadza się z polami (%2)")
@@ -161,6 +179,13 @@ DbfLayout parseDbfHeader(std::string_view bytes, std::int64_t fileSize, const QS
     } else if (nullableCount > layout.nullFlagsLength * 8) {
         throw TableError(fail(file, QStringLiteral("pole _NullFlags jest za krótkie")));
     }
+
+    // A writer in the middle of an append may leave one incomplete last record, never more.
+    const std::int64_t complete = (fileSize - layout.headerLength) / layout.recordLength;
+    if (layout.headerRecordCount > complete + 1)
+        throw TableError(fail(file, QStringLiteral("nagłówek podaje %1 rekordów, a plik mieści %2")
+                                        .arg(layout.headerRecordCount)
+                                        .arg(complete)));
     return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/table/field_decode.h"
 #include "platform/table/file_lookup.h"
+#include "platform/table/regular_file.h"
 #include "platform/table/table_error.h"
 
 #include <QFileInfo>
@@ -9,10 +10,11 @@
 namespace table {
 
 DbfReader::DbfReader(const QString& path)
-    : path_(path), file_(std::make_unique<QFile>(path)), codePage_(CodePage::windows1250()) {
-    if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw TableError(
-            QStringLiteral("Nie można otworzyć tabeli %1: %2.").arg(path, file_->errorString()));
+    : path_(path), file_(std::make_unique<QFile>()), codePage_(CodePage::windows1250()) {
+    const QString refused =
+        openRegularFile(*file_, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!refused.isEmpty())
+        throw TableError(QStringLiteral("Nie można otworzyć tabeli %1: %2.").arg(path, refused));
     std::int64_t size = file_->size();
     QByteArray head = file_->read(32);
     if (head.size() >= 12) {
@@ -63,17 +65,34 @@ std::int64_t DbfReader::readChunk(std::int64_t first, std::int64_t count,
                                   QByteArray& buffer) const {
     const std::int64_t recLen = layout_.recordLength;
     buffer.resize(static_cast<qsizetype>(count * recLen));
-    if (!file_->seek(layout_.headerLength + first * recLen))
-        return 0;
-    std::int64_t got = file_->read(buffer.data(), buffer.size());
-    return got < 0 ? 0 : got / recLen;
+    std::int64_t got = -1;
+    if (file_->seek(layout_.headerLength + first * recLen))
+        got = file_->read(buffer.data(), buffer.size());
+    if (got != buffer.size())
+        throw TableError(QStringLiteral("Tabela %1 została skrócona w czasie odczytu: brak "
+                                        "rekordu %2 z %3 podanych przy otwarciu.")
+                             .arg(fileName())
+                             .arg(first + std::max<std::int64_t>(got, 0) / recLen + 1)
+                             .arg(recordCount_));
+    return count;
+}
+
+void DbfReader::endMarkInside(std::int64_t index) const {
+    throw TableError(QStringLiteral("Tabela %1 jest uszkodzona: znak końca pliku w miejscu "
+                                    "rekordu %2 z %3.")
+                         .arg(fileName())
+                         .arg(index + 1)
+                         .arg(recordCount_));
+}
+
+bool DbfReader::codePageAssumed() const {
+    return layout_.codePageMark != 0 && !CodePage::isKnownMark(layout_.codePageMark);
 }
 
 bool DbfReader::readRecord(std::int64_t index, QByteArray& buffer) const {
     if (index < 0 || index >= recordCount_)
         return false;
-    if (readChunk(index, 1, buffer) != 1)
-        return false;
+    readChunk(index, 1, buffer);
     return buffer[0] != '*' && buffer[0] != '\x1A';
 }
 
@@ -101,10 +120,16 @@ Value DbfReader::value(const char* record, int index) const {
     if (f.letter == 'M') {
         if (isNullInRecord(layout_, f, record))
             return {};
-        std::uint32_t block = memoBlock(f, record);
-        if (block == 0)
+        const std::optional<std::uint32_t> block = memoBlock(f, record);
+        if (!block)
+            throw TableError(
+                QStringLiteral("Tabela %1 jest uszkodzona: pole %2 wskazuje "
+                               "niepoprawny blok pliku memo (\"%3\").")
+                    .arg(fileName(), f.name,
+                         QString::fromLatin1(raw(record, index).data(), f.length).trimmed()));
+        if (*block == 0)
             return Value::text(QString());
-        auto bytes = memo().read(block);
+        auto bytes = memo().read(*block);
         if (!bytes)
             return {};
         if (f.binary) // stored without code-page translation

@@ -23,7 +23,7 @@ struct RecordRef {
 
 // A DBF table opened shared and read-only. The header is read once at opening, so records
 // another program appends meanwhile are not seen and never make a read fail; rows marked
-// deleted are never handed out.
+// deleted are never handed out. A table cut shorter while it is read is a TableError.
 class DbfReader {
 public:
     // Throws TableError naming the file when it cannot be opened or is not a usable table.
@@ -44,9 +44,12 @@ public:
     int requireField(QStringView name) const;
     std::vector<Column> columns() const;
     const CodePage& codePage() const { return codePage_; }
+    // True when the header's code-page mark is one this reader does not know and the text
+    // is read in the fallback page (codePage() names it). An unmarked table is not assumed.
+    bool codePageAssumed() const;
 
-    // Records present at opening, deleted ones included: the smaller of the header's count
-    // and what the file holds.
+    // Records present at opening, deleted ones included: the header's count, less an
+    // incomplete last record (a count beyond that is refused at opening).
     std::int64_t recordCount() const { return recordCount_; }
 
     // Calls f(const RecordRef&) for every record not marked deleted, in file order. Return
@@ -54,7 +57,8 @@ public:
     template <class F>
     void scan(F&& f) const;
 
-    // One record by position; false when it is deleted or not in the file.
+    // One record by position; false when it is deleted or beyond the count. A record the
+    // file no longer holds is a TableError.
     bool readRecord(std::int64_t index, QByteArray& buffer) const;
 
     // A field's value in a record; memo fields are read from the memo file.
@@ -66,7 +70,10 @@ public:
     }
 
 private:
+    // Reads `count` whole records; a file that has become shorter since it was opened is a
+    // TableError, so a scan never ends early without a word.
     std::int64_t readChunk(std::int64_t first, std::int64_t count, QByteArray& buffer) const;
+    [[noreturn]] void endMarkInside(std::int64_t index) const;
     const MemoFile& memo() const;
 
     QString path_;
@@ -83,13 +90,13 @@ void DbfReader::scan(F&& f) const {
     const std::int64_t perChunk = std::max<std::int64_t>(1, (1 << 20) / recLen);
     QByteArray buffer;
     for (std::int64_t first = 0; first < recordCount_; first += perChunk) {
-        std::int64_t got = readChunk(first, std::min(perChunk, recordCount_ - first), buffer);
+        const std::int64_t got = readChunk(first, std::min(perChunk, recordCount_ - first), buffer);
         const char* p = buffer.constData();
         for (std::int64_t i = 0; i < got; ++i, p += recLen) {
             if (*p == '*')
                 continue;
             if (*p == '\x1A')
-                return; // end-of-file mark where a record should start
+                endMarkInside(first + i);
             if constexpr (std::is_same_v<decltype(f(RecordRef{})), bool>) {
                 if (!f(RecordRef{first + i, p}))
                     return;
@@ -97,8 +104,6 @@ void DbfReader::scan(F&& f) const {
                 f(RecordRef{first + i, p});
             }
         }
-        if (got < std::min(perChunk, recordCount_ - first))
-            return; // the file became shorter since it was opened
     }
 }
 

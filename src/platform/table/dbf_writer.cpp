@@ -2,6 +2,7 @@
 
 #include "platform/table/environment.h"
 #include "platform/table/field_decode.h"
+#include "platform/table/regular_file.h"
 #include "platform/table/table_error.h"
 
 #include <QDate>
@@ -182,10 +183,12 @@ void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
 }
 
 DbfWriter::DbfWriter(const QString& path)
-    : path_(path), file_(std::make_unique<QFile>(path)), page_(CodePage::windows1250()) {
-    if (!file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        throw TableError(QStringLiteral("Nie można otworzyć tabeli %1 do zapisu: %2.")
-                             .arg(path, file_->errorString()));
+    : path_(path), file_(std::make_unique<QFile>()), page_(CodePage::windows1250()) {
+    const QString refused =
+        openRegularFile(*file_, path, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!refused.isEmpty())
+        throw TableError(
+            QStringLiteral("Nie można otworzyć tabeli %1 do zapisu: %2.").arg(path, refused));
     std::int64_t size = file_->size();
     QByteArray head = file_->read(32);
     if (head.size() >= 12) {
@@ -202,10 +205,12 @@ DbfWriter::DbfWriter(const QString& path)
     for (const auto& f : layout_.fields)
         hasMemo = hasMemo || f.letter == 'M';
     if (hasMemo) {
-        memo_ = std::make_unique<QFile>(memoPathFor(path));
-        if (!memo_->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        memo_ = std::make_unique<QFile>();
+        const QString memoRefused = openRegularFile(*memo_, memoPathFor(path),
+                                                    QIODevice::ReadWrite | QIODevice::Unbuffered);
+        if (!memoRefused.isEmpty())
             throw TableError(QStringLiteral("Nie można otworzyć pliku memo tabeli %1: %2.")
-                                 .arg(path, memo_->errorString()));
+                                 .arg(path, memoRefused));
         QByteArray mh = memo_->read(8);
         if (mh.size() < 8)
             throw TableError(QStringLiteral("Plik memo tabeli %1 jest uszkodzony.").arg(path));

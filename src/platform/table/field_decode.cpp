@@ -84,13 +84,17 @@ bool isNullInRecord(const DbfLayout& layout, const DbfField& field, const char* 
     return (byte >> (field.nullBit % 8)) & 1;
 }
 
-std::uint32_t memoBlock(const DbfField& field, const char* record) {
+std::optional<std::uint32_t> memoBlock(const DbfField& field, const char* record) {
     const char* p = record + field.offset;
     if (field.length == 4)
         return static_cast<std::uint32_t>(readLe32(p));
-    auto n = parseStoredNumber(std::string_view(p, static_cast<size_t>(field.length)));
-    if (!n || *n < 0 || *n > 4.0e9)
-        return 0;
+    const std::string_view text(p, static_cast<size_t>(field.length));
+    if (text.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos)
+        return 0u; // blank: no memo
+    auto n = parseStoredNumber(text);
+    if (!n || *n < 0 || *n > 4294967295.0 ||
+        *n != static_cast<double>(static_cast<std::int64_t>(*n)))
+        return std::nullopt;
     return static_cast<std::uint32_t>(*n);
 }
 

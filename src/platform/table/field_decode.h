@@ -29,7 +29,8 @@ bool isNullInRecord(const DbfLayout& layout, const DbfField& field, const char* 
 Value decodeField(const DbfLayout& layout, const DbfField& field, const char* record,
                   const CodePage& page);
 
-// The block a memo field points at, or 0 when it points nowhere.
-std::uint32_t memoBlock(const DbfField& field, const char* record);
+// The block a memo field points at: 0 when it is blank (no memo), nothing when the stored
+// pointer is no block number (negative, fractional, too large or not a number).
+std::optional<std::uint32_t> memoBlock(const DbfField& field, const char* record);
 
 } // namespace table

@@ -27,11 +27,14 @@ QString findFile(const QString& folder, const QString& name) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
+    // Folders and FIFOs are found too, so that opening them is refused as not a regular
+    // file instead of being reported as missing.
     QString exact = joinPath(folder, name);
-    if (QFileInfo(exact).isFile())
+    if (QFileInfo::exists(exact))
         return exact;
     QDir dir(normalizeFolder(folder).isEmpty() ? QStringLiteral(".") : normalizeFolder(folder));
-    const auto entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const auto entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
+                                       QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);

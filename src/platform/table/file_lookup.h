@@ -6,7 +6,8 @@ namespace table {
 
 // The path of the file named `name` in `folder`, found without regard to the case of the
 // name (agency folders come from Windows machines), or empty when there is none. An exact
-// match wins over others.
+// match wins over others. Whatever the name stands for is found (a folder or a FIFO too):
+// the opener refuses what is not a regular file.
 QString findFile(const QString& folder, const QString& name);
 
 // `folder` and `name` joined with one separator; the folder may end with '/' or '\', or not.

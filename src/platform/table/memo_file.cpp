@@ -1,5 +1,6 @@
 #include "platform/table/memo_file.h"
 
+#include "platform/table/regular_file.h"
 #include "platform/table/table_error.h"
 
 #include <QFileInfo>
@@ -55,6 +56,8 @@ std::optional<QByteArray> readBlock(MemoFile::Format format, int blockSize, std:
             throw TableError(
                 fail(name, QStringLiteral("blok %1 sięga poza koniec pliku").arg(block)));
         QByteArray data = readAt(start + 8, length);
+        if (data.size() != static_cast<qsizetype>(length))
+            throw TableError(fail(name, QStringLiteral("blok %1 jest obcięty").arg(block)));
         if (type != 1)
             return std::nullopt;
         return data;
@@ -70,7 +73,10 @@ std::optional<QByteArray> readBlock(MemoFile::Format format, int blockSize, std:
             if (length < 8 || start + std::int64_t(length) > fileSize)
                 throw TableError(
                     fail(name, QStringLiteral("blok %1 sięga poza koniec pliku").arg(block)));
-            return readAt(start + 8, length - 8);
+            QByteArray data = readAt(start + 8, length - 8);
+            if (data.size() != static_cast<qsizetype>(length - 8))
+                throw TableError(fail(name, QStringLiteral("blok %1 jest obcięty").arg(block)));
+            return data;
         }
         [[fallthrough]]; // a dBase III style block in a dBase IV file
     }
@@ -99,10 +105,12 @@ std::optional<QByteArray> readBlock(MemoFile::Format format, int blockSize, std:
 } // namespace
 
 MemoFile::MemoFile(const QString& path, Format format)
-    : path_(path), format_(format), file_(std::make_unique<QFile>(path)) {
-    if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw TableError(QStringLiteral("Nie można otworzyć pliku memo %1: %2.")
-                             .arg(path, file_->errorString()));
+    : path_(path), format_(format), file_(std::make_unique<QFile>()) {
+    const QString refused =
+        openRegularFile(*file_, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!refused.isEmpty())
+        throw TableError(
+            QStringLiteral("Nie można otworzyć pliku memo %1: %2.").arg(path, refused));
     size_ = file_->size();
     QString name = QFileInfo(path).fileName();
     blockSize_ = headerBlockSize(

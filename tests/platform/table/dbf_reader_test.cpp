@@ -139,8 +139,8 @@ TEST_F(ReaderTest, HeaderQuirksOfRealFiles) {
     noTerm.terminator = false;
     rawdbf::Options noEof;
     noEof.eofMark = false;
-    rawdbf::Options bigCount;
-    bigCount.countOverride = 1000;
+    rawdbf::Options bigCount; // a writer in the middle of appending the fourth record
+    bigCount.countOverride = 4;
     rawdbf::Options smallCount;
     smallCount.countOverride = 2;
     rawdbf::Options blankNames;
@@ -155,7 +155,7 @@ TEST_F(ReaderTest, HeaderQuirksOfRealFiles) {
     std::vector<Case> cases = {
         {"no header terminator", noTerm, 3},
         {"no end-of-file mark", noEof, 3},
-        {"count beyond the file", bigCount, 3},
+        {"count one beyond the file", bigCount, 3},
         {"count below the file", smallCount, 2},
         {"names padded with blanks", blankNames, 3},
         {"newer format backlink", vfp, 3},
@@ -271,7 +271,7 @@ TEST_F(ReaderTest, ATableThatGrowsWhileOpenIsReadAsItWasAtOpening) {
     EXPECT_EQ(readAll(DbfReader(path("g.dbf"))).size(), 52u);
 }
 
-TEST_F(ReaderTest, ATableThatShrinksWhileOpenEndsTheScanQuietly) {
+TEST_F(ReaderTest, ATableThatShrinksWhileOpenIsAnErrorNotAShortRead) {
     DbfWriter::create(path("s.dbf"), {Column::character("KOD", 3)});
     {
         DbfWriter w(path("s.dbf"));
@@ -281,7 +281,16 @@ TEST_F(ReaderTest, ATableThatShrinksWhileOpenEndsTheScanQuietly) {
     DbfReader r(path("s.dbf"));
     QFile f(path("s.dbf"));
     ASSERT_TRUE(f.resize(r.layout().headerLength + 10 * r.layout().recordLength));
-    EXPECT_EQ(readAll(r).size(), 10u);
+    try {
+        readAll(r);
+        ADD_FAILURE() << "read short without a word";
+    } catch (const TableError& e) {
+        EXPECT_TRUE(e.message().contains("s.dbf")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("skrócona")) << e.message().toStdString();
+    }
+    QByteArray buffer;
+    EXPECT_THROW(r.readRecord(4000, buffer), TableError);
+    EXPECT_TRUE(r.readRecord(3, buffer)) << "records still in the file read as before";
 }
 
 TEST_F(ReaderTest, FilesAreFoundWithoutRegardToTheCaseOfTheirNames) {
