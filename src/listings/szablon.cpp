@@ -6,6 +6,7 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/table/file_lookup.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
 #include "platform/table/text.h"
 
 #include <algorithm>
@@ -93,37 +94,40 @@ std::int64_t Szablon::saveAsNew(const QString& name, const Definition& definitio
         next = std::max(next, row.nr);
     next += 1;
 
-    table::DbfWriter writer(path_);
-    std::vector<table::Value> values(writer.layout().fields.size());
-    auto put = [&](QStringView field, table::Value v) {
-        int i = writer.fieldIndex(field);
-        if (i >= 0)
-            values[static_cast<size_t>(i)] = std::move(v);
-    };
-    put(u"nr", table::Value::number(next));
-    put(u"tytul", table::Value::text(title));
-    const auto memos = memosOf(definition);
-    for (size_t i = 0; i < memos.size(); ++i)
-        put(memoFields()[static_cast<qsizetype>(i)], table::Value::text(memoText(memos[i])));
-    // One append puts the whole row on disk: a crash leaves it either absent or complete.
-    return writer.append(values);
+    std::int64_t record = -1;
+    // On a copy renamed over the table: a failed write leaves the table as it was.
+    table::changeTable(path_, [&](table::DbfWriter& writer) {
+        std::vector<table::Value> values(writer.layout().fields.size());
+        auto put = [&](QStringView field, table::Value v) {
+            int i = writer.fieldIndex(field);
+            if (i >= 0)
+                values[static_cast<size_t>(i)] = std::move(v);
+        };
+        put(u"nr", table::Value::number(next));
+        put(u"tytul", table::Value::text(title));
+        const auto memos = memosOf(definition);
+        for (size_t i = 0; i < memos.size(); ++i)
+            put(memoFields()[static_cast<qsizetype>(i)], table::Value::text(memoText(memos[i])));
+        record = writer.append(values);
+    });
+    return record;
 }
 
 void Szablon::saveCorrections(std::int64_t record, const Definition& definition) {
     requireChangeable(record);
-    table::DbfWriter writer(path_);
-    const auto memos = memosOf(definition);
-    for (size_t i = 0; i < memos.size(); ++i) {
-        int f = writer.fieldIndex(memoFields()[static_cast<qsizetype>(i)]);
-        if (f >= 0)
-            writer.setValue(record, f, table::Value::text(memoText(memos[i])));
-    }
+    table::changeTable(path_, [&](table::DbfWriter& writer) {
+        const auto memos = memosOf(definition);
+        for (size_t i = 0; i < memos.size(); ++i) {
+            int f = writer.fieldIndex(memoFields()[static_cast<qsizetype>(i)]);
+            if (f >= 0)
+                writer.setValue(record, f, table::Value::text(memoText(memos[i])));
+        }
+    });
 }
 
 void Szablon::remove(std::int64_t record) {
     requireChangeable(record);
-    table::DbfWriter writer(path_);
-    writer.markDeleted(record);
+    table::changeTable(path_, [&](table::DbfWriter& writer) { writer.markDeleted(record); });
 }
 
 } // namespace listings

@@ -1,8 +1,8 @@
 #include "listings/working_copy.h"
 
-#include "platform/table/dbf_writer.h"
 #include "platform/table/file_lookup.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
 
 #include <QSet>
 
@@ -93,12 +93,10 @@ QString makeWorkingCopy(const table::WorkTable& result, const QStringList& names
     std::vector<table::Column> columns = result.columns();
     for (size_t i = 0; i < columns.size(); ++i)
         columns[i].name = names[static_cast<qsizetype>(i)];
-    table::DbfWriter::create(path, columns);
-    table::DbfWriter writer(path);
     std::vector<std::vector<table::Value>> rows;
     for (int r : result.visibleRows())
         rows.push_back(result.row(r));
-    writer.appendAll(rows);
+    table::writeTable(path, columns, rows);
     return path;
 }
 

@@ -18,8 +18,10 @@ QStringList workingCopyNames(const QStringList& descriptions);
 // The trimmed descriptions of the chosen fields, one per result column.
 QStringList descriptionsOf(const table::WorkTable& sprawdz);
 
-// Writes the working copy `yy` into the folder (replacing the file of that name): the result's
-// rows in its current order, its columns renamed. Returns the file's path. Throws
+// Writes the working copy `yy` into the folder (replacing the file of that name, through a
+// temporary file renamed over it): the result's rows in its current order, its columns
+// renamed. A `yy.dbf` of any letter case that is a link, a FIFO or a folder is refused, and so
+// is a result beyond the 255 fields a table can hold. Returns the file's path. Throws
 // table::TableError when it cannot be written.
 QString makeWorkingCopy(const table::WorkTable& result, const QStringList& names,
                         const QString& folder);

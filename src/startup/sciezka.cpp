@@ -3,6 +3,8 @@
 #include "platform/table/dbf_reader.h"
 #include "platform/table/dbf_writer.h"
 #include "platform/table/file_lookup.h"
+#include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
 
 namespace startup {
 
@@ -27,21 +29,29 @@ QString readXdane(const QString& mypath) {
 void writeStoredDataFolder(const QString& mypath, const QString& value) {
     QString path = table::findFile(mypath, kSciezkaTable + QStringLiteral(".dbf"));
     if (path.isEmpty()) {
-        path = table::joinPath(mypath, kSciezkaTable + QStringLiteral(".dbf"));
-        table::DbfWriter::create(path, {table::Column::character(kSciezkaTable, kSciezkaWidth)});
+        table::writeTable(table::joinPath(mypath, kSciezkaTable + QStringLiteral(".dbf")),
+                          {table::Column::character(kSciezkaTable, kSciezkaWidth)},
+                          {{table::Value::text(value)}});
+        return;
     }
-    table::DbfWriter writer(path);
-    int field = writer.fieldIndex(kSciezkaTable);
-    table::DbfReader reader(path);
     std::int64_t first = -1;
-    reader.scan([&](const table::RecordRef& rec) {
-        first = rec.index;
-        return false;
+    {
+        table::DbfReader reader(path);
+        reader.scan([&](const table::RecordRef& rec) {
+            first = rec.index;
+            return false;
+        });
+    }
+    table::changeTable(path, [&](table::DbfWriter& writer) {
+        const int field = writer.fieldIndex(kSciezkaTable);
+        if (field < 0)
+            throw table::TableError(
+                QStringLiteral("Tabela %1 nie ma pola %2.").arg(path, kSciezkaTable));
+        if (first < 0)
+            writer.append({table::Value::text(value)});
+        else
+            writer.setValue(first, field, table::Value::text(value));
     });
-    if (first < 0)
-        writer.append({table::Value::text(value)});
-    else
-        writer.setValue(first, field, table::Value::text(value));
 }
 
 } // namespace startup

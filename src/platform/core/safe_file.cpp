@@ -59,6 +59,11 @@ TempTarget::TempTarget(const QString& path) : path_(path) {
     if (!reserve.open())
         throw UserError(cannotWriteMessage(path, reserve.errorString()));
     temp_ = reserve.fileName();
+    // A temporary file is private to its owner; the renamed file keeps what the target had,
+    // or what a new file of the user gets.
+    reserve.setPermissions(info.exists() ? info.permissions()
+                                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 TempTarget::~TempTarget() {

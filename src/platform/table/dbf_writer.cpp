@@ -1,5 +1,7 @@
 #include "platform/table/dbf_writer.h"
 
+#include "platform/core/safe_file.h"
+#include "platform/core/user_error.h"
 #include "platform/table/environment.h"
 #include "platform/table/field_decode.h"
 #include "platform/table/regular_file.h"
@@ -57,19 +59,14 @@ bool needsNewerFormat(const std::vector<Column>& columns) {
     return false;
 }
 
-QString memoPathFor(const QString& path) {
-    QFileInfo info(path);
-    QString suffix = info.suffix();
-    bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
-    return info.path() + QLatin1Char('/') + info.completeBaseName() +
-           (upper ? QStringLiteral(".FPT") : QStringLiteral(".fpt"));
-}
-
 void writeWhole(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw TableError(
-            QStringLiteral("Nie można zapisać tabeli %1: %2.").arg(path, f.errorString()));
+    try {
+        core::writeFileSafely(path, bytes);
+    } catch (const TableError&) {
+        throw;
+    } catch (const UserError& e) {
+        throw TableError(e.message());
+    }
 }
 
 void stampDate(char* header, const QDate& stamp) {
@@ -79,10 +76,20 @@ void stampDate(char* header, const QDate& stamp) {
     header[3] = static_cast<char>(today.day());
 }
 
+constexpr int kMaxFields = 255;
+
 } // namespace
 
+QString DbfWriter::memoPathFor(const QString& path) {
+    QFileInfo info(path);
+    QString suffix = info.suffix();
+    bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
+    return info.path() + QLatin1Char('/') + info.completeBaseName() +
+           (upper ? QStringLiteral(".FPT") : QStringLiteral(".fpt"));
+}
+
 void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
-                       const CodePage& page, const QDate& stamp) {
+                       const CodePage& page, const QDate& stamp, const QString& memoPathGiven) {
     if (columns.empty())
         throw TableError(QStringLiteral("Tabela %1 musi mieć co najmniej jedno pole.").arg(path));
     const bool vfp = needsNewerFormat(columns);
@@ -138,6 +145,11 @@ void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
         out.push_back({QStringLiteral("_NullFlags"), '0', (nullable + 7) / 8, 0, 0x05});
 
     const int fieldCount = static_cast<int>(out.size());
+    if (fieldCount > kMaxFields)
+        throw TableError(QStringLiteral("Tabela %1 może mieć najwyżej %2 pól, a ma ich mieć %3.")
+                             .arg(QFileInfo(path).fileName())
+                             .arg(kMaxFields)
+                             .arg(fieldCount));
     const int headerLength = 32 + 32 * fieldCount + 1 + (vfp ? 263 : 0);
     int recordLength = 1;
     for (const auto& o : out)
@@ -169,7 +181,7 @@ void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
     h[32 + 32 * fieldCount] = 0x0D;
     header.append('\x1A');
 
-    QString memoPath = memoPathFor(path);
+    const QString memoPath = memoPathGiven.isEmpty() ? memoPathFor(path) : memoPathGiven;
     if (hasMemo) {
         QByteArray fpt(kFptHeaderSize, '\0');
         putBe32(fpt.data(), kFptHeaderSize / kMemoBlockSize);
@@ -182,7 +194,7 @@ void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
     writeWhole(path, header);
 }
 
-DbfWriter::DbfWriter(const QString& path)
+DbfWriter::DbfWriter(const QString& path, const QString& memoPath)
     : path_(path), file_(std::make_unique<QFile>()), page_(CodePage::windows1250()) {
     const QString refused =
         openRegularFile(*file_, path, QIODevice::ReadWrite | QIODevice::Unbuffered);
@@ -206,8 +218,9 @@ DbfWriter::DbfWriter(const QString& path)
         hasMemo = hasMemo || f.letter == 'M';
     if (hasMemo) {
         memo_ = std::make_unique<QFile>();
-        const QString memoRefused = openRegularFile(*memo_, memoPathFor(path),
-                                                    QIODevice::ReadWrite | QIODevice::Unbuffered);
+        const QString memoRefused =
+            openRegularFile(*memo_, memoPath.isEmpty() ? memoPathFor(path) : memoPath,
+                            QIODevice::ReadWrite | QIODevice::Unbuffered);
         if (!memoRefused.isEmpty())
             throw TableError(QStringLiteral("Nie można otworzyć pliku memo tabeli %1: %2.")
                                  .arg(path, memoRefused));

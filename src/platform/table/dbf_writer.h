@@ -24,11 +24,19 @@ public:
     // columns make a table of the newer (Visual FoxPro) format; otherwise FoxPro 2.
     // The header's date of last change is `stamp` (today when null); a generator that must
     // give the same bytes for the same input passes a fixed one, and sets it on the writer.
+    // A table has at most 255 fields (the _NullFlags field of nullable columns included).
+    // `memoPath` names the memo file when it is not the table's own name with .fpt (a
+    // temporary copy). Both files are written under temporary names and renamed.
     static void create(const QString& path, const std::vector<Column>& columns,
-                       const CodePage& page = CodePage::windows1250(), const QDate& stamp = {});
+                       const CodePage& page = CodePage::windows1250(), const QDate& stamp = {},
+                       const QString& memoPath = {});
 
-    // Opens an existing table for writing, shared. Throws TableError.
-    explicit DbfWriter(const QString& path);
+    // Opens an existing table for writing, shared; its memo file is `memoPath`, or the
+    // table's own name with .fpt when that is empty. Throws TableError.
+    explicit DbfWriter(const QString& path, const QString& memoPath = {});
+
+    // The memo file's name for a table: .fpt, or .FPT when the table's suffix is upper case.
+    static QString memoPathFor(const QString& path);
     ~DbfWriter();
     DbfWriter(const DbfWriter&) = delete;
     DbfWriter& operator=(const DbfWriter&) = delete;
