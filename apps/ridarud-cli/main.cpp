@@ -2,6 +2,7 @@
 // printed report in PDF, as the formatted or plain sheet, the Word table or the mail merge.
 
 #include "cli_options.h"
+#include "data/agency_tables.h"
 #include "data/output_target.h"
 #include "listings/csv_export.h"
 #include "listings/listing_files.h"
@@ -9,6 +10,7 @@
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/szablon.h"
+#include "platform/core/safe_file.h"
 #include "platform/report/quick_report.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/console_dialogs.h"
@@ -38,8 +40,18 @@ bool writeOut(const QString& path, const QByteArray& bytes) {
                    static_cast<size_t>(bytes.size()) &&
                std::fflush(stdout) == 0;
     }
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    core::writeFileSafely(path, bytes);
+    return true;
+}
+
+// Before the run, so that nothing is computed for an output that would be refused: never a
+// table of the data folder or of the program folder, never through a link.
+void checkOutputTarget(const QString& path, const data::Program& program) {
+    if (path.isEmpty())
+        return;
+    core::checkWriteTarget(path);
+    data::checkNotAgencyTable(path, program.xdane);
+    data::checkNotAgencyTable(path, program.mypath);
 }
 
 int runCli(const CliOptions& o) {
@@ -52,6 +64,10 @@ int runCli(const CliOptions& o) {
                 .arg(program.mypath));
         return kRefused;
     }
+
+    checkOutputTarget(o.plik, program);
+    for (const QString& notice : data::codePageNotices(program.xdane))
+        say(notice);
 
     listings::Szablon szablon(program.mypath);
     std::optional<listings::TemplateRow> chosen;

@@ -49,6 +49,15 @@ std::optional<chart::Kind> kindOption(const CliOptions& o) {
 
 } // namespace
 
+QStringList chartFileTargets(const CliOptions& o) {
+    QStringList files;
+    for (const QString& option : {kHtml, kDocx, kXlsx, kObraz}) {
+        if (o.has(option))
+            files << o.value(option);
+    }
+    return files;
+}
+
 bool wantsChartFiles(const CliOptions& o) {
     return o.has(kHtml) || o.has(kDocx) || o.has(kXlsx) || o.has(kObraz);
 }

@@ -2,7 +2,9 @@
 
 #include "chart_files.h"
 #include "cli_options.h"
+#include "data/agency_tables.h"
 #include "data/codes.h"
+#include "data/output_target.h"
 #include "platform/core/user_error.h"
 #include "platform/table/environment.h"
 #include "platform/table/file_lookup.h"
@@ -144,6 +146,7 @@ QString oneLine(QString message) {
 
 CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
     CliOutcome outcome;
+    QStringList notices;
     try {
         const ParsedOptions parsed = parseOptions(arguments);
         if (!parsed.error.isEmpty())
@@ -158,6 +161,10 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
                                          "ścieżki w tabeli sciezka obok programu.")};
         if (!QDir(table::normalizeFolder(xdane)).exists())
             throw Refused{QStringLiteral("Brak podanej ścieżki: %1").arg(xdane)};
+
+        for (const QString& file : chartFileTargets(o))
+            data::checkNotAgencyTable(file, xdane);
+        notices = data::codePageNotices(xdane);
 
         const table::Environment environment;
         const stats::AgencySources sources = stats::AgencySources::open(xdane);
@@ -193,6 +200,10 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
         outcome.status = 2;
         outcome.err = oneLine(e.message());
     }
+    // Said once, before any error, whatever the run's end.
+    if (!notices.isEmpty())
+        outcome.err = notices.join(QLatin1Char('\n')) +
+                      (outcome.err.isEmpty() ? QString() : QLatin1Char('\n') + outcome.err);
     return outcome;
 }
 

@@ -34,4 +34,8 @@ bool hasAgencyTable(const QString& xdane, const QString& name);
 // with a message naming the table when it is missing or unreadable.
 table::DbfReader openAgencyTable(const QString& xdane, const QString& name);
 
+// One line for each agency table of the data folder whose code-page mark is unknown, saying
+// which page its text is read in (the command-line tools print them on standard error).
+QStringList codePageNotices(const QString& xdane);
+
 } // namespace data

@@ -1,5 +1,7 @@
 #include "platform/report/quick_report.h"
 
+#include "platform/core/safe_file.h"
+#include "platform/core/user_error.h"
 #include "platform/table/environment.h"
 #include "platform/table/text.h"
 
@@ -319,17 +321,25 @@ int QuickReport::render(QPagedPaintDevice& device, int first, int last) const {
 }
 
 bool QuickReport::writePdf(const QString& path, QString* error) const {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("ridarud"));
-    if (render(writer) == 0) {
+    try {
+        // Painted into a temporary file beside the target, renamed over it when complete.
+        core::TempTarget target(path);
+        bool painted = false;
+        {
+            QPdfWriter writer(target.tempPath());
+            writer.setResolution(300);
+            writer.setCreator(QStringLiteral("ridarud"));
+            painted = render(writer) != 0;
+        }
+        if (!painted || QFileInfo(target.tempPath()).size() == 0) {
+            if (error)
+                *error = core::cannotWriteMessage(path);
+            return false;
+        }
+        target.commit();
+    } catch (const UserError& e) {
         if (error)
-            *error = QStringLiteral("Nie można zapisać pliku %1.").arg(path);
-        return false;
-    }
-    if (!QFileInfo(path).isFile()) {
-        if (error)
-            *error = QStringLiteral("Nie można zapisać pliku %1.").arg(path);
+            *error = e.message();
         return false;
     }
     return true;
