@@ -10,11 +10,16 @@
 #include "read_back.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QJsonArray>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
@@ -144,11 +149,17 @@ protected:
         int status;
         QString out, err;
     };
-    Result cli(const QStringList& args) {
+    Result cli(const QStringList& args) { return cliAs({}, args); }
+    // Through setpriv with these options when they are given (to run as another user).
+    Result cliAs(const QStringList& setpriv, const QStringList& args) {
         QString bin = qEnvironmentVariable("TALVEN_BIN");
         EXPECT_FALSE(bin.isEmpty()) << "TALVEN_BIN is not set";
         QProcess p;
-        p.start(bin + QStringLiteral("/ridarud-cli"), args);
+        if (setpriv.isEmpty())
+            p.start(bin + QStringLiteral("/ridarud-cli"), args);
+        else
+            p.start(QStringLiteral("setpriv"),
+                    setpriv + QStringList{bin + QStringLiteral("/ridarud-cli")} + args);
         EXPECT_TRUE(p.waitForFinished(60000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()),
@@ -295,6 +306,108 @@ TEST_F(Cli, WritesTheSheetsAndTheWordTableFromTheRun) {
                                  QStringLiteral("--plik"), agency.dataFile(QStringLiteral("kl"))});
     EXPECT_EQ(refused.status, 1);
     EXPECT_FALSE(refused.err.isEmpty());
+}
+
+// Every file of a folder with its bytes (a link by what it points at), to show that a run
+// left the data folder exactly as it was.
+std::map<QString, QByteArray> folderContents(const QString& folder) {
+    std::map<QString, QByteArray> out;
+    const auto entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                    QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (e.isSymLink()) {
+            out[e.fileName()] = "link:" + QFile::encodeName(e.symLinkTarget());
+            continue;
+        }
+        QFile f(e.filePath());
+        out[e.fileName()] = f.open(QIODevice::ReadOnly)
+                                ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                : QByteArray("unreadable");
+    }
+    return out;
+}
+
+TEST_F(Cli, NeverWritesOverOrThroughATableOfTheDataFolder) {
+    const QString dane = agency.program.xdane;
+    const QString pol = agency.dataFile(QStringLiteral("pol"));
+    ASSERT_TRUE(QFile::link(pol, agency.program.mypath + QStringLiteral("skrot.csv")));
+    struct Case {
+        const char* what;
+        QString yyLink; // a link to pol.dbf made under this name in the data folder first
+        QString wyjscie, plik;
+        QString named; // the file the message names
+    };
+    const std::vector<Case> cases = {
+        {"yy.dbf a link to pol.dbf", "yy.dbf", "pdf", agency.program.mypath + "r.pdf", "yy.dbf"},
+        {"YY.DBF a link to pol.dbf", "YY.DBF", "pdf", agency.program.mypath + "r.pdf", "YY.DBF"},
+        {"--plik pol.dbf as CSV", {}, "csv", dane + "/pol.dbf", "pol.dbf"},
+        {"--plik POL.DBF as CSV", {}, "csv", dane + "/POL.DBF", "POL.DBF"},
+        {"--plik pol.dbf as PDF", {}, "pdf", dane + "/pol.dbf", "pol.dbf"},
+        {"--plik a memo file", {}, "csv", dane + "/Pol.Fpt", "Pol.Fpt"},
+        {"--plik a link to pol.dbf", {}, "pdf", agency.program.mypath + "skrot.csv", "skrot.csv"},
+        {"--plik the template table", {}, "csv", agency.programFile("szablon"), "szablon.dbf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : {QStringLiteral("yy.dbf"), QStringLiteral("YY.DBF")})
+            QFile::remove(dane + "/" + name);
+        if (!c.yyLink.isEmpty()) {
+            ASSERT_TRUE(QFile::link(pol, dane + "/" + c.yyLink));
+        }
+        const auto before = folderContents(dane);
+        const auto templatesBefore = folderContents(agency.program.mypath);
+        auto r = cli(base() + QStringList{"--szablon", "Krakowianie", "--wyjscie", c.wyjscie,
+                                          "--plik", c.plik});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Nie można zapisać pliku")) << r.err.toStdString();
+        EXPECT_EQ(folderContents(dane), before);
+        EXPECT_EQ(folderContents(agency.program.mypath), templatesBefore);
+        EXPECT_FALSE(QFileInfo::exists(agency.program.mypath + "r.pdf"));
+    }
+}
+
+// Root may write anywhere, so as root the tool runs as the user nobody: the folders are
+// then read-only for it as they are for a user without rights.
+TEST_F(Cli, AReadOnlyFolderIsAMessageAndLeavesTheDataAsItWas) {
+    QStringList prefix;
+    if (::geteuid() == 0)
+        prefix = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    const QString dane = agency.program.xdane;
+    const QString wynik = agency.program.mypath + QStringLiteral("wynik");
+    ASSERT_TRUE(QDir().mkpath(wynik));
+    // Readable by everyone, writable by nobody.
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const QString root = QDir(dane + "/..").absolutePath();
+    for (const QString& folder : {root, agency.program.mypath, dane, wynik})
+        ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::setPermissions(outside.path(), readOnly | QFileDevice::WriteOwner |
+                                                          QFileDevice::WriteGroup |
+                                                          QFileDevice::WriteOther));
+    struct Case {
+        const char* what;
+        QString wyjscie, plik;
+    };
+    const std::vector<Case> cases = {
+        {"CSV into a read-only folder", "csv", wynik + "/lista.csv"},
+        {"PDF whose working copy cannot be written", "pdf", outside.filePath("raport.pdf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = folderContents(dane);
+        const QStringList args = base() + QStringList{"--szablon", "Krakowianie", "--wyjscie",
+                                                      c.wyjscie,   "--plik",      c.plik};
+        Result r = prefix.isEmpty() ? cli(args) : cliAs(prefix, args);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Nie można zapisać pliku")) << r.err.toStdString();
+        EXPECT_EQ(folderContents(dane), before);
+        EXPECT_FALSE(QFileInfo::exists(c.plik));
+    }
+    const auto writable = readOnly | QFileDevice::WriteOwner;
+    for (const QString& folder : {root, agency.program.mypath, dane, wynik})
+        QFile::setPermissions(folder, writable);
 }
 
 } // namespace
