@@ -10,6 +10,10 @@ CompactTabBar::CompactTabBar(QWidget* parent) : QTabBar(parent) {
     setExpanding(false);
 }
 
+void CompactTabBar::relayout() {
+    setElideMode(elideMode());
+}
+
 QSize CompactTabBar::tabSizeHint(int index) const {
     QSize hint = QTabBar::tabSizeHint(index);
     if (isTabEnabled(index))

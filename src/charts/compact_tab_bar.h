@@ -12,6 +12,10 @@ class CompactTabBar : public QTabBar {
 public:
     explicit CompactTabBar(QWidget* parent);
 
+    // Lays the tabs out again: a tab opened or closed changes the room each one gets, which
+    // the bar does not notice by itself.
+    void relayout();
+
 protected:
     QSize tabSizeHint(int index) const override;
 };

@@ -2,10 +2,13 @@
 
 #include "charts/compact_tab_bar.h"
 
+#include <QEvent>
+
 namespace charts {
 
 PageFrame::PageFrame(QWidget* parent) : QTabWidget(parent) {
-    setTabBar(new CompactTabBar(this));
+    bar_ = new CompactTabBar(this);
+    setTabBar(bar_);
     // The frame hands its own defaults to a new bar; the bar's are these.
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideRight);
@@ -14,6 +17,14 @@ PageFrame::PageFrame(QWidget* parent) : QTabWidget(parent) {
 void PageFrame::tabInserted(int index) {
     QTabWidget::tabInserted(index);
     tabBar()->setTabToolTip(index, tabText(index));
+    // Opening or closing a tab enables or disables its page: then the captions share out anew.
+    widget(index)->installEventFilter(this);
+}
+
+bool PageFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        bar_->relayout();
+    return QTabWidget::eventFilter(watched, event);
 }
 
 } // namespace charts

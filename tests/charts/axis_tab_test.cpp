@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace tabtests;
 using chart::Settings;
@@ -156,6 +158,13 @@ TEST(AxisTab, OpensForKindsWithAxesAndShowsTheChartsSettings) {
     w.control<QComboBox>("p_Style", "cmbChartType")->setCurrentIndex(7); // 8 - multiple bars
     w.settle();
     ASSERT_TRUE(w.tabEnabled(kAxis));
+    {
+        // Opened, the tab shows its caption whole, not the stub it had while it was closed.
+        const QTabBar* bar = w.moja->tabs()->tabBar();
+        const int axis = w.moja->tabs()->indexOf(w.moja->page(QLatin1String(kAxis)));
+        const int closed = w.moja->tabs()->indexOf(w.moja->page(QStringLiteral("p_Legends")));
+        EXPECT_GT(bar->tabRect(axis).width(), bar->tabRect(closed).width());
+    }
     w.front(kAxis);
     EXPECT_EQ(w.moja->tabs()->currentWidget()->objectName(), QLatin1String(kAxis));
     EXPECT_EQ(w.control<QComboBox>(kAxis, "cmbBackLines")->currentIndex(), 3);
