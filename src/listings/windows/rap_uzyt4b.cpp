@@ -522,7 +522,16 @@ void RapUzyt4b::moverChanged() {
 void RapUzyt4b::templatePicked(int index) {
     if (index < 0 || index >= static_cast<int>(rows_.size()))
         return;
-    state_->pickTemplate(rows_[static_cast<size_t>(index)]);
+    // The row as the table holds it now: corrections saved since the picker was filled count.
+    TemplateRow& row = rows_[static_cast<size_t>(index)];
+    try {
+        if (auto stored = szablon_->find(row.record))
+            row = *stored;
+    } catch (const UserError& e) {
+        showFailure(QStringLiteral("Nie można odczytać szablonu zestawienia."), e.message());
+        return;
+    }
+    state_->pickTemplate(row);
     refresh();
 }
 

@@ -273,6 +273,12 @@ TEST_F(RapUzyt4bTest, CorrectionsAndDeletionWithTheirPrompts) {
         EXPECT_EQ(rows[1].definition.dd, L({"Nazwisko klienta", "Przypis"}));
         EXPECT_TRUE(rows[1].definition.pole.isEmpty());
     }
+    // Picked again, the template shows its corrections, not the definition it had when the
+    // picker was filled.
+    pick("Combo1", QStringLiteral("Nowe"));
+    pick("Combo1", QStringLiteral("Do poprawy"));
+    EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta", "Przypis"}));
+    EXPECT_EQ(child<QTableWidget>("Grid1")->rowCount(), 0);
 
     dialogs.answerNext(ui::Answer::No);
     press("Command2");
