@@ -277,6 +277,12 @@ void RapUzyt4b::build() {
     check1_->setObjectName(QStringLiteral("Check1"));
     check2_ = new QCheckBox(QStringLiteral("Arkusz niesformatowany (szybciej)"), this);
     check2_->setObjectName(QStringLiteral("Check2"));
+    // Hidden while another output is chosen, the boxes keep their room: nothing else moves.
+    for (QCheckBox* box : {check1_, check2_}) {
+        QSizePolicy policy = box->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(policy);
+    }
 
     // Commands.
     command9_ = button("Command9", "Generuj zestawienie ");

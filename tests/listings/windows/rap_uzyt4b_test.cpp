@@ -314,9 +314,18 @@ TEST_F(RapUzyt4bTest, SheetBoxesFollowTheOutputAndExcludeEachOther) {
         {"Check2", true, false, true},    {"Check2", true, false, false},
         {"Option5", false, false, false},
     };
+    // Hiding the boxes moves no other control: the grid and the sort list keep their place.
+    auto placeOf = [this] {
+        return std::make_pair(child<QWidget>("Grid1")->geometry(),
+                              child<QWidget>("List1")->geometry());
+    };
+    QApplication::processEvents();
+    const auto place = placeOf();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.press);
         press(c.press);
+        QApplication::processEvents();
+        EXPECT_EQ(placeOf(), place);
         EXPECT_EQ(check1->isVisible(), c.visible);
         EXPECT_EQ(check2->isVisible(), c.visible);
         EXPECT_EQ(check1->isChecked(), c.check1);
