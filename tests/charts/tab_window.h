@@ -7,6 +7,7 @@
 #include "charts/moja.h"
 #include "charts/redraw_queue.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/find_named.h"
 
 #include <QTabWidget>
 #include <QTest>
@@ -30,9 +31,7 @@ struct Window {
 
     template <typename T>
     T* control(const char* page, const char* name) const {
-        T* found = moja->page(QLatin1String(page))->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(found) << page << " has no " << name;
-        return found;
+        return support::findNamed<T>(moja->page(QLatin1String(page)), QLatin1String(name));
     }
     const chart::Chart& chart() const { return moja->chartWidget()->chart(); }
     const chart::Settings& settings() const { return chart().settings(); }

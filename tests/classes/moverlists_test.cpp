@@ -1,5 +1,6 @@
 #include "classes/moverlists.h"
 #include "qt_printers.h"
+#include "support/find_named.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -27,9 +28,7 @@ void highlight(QListWidget* list, const QStringList& items) {
 }
 
 QToolButton* button(Moverlists& m, const char* name) {
-    auto* b = m.findChild<QToolButton*>(QString::fromLatin1(name));
-    EXPECT_NE(b, nullptr) << "no control named " << name;
-    return b;
+    return support::findNamed<QToolButton>(&m, QString::fromLatin1(name));
 }
 
 struct Mover {

@@ -3,6 +3,8 @@
 // What the panel tests share: the application, a shown and active window to hold a panel,
 // and moving the focus as the user does.
 
+#include "support/find_named.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -11,7 +13,7 @@
 
 namespace paneltest {
 
-// The application that test_main.cpp makes.
+// The application that the shared test main makes.
 inline QApplication& app() {
     return *static_cast<QApplication*>(QCoreApplication::instance());
 }
@@ -31,9 +33,7 @@ inline void showActive(QWidget& window) {
 
 template <typename T = QWidget>
 T* named(const QWidget& parent, const QString& name) {
-    T* w = parent.findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << "no control named " << name.toStdString();
-    return w;
+    return support::findNamed<T>(&parent, name);
 }
 
 // The user clicks into a box (or tabs there).

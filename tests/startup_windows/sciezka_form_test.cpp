@@ -6,6 +6,7 @@
 #include "startup/windows/glowny.h"
 #include "startup/windows/sciezka_form.h"
 #include "startup_forms/data_folders.h"
+#include "support/find_named.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,9 +25,7 @@ using startup::DataFolderForm;
 
 template <typename T>
 T* child(QWidget* parent, const char* name) {
-    T* w = parent->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << "no control named " << name;
-    return w;
+    return support::findNamed<T>(parent, QString::fromLatin1(name));
 }
 
 using Folders = fixture::DataFolders;

@@ -7,6 +7,7 @@
 #include "platform/table/text.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
+#include "support/find_named.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,9 +69,7 @@ protected:
 
     template <typename T>
     T* child(const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return support::findNamed<T>(window.get(), QString::fromLatin1(name));
     }
     QStringList items(const char* list) {
         QStringList out;

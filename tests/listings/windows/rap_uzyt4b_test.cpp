@@ -5,6 +5,7 @@
 #include "listings/windows/rap_uzyt4b.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
+#include "support/find_named.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,9 +50,7 @@ protected:
 
     template <typename T = QWidget>
     T* child(const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << "no control named " << name;
-        return w;
+        return support::findNamed<T>(window.get(), QString::fromLatin1(name));
     }
     classes::Moverlists* mover() { return child<classes::Moverlists>("moverlists"); }
     QStringList items(QListWidget* list) {

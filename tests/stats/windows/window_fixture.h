@@ -5,32 +5,20 @@
 #include "agency_fixture.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "stats/windows/wyjscie2.h"
+#include "support/find_named.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-#include <stdexcept>
 
 namespace windowtest {
 
-// The control named by a path of object names ("Optiongroup2/Option3"); a missing control or
-// one of another kind throws, naming it.
+// The control named by a path of object names ("Optiongroup2/Option3").
 template <class W>
 W* control(QObject* root, const QString& path) {
-    QObject* at = root;
-    for (const QString& name : path.split(QLatin1Char('/'))) {
-        QObject* next = at->findChild<QObject*>(name);
-        if (next == nullptr)
-            throw std::runtime_error("no control " + path.toStdString());
-        at = next;
-    }
-    W* typed = qobject_cast<W*>(at);
-    if (typed == nullptr)
-        throw std::runtime_error("control " + path.toStdString() + " is a " +
-                                 at->metaObject()->className());
-    return typed;
+    return support::findNamed<W>(root, path);
 }
 
 // An option of an option group by its position from 1.

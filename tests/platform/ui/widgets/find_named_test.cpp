@@ -34,4 +34,23 @@ TEST(FindNamed, FindsTheRootItselfAChildOrATopLevelWindow) {
     EXPECT_EQ(support::findNamed<QLabel>(nullptr, QStringLiteral("Label5")), label);
 }
 
+TEST(FindNamed, StepsDownAPathOfNames) {
+    QWidget root;
+    root.setObjectName(QStringLiteral("Form1"));
+    auto* group1 = new QWidget(&root);
+    group1->setObjectName(QStringLiteral("Optiongroup1"));
+    auto* group2 = new QWidget(&root);
+    group2->setObjectName(QStringLiteral("Optiongroup2"));
+    for (QWidget* group : {group1, group2})
+        (new QLabel(group))->setObjectName(QStringLiteral("Option1"));
+    const QObject* second = group2->children().front();
+    EXPECT_EQ(support::findNamed<QLabel>(&root, QStringLiteral("Optiongroup2/Option1")), second);
+    try {
+        support::findNamed<QLabel>(&root, QStringLiteral("Optiongroup2/Option2"));
+        FAIL() << "a missing step was found";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "no control named 'Optiongroup2/Option2' in 'Form1'");
+    }
+}
+
 } // namespace
