@@ -7,7 +7,7 @@
 #include "charts/redraw_queue.h"
 #include "charts/sales_rows.h"
 #include "charts/tab_controls.h"
-#include "charts/table_grid_model.h"
+#include "classes/work_table_model.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,8 +24,9 @@ namespace {
 
 constexpr int kRowHeight = 17;
 constexpr int kGridExtra = 50;
-
-using Show = TableGridModel::Show;
+// The series grid's columns: ChartColumns' Column, Legend and Color.
+constexpr int kSeriesLegend = 1;
+constexpr int kSeriesColor = 2;
 
 QTableView* makeGrid(QWidget* parent, const char* name) {
     auto* grid = new QTableView(parent);
@@ -44,6 +45,20 @@ QTableView* makeGrid(QWidget* parent, const char* name) {
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     grid->setPalette(palette);
     return grid;
+}
+
+// The grid's model; the cells of the colour column are painted in the colour they store.
+classes::WorkTableModel* makeModel(table::WorkTable& table, QTableView* grid, int colorField) {
+    auto* model = new classes::WorkTableModel(table, grid);
+    model->setNumbersTypedAsText(true);
+    model->setCellColor(
+        [colorField](const table::WorkTable& t, int row, int column) -> std::optional<QColor> {
+            if (column != colorField)
+                return std::nullopt;
+            return colorFromStored(static_cast<int>(t.value(row, column).toNumber()));
+        });
+    grid->setModel(model);
+    return model;
 }
 
 quint32 rgbOf(const QColor& color) {
@@ -65,13 +80,13 @@ DataTab::DataTab(ChartSession& session, RedrawQueue& redraws, QTabWidget* frame,
     column->setContentsMargins(4, 4, 4, 4);
 
     values_ = makeGrid(this, "Grid1");
-    valuesModel_ = new TableGridModel(&session_.sales, values_);
-    values_->setModel(valuesModel_);
+    valuesModel_ =
+        makeModel(session_.sales, values_,
+                  session_.sales.requireColumn(session_.chart->chart().settings().rowColorField));
     column->addWidget(values_, 3);
 
     series_ = makeGrid(this, "Grid2");
-    seriesModel_ = new TableGridModel(&noSeries_, series_);
-    series_->setModel(seriesModel_);
+    seriesModel_ = makeModel(noSeries_, series_, kSeriesColor);
     series_->verticalHeader()->hide(); // no record marks, no delete marks
     series_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     series_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,12 +103,12 @@ DataTab::DataTab(ChartSession& session, RedrawQueue& redraws, QTabWidget* frame,
     connect(update, &QPushButton::clicked, this, [this] { redraws_.request(); });
 
     connect(values_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (valuesModel_->column(index.column()).show == Show::Color)
+        if (index.column() == seriesCount_ + 3)
             session_.guarded(QStringLiteral("moja.grid1.color"),
                              [&] { chooseRowColor(index.row()); });
     });
     connect(series_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (seriesModel_->column(index.column()).show == Show::Color)
+        if (index.column() == kSeriesColor)
             session_.guarded(QStringLiteral("moja.grid2.color"),
                              [&] { chooseSeriesColor(index.row()); });
     });
@@ -117,28 +132,33 @@ void DataTab::prepare() {
     session_.sales.goTop();
     seriesCount_ = static_cast<int>(s.series.size());
 
-    std::vector<TableGridModel::Column> columns;
+    // The values of each series, then the row's legend, detach and hide boxes and colour.
+    std::vector<int> columns;
+    QStringList headings;
     for (const auto& series : s.series) {
         const int field = session_.sales.requireColumn(series.valueColumn);
-        columns.push_back({session_.sales.column(field).name, field, Show::Number, true});
+        columns.push_back(field);
+        headings << session_.sales.column(field).name;
     }
-    columns.push_back({QStringLiteral("Legend"), session_.sales.requireColumn(s.rowLegendField),
-                       Show::Text, true});
-    columns.push_back({QStringLiteral("Detach"), session_.sales.requireColumn(s.rowDetachField),
-                       Show::Check, true});
-    columns.push_back({QStringLiteral("Hide Slice"), session_.sales.requireColumn(s.rowHideField),
-                       Show::Check, true});
-    columns.push_back(
-        {QStringLiteral("Color"), session_.sales.requireColumn(s.rowColorField), Show::Color});
+    columns.push_back(session_.sales.requireColumn(s.rowLegendField));
+    columns.push_back(session_.sales.requireColumn(s.rowDetachField));
+    columns.push_back(session_.sales.requireColumn(s.rowHideField));
+    columns.push_back(session_.sales.requireColumn(s.rowColorField));
+    headings << QStringLiteral("Legend") << QStringLiteral("Detach") << QStringLiteral("Hide Slice")
+             << QStringLiteral("Color");
     valuesModel_->setColumns(std::move(columns));
+    valuesModel_->setHeadings(headings);
+    valuesModel_->setEditable(true);
+    valuesModel_->setEditable(seriesCount_ + 3, false);
     auto* checks = new CenteredCheckDelegate(values_);
     values_->setItemDelegateForColumn(seriesCount_ + 1, checks);
     values_->setItemDelegateForColumn(seriesCount_ + 2, checks);
-    valuesModel_->onEdited([this](int, int column, const QVariant&) {
-        // Values and legends reach the chart at the next redraw; the boxes redraw it now.
-        if (valuesModel_->column(column).show == Show::Check)
-            redraws_.request();
-    });
+    connect(valuesModel_, &classes::WorkTableModel::edited, this,
+            [this](int, int column, const QVariant&) {
+                // Values and legends reach the chart at the next redraw; the boxes redraw it now.
+                if (column == seriesCount_ + 1 || column == seriesCount_ + 2)
+                    redraws_.request();
+            });
 
     showParts();
     values_->resizeColumnsToContents();
@@ -150,25 +170,26 @@ void DataTab::prepare() {
     if (valuesModel_->rowCount() > 0)
         values_->setCurrentIndex(valuesModel_->index(0, 0));
 
-    seriesModel_->setColumns({{QStringLiteral("Column"), 0, Show::Text, false},
-                              {QStringLiteral("Legend"), 1, Show::Text, true},
-                              {QStringLiteral("Color"), 2, Show::Color, false}});
-    seriesModel_->onEdited([this](int row, int, const QVariant& value) {
-        session_.guarded(QStringLiteral("moja.grid2.legend"),
-                         [&] { takeLegend(row, value.toString()); });
-    });
+    seriesModel_->setHeadings(
+        {QStringLiteral("Column"), QStringLiteral("Legend"), QStringLiteral("Color")});
+    seriesModel_->setEditable(kSeriesLegend, true);
+    connect(seriesModel_, &classes::WorkTableModel::edited, this,
+            [this](int row, int, const QVariant& value) {
+                session_.guarded(QStringLiteral("moja.grid2.legend"),
+                                 [&] { takeLegend(row, value.toString()); });
+            });
     refreshSeriesGrid();
 }
 
 // ChartColumns made anew from the chart's series, the grid bound to it again.
 void DataTab::refreshSeriesGrid() {
-    seriesModel_->setTable(&noSeries_);
+    seriesModel_->setTable(noSeries_);
     session_.chartColumns = makeChartColumns(session_.chart->chart().settings());
-    seriesModel_->setTable(&session_.chartColumns);
+    seriesModel_->setTable(session_.chartColumns);
     series_->resizeColumnsToContents();
-    series_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    series_->horizontalHeader()->setSectionResizeMode(kSeriesLegend, QHeaderView::Stretch);
     if (seriesModel_->rowCount() > 0)
-        series_->setCurrentIndex(seriesModel_->index(0, 1));
+        series_->setCurrentIndex(seriesModel_->index(0, kSeriesLegend));
 }
 
 void DataTab::showParts() {
@@ -200,7 +221,7 @@ void DataTab::enter() {
                 session_.sales.setValue(
                     r, field, table::Value::number(storedColor(used[static_cast<size_t>(r)])));
             c.change([](chart::Settings& s) { s.colorMode = chart::ColorMode::Custom; });
-            valuesModel_->refresh();
+            valuesModel_->refreshValues();
         } else {
             c.change([&used](chart::Settings& s) {
                 s.colorMode = chart::ColorMode::Custom;
@@ -228,7 +249,7 @@ void DataTab::chooseRowColor(int row) {
     if (!chosen)
         return;
     session_.sales.setValue(row, field, table::Value::number(storedColor(fromRgb(*chosen))));
-    valuesModel_->refresh();
+    valuesModel_->refreshValues();
     redraws_.request();
 }
 
@@ -244,7 +265,7 @@ void DataTab::chooseSeriesColor(int row) {
         if (row < static_cast<int>(s.series.size()))
             s.series[static_cast<size_t>(row)].color = color;
     });
-    seriesModel_->refresh();
+    seriesModel_->refreshValues();
     redraws_.request();
 }
 
@@ -260,7 +281,7 @@ void DataTab::takeLegend(int row, const QString& text) {
     if (legend.size() > session_.chartColumns.column(1).width)
         QTimer::singleShot(0, this, [this, row] {
             refreshSeriesGrid();
-            series_->setCurrentIndex(seriesModel_->index(row, 1));
+            series_->setCurrentIndex(seriesModel_->index(row, kSeriesLegend));
         });
     redraws_.request();
 }

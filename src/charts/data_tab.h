@@ -5,6 +5,10 @@
 
 #include <QWidget>
 
+namespace classes {
+class WorkTableModel;
+}
+
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
@@ -14,7 +18,6 @@ namespace charts {
 
 struct ChartSession;
 class RedrawQueue;
-class TableGridModel;
 
 // The Data tab p_Data: the values grid Grid1 over the window's own `sales`, the series grid
 // Grid2 over ChartColumns, the chart row and "Update Chart". While the tab is in front the
@@ -43,8 +46,8 @@ private:
     SettingBinder binder_;
     QTableView* values_ = nullptr;
     QTableView* series_ = nullptr;
-    TableGridModel* valuesModel_ = nullptr;
-    TableGridModel* seriesModel_ = nullptr;
+    classes::WorkTableModel* valuesModel_ = nullptr;
+    classes::WorkTableModel* seriesModel_ = nullptr;
     QGroupBox* chartRow_ = nullptr;
     table::WorkTable noSeries_; // what the series grid shows while ChartColumns is made anew
     int seriesCount_ = 0;

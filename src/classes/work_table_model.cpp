@@ -2,6 +2,7 @@
 
 #include "platform/table/environment.h"
 
+#include <QBrush>
 #include <QDate>
 
 namespace classes {
@@ -42,16 +43,40 @@ QString displayText(const table::Column& column, const Value& value) {
 }
 
 WorkTableModel::WorkTableModel(table::WorkTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table) {
-    rows_ = table_.visibleRows();
-    editable_.assign(static_cast<size_t>(table_.columnCount()), false);
+    : QAbstractTableModel(parent), table_(&table) {
+    rows_ = table_->visibleRows();
+    editable_.assign(static_cast<size_t>(table_->columnCount()), false);
 }
 
 void WorkTableModel::refresh() {
     beginResetModel();
-    rows_ = table_.visibleRows();
-    editable_.resize(static_cast<size_t>(table_.columnCount()), false);
+    rows_ = table_->visibleRows();
+    editable_.resize(static_cast<size_t>(columnCount()), false);
     endResetModel();
+}
+
+void WorkTableModel::setTable(table::WorkTable& table) {
+    beginResetModel();
+    table_ = &table;
+    rows_ = table_->visibleRows();
+    editable_.resize(static_cast<size_t>(columnCount()), false);
+    endResetModel();
+}
+
+void WorkTableModel::setColumns(std::vector<int> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    editable_.resize(static_cast<size_t>(columnCount()), false);
+    endResetModel();
+}
+
+void WorkTableModel::refreshValues() {
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int WorkTableModel::field(int gridColumn) const {
+    return columns_.empty() ? gridColumn : columns_[static_cast<size_t>(gridColumn)];
 }
 
 void WorkTableModel::setHeadings(const QStringList& headings) {
@@ -76,6 +101,13 @@ void WorkTableModel::setRowColor(RowColor color) {
                          {Qt::BackgroundRole});
 }
 
+void WorkTableModel::setCellColor(CellColor color) {
+    cellColor_ = std::move(color);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
 int WorkTableModel::tableRow(int gridRow) const {
     if (gridRow < 0 || gridRow >= static_cast<int>(rows_.size()))
         return -1;
@@ -95,21 +127,27 @@ int WorkTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int WorkTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : table_.columnCount();
+    if (parent.isValid())
+        return 0;
+    return columns_.empty() ? table_->columnCount() : static_cast<int>(columns_.size());
 }
 
 bool WorkTableModel::isLogical(int column) const {
-    return table_.column(column).type == FieldType::Logical;
+    return table_->column(field(column)).type == FieldType::Logical;
 }
 
 QVariant WorkTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const int row = tableRow(index.row());
-    if (row < 0 || row >= table_.rowCount() || index.column() >= table_.columnCount())
+    const int col = field(index.column());
+    if (row < 0 || row >= table_->rowCount() || col >= table_->columnCount())
         return {};
-    const Value& v = table_.value(row, index.column());
-    const table::Column& column = table_.column(index.column());
+    const Value& v = table_->value(row, col);
+    const table::Column& column = table_->column(col);
+    const auto cellColor = [&]() -> std::optional<QColor> {
+        return cellColor_ ? cellColor_(*table_, row, col) : std::nullopt;
+    };
     switch (role) {
     case Qt::DisplayRole:
         return isLogical(index.column()) ? QVariant() : QVariant(displayText(column, v));
@@ -120,7 +158,7 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const {
         case Value::Kind::Text:
             return trimmedRight(v.toTextView());
         case Value::Kind::Number:
-            return v.toNumber();
+            return numbersAsText_ ? QVariant(displayText(column, v)) : QVariant(v.toNumber());
         case Value::Kind::Date:
             return v.toDate();
         case Value::Kind::Logical:
@@ -138,10 +176,16 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const {
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::BackgroundRole:
+        if (auto c = cellColor())
+            return QBrush(*c);
         if (rowColor_) {
-            if (auto c = rowColor_(table_, row))
+            if (auto c = rowColor_(*table_, row))
                 return *c;
         }
+        return {};
+    case Qt::ForegroundRole:
+        if (auto c = cellColor())
+            return QBrush(c->lightness() < 128 ? Qt::white : Qt::black);
         return {};
     default:
         return {};
@@ -153,11 +197,11 @@ QVariant WorkTableModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    if (section < 0 || section >= table_.columnCount())
+    if (section < 0 || section >= columnCount())
         return {};
     if (section < headings_.size())
         return headings_[section];
-    return table_.column(section).name;
+    return table_->column(field(section)).name;
 }
 
 Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const {
@@ -177,7 +221,7 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
         !editable_[static_cast<size_t>(index.column())])
         return false;
     const int row = tableRow(index.row());
-    const table::Column& column = table_.column(index.column());
+    const table::Column& column = table_->column(field(index.column()));
     Value v;
     if (column.type == FieldType::Logical) {
         if (role == Qt::CheckStateRole)
@@ -211,7 +255,13 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
             bool ok = false;
             double n = value.toDouble(&ok);
             if (!ok || value.typeId() == QMetaType::QString) {
-                const auto parsed = table::Environment::parseNumber(value.toString());
+                // Blanks may part the thousands; a box left empty holds no number.
+                const QString typed = value.toString().remove(QLatin1Char(' '));
+                if (typed.isEmpty()) {
+                    v = table::WorkTable::blankFor(column);
+                    break;
+                }
+                const auto parsed = table::Environment::parseNumber(typed);
                 if (!parsed)
                     return false;
                 n = *parsed;
@@ -224,8 +274,9 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
             break;
         }
     }
-    table_.setValue(row, index.column(), std::move(v));
+    table_->setValue(row, field(index.column()), std::move(v));
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+    emit edited(index.row(), index.column(), value);
     return true;
 }
 

@@ -14,28 +14,45 @@ namespace classes {
 // and one grid column per table column. Text shows without its padding, numbers with the
 // decimal comma and their column's decimals, dates dd-mm-yyyy; a logical column is a check
 // box. Edits go straight into the table. After the table changed in other ways (rows added or
-// removed, a new filter or order), refresh() shows it anew.
+// removed, a new filter or order), refresh() shows it anew. A grid may show some of the
+// table's columns only, in its own order; headings and editable flags go by grid column.
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     // The background of a grid row, by its physical row; nothing keeps the grid's own.
     using RowColor = std::function<std::optional<QColor>(const table::WorkTable&, int row)>;
+    // The background of one cell, by its physical row and table column; it comes before the
+    // row's, and the cell's text turns white on a dark one.
+    using CellColor =
+        std::function<std::optional<QColor>(const table::WorkTable&, int row, int column)>;
 
     explicit WorkTableModel(table::WorkTable& table, QObject* parent = nullptr);
 
     void refresh();
+    // Binds the grid to another table, or to the same one after it was made anew.
+    void setTable(table::WorkTable& table);
+    // The table columns the grid shows, in grid order (all of them at first).
+    void setColumns(std::vector<int> columns);
+    // Every cell shows its value again; rows, columns and what the view keeps stay.
+    void refreshValues();
     // Headings instead of the column names, in column order; missing ones keep the name.
     void setHeadings(const QStringList& headings);
     // Columns the user may change (none at first).
     void setEditable(int column, bool editable);
     void setEditable(bool editable);
     void setRowColor(RowColor color);
+    void setCellColor(CellColor color);
+    // Numbers are typed as text with the decimal comma, blanks between digits allowed, in a
+    // line editor instead of a spin box.
+    void setNumbersTypedAsText(bool asText) { numbersAsText_ = asText; }
 
     // The table row shown in a grid row, and the grid row of a table row (-1 when hidden).
     int tableRow(int gridRow) const;
     int gridRow(int tableRow) const;
-    table::WorkTable& table() const { return table_; }
+    table::WorkTable& table() const { return *table_; }
+    // The table column shown in a grid column.
+    int field(int gridColumn) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,14 +61,21 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+signals:
+    // The user changed a cell; value is as given (a text may be longer than its column keeps).
+    void edited(int gridRow, int gridColumn, const QVariant& value);
+
 private:
     bool isLogical(int column) const;
 
-    table::WorkTable& table_;
+    table::WorkTable* table_;
     std::vector<int> rows_;
+    std::vector<int> columns_; // empty: every column
     QStringList headings_;
     std::vector<bool> editable_;
     RowColor rowColor_;
+    CellColor cellColor_;
+    bool numbersAsText_ = false;
 };
 
 // The text a grid shows for a value of a column.

@@ -160,3 +160,89 @@ TEST(WorkTableModel, PaintsRowsInTheColourItsRuleGives) {
 }
 
 } // namespace
+
+TEST(WorkTableModel, ShowsChosenColumnsInItsOwnOrderAndTellsEachEditAsTyped) {
+    auto t = agents();
+    classes::WorkTableModel model(t);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setColumns({3, 0, 1}); // wyb, nazwa, przyp
+    model.setHeadings({QStringLiteral("Wybrany"), QStringLiteral("Agent")});
+    ASSERT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.field(2), 1);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Agent");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "przyp");
+    EXPECT_EQ(shown(model, 0, 1), QStringLiteral("02 Nowak"));
+    EXPECT_EQ(shown(model, 0, 2), QStringLiteral("1234,50"));
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+
+    model.setEditable(true);
+    model.setNumbersTypedAsText(true);
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::EditRole).toString(), QStringLiteral("1234,50"));
+    QSignalSpy edits(&model, &classes::WorkTableModel::edited);
+    const QString longName = QStringLiteral("05 Wiśniewska-Kowalczyk");
+    struct Case {
+        int col;
+        QVariant typed;
+        int field;
+        Value stored;
+    };
+    const Case accepted[] = {
+        {1, longName, 0, Value::text(QStringLiteral("05 Wiśniewsk"))},
+        {2, QStringLiteral("1 300,5"), 1, Value::number(1300.5)},
+        {2, QStringLiteral("  "), 1, table::WorkTable::blankFor(t.column(1))},
+        {0, Qt::Checked, 3, Value::logical(true)},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.typed.toString().toStdString());
+        const int role = c.col == 0 ? Qt::CheckStateRole : Qt::EditRole;
+        EXPECT_TRUE(model.setData(model.index(1, c.col), c.typed, role));
+        EXPECT_EQ(t.value(1, c.field), c.stored);
+        ASSERT_FALSE(edits.isEmpty());
+        const QList<QVariant> told = edits.takeFirst();
+        EXPECT_EQ(told.at(0).toInt(), 1);
+        EXPECT_EQ(told.at(1).toInt(), c.col);
+        EXPECT_EQ(told.at(2), c.typed) << "the value as given, not as kept";
+    }
+    EXPECT_FALSE(model.setData(model.index(1, 2), QStringLiteral("12x"), Qt::EditRole));
+    EXPECT_TRUE(edits.isEmpty()) << "a refused value is not told";
+}
+
+TEST(WorkTableModel, PaintsCellsInTheirOwnColourAndKeepsTheViewOnARefreshOfValues) {
+    auto t = agents();
+    classes::WorkTableModel model(t);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRowColor([](const table::WorkTable&, int) { return QColor(Qt::yellow); });
+    // The premium column only: dark blue in the first row, light grey in the others.
+    model.setCellColor([](const table::WorkTable&, int row, int column) -> std::optional<QColor> {
+        if (column != 1)
+            return std::nullopt;
+        return QColor(row == 0 ? Qt::darkBlue : Qt::lightGray);
+    });
+    const auto brush = [&](int row, int col, int role) {
+        return model.data(model.index(row, col), role).value<QBrush>().color();
+    };
+    EXPECT_EQ(brush(0, 1, Qt::BackgroundRole), QColor(Qt::darkBlue)) << "the cell's own";
+    EXPECT_EQ(brush(0, 1, Qt::ForegroundRole), QColor(Qt::white)) << "light text on dark";
+    EXPECT_EQ(brush(1, 1, Qt::BackgroundRole), QColor(Qt::lightGray));
+    EXPECT_EQ(brush(1, 1, Qt::ForegroundRole), QColor(Qt::black)) << "dark text on light";
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow))
+        << "the row's colour elsewhere";
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ForegroundRole).isValid());
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    t.setValue(2, 0, Value::text(QStringLiteral("09 Nowy")));
+    model.refreshValues();
+    EXPECT_EQ(resets.count(), 0) << "hidden columns and the current cell stay";
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(shown(model, 2, 0), QStringLiteral("09 Nowy"));
+
+    table::WorkTable other(QStringLiteral("inne"), {Column::character(QStringLiteral("x"), 3)});
+    other.appendRow({Value::text(QStringLiteral("abc"))});
+    model.setTable(other);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(&model.table(), &other);
+    EXPECT_EQ(shown(model, 0, 0), QStringLiteral("abc"));
+}
