@@ -2,6 +2,7 @@
 #include "listings/mail_merge.h"
 #include "listings/windows/form1.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/find_named.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -56,9 +57,7 @@ struct Form1Test : ::testing::Test {
     }
     template <typename T = QWidget>
     T* child(const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return support::findNamed<T>(window.get(), QString::fromLatin1(name));
     }
     classes::GridFooter* footer() { return child<classes::GridFooter>("gridfooter"); }
     QTableView* grid() { return child<QTableView>("grid1"); }

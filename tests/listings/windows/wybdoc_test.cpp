@@ -1,6 +1,7 @@
 #include "listings/mail_merge.h"
 #include "listings/windows/wybdoc.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/find_named.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,9 +27,7 @@ struct WybdocTest : ::testing::Test {
     }
     template <typename T = QWidget>
     T* child(const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return support::findNamed<T>(window.get(), QString::fromLatin1(name));
     }
 };
 
