@@ -22,14 +22,19 @@ ui::Message bledyMessage(int merror, const QString& mess, const QString& mprog, 
 
 bool reportFaults(ui::Dialogs& dialogs, const QString& routine,
                   const std::function<void()>& handler, std::source_location where) {
+    return reportFaults(dialogs, routine, handler, static_cast<int>(where.line()));
+}
+
+bool reportFaults(ui::Dialogs& dialogs, const QString& routine,
+                  const std::function<void()>& handler, int line) {
     try {
         handler();
         return true;
     } catch (const UserError& e) {
         dialogs.message({e.message(), kBledyTitle, ui::Icon::Stop, ui::Buttons::Ok});
     } catch (const std::exception& e) {
-        dialogs.message(bledyMessage(kUnexpectedFault, QString::fromLocal8Bit(e.what()), routine,
-                                     static_cast<int>(where.line())));
+        dialogs.message(
+            bledyMessage(kUnexpectedFault, QString::fromLocal8Bit(e.what()), routine, line));
     }
     return false;
 }

@@ -28,5 +28,8 @@ inline constexpr int kUnexpectedFault = 1;
 bool reportFaults(ui::Dialogs& dialogs, const QString& routine,
                   const std::function<void()>& handler,
                   std::source_location where = std::source_location::current());
+// The same naming the line given; 0 where there is no line to name.
+bool reportFaults(ui::Dialogs& dialogs, const QString& routine,
+                  const std::function<void()>& handler, int line);
 
 } // namespace startup
