@@ -128,6 +128,9 @@ public:
 private:
     Source& src(TableId t) { return sources_[static_cast<size_t>(t)]; }
     Source& open(TableId t);
+    // The table and the column of a field the listing names; `what` begins each refusal.
+    std::pair<Source*, int> locate(const QString& what, const QString& opis, const QString& baza,
+                                   const QString& pole, int row);
     void resolve();
     void assignFilters();
     bool tablesOf(const CondNode& n, std::unordered_set<int>& out) const;
@@ -171,49 +174,43 @@ Source& Query::open(TableId t) {
     return s;
 }
 
+std::pair<Source*, int> Query::locate(const QString& what, const QString& opis, const QString& baza,
+                                      const QString& pole, int row) {
+    auto t = tableOf(baza);
+    if (!t)
+        throw ListingRefusal(
+            QStringLiteral("%1: %2 należy do tabeli %3, której zestawienia nie obejmują.")
+                .arg(what, opis, baza.trimmed().toUpper()),
+            row);
+    Source& s = open(*t);
+    const int f = s.reader->fieldIndex(pole.trimmed());
+    if (f < 0)
+        throw ListingRefusal(
+            QStringLiteral("%1: %2 - tabela %3 nie ma kolumny %4.")
+                .arg(what, opis, tableNames()[*t].toUpper(), pole.trimmed().toUpper()),
+            row);
+    return {&s, f};
+}
+
 void Query::resolve() {
     open(Kl);
     open(Pol);
     for (const auto& c : q_.columns) {
-        auto t = tableOf(c.baza);
-        if (!t)
-            throw ListingRefusal(
-                QStringLiteral("Pole zestawienia: %1 należy do tabeli %2, której zestawienia "
-                               "nie obejmują.")
-                    .arg(c.opis, c.baza.trimmed().toUpper()));
-        Source& s = open(*t);
-        int f = s.reader->fieldIndex(c.pole.trimmed());
-        if (f < 0)
-            throw ListingRefusal(
-                QStringLiteral("Pole zestawienia: %1 - tabela %2 nie ma kolumny %3.")
-                    .arg(c.opis, tableNames()[*t].toUpper(), c.pole.trimmed().toUpper()));
-        columns_.push_back({*t, f, -1});
-        s.keepsRecords = true;
+        auto [s, f] = locate(QStringLiteral("Pole zestawienia"), c.opis, c.baza, c.pole, -1);
+        columns_.push_back({s->id, f, -1});
+        s->keepsRecords = true;
     }
     for (const auto& c : q_.criteria) {
-        auto t = tableOf(c.baza);
-        if (!t)
-            throw ListingRefusal(
-                QStringLiteral("Pole kryterium: %1 należy do tabeli %2, której zestawienia "
-                               "nie obejmują.")
-                    .arg(c.opis, c.baza.trimmed().toUpper()),
-                c.row);
-        Source& s = open(*t);
-        int f = s.reader->fieldIndex(c.pole.trimmed());
-        if (f < 0)
-            throw ListingRefusal(
-                QStringLiteral("Pole kryterium: %1 - tabela %2 nie ma kolumny %3.")
-                    .arg(c.opis, tableNames()[*t].toUpper(), c.pole.trimmed().toUpper()),
-                c.row);
-        char letter = s.reader->field(f).letter;
+        auto [s, f] = locate(QStringLiteral("Pole kryterium"), c.opis, c.baza, c.pole, c.row);
+        char letter = s->reader->field(f).letter;
         if (!fits(c.type, letter))
             throw ListingRefusal(QStringLiteral("Pole kryterium: %1 - kolumna %2 tabeli %3 jest "
                                                 "typu %4, a lista pól podaje typ %5.")
                                      .arg(c.opis, c.pole.trimmed().toUpper(),
-                                          tableNames()[*t].toUpper(), QChar(QLatin1Char(letter)),
+                                          tableNames()[s->id].toUpper(), QChar(QLatin1Char(letter)),
                                           letterOf(c.type)),
                                  c.row);
-        criteria_.push_back({*t, f, s.slot(f)});
+        criteria_.push_back({s->id, f, s->slot(f)});
     }
     klKey_ = src(Kl).reader->requireField(u"nrkl");
     const table::DbfReader& pol = *src(Pol).reader;
