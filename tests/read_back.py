@@ -74,7 +74,18 @@ def read_docx(path):
             shading.append(shd.get(f"{W}val") if shd is not None else None)
         shaded = [i for i, row in enumerate(table.rows)
                   if any(cell._tc.find(f"{W}tcPr/{W}shd") is not None for cell in row.cells)]
-        out["tables"].append({"rows": rows, "headingShading": shading, "shadedRows": shaded})
+        # Widths in twentieths of a point (python-docx gives EMU), none when left to Word.
+        widths = [round(col.width / 635) if col.width is not None else None
+                  for col in table.columns]
+        alignments = [str(cell.paragraphs[0].alignment) if cell.paragraphs[0].alignment is not None
+                      else None for cell in table.rows[-1].cells]
+        out["tables"].append({"rows": rows, "headingShading": shading, "shadedRows": shaded,
+                              "columnWidths": widths, "lastRowAlignments": alignments})
+    section = document.sections[0]
+    if section.page_width is not None and section.page_height is not None:
+        out["landscape"] = section.page_width > section.page_height
+        out["textWidth"] = round(
+            (section.page_width - (section.left_margin or 0) - (section.right_margin or 0)) / 635)
     for shape in document.inline_shapes:
         blip = shape._inline.graphic.graphicData.pic.blipFill.blip
         part = document.part.related_parts[blip.embed]

@@ -42,15 +42,24 @@ office::DocxDocument wordTable(const table::WorkTable& result, const ListingColu
         heading.push_back(columns.descriptions.value(c));
     t.rows.push_back(std::move(heading));
     const QString emptyDate = table::Environment::formatDate(QDate());
+    auto typeOf = [&columns](int c) {
+        return c < columns.types.size() ? columns.types[c] : QChar(u' ');
+    };
     for (int r : result.visibleRows()) {
         std::vector<QString> cells;
         cells.reserve(static_cast<size_t>(count));
-        for (int c = 0; c < count; ++c) {
-            const QChar type = c < columns.types.size() ? columns.types[c] : QChar(u' ');
-            cells.push_back(wordText(result.column(c), result.value(r, c), type, emptyDate));
-        }
+        for (int c = 0; c < count; ++c)
+            cells.push_back(wordText(result.column(c), result.value(r, c), typeOf(c), emptyDate));
         t.rows.push_back(std::move(cells));
     }
+    for (int c = 0; c < count; ++c)
+        t.columnAlignments.push_back(typeOf(c) == u'N' ? office::Alignment::Right
+                                                       : office::Alignment::Left);
+    // Columns as wide as their values across the page; a listing too wide for a portrait
+    // page turns the page.
+    const bool landscape = office::naturalTableWidth(t) > office::DocxDocument::textWidth(false);
+    doc.setLandscape(landscape);
+    t.columnWidths = office::fittedColumnWidths(t, office::DocxDocument::textWidth(landscape));
     doc.addTable(std::move(t));
     return doc;
 }

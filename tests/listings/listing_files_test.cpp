@@ -235,6 +235,56 @@ TEST_F(Files, WordTableHasTheTitleBetweenEmptyParagraphsAndAShadedHeadingRow) {
     EXPECT_EQ(table[QStringLiteral("shadedRows")].toArray(), (QJsonArray{0}));
 }
 
+// The table fills the page between the margins, each column as wide as its values need, the
+// numbers aligned right; a listing too wide for a portrait page turns the page.
+TEST_F(Files, WordTableColumnsFollowTheirValuesAcrossThePage) {
+    struct Case {
+        const char* name;
+        int repeatColumns; // the listing's four columns side by side this many times
+        bool landscape;
+    };
+    for (const Case& c : {Case{"four columns", 1, false}, Case{"eight columns", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        Listing l = threeRows();
+        std::vector<Column> columns;
+        listings::ListingColumns headings;
+        for (int k = 0; k < c.repeatColumns; ++k)
+            for (int i = 0; i < 4; ++i) {
+                Column col = l.result.column(i);
+                col.name += QString::number(k);
+                columns.push_back(col);
+                headings.descriptions.append(l.columns.descriptions[i]);
+                headings.types.append(l.columns.types[i]);
+            }
+        table::WorkTable wide(QStringLiteral("wynik"), columns);
+        for (int r = 0; r < 3; ++r) {
+            std::vector<Value> row;
+            for (int k = 0; k < c.repeatColumns; ++k)
+                for (int i = 0; i < 4; ++i)
+                    row.push_back(l.result.value(r, i));
+            wide.appendRow(row);
+        }
+        listings::wordTable(wide, headings, QStringLiteral("T")).save(path("w.docx"));
+        const QJsonObject doc = readBack("docx", path("w.docx"));
+        EXPECT_EQ(doc[QStringLiteral("landscape")].toBool(), c.landscape);
+        const QJsonObject table = doc[QStringLiteral("tables")].toArray()[0].toObject();
+        const QJsonArray widths = table[QStringLiteral("columnWidths")].toArray();
+        ASSERT_EQ(widths.size(), 4 * c.repeatColumns);
+        double sum = 0;
+        for (const auto& w : widths)
+            sum += w.toDouble();
+        // Rounded EMU per column: within a few twips of the text width.
+        EXPECT_NEAR(sum, doc[QStringLiteral("textWidth")].toDouble(), widths.size() + 1.0);
+        // "Zieliński" and "Nazwisko klienta" need more than "Inkaso" and its numbers.
+        EXPECT_GT(widths[0].toDouble(), widths[3].toDouble());
+        const QJsonArray alignments = table[QStringLiteral("lastRowAlignments")].toArray();
+        EXPECT_EQ(alignments[0], QJsonValue());
+        EXPECT_EQ(alignments[1].toString(), QStringLiteral("RIGHT (2)"));
+        EXPECT_EQ(alignments[2], QJsonValue());
+        EXPECT_EQ(alignments[3].toString(), QStringLiteral("RIGHT (2)"));
+    }
+}
+
 TEST_F(Files, AFileThatCannotBeWrittenIsOneMessageNamingItAndLeavesNothingBehind) {
     Listing l = threeRows();
     ui::ScriptedDialogs dialogs;

@@ -5,10 +5,43 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace office {
 
 namespace {
+
+// A4 with 2.5 cm margins, in twentieths of a point.
+constexpr int kA4Short = 11906;
+constexpr int kA4Long = 16838;
+constexpr int kMargin = 1417;
+
+// An 11-point Calibri character is 5.5 points wide on average (digits and capitals more);
+// a cell adds its margins.
+constexpr int kCharWidth = 120;
+constexpr int kCellPadding = 2 * 108 + 40;
+// A longer value wraps in its cell rather than widening the column further.
+constexpr qsizetype kLongestUnwrapped = 40;
+
+std::vector<int> naturalWidths(const Table& table) {
+    std::vector<int> widths;
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        if (widths.size() < row.size())
+            widths.resize(row.size(), kCellPadding);
+        for (size_t c = 0; c < row.size(); ++c) {
+            qsizetype chars = 0;
+            if (table.headingRow && r == 0) {
+                for (const QStringView word : QStringView(row[c]).split(u' '))
+                    chars = std::max(chars, word.size());
+            } else {
+                chars = std::min(row[c].size(), kLongestUnwrapped);
+            }
+            widths[c] = std::max(widths[c], static_cast<int>(chars) * kCharWidth + kCellPadding);
+        }
+    }
+    return widths;
+}
 
 const QString wordNs =
     QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
@@ -224,14 +257,21 @@ private:
     }
 
     static void cell(QXmlStreamWriter& x, const QString& text, const QString& shading, bool bold,
-                     Alignment alignment) {
+                     Alignment alignment, int width) {
         x.writeStartElement(QStringLiteral("w:tc"));
-        if (!shading.isEmpty()) {
+        if (!shading.isEmpty() || width > 0) {
             x.writeStartElement(QStringLiteral("w:tcPr"));
-            x.writeEmptyElement(QStringLiteral("w:shd"));
-            x.writeAttribute(QStringLiteral("w:val"), shading);
-            x.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
-            x.writeAttribute(QStringLiteral("w:fill"), QStringLiteral("auto"));
+            if (width > 0) {
+                x.writeEmptyElement(QStringLiteral("w:tcW"));
+                x.writeAttribute(QStringLiteral("w:w"), QString::number(width));
+                x.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+            }
+            if (!shading.isEmpty()) {
+                x.writeEmptyElement(QStringLiteral("w:shd"));
+                x.writeAttribute(QStringLiteral("w:val"), shading);
+                x.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
+                x.writeAttribute(QStringLiteral("w:fill"), QStringLiteral("auto"));
+            }
             x.writeEndElement();
         }
         // A cell holds at least one paragraph, also when it is empty.
@@ -256,9 +296,15 @@ private:
         x.writeStartElement(QStringLiteral("w:tbl"));
         x.writeStartElement(QStringLiteral("w:tblPr"));
         val(x, QStringLiteral("w:tblStyle"), QStringLiteral("TableGrid"));
+        const bool sized = t.columnWidths.size() == columns;
+        auto widthOf = [&](size_t c) { return sized ? t.columnWidths[c] : 0; };
         x.writeEmptyElement(QStringLiteral("w:tblW"));
-        x.writeAttribute(QStringLiteral("w:w"), QStringLiteral("0"));
-        x.writeAttribute(QStringLiteral("w:type"), QStringLiteral("auto"));
+        x.writeAttribute(
+            QStringLiteral("w:w"),
+            QString::number(sized ? std::accumulate(t.columnWidths.begin(), t.columnWidths.end(), 0)
+                                  : 0));
+        x.writeAttribute(QStringLiteral("w:type"),
+                         sized ? QStringLiteral("dxa") : QStringLiteral("auto"));
         x.writeStartElement(QStringLiteral("w:tblBorders"));
         for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
             x.writeEmptyElement(QStringLiteral("w:") + QString::fromLatin1(side));
@@ -268,10 +314,17 @@ private:
             x.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
         }
         x.writeEndElement(); // tblBorders
+        if (sized) {
+            x.writeEmptyElement(QStringLiteral("w:tblLayout"));
+            x.writeAttribute(QStringLiteral("w:type"), QStringLiteral("fixed"));
+        }
         x.writeEndElement(); // tblPr
         x.writeStartElement(QStringLiteral("w:tblGrid"));
-        for (size_t c = 0; c < columns; ++c)
+        for (size_t c = 0; c < columns; ++c) {
             x.writeEmptyElement(QStringLiteral("w:gridCol"));
+            if (sized)
+                x.writeAttribute(QStringLiteral("w:w"), QString::number(widthOf(c)));
+        }
         x.writeEndElement();
         for (size_t r = 0; r < t.rows.size(); ++r) {
             const bool heading = t.headingRow && r == 0;
@@ -286,7 +339,8 @@ private:
                 const Alignment a = !heading && c < t.columnAlignments.size()
                                         ? t.columnAlignments[c]
                                         : Alignment::Left;
-                cell(x, text, heading ? t.headingShading : QString(), heading && t.headingBold, a);
+                cell(x, text, heading ? t.headingShading : QString(), heading && t.headingBold, a,
+                     widthOf(c));
             }
             x.writeEndElement(); // tr
         }
@@ -303,8 +357,7 @@ private:
     }
 
     void section(QXmlStreamWriter& x) const {
-        // A4 with 2.5 cm margins, in twentieths of a point.
-        const QString shortSide = QStringLiteral("11906"), longSide = QStringLiteral("16838");
+        const QString shortSide = QString::number(kA4Short), longSide = QString::number(kA4Long);
         x.writeStartElement(QStringLiteral("w:sectPr"));
         x.writeEmptyElement(QStringLiteral("w:pgSz"));
         x.writeAttribute(QStringLiteral("w:w"), landscape_ ? longSide : shortSide);
@@ -313,7 +366,7 @@ private:
             x.writeAttribute(QStringLiteral("w:orient"), QStringLiteral("landscape"));
         x.writeEmptyElement(QStringLiteral("w:pgMar"));
         for (const char* side : {"w:top", "w:right", "w:bottom", "w:left"})
-            x.writeAttribute(QString::fromLatin1(side), QStringLiteral("1417"));
+            x.writeAttribute(QString::fromLatin1(side), QString::number(kMargin));
         for (const char* side : {"w:header", "w:footer"})
             x.writeAttribute(QString::fromLatin1(side), QStringLiteral("708"));
         x.writeAttribute(QStringLiteral("w:gutter"), QStringLiteral("0"));
@@ -406,6 +459,49 @@ void DocxDocument::save(const QString& path) const {
     for (size_t i = 0; i < xml.media().size(); ++i)
         package.add(QStringLiteral("word/media/image%1.png").arg(i + 1), xml.media()[i]);
     package.save(path);
+}
+
+int DocxDocument::textWidth(bool landscape) {
+    return (landscape ? kA4Long : kA4Short) - 2 * kMargin;
+}
+
+int naturalTableWidth(const Table& table) {
+    const std::vector<int> natural = naturalWidths(table);
+    return std::accumulate(natural.begin(), natural.end(), 0);
+}
+
+std::vector<int> fittedColumnWidths(const Table& table, int width) {
+    std::vector<int> widths = naturalWidths(table);
+    const int total = std::accumulate(widths.begin(), widths.end(), 0);
+    if (widths.empty() || total <= 0)
+        return widths;
+    if (total <= width) {
+        const int spare = width - total;
+        for (int& w : widths)
+            w += static_cast<int>(static_cast<long long>(spare) * w / total);
+    } else {
+        // Columns narrower than an equal share of what is left keep their width; the others
+        // share the rest equally.
+        std::vector<bool> kept(widths.size(), false);
+        int left = width;
+        size_t open = widths.size();
+        for (bool changed = true; changed && open > 0;) {
+            changed = false;
+            const int share = left / static_cast<int>(open);
+            for (size_t c = 0; c < widths.size(); ++c) {
+                if (!kept[c] && widths[c] <= share) {
+                    kept[c] = true;
+                    left -= widths[c];
+                    --open;
+                    changed = true;
+                }
+            }
+        }
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (!kept[c])
+                widths[c] = left / static_cast<int>(open);
+    }
+    return widths;
 }
 
 QSize pngSize(const QByteArray& png) {

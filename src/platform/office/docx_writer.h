@@ -62,7 +62,17 @@ struct Table {
     QString headingShading;
     bool headingBold = false;
     std::vector<Alignment> columnAlignments; // per column of the rows after the heading
+    // Widths in twentieths of a point; empty leaves the layout to the word processor.
+    std::vector<int> columnWidths;
 };
+
+// Column widths for `width` twentieths of a point, as Word's table fitted to its contents
+// would give them: each column as wide as its longest value (a heading may wrap between its
+// words), the spare width shared out in proportion, and on a page too narrow the columns wider
+// than their share narrowed first.
+std::vector<int> fittedColumnWidths(const Table& table, int width);
+// The width the columns would take unwrapped, in twentieths of a point.
+int naturalTableWidth(const Table& table);
 
 struct PageBreak {};
 
@@ -75,6 +85,8 @@ public:
     void addTable(Table table);
     void addPageBreak();
     void setLandscape(bool landscape) { landscape_ = landscape; }
+    // The width between the margins of an A4 page, in twentieths of a point.
+    static int textWidth(bool landscape);
 
     // The main part, word/document.xml.
     QByteArray documentXml() const;
