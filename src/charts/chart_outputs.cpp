@@ -26,11 +26,6 @@ QString inFolder(const QString& folder, const QString& name) {
 
 } // namespace
 
-QString outputFolder() {
-    const QString temp = qEnvironmentVariable("TEMP");
-    return temp.isEmpty() ? QDir::tempPath() : temp;
-}
-
 QByteArray pngBytes(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -19,9 +19,6 @@ inline const QString kHtmlPictureName = QStringLiteral("_TempChart.Png");
 inline const QString kHtmlReportName = QStringLiteral("Charts.html");
 inline const QString kWordDocumentName = QStringLiteral("charts.docx");
 
-// The folder of the outputs' files: TEMP when it is set, else the system's temporary folder.
-QString outputFolder();
-
 QByteArray pngBytes(const QImage& picture);
 
 // --- HTML report

@@ -5,6 +5,7 @@
 #include "charts/table_window.h"
 #include "platform/chart/picture_file.h"
 #include "platform/core/user_error.h"
+#include "platform/ui/open_for_user.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,22 +64,18 @@ OutputActions::OutputActions(ChartSession& session, ui::FileOpener& opener)
 }
 
 void OutputActions::open(const QString& path) {
-    if (!opener_->open(path))
-        session_.dialogs.message(
-            {QStringLiteral("Nie znaleziono programu, który otworzy plik %1.\t")
-                 .arg(QDir::toNativeSeparators(path)),
-             QStringLiteral("Uwaga"), ui::Icon::Exclamation, ui::Buttons::Ok});
+    ui::openForUser(path, *opener_, session_.dialogs);
 }
 
 void OutputActions::htmlReport() {
     const chart::Chart& c = session_.chart->chart();
-    open(writeHtmlReport(outputFolder(), c.data(), c.settings(), c.picture()).page);
+    open(writeHtmlReport(ui::outputFolder(), c.data(), c.settings(), c.picture()).page);
 }
 
 void OutputActions::wordDocument() {
     const chart::Chart& c = session_.chart->chart();
     const auto rows = chartRows(session_.sales, c.settings());
-    open(writeWordDocument(outputFolder(), chartsDocument(c.settings(), rows, c.picture())));
+    open(writeWordDocument(ui::outputFolder(), chartsDocument(c.settings(), rows, c.picture())));
 }
 
 void OutputActions::copyToClipboard() {
@@ -128,7 +125,7 @@ void OutputActions::tableAndWorkbook() {
     QString path;
     {
         const StatusShown wait(session_.dialogs, kExcelWait);
-        const QString folder = outputFolder();
+        const QString folder = ui::outputFolder();
         QDir().mkpath(folder);
         path = newWorkbookPath(folder);
         chartsWorkbook(view.table, view.title, view.cot, c.picture()).save(path);

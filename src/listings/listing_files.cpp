@@ -2,26 +2,22 @@
 
 #include "data/output_target.h"
 #include "listings/word_table.h"
+#include "platform/ui/open_for_user.h"
 
 #include <QDir>
 
 namespace listings {
-
-QString outputFolder() {
-    const QString temp = qEnvironmentVariable("TEMP");
-    return temp.isEmpty() ? QDir::tempPath() : temp;
-}
 
 QString listingFilePath(ListingFile kind, const data::Program& program) {
     switch (kind) {
     case ListingFile::PlainSheet:
         return QDir(program.mypath).absoluteFilePath(kPlainSheetFile);
     case ListingFile::FormattedSheet:
-        return QDir(outputFolder()).absoluteFilePath(kFormattedSheetFile);
+        return QDir(ui::outputFolder()).absoluteFilePath(kFormattedSheetFile);
     case ListingFile::WordTable:
         break;
     }
-    return QDir(outputFolder()).absoluteFilePath(kWordTableFile);
+    return QDir(ui::outputFolder()).absoluteFilePath(kWordTableFile);
 }
 
 ListingData listingOf(const ListingState& state) {
@@ -50,19 +46,12 @@ void writeListingFile(ListingFile kind, const ListingData& listing, const QStrin
     dialogs.clearStatus();
 }
 
-void openForUser(const QString& path, ui::FileOpener& opener, ui::Dialogs& dialogs) {
-    if (!opener.open(path))
-        dialogs.message({QStringLiteral("Nie znaleziono programu, który otworzy plik %1.\t")
-                             .arg(QDir::toNativeSeparators(path)),
-                         QStringLiteral("Uwaga"), ui::Icon::Exclamation, ui::Buttons::Ok});
-}
-
 void sendListing(ListingFile kind, const ListingData& listing, const data::Program& program,
                  ui::Dialogs& dialogs, ui::FileOpener& opener) {
     const QString path = listingFilePath(kind, program);
     data::checkNotAgencyTable(path, program.xdane);
     writeListingFile(kind, listing, path, dialogs);
-    openForUser(path, opener, dialogs);
+    ui::openForUser(path, opener, dialogs);
 }
 
 } // namespace listings

@@ -15,9 +15,6 @@ inline const QString kPlainSheetFile = QStringLiteral("zeszyt1.xlsx");
 inline const QString kFormattedSheetFile = QStringLiteral("zestawienie.xlsx");
 inline const QString kWordTableFile = QStringLiteral("zestawienie.docx");
 
-// The folder of the files handed to the desktop's applications: TEMP, else the system's.
-QString outputFolder();
-
 // Where a run writes the file: the plain sheet `zeszyt1` in the program folder, the others in
 // the output folder.
 QString listingFilePath(ListingFile kind, const data::Program& program);
@@ -35,9 +32,6 @@ ListingData listingOf(const ListingState& state);
 // the status window says so. Throws UserError naming the file when it cannot be written.
 void writeListingFile(ListingFile kind, const ListingData& listing, const QString& path,
                       ui::Dialogs& dialogs);
-
-// Hands a written file to the desktop's application; a box says so when none took it.
-void openForUser(const QString& path, ui::FileOpener& opener, ui::Dialogs& dialogs);
 
 // The output of the listing window and of the preview: writes the file of the choice where a
 // run writes it, refusing an agency table, and opens it.

@@ -8,6 +8,7 @@
 #include "platform/core/user_error.h"
 #include "platform/office/docx_merge.h"
 #include "platform/office/docx_writer.h"
+#include "platform/ui/open_for_user.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
         throw;
     }
     if (opener)
-        openForUser(files.letters, *opener, dialogs);
+        ui::openForUser(files.letters, *opener, dialogs);
     return files;
 }
 

@@ -315,13 +315,3 @@ TEST(ChartOutputs, WordDocumentThatCannotBeReplacedGoesToANewNameSilently) {
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("charts 2.docx"));
     EXPECT_EQ(readBack("docx", path)[QStringLiteral("tables")].toArray().size(), 1);
 }
-
-TEST(ChartOutputs, OutputFolderIsTempWhenSetElseTheSystemsOwn) {
-    const QByteArray before = qgetenv("TEMP");
-    qputenv("TEMP", "/tmp/gdzies");
-    EXPECT_EQ(charts::outputFolder(), QStringLiteral("/tmp/gdzies"));
-    qunsetenv("TEMP");
-    EXPECT_EQ(charts::outputFolder(), QDir::tempPath());
-    if (!before.isEmpty())
-        qputenv("TEMP", before);
-}
