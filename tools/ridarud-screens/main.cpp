@@ -8,16 +8,22 @@
 #include "listings/run.h"
 #include "listings/szablon.h"
 #include "listings/windows/admini.h"
+#include "listings/windows/form1.h"
 #include "listings/windows/rap_uzyt4b.h"
 #include "listings/windows/report_preview.h"
+#include "listings/windows/wybdoc.h"
 #include "platform/report/quick_report.h"
+#include "platform/ui/file_opener.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "startup/windows/sciezka_form.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 #include <cstdio>
 
@@ -52,6 +58,45 @@ bool preview(data::Program& program, const QString& title, const QString& path) 
         ok = save(window, path);
     });
     return ok;
+}
+
+// The preview with its totals footer; `scrolled` moves the grid to its last columns and widens
+// the first numeric column, to show the footer following.
+bool preview1(data::Program& program, const QString& title, bool scrolled, const QString& path) {
+    listings::Szablon szablon(program.mypath);
+    listings::ListingState state(
+        listings::DaneEx::load(program.mypath, program.environment->sharedCollation()));
+    for (const auto& row : szablon.rows()) {
+        if (row.tytul.trimmed() == title) {
+            state.pickTemplate(row);
+            break;
+        }
+    }
+    ui::ScriptedDialogs dialogs;
+    ui::RecordingOpener opener;
+    bool ok = false;
+    listings::run(state, program, dialogs, [&](listings::ListingState& s) {
+        listings::Form1 window(s, program, dialogs, opener, [](data::Program&, QWidget*) {});
+        window.show();
+        QApplication::processEvents();
+        if (scrolled) {
+            auto* grid = window.findChild<QTableView*>(QStringLiteral("grid1"));
+            const int numeric = s.szkielet.rowCount() > 0 ? s.szkielet.rowCount() - 3 : 0;
+            grid->horizontalHeader()->resizeSection(
+                numeric, grid->horizontalHeader()->sectionSize(numeric) + 60);
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+            QApplication::processEvents();
+        }
+        ok = save(window, path);
+    });
+    return ok;
+}
+
+// The document choice of the mail merge, as it opens.
+bool wybdoc(data::Program& program, const QString& path) {
+    ui::ScriptedDialogs dialogs;
+    listings::Wybdoc window(program, dialogs);
+    return save(window, path);
 }
 
 // The configuration window with the policies' dictionary picked.
@@ -117,6 +162,16 @@ int main(int argc, char** argv) {
     ok = preview(p, QStringLiteral("Klienci z Krakowa"),
                  QDir(out).filePath(QStringLiteral("podglad-wydruku-klienci.png"))) &&
          ok;
+    ok = preview1(p, QStringLiteral("Polisy OC 2024"), false,
+                  QDir(out).filePath(QStringLiteral("form1.png"))) &&
+         ok;
+    ok = preview1(p, QStringLiteral("Polisy OC 2024"), true,
+                  QDir(out).filePath(QStringLiteral("form1-przewiniete.png"))) &&
+         ok;
+    ok = preview1(p, QStringLiteral("Raty nieopłacone"), false,
+                  QDir(out).filePath(QStringLiteral("form1-raty.png"))) &&
+         ok;
+    ok = wybdoc(p, QDir(out).filePath(QStringLiteral("wybdoc.png"))) && ok;
     ok = admini(p, QDir(out).filePath(QStringLiteral("admini.png"))) && ok;
     ok = sciezka(p, QDir(out).filePath(QStringLiteral("sciezka.png"))) && ok;
     ok = listingWindow(p, QStringLiteral("Polisy OC 2024"),
