@@ -37,8 +37,8 @@ bool save(QWidget& w, const QString& path) {
     return ok;
 }
 
-// The print preview of a template's report, its first page in view.
-bool preview(data::Program& program, const QString& title, const QString& path) {
+// A listing state with the saved template of that title picked.
+listings::ListingState withTemplate(data::Program& program, const QString& title) {
     listings::Szablon szablon(program.mypath);
     listings::ListingState state(
         listings::DaneEx::load(program.mypath, program.environment->sharedCollation()));
@@ -48,6 +48,12 @@ bool preview(data::Program& program, const QString& title, const QString& path) 
             break;
         }
     }
+    return state;
+}
+
+// The print preview of a template's report, its first page in view.
+bool preview(data::Program& program, const QString& title, const QString& path) {
+    listings::ListingState state = withTemplate(program, title);
     ui::ScriptedDialogs dialogs;
     bool ok = false;
     listings::run(state, program, dialogs, [&](listings::ListingState& s) {
@@ -63,15 +69,7 @@ bool preview(data::Program& program, const QString& title, const QString& path) 
 // The preview with its totals footer; `scrolled` moves the grid to its last columns and widens
 // the first numeric column, to show the footer following.
 bool preview1(data::Program& program, const QString& title, bool scrolled, const QString& path) {
-    listings::Szablon szablon(program.mypath);
-    listings::ListingState state(
-        listings::DaneEx::load(program.mypath, program.environment->sharedCollation()));
-    for (const auto& row : szablon.rows()) {
-        if (row.tytul.trimmed() == title) {
-            state.pickTemplate(row);
-            break;
-        }
-    }
+    listings::ListingState state = withTemplate(program, title);
     ui::ScriptedDialogs dialogs;
     ui::RecordingOpener opener;
     bool ok = false;
