@@ -1,6 +1,7 @@
 #include "listings/admini_state.h"
 
 #include "listings/program_tables.h"
+#include "platform/core/user_error.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/dbf_writer.h"
 #include "platform/table/file_lookup.h"
@@ -116,7 +117,7 @@ void AdminiState::reload() {
     std::vector<std::int64_t> records;
     reader.scan([&](const table::RecordRef& rec) {
         FieldEntry e;
-        e.opis = textOf(reader, rec.data, opis);
+        e.opis = withoutControlCharacters(textOf(reader, rec.data, opis)).trimmed();
         e.baza = textOf(reader, rec.data, baza);
         e.pole = textOf(reader, rec.data, pole);
         e.typPola = textOf(reader, rec.data, typ);
@@ -162,6 +163,7 @@ void AdminiState::pickTable(const QString& entry) {
         rows.push_back(std::move(e));
     });
     bazka_ = std::move(rows);
+    dictionary_ = dictionary;
     fieldLabel_ = QStringLiteral("Pola z bazy: ") + entry.trimmed();
 }
 
@@ -169,6 +171,11 @@ std::optional<QString> AdminiState::add(int bazkaRow, ui::Dialogs& dialogs) {
     if (bazkaRow < 0 || bazkaRow >= static_cast<int>(bazka_.size()))
         return std::nullopt;
     const FieldEntry& row = bazka_[static_cast<size_t>(bazkaRow)];
+    if (hasControlCharacter(row.opis))
+        throw UserError(QStringLiteral("Opis pola \"%1\" ze słownika %2 zawiera znak sterujący "
+                                       "(np. koniec wiersza lub tabulator) i nie może trafić na "
+                                       "listę pól do wyboru. Proszę poprawić opis w słowniku.")
+                            .arg(withoutControlCharacters(row.opis), dictionary_.toUpper()));
     reload(); // another program may have changed the table since it was shown
     for (const auto& e : choosable_) {
         if (sameName(e.baza, row.baza) && sameName(e.pole, row.pole)) {

@@ -50,7 +50,8 @@ public:
     // "Dodaj do listy pól  do wyboru": the field list's row into `dane_ex`, written at once.
     // A field of the same table and column already listed gives the message instead. Returns
     // the status text of an added entry, nothing when nothing was added. Throws
-    // table::TableError when the table cannot be written; nothing is then added.
+    // table::TableError when the table cannot be written, and a UserError naming the
+    // description when it holds a control character; nothing is then added.
     std::optional<QString> add(int bazkaRow, ui::Dialogs& dialogs);
     // "Usuń z listy pól do wyboru": the choosable row out of `dane_ex`, without asking.
     // Returns the status text, nothing when there was no such row.
@@ -68,6 +69,7 @@ private:
     std::vector<FieldEntry> choosable_;
     std::vector<std::int64_t> records_; // the file record of each choosable row
     std::vector<FieldEntry> bazka_;
+    QString dictionary_; // the one `bazka` was copied from
     QString fieldLabel_;
 };
 

@@ -3,6 +3,8 @@
 #include "listings/program_tables.h"
 #include "platform/table/selection.h"
 
+#include <algorithm>
+
 namespace listings {
 
 namespace {
@@ -13,6 +15,16 @@ QString textAt(const table::WorkTable& t, int row, QStringView column) {
 }
 
 } // namespace
+
+bool hasControlCharacter(QStringView text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+QString withoutControlCharacters(QString text) {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text;
+}
 
 FieldEntry fieldEntryOf(const table::WorkTable& t, int row) {
     FieldEntry e;
@@ -34,7 +46,12 @@ DaneEx DaneEx::load(const QString& mypath, std::shared_ptr<const table::Collatio
 
 DaneEx::DaneEx(table::WorkTable rows) : rows_(std::move(rows)) {
     rows_.setName(kDaneEx);
-    rows_.requireColumn(u"opis");
+    const int opis = rows_.requireColumn(u"opis");
+    for (int r = 0; r < rows_.rowCount(); ++r) {
+        const QString text = rows_.value(r, opis).toText();
+        if (hasControlCharacter(text))
+            rows_.setValue(r, opis, table::Value::text(withoutControlCharacters(text)));
+    }
     table::orderRows(rows_, {QStringLiteral("opis")});
     rows_.addTag(QStringLiteral("opis"), QStringList{QStringLiteral("opis")});
     rows_.setOrder(QStringLiteral("opis"));

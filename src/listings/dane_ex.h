@@ -24,10 +24,16 @@ struct FieldEntry {
     int decimals() const { return dec.trimmed().toInt(); }
 };
 
+// Control characters (carriage returns, tabs ...) have no place in a description: a template
+// keeps its chosen descriptions one a line, so a line break inside one splits it in two.
+bool hasControlCharacter(QStringView text);
+QString withoutControlCharacters(QString text);
+
 // The entry held by a row of a table with the columns of `dane_ex` (wybor, sprawdz ...).
 FieldEntry fieldEntryOf(const table::WorkTable& t, int row);
 
-// `dane_ex`, read in description order (tag `opis`, Polish collation).
+// `dane_ex`, read in description order (tag `opis`, Polish collation); a description holding
+// control characters is read as its text without them.
 class DaneEx {
 public:
     // Reads `dane_ex` from the program folder. Throws table::TableError.

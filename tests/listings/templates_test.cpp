@@ -291,6 +291,37 @@ TEST(Templates, AFieldRemovedFromTheListStaysChosenButTakesNoPart) {
     EXPECT_EQ(t->result->columnCount(), 1);
 }
 
+// A template keeps its chosen descriptions one a line: a description holding a line break or
+// a tab is read without it, so it is saved and loaded as one line and keeps its column.
+TEST(Templates, ADescriptionWithAControlCharacterKeepsItsColumn) {
+    for (const char* opis : {"Miasto\rklienta", "Miasto\r\nklienta", "Miasto\tklienta"}) {
+        SCOPED_TRACE(opis);
+        Window w;
+        auto fields = fixture::standardFields();
+        fields.push_back({opis, "kl", "miasto", "C", "25", " 0"});
+        w.agency.daneEx(fields);
+        auto s = w.open();
+        EXPECT_TRUE(s->offered.contains(QStringLiteral("Miastoklienta")));
+        s->choose(L({"Nazwisko klienta", "Miastoklienta"}));
+        Szablon sz = w.szablon();
+        w.dialogs.answerPromptNext(QStringLiteral("Miasta"));
+        ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+        EXPECT_EQ(w.storedMemos(*s->currentTemplate)["dd"],
+                  QStringLiteral("Nazwisko klienta\rMiastoklienta\r"));
+
+        auto t = w.open();
+        t->pickTemplate(sz.rows().back());
+        EXPECT_EQ(t->chosen, L({"Nazwisko klienta", "Miastoklienta"}));
+        ui::ScriptedDialogs d;
+        ASSERT_EQ(listings::run(*t, w.agency.program, d), listings::RunStatus::Done);
+        ASSERT_EQ(t->result->columnCount(), 2);
+        QStringList cities;
+        for (int r = 0; r < t->result->rowCount(); ++r)
+            cities.append(t->result->value(r, 1).toText().trimmed());
+        EXPECT_TRUE(cities.contains(QStringLiteral("Kraków"))) << cities.join(',').toStdString();
+    }
+}
+
 TEST(Templates, LoadingTakesTheFirstOfferedDescriptionThatBeginsWithTheLine) {
     Window w;
     auto fields = fixture::standardFields();

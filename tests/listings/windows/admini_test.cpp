@@ -203,6 +203,34 @@ TEST_F(AdminiTest, AddingAFieldTwiceGivesTheMessageAndKeepsOneEntry) {
     EXPECT_EQ(items("List1").count(QStringLiteral("Numer polisy")), 2);
 }
 
+TEST_F(AdminiTest, ADescriptionWithAControlCharacterIsRefusedAndReadWithoutIt) {
+    const QStringList before = daneExFile();
+    const char* descriptions[] = {"Kod\rpocztowy", "Kod\npocztowy", "Kod\tpocztowy",
+                                  "Kod\x01pocztowy"};
+    for (const char* opis : descriptions) {
+        SCOPED_TRACE(opis);
+        dictionary("kls", {{opis, "kl", "kod", "C", 6, 0}});
+        pick(QStringLiteral("KLIENCI"));
+        child<QListWidget>("List2")->setCurrentRow(0);
+        const auto shown = dialogs.messages().size();
+        press("Command1");
+        ASSERT_EQ(dialogs.messages().size(), shown + 1);
+        const ui::Message m = dialogs.messages().back();
+        EXPECT_EQ(m.title, QStringLiteral("Błąd"));
+        EXPECT_TRUE(m.text.contains(QStringLiteral("\"Kodpocztowy\" ze słownika KLS zawiera "
+                                                   "znak sterujący")))
+            << m.text.toStdString();
+        EXPECT_FALSE(dialogs.status().has_value());
+        EXPECT_EQ(daneExFile(), before);
+    }
+
+    // Written by another program, such a description is listed without the character.
+    agency.daneEx({{"Numer\rpolisy", "pol", "pol", "C", "12", " 0"},
+                   {"Nazwisko\tklienta", "kl", "nazwisko", "C", "30", " 0"}});
+    window = std::make_unique<Admini>(agency.program, dialogs);
+    EXPECT_EQ(items("List1"), L({"Nazwiskoklienta", "Numerpolisy"}));
+}
+
 TEST_F(AdminiTest, RemovesWithoutAskingAndTheStatusTextGoesAfterASecondAndAHalf) {
     highlight("List1", QStringLiteral("Nazwisko klienta"));
     press("Command2");
