@@ -1,10 +1,13 @@
 #include "listings/working_copy.h"
 
+#include "platform/table/dbf_writer.h"
 #include "platform/table/file_lookup.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 
+#include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 namespace listings {
 
@@ -91,6 +94,15 @@ QString makeWorkingCopy(const table::WorkTable& result, const QStringList& names
     if (path.isEmpty())
         path = table::joinPath(folder, kWorkingCopy + QStringLiteral(".dbf"));
     std::vector<table::Column> columns = result.columns();
+    const bool nullable = std::any_of(columns.begin(), columns.end(),
+                                      [](const table::Column& c) { return c.nullable; });
+    const qsizetype fields = result.columnCount() + (nullable ? 1 : 0);
+    if (fields > table::DbfWriter::kMaxFields)
+        throw table::TableError(QStringLiteral("Kopia robocza %1 może mieć najwyżej %2 pól, a "
+                                               "zestawienie ma ich %3.")
+                                    .arg(QFileInfo(path).fileName())
+                                    .arg(table::DbfWriter::kMaxFields)
+                                    .arg(fields));
     for (size_t i = 0; i < columns.size(); ++i)
         columns[i].name = names[static_cast<qsizetype>(i)];
     std::vector<std::vector<table::Value>> rows;

@@ -5,6 +5,7 @@
 #include "listings/working_copy.h"
 #include "platform/report/quick_report.h"
 #include "platform/table/dbf_reader.h"
+#include "platform/table/table_error.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
 #include "read_back.h"
@@ -72,6 +73,45 @@ TEST(WorkingCopy, HoldsTheListingInItsOrderUnderTheNewNames) {
         przyp.append(QString::number(yy.value(rec.data, 1).toNumber(), 'f', 2));
     });
     EXPECT_EQ(przyp, L({"0.00", "12.50", "50.00", "99.00", "300.00", "800.00", "1200.50"}));
+}
+
+TEST(WorkingCopy, HoldsAtMost255FieldsAndABiggerListingLeavesTheOldCopy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString old = dir.filePath(QStringLiteral("yy.dbf"));
+    fixture::writeTable(old, {table::Column::character(QStringLiteral("stare"), 5)}, {});
+    for (int fields : {255, 256}) {
+        SCOPED_TRACE(fields);
+        std::vector<table::Column> columns;
+        QStringList descriptions;
+        for (int i = 1; i <= fields; ++i) {
+            columns.push_back(table::Column::character(QStringLiteral("p%1").arg(i), 1));
+            descriptions.append(QStringLiteral("Pole %1").arg(i));
+        }
+        table::WorkTable result(QStringLiteral("wynik"), columns);
+        result.appendRow();
+        const QStringList names = listings::workingCopyNames(descriptions);
+        if (fields == 255) {
+            listings::makeWorkingCopy(result, names, dir.path());
+            EXPECT_EQ(table::DbfReader(old).fields().size(), 255u);
+            continue;
+        }
+        const QByteArray before = [&] {
+            QFile f(old);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        try {
+            listings::makeWorkingCopy(result, names, dir.path());
+            ADD_FAILURE() << "a working copy of 256 fields was written";
+        } catch (const table::TableError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Kopia robocza yy.dbf może mieć najwyżej 255 "
+                                                  "pól, a zestawienie ma ich 256."));
+        }
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("yy.dbf")});
+    }
 }
 
 TEST(PrintedReport, ElevenColumnsGoLandscapeInTheirOwnTypeFewerAsTheyFit) {
@@ -217,6 +257,35 @@ TEST_F(Cli, RefusalsGoToStandardErrorWithStatusTwo) {
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+    }
+}
+
+// The page a table's mark names, or the one assumed for an unknown mark, said once on
+// standard error; the listing is the same.
+TEST_F(Cli, AnUnknownCodePageMarkIsNamedOnStandardError) {
+    const QStringList args = base() + L({"--szablon", "Krakowianie"});
+    const Result plain = cli(args);
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const struct {
+        char mark;
+        QString err;
+    } cases[] = {
+        {'\xC8', {}},
+        {'\0', {}},
+        {'\xEE', QStringLiteral("Tabela pol.dbf ma nieznany znacznik strony kodowej 0xee; tekst "
+                                "jest czytany w stronie windows-1250.\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.mark)));
+        QFile pol(agency.dataFile(QStringLiteral("pol")));
+        ASSERT_TRUE(pol.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(pol.seek(29));
+        ASSERT_EQ(pol.write(&c.mark, 1), 1);
+        pol.close();
+        const Result r = cli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, plain.out);
     }
 }
 

@@ -76,8 +76,6 @@ void stampDate(char* header, const QDate& stamp) {
     header[3] = static_cast<char>(today.day());
 }
 
-constexpr int kMaxFields = 255;
-
 } // namespace
 
 QString DbfWriter::memoPathFor(const QString& path) {

@@ -19,6 +19,9 @@ namespace table {
 // a table that reads as before or as after the change, never a broken one.
 class DbfWriter {
 public:
+    // The most fields a table holds, the _NullFlags field of nullable columns included.
+    static constexpr int kMaxFields = 255;
+
     // Creates the table (replacing any file of that name) with the columns, and its FPT
     // memo file when a column is a memo. Nullable, integer, currency, double and date-time
     // columns make a table of the newer (Visual FoxPro) format; otherwise FoxPro 2.
