@@ -9,11 +9,16 @@
 #include "platform/table/value.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -108,5 +113,70 @@ private:
     std::thread appender_;
     std::thread cutter_;
 };
+
+// One run of a command-line tool.
+struct Outcome {
+    int status = -1;
+    QString out, err;
+};
+
+inline Outcome finish(QProcess& p) {
+    Outcome o;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << p.program().toStdString() << " did not finish";
+        return o;
+    }
+    o.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.err = QString::fromUtf8(p.readAllStandardError());
+    return o;
+}
+
+inline Outcome runOnce(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    return finish(p);
+}
+
+// Runs the tool four at a time while the churn goes on, until the last record is in: at least
+// `atLeast` runs, at most 400. A run either ends with status 0 and output made of the records
+// appended before it began, perhaps with those appended while it ran, one fewer only when the
+// table was cut inside its last record (`recordsIn` tells of how many appended records its
+// output is made, nothing when of none); or it ends with status 1, no output and a message
+// naming the table. Returns the numbers of records of the runs that gave output.
+inline std::vector<int>
+checkDuringChurn(TableChurn& churn, int records, const QString& program, const QStringList& args,
+                 int atLeast, const QString& table,
+                 const std::function<std::optional<int>(const QString&)>& recordsIn) {
+    std::vector<int> made;
+    for (int runs = 0; runs < 400 && (runs < atLeast || churn.appended() < records); runs += 4) {
+        QProcess p[4];
+        const int before = churn.appended();
+        for (auto& one : p)
+            one.start(program, args);
+        std::vector<Outcome> outcomes;
+        for (auto& one : p)
+            outcomes.push_back(finish(one));
+        const int after = churn.appended();
+        for (const Outcome& o : outcomes) {
+            if (o.status == 0) {
+                const std::optional<int> k = recordsIn(o.out);
+                EXPECT_TRUE(k && *k >= before - 1 && *k <= after + 1)
+                    << "a wrong result with status 0, " << before << " to " << after
+                    << " records appended:\n"
+                    << o.out.toStdString() << o.err.toStdString();
+                if (k)
+                    made.push_back(*k);
+            } else {
+                EXPECT_EQ(o.status, 1) << o.err.toStdString();
+                EXPECT_TRUE(o.err.contains(table)) << o.err.toStdString();
+                EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+            }
+        }
+    }
+    return made;
+}
 
 } // namespace testing_churn

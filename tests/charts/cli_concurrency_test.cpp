@@ -17,8 +17,7 @@ namespace {
 
 using table::Value;
 
-// Record i of the appended ones has the premium 2^i, so every prefix has a total of its own:
-// 2^k - 1 for the first k.
+// Record i of the appended ones has the premium 2^i, so every prefix has a total of its own.
 constexpr int kAppended = 20;
 
 testing_churn::Record policyRecord(int i) {
@@ -32,13 +31,9 @@ testing_churn::Record policyRecord(int i) {
             {QStringLiteral("przyp"), Value::number(std::ldexp(1.0, i))}};
 }
 
-struct Outcome {
-    int status = -1;
-    QString out, err;
-};
-
-// The premium total of a sales CSV: the first column of every row after the headings.
-std::optional<qint64> totalOf(const QString& csv) {
+// Of how many appended records the premium total of a sales CSV is made: the first column of
+// every row after the headings, 2^k - 1 for the first k records.
+std::optional<int> recordsIn(const QString& csv) {
     QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.isEmpty() || !lines.takeFirst().startsWith(QLatin1String("Chart1;")))
         return std::nullopt;
@@ -49,7 +44,11 @@ std::optional<qint64> totalOf(const QString& csv) {
         if (!ok)
             return std::nullopt;
     }
-    return std::llround(total);
+    for (int k = 0; k <= kAppended; ++k) {
+        if (std::llround(total) == (qint64{1} << k) - 1)
+            return k;
+    }
+    return std::nullopt;
 }
 
 TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessage) {
@@ -62,14 +61,6 @@ TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessag
                                              fixture::d("15-06-2009"), 5.0));
     agency.write(dir.path());
 
-    // The number of appended records a total is made of, if it is the total of some.
-    auto prefixOf = [](qint64 total) -> std::optional<int> {
-        for (int k = 0; k <= kAppended; ++k) {
-            if (total == (qint64{1} << k) - 1)
-                return k;
-        }
-        return std::nullopt;
-    };
     std::vector<testing_churn::Record> records;
     for (int i = 0; i < kAppended; ++i)
         records.push_back(policyRecord(i));
@@ -78,67 +69,22 @@ TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessag
         QDir(qEnvironmentVariable("TALVEN_BIN")).filePath(QStringLiteral("wykresy-cli"));
     const QStringList args{"--dane",     dir.path(), "--od",   "01-01-2010", "--do",
                            "31-12-2010", "--grupa",  "agenci", "--miara",    "1"};
-    auto start = [&](QProcess& p) { p.start(cli, args); };
-    auto finish = [&](QProcess& p) {
-        Outcome o;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "wykresy-cli did not finish";
-            return o;
-        }
-        o.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        o.out = QString::fromUtf8(p.readAllStandardOutput());
-        o.err = QString::fromUtf8(p.readAllStandardError());
-        return o;
-    };
-
-    int whole = 0, refused = 0;
-    std::set<qint64> seen;
     {
         testing_churn::TableChurn churn(QDir(dir.path()).filePath(QStringLiteral("pol.dbf")),
                                         records, std::chrono::milliseconds(60));
-        // Four requests at a time until the last record is in, at least 60 and at most 400.
-        for (int runs = 0; runs < 400 && (runs < 60 || churn.appended() < kAppended); runs += 4) {
-            QProcess p[4];
-            const int before = churn.appended();
-            for (auto& one : p)
-                start(one);
-            std::vector<Outcome> outcomes;
-            for (auto& one : p)
-                outcomes.push_back(finish(one));
-            const int after = churn.appended();
-            for (const Outcome& o : outcomes) {
-                if (o.status == 0) {
-                    const auto total = totalOf(o.out);
-                    const auto k = total ? prefixOf(*total) : std::nullopt;
-                    ASSERT_TRUE(k && *k >= before - 1 && *k <= after + 1)
-                        << "a wrong total with status 0, " << before << " to " << after
-                        << " records appended:\n"
-                        << o.out.toStdString() << o.err.toStdString();
-                    seen.insert(*total);
-                    ++whole;
-                } else {
-                    EXPECT_EQ(o.status, 1) << o.err.toStdString();
-                    EXPECT_TRUE(o.err.contains(QStringLiteral("pol.dbf"))) << o.err.toStdString();
-                    EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
-                    ++refused;
-                }
-            }
-        }
+        const std::vector<int> made = testing_churn::checkDuringChurn(
+            churn, kAppended, cli, args, 60, QStringLiteral("pol.dbf"), recordsIn);
         churn.stop();
         EXPECT_TRUE(churn.fault().isEmpty()) << churn.fault().toStdString();
         EXPECT_EQ(churn.appended(), kAppended);
-        std::cout << whole << " totals (" << seen.size() << " different), " << refused
-                  << " refusals, " << churn.cuts() << " cuts\n";
+        std::cout << made.size() << " totals, " << std::set<int>(made.begin(), made.end()).size()
+                  << " different, " << churn.cuts() << " cuts\n";
     }
 
     // Left alone, the table is whole and gives the total of every record.
-    QProcess last;
-    start(last);
-    const Outcome o = finish(last);
+    const testing_churn::Outcome o = testing_churn::runOnce(cli, args);
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
-    EXPECT_EQ(totalOf(o.out), (qint64{1} << kAppended) - 1) << o.out.toStdString();
+    EXPECT_EQ(recordsIn(o.out), kAppended) << o.out.toStdString();
 }
 
 } // namespace
