@@ -9,17 +9,21 @@
 #include "platform/table/value.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -114,6 +118,16 @@ private:
     std::thread cutter_;
 };
 
+// Of how many records a total is made when record i holds 2^i (2^k - 1 for the first k), or
+// nothing when it is no such total.
+inline std::optional<int> powersOfTwoIn(double total, int records) {
+    for (int k = 0; k <= records; ++k) {
+        if (std::llround(total) == (qint64{1} << k) - 1)
+            return k;
+    }
+    return std::nullopt;
+}
+
 // One run of a command-line tool.
 struct Outcome {
     int status = -1;
@@ -177,6 +191,28 @@ checkDuringChurn(TableChurn& churn, int records, const QString& program, const Q
         }
     }
     return made;
+}
+
+// The churn over the table at `path` with these records while the tool runs as above, at
+// least 60 times; then, left alone, the table gives output made of every record.
+inline void checkUnderChurn(const QString& path, std::vector<Record> records,
+                            const QString& program, const QStringList& args,
+                            const std::function<std::optional<int>(const QString&)>& recordsIn) {
+    const int count = static_cast<int>(records.size());
+    {
+        TableChurn churn(path, std::move(records), std::chrono::milliseconds(60));
+        const std::vector<int> made = checkDuringChurn(churn, count, program, args, 60,
+                                                       QFileInfo(path).fileName(), recordsIn);
+        churn.stop();
+        EXPECT_TRUE(churn.fault().isEmpty()) << churn.fault().toStdString();
+        EXPECT_EQ(churn.appended(), count);
+        std::cout << made.size() << " runs with output, "
+                  << std::set<int>(made.begin(), made.end()).size() << " different, "
+                  << churn.cuts() << " cuts\n";
+    }
+    const Outcome o = runOnce(program, args);
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(recordsIn(o.out), count) << o.out.toStdString();
 }
 
 } // namespace testing_churn

@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <iostream>
-#include <set>
 
 namespace {
 
@@ -44,11 +42,7 @@ std::optional<int> recordsIn(const QString& csv) {
         if (!ok)
             return std::nullopt;
     }
-    for (int k = 0; k <= kAppended; ++k) {
-        if (std::llround(total) == (qint64{1} << k) - 1)
-            return k;
-    }
-    return std::nullopt;
+    return testing_churn::powersOfTwoIn(total, kAppended);
 }
 
 TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessage) {
@@ -69,22 +63,8 @@ TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessag
         QDir(qEnvironmentVariable("TALVEN_BIN")).filePath(QStringLiteral("wykresy-cli"));
     const QStringList args{"--dane",     dir.path(), "--od",   "01-01-2010", "--do",
                            "31-12-2010", "--grupa",  "agenci", "--miara",    "1"};
-    {
-        testing_churn::TableChurn churn(QDir(dir.path()).filePath(QStringLiteral("pol.dbf")),
-                                        records, std::chrono::milliseconds(60));
-        const std::vector<int> made = testing_churn::checkDuringChurn(
-            churn, kAppended, cli, args, 60, QStringLiteral("pol.dbf"), recordsIn);
-        churn.stop();
-        EXPECT_TRUE(churn.fault().isEmpty()) << churn.fault().toStdString();
-        EXPECT_EQ(churn.appended(), kAppended);
-        std::cout << made.size() << " totals, " << std::set<int>(made.begin(), made.end()).size()
-                  << " different, " << churn.cuts() << " cuts\n";
-    }
-
-    // Left alone, the table is whole and gives the total of every record.
-    const testing_churn::Outcome o = testing_churn::runOnce(cli, args);
-    ASSERT_EQ(o.status, 0) << o.err.toStdString();
-    EXPECT_EQ(recordsIn(o.out), kAppended) << o.out.toStdString();
+    testing_churn::checkUnderChurn(QDir(dir.path()).filePath(QStringLiteral("pol.dbf")),
+                                   std::move(records), cli, args, recordsIn);
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <iostream>
-#include <set>
 
 namespace {
 
@@ -33,11 +31,7 @@ std::optional<int> recordsIn(const QString& csv) {
         if (!ok)
             return std::nullopt;
     }
-    for (int k = 0; k <= kAppended; ++k) {
-        if (std::llround(total) == (qint64{1} << k) - 1)
-            return k;
-    }
-    return std::nullopt;
+    return testing_churn::powersOfTwoIn(total, kAppended);
 }
 
 TEST(CliUnderChurn, EveryListingHoldsARecordPrefixOrFailsWithTheMessage) {
@@ -73,22 +67,8 @@ TEST(CliUnderChurn, EveryListingHoldsARecordPrefixOrFailsWithTheMessage) {
         QDir(qEnvironmentVariable("TALVEN_BIN")).filePath(QStringLiteral("ridarud-cli"));
     const QStringList args{QStringLiteral("--program"), agency.program.mypath,
                            QStringLiteral("--szablon"), QStringLiteral("Przypisy")};
-    {
-        testing_churn::TableChurn churn(agency.dataFile(QStringLiteral("pol")), records,
-                                        std::chrono::milliseconds(60));
-        const std::vector<int> made = testing_churn::checkDuringChurn(
-            churn, kAppended, cli, args, 60, QStringLiteral("pol.dbf"), recordsIn);
-        churn.stop();
-        EXPECT_TRUE(churn.fault().isEmpty()) << churn.fault().toStdString();
-        EXPECT_EQ(churn.appended(), kAppended);
-        std::cout << made.size() << " listings, " << std::set<int>(made.begin(), made.end()).size()
-                  << " different, " << churn.cuts() << " cuts\n";
-    }
-
-    // Left alone, the table is whole and every record is listed.
-    const testing_churn::Outcome o = testing_churn::runOnce(cli, args);
-    ASSERT_EQ(o.status, 0) << o.err.toStdString();
-    EXPECT_EQ(recordsIn(o.out), kAppended) << o.out.toStdString();
+    testing_churn::checkUnderChurn(agency.dataFile(QStringLiteral("pol")), std::move(records), cli,
+                                   args, recordsIn);
 }
 
 } // namespace
