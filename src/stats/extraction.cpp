@@ -6,6 +6,7 @@
 #include "stats/slowniki.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <thread>
 
@@ -165,16 +166,16 @@ void nowe(table::WorkTable& t, const table::DbfIndex& index, const QDate& from, 
     // through no shared reader state, so the instalment table may be scanned meanwhile.
     std::vector<double> outside(static_cast<size_t>(t.rowCount()), 0.0);
     auto stretch = [&](int begin, int end) {
-        std::vector<QString> parts(5);
+        std::array<QStringView, 5> parts;
+        QByteArray key;
         for (int r = begin; r < end; ++r) {
             for (size_t i = 0; i < 5; ++i)
-                parts[i] = t.value(r, keyCols[i]).toText();
-            auto key = index.key(parts);
-            if (!key)
+                parts[i] = t.value(r, keyCols[i]).toTextView();
+            if (!index.keyInto(parts, key))
                 continue;
             double sum = 0;
             index.forEach(
-                std::string_view(key->constData(), static_cast<size_t>(key->size())),
+                std::string_view(key.constData(), static_cast<size_t>(key.size())),
                 [&](const table::RecordRef& rec) {
                     const QDate d =
                         table::decodeField(rata.layout(), sdata, rec.data, rata.codePage())
@@ -188,7 +189,7 @@ void nowe(table::WorkTable& t, const table::DbfIndex& index, const QDate& from, 
     };
     const int rows = t.rowCount();
     const int workers =
-        rows < 20000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+        rows < 20000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
     std::vector<std::future<void>> running;
     const int step = (rows + workers - 1) / std::max(workers, 1);
     for (int begin = step; begin < rows; begin += step)

@@ -42,18 +42,6 @@ inline void prefetchForWrite(const void* p) {
 #endif
 }
 
-// Bytes of a text in the table's code page; ASCII is the same in every page a DBF file uses.
-std::optional<QByteArray> encodeText(const CodePage& page, const QString& text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* p = out.data();
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return page.encode(text);
-        *p++ = static_cast<char>(c.unicode());
-    }
-    return out;
-}
-
 // Runs f(worker, first, last) for `workers` stretches of [0, count) side by side.
 template <class F>
 void inStretches(int workers, std::int64_t count, F&& f) {
@@ -205,27 +193,48 @@ bool DbfIndex::keyEquals(const char* rec, std::string_view key) const {
 }
 
 std::optional<QByteArray> DbfIndex::key(const std::vector<QString>& parts) const {
+    std::vector<QStringView> views(parts.begin(), parts.end());
+    QByteArray out;
+    if (!keyInto(views, out))
+        return std::nullopt;
+    return out;
+}
+
+bool DbfIndex::keyInto(std::span<const QStringView> parts, QByteArray& out) const {
     if (parts.size() != fields_.size())
         throw TableError(QStringLiteral("Klucz indeksu tabeli %1 ma %2 części, podano %3.")
                              .arg(table_->fileName())
                              .arg(fields_.size())
                              .arg(parts.size()));
-    QByteArray out;
-    out.reserve(keyLength_);
+    out.resize(keyLength_);
+    char* p = out.data();
     for (size_t i = 0; i < parts.size(); ++i) {
         const int width = table_->field(fields_[i]).length;
-        auto bytes = encodeText(table_->codePage(), parts[i]);
-        if (!bytes)
-            return std::nullopt;
-        qsizetype used = bytes->size();
-        while (used > width && bytes->at(used - 1) == ' ')
-            --used;
+        const QStringView text = parts[i];
+        qsizetype used = text.size();
+        while (used > width && text[used - 1] == QLatin1Char(' '))
+            --used; // trailing blanks beyond the field are no part of the key
         if (used > width)
-            return std::nullopt;
-        out.append(bytes->constData(), used);
-        out.append(width - used, ' ');
+            return false;
+        // ASCII is the same in every page a DBF file uses; other text goes through the page.
+        bool ascii = true;
+        for (qsizetype k = 0; k < used && ascii; ++k)
+            ascii = text[k].unicode() < 0x80;
+        if (ascii) {
+            for (qsizetype k = 0; k < used; ++k)
+                *p++ = static_cast<char>(text[k].unicode());
+        } else {
+            const auto bytes = table_->codePage().encode(text.left(used));
+            if (!bytes || bytes->size() > width)
+                return false;
+            std::memcpy(p, bytes->constData(), static_cast<size_t>(bytes->size()));
+            p += bytes->size();
+            used = bytes->size();
+        }
+        std::memset(p, ' ', static_cast<size_t>(width - used));
+        p += width - used;
     }
-    return out;
+    return true;
 }
 
 std::vector<std::int64_t> DbfIndex::find(std::string_view key) const {

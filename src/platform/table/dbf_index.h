@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // field (longer than the field once trailing blanks are left out, or a character the code
     // page lacks): no record can have that key.
     std::optional<QByteArray> key(const std::vector<QString>& parts) const;
+    // The same from views of the texts into a buffer the caller keeps: a lookup per row of a
+    // large table then makes no string per part. False when no record can have the key.
+    bool keyInto(std::span<const QStringView> parts, QByteArray& out) const;
 
     // Calls f(const RecordRef&) for every record whose key equals `key`, in file order.
     template <class F>

@@ -4,6 +4,7 @@
 #include "platform/table/field_decode.h"
 #include "platform/table/work_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace table {
@@ -174,6 +175,16 @@ RecordPredicate::RecordPredicate(const Condition& c, const DbfReader& reader,
         }
     };
     prepare(root_);
+}
+
+bool RecordPredicate::readsMemo() const {
+    std::function<bool(const PredicateNode&)> reads = [&](const PredicateNode& n) {
+        if (n.field >= 0 && n.raw == PredicateNode::Raw::None &&
+            reader_->field(n.field).letter == 'M')
+            return true;
+        return std::any_of(n.parts.begin(), n.parts.end(), reads);
+    };
+    return reads(root_);
 }
 
 bool RecordPredicate::eval(const PredicateNode& n, const char* record) const {

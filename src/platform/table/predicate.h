@@ -43,6 +43,9 @@ class RecordPredicate {
 public:
     RecordPredicate(const Condition& c, const DbfReader& reader, const Collation& collation);
     bool operator()(const char* record) const { return eval(root_, record); }
+    // Whether evaluating it may read a memo field: such reads share the reader's memo file,
+    // so the records are then tested on one thread.
+    bool readsMemo() const;
 
 private:
     bool eval(const PredicateNode& n, const char* record) const;

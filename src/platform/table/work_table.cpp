@@ -192,6 +192,28 @@ int WorkTable::appendRow(std::vector<Value> values) {
     return current_;
 }
 
+void WorkTable::appendRowsOf(WorkTable&& other) {
+    bool same = other.columns_.size() == columns_.size();
+    for (size_t i = 0; same && i < columns_.size(); ++i)
+        same = other.columns_[i].type == columns_[i].type &&
+               other.columns_[i].width == columns_[i].width &&
+               other.columns_[i].decimals == columns_[i].decimals &&
+               other.columns_[i].nullable == columns_[i].nullable;
+    if (!same)
+        throw TableError(QStringLiteral("Wiersze tabeli %1 mają inne kolumny niż tabela %2.")
+                             .arg(other.name_, name_));
+    if (other.rows_.empty())
+        return;
+    if (rows_.empty())
+        rows_ = std::move(other.rows_);
+    else
+        rows_.insert(rows_.end(), std::make_move_iterator(other.rows_.begin()),
+                     std::make_move_iterator(other.rows_.end()));
+    other.clear();
+    changed();
+    current_ = rowCount() - 1;
+}
+
 void WorkTable::removeRow(int row) {
     rows_.erase(rows_.begin() + row);
     if (current_ >= rowCount())

@@ -48,6 +48,10 @@ public:
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int appendRow(); // a blank row
     int appendRow(std::vector<Value> values);
+    // Moves every row of `other`, a table of the same columns, to the end of this one. Its
+    // values are already in the columns' form, so nothing is checked or converted again: this
+    // is how rows selected in stretches side by side are joined back in file order.
+    void appendRowsOf(WorkTable&& other);
     void removeRow(int row);
     void clear();
     const std::vector<Value>& row(int r) const { return rows_[static_cast<size_t>(r)]; }

@@ -111,3 +111,23 @@ TEST(WorkTable, ColumnsCanBeAddedAndRemoved) {
 }
 
 } // namespace
+
+TEST(WorkTable, RowsOfAnotherTableAreAppendedInTheirOrderAndTagsFollow) {
+    WorkTable t = agents();
+    t.addTag("agu", QStringList{"nazwa"});
+    t.setOrder("agu");
+    EXPECT_EQ(t.visibleRows().front(), 1); // " *wszyscy"
+    WorkTable more = agents();
+    more.setValue(1, 0, Value::text(" !pierwszy"));
+    t.appendRowsOf(std::move(more));
+    EXPECT_EQ(t.rowCount(), 12);
+    EXPECT_EQ(more.rowCount(), 0);
+    EXPECT_EQ(t.value(6, 0).toText(), QStringLiteral("07 Nowak    "));
+    EXPECT_EQ(t.visibleRows().front(), 7) << "the tag follows the appended rows";
+
+    WorkTable other("x", {Column::character("nazwa", 11), Column::logical("wyb"),
+                          Column::numeric("kwota", 9, 2)});
+    other.appendRow();
+    EXPECT_THROW(t.appendRowsOf(std::move(other)), TableError) << "another width";
+    EXPECT_EQ(t.rowCount(), 12);
+}
