@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace report {
 
@@ -52,23 +55,79 @@ private:
     double height_ = 0;
 };
 
+} // namespace
+
+// Per column, the texts found in more than one of its cells and, once painted, their layout:
+// a code, name or date that repeats down a long report is shaped once, not on every row.
+struct ShapedTexts {
+    struct Hash {
+        size_t operator()(const QString& s) const { return qHash(s); }
+    };
+    using Kept = std::unordered_map<QString, std::unique_ptr<CellText>, Hash>;
+    std::vector<Kept> repeated;
+
+    ShapedTexts(const std::vector<QStringList>& rows, int columns)
+        : repeated(static_cast<size_t>(columns)) {
+        for (int c = 0; c < columns; ++c) {
+            QHash<QString, int> seen;
+            for (const auto& row : rows) {
+                if (c < row.size() && !row[c].isEmpty() && ++seen[row[c]] == 2 &&
+                    repeated[static_cast<size_t>(c)].size() < kMaxKept)
+                    repeated[static_cast<size_t>(c)].emplace(row[c], nullptr);
+            }
+        }
+    }
+    // The slot of a repeated text, or nullptr for a text met once.
+    std::unique_ptr<CellText>* find(int column, const QString& text) {
+        Kept& kept = repeated[static_cast<size_t>(column)];
+        auto it = kept.find(text);
+        return it == kept.end() ? nullptr : &it->second;
+    }
+
+private:
+    static constexpr size_t kMaxKept = 20000; // per column
+};
+
+namespace {
+
+// Advances of texts in one font, each distinct text measured once: the cells of a report
+// repeat (codes, names, dates), and every measurement shapes the text anew.
+class Advances {
+public:
+    Advances(const QFont& font, QPaintDevice* device) : fm_(font, device) {}
+    const QFontMetricsF& metrics() const { return fm_; }
+    double of(const QString& text) {
+        auto it = cache_.constFind(text);
+        if (it != cache_.constEnd())
+            return *it;
+        const double w = fm_.horizontalAdvance(text);
+        if (cache_.size() < kMaxCached)
+            cache_.insert(text, w);
+        return w;
+    }
+
+private:
+    static constexpr qsizetype kMaxCached = 1 << 18;
+    QFontMetricsF fm_;
+    QHash<QString, double> cache_;
+};
+
 // The width each column asks for: its widest cell or heading (at least three digits), plus
 // the space between columns.
 std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& columns,
-                                  const std::vector<QStringList>& rows, const QFont& font,
-                                  QPaintDevice* device, double pad) {
+                                  const std::vector<QStringList>& rows, Advances& body,
+                                  const QFont& font, QPaintDevice* device, double pad) {
     QFont bold = font;
     bold.setBold(true);
-    QFontMetricsF fm(font, device);
     QFontMetricsF bm(bold, device);
-    const double least = fm.horizontalAdvance(QLatin1Char('0')) * kMinColumnChars;
+    const double least = body.metrics().horizontalAdvance(QLatin1Char('0')) * kMinColumnChars;
     std::vector<double> natural(columns.size(), 0);
     for (size_t c = 0; c < columns.size(); ++c)
         natural[c] = std::max(bm.horizontalAdvance(columns[c].heading), least);
     for (const auto& row : rows) {
         const size_t n = std::min(columns.size(), static_cast<size_t>(row.size()));
         for (size_t c = 0; c < n; ++c)
-            natural[c] = std::max(natural[c], fm.horizontalAdvance(row[static_cast<qsizetype>(c)]));
+            natural[c] = std::max(natural[c], body.of(row[static_cast<qsizetype>(c)]));
     }
     // A little more than the text needs: a heading laid out in exactly its own width may
     // still break.
@@ -201,10 +260,12 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
 
     // A narrow report that does not fit tries smaller type, down to 8 points, before wrapping.
     QFont f = font();
-    std::vector<double> natural = naturalWidths(columns_, rows_, f, &device, pad);
+    auto cells = std::make_unique<Advances>(f, &device);
+    std::vector<double> natural = naturalWidths(columns_, rows_, *cells, f, &device, pad);
     while (!isWide() && f.pointSizeF() > kSmallestPoints && sum(natural) > l.pageWidth) {
         f.setPointSizeF(f.pointSizeF() - 1);
-        natural = naturalWidths(columns_, rows_, f, &device, pad);
+        cells = std::make_unique<Advances>(f, &device);
+        natural = naturalWidths(columns_, rows_, *cells, f, &device, pad);
     }
     l.font = f;
     QFont bold = f;
@@ -224,8 +285,8 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
 
     auto heightOf = [&](const QFontMetricsF& m, const QString& text, double width, bool right) {
         // Most cells fit their column on one line: no need to lay them out to know that.
-        if (text.isEmpty() ||
-            (m.horizontalAdvance(text) < width - pad - 1 && !text.contains(QLatin1Char('\n'))))
+        const double advance = &m == &fm ? cells->of(text) : m.horizontalAdvance(text);
+        if (text.isEmpty() || (advance < width - pad - 1 && !text.contains(QLatin1Char('\n'))))
             return m.height();
         const QFont& font = &m == &bm ? bold : f;
         return std::max(m.height(), CellText(text, font, &device, width - pad, right).height());
@@ -238,6 +299,7 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
                                                columns_[static_cast<size_t>(c)].alignRight));
     l.headingHeight += pad;
     l.footerHeight = fm.height() * 2;
+    l.shaped = std::make_shared<ShapedTexts>(rows_, n);
     for (const auto& row : rows_) {
         double h = fm.height();
         for (int c = 0; c < n && c < row.size(); ++c)
@@ -288,9 +350,19 @@ void QuickReport::paintPage(QPainter& p, const Layout& l, int page, QPaintDevice
         for (int c = 0; c < n && c < row.size(); ++c) {
             if (row[c].isEmpty())
                 continue;
-            CellText(row[c], f, &device, l.width[static_cast<size_t>(c)] - pad,
-                     columns_[static_cast<size_t>(c)].alignRight)
-                .draw(p, QPointF(l.x[static_cast<size_t>(c)], y));
+            const QPointF at(l.x[static_cast<size_t>(c)], y);
+            auto make = [&] {
+                return std::make_unique<CellText>(row[c], f, &device,
+                                                  l.width[static_cast<size_t>(c)] - pad,
+                                                  columns_[static_cast<size_t>(c)].alignRight);
+            };
+            if (std::unique_ptr<CellText>* kept = l.shaped ? l.shaped->find(c, row[c]) : nullptr) {
+                if (!*kept)
+                    *kept = make();
+                (*kept)->draw(p, at);
+            } else {
+                make()->draw(p, at);
+            }
         }
         y += l.rowHeight[static_cast<size_t>(r)];
     }

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@ class QPaintDevice;
 class QPainter;
 
 namespace report {
+
+struct ShapedTexts;
 
 // The quick column report of a table: the column names as headings on every page, one line
 // per row (a cell too long for its column wraps, so nothing is cut), numbers right-aligned,
@@ -53,6 +56,9 @@ public:
         double headingHeight = 0, footerHeight = 0, pageWidth = 0, pageHeight = 0;
         QFont font; // a narrow report too wide for its page gets smaller type, down to 8 points
         std::vector<std::pair<int, int>> pages; // [first row, end row) per page
+        // Cell texts that occur more than once in their column, laid out the first time
+        // they are painted and drawn from that layout on every later page.
+        std::shared_ptr<ShapedTexts> shaped;
     };
     Layout layoutFor(QPagedPaintDevice& device) const;
 
