@@ -7,10 +7,16 @@
 
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace table {
 
 DbfReader::DbfReader(const QString& path)
-    : path_(path), file_(std::make_unique<QFile>()), codePage_(CodePage::windows1250()) {
+    : path_(path), file_(std::make_unique<QFile>()), codePage_(CodePage::windows1250()),
+      readLock_(std::make_unique<std::mutex>()) {
     const QString refused =
         openRegularFile(*file_, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (!refused.isEmpty())
@@ -65,9 +71,8 @@ std::int64_t DbfReader::readChunk(std::int64_t first, std::int64_t count,
                                   QByteArray& buffer) const {
     const std::int64_t recLen = layout_.recordLength;
     buffer.resize(static_cast<qsizetype>(count * recLen));
-    std::int64_t got = -1;
-    if (file_->seek(layout_.headerLength + first * recLen))
-        got = file_->read(buffer.data(), buffer.size());
+    const std::int64_t got =
+        readAt(layout_.headerLength + first * recLen, buffer.data(), buffer.size());
     if (got != buffer.size())
         throw TableError(QStringLiteral("Tabela %1 została skrócona w czasie odczytu: brak "
                                         "rekordu %2 z %3 podanych przy otwarciu.")
@@ -75,6 +80,27 @@ std::int64_t DbfReader::readChunk(std::int64_t first, std::int64_t count,
                              .arg(first + std::max<std::int64_t>(got, 0) / recLen + 1)
                              .arg(recordCount_));
     return count;
+}
+
+std::int64_t DbfReader::readAt(std::int64_t offset, char* into, std::int64_t size) const {
+#ifdef Q_OS_UNIX
+    std::int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(file_->handle(), into + done, static_cast<size_t>(size - done),
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
+#else
+    const std::lock_guard lock(*readLock_);
+    if (!file_->seek(offset))
+        return -1;
+    return file_->read(into, size);
+#endif
 }
 
 void DbfReader::endMarkInside(std::int64_t index) const {

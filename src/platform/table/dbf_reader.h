@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace table {
@@ -55,7 +56,13 @@ public:
     // Calls f(const RecordRef&) for every record not marked deleted, in file order. Return
     // false from f to stop early (a void f runs to the end).
     template <class F>
-    void scan(F&& f) const;
+    void scan(F&& f) const {
+        scanRange(0, recordCount_, std::forward<F>(f));
+    }
+    // The same over the records [first, end) only. Several threads may scan ranges of one
+    // table at once: every read names its own place in the file.
+    template <class F>
+    void scanRange(std::int64_t first, std::int64_t end, F&& f) const;
 
     // One record by position; false when it is deleted or beyond the count. A record the
     // file no longer holds is a TableError.
@@ -73,6 +80,8 @@ private:
     // Reads `count` whole records; a file that has become shorter since it was opened is a
     // TableError, so a scan never ends early without a word.
     std::int64_t readChunk(std::int64_t first, std::int64_t count, QByteArray& buffer) const;
+    // Bytes at a place in the file, without a shared file position; fewer at its end.
+    std::int64_t readAt(std::int64_t offset, char* into, std::int64_t size) const;
     [[noreturn]] void endMarkInside(std::int64_t index) const;
     const MemoFile& memo() const;
 
@@ -82,15 +91,17 @@ private:
     CodePage codePage_;
     std::int64_t recordCount_ = 0;
     mutable std::unique_ptr<MemoFile> memo_;
+    std::unique_ptr<std::mutex> readLock_; // where there is no positional read
 };
 
 template <class F>
-void DbfReader::scan(F&& f) const {
+void DbfReader::scanRange(std::int64_t from, std::int64_t end, F&& f) const {
     const std::int64_t recLen = layout_.recordLength;
     const std::int64_t perChunk = std::max<std::int64_t>(1, (1 << 20) / recLen);
+    end = std::min(end, recordCount_);
     QByteArray buffer;
-    for (std::int64_t first = 0; first < recordCount_; first += perChunk) {
-        const std::int64_t got = readChunk(first, std::min(perChunk, recordCount_ - first), buffer);
+    for (std::int64_t first = std::max<std::int64_t>(from, 0); first < end; first += perChunk) {
+        const std::int64_t got = readChunk(first, std::min(perChunk, end - first), buffer);
         const char* p = buffer.constData();
         for (std::int64_t i = 0; i < got; ++i, p += recLen) {
             if (*p == '*')

@@ -5,11 +5,43 @@
 #include "platform/table/record_decoder.h"
 #include "platform/table/table_error.h"
 
+#include <algorithm>
+#include <future>
+#include <thread>
 #include <unordered_set>
 
 namespace table {
 
 namespace {
+
+// Tables with at least this many records are selected in stretches side by side.
+constexpr std::int64_t kStretchedFrom = 200000;
+
+// The key that tells distinct rows apart: the stored bytes of the copied fields (a memo's
+// text), and the null flags.
+std::string distinctKey(const DbfReader& source, const std::vector<int>& fields,
+                        const char* record) {
+    std::string key;
+    for (int f : fields) {
+        const DbfField& fd = source.field(f);
+        if (fd.letter == 'M') {
+            key += source.value(record, f).toText().toStdString();
+            key += '\0';
+        } else {
+            key.append(record + fd.offset, static_cast<size_t>(fd.length));
+        }
+    }
+    const DbfLayout& layout = source.layout();
+    if (layout.nullFlagsOffset >= 0)
+        key.append(record + layout.nullFlagsOffset, static_cast<size_t>(layout.nullFlagsLength));
+    return key;
+}
+
+// The rows one stretch of records gives, and their distinct keys when those are asked for.
+struct Stretch {
+    WorkTable rows;
+    std::vector<std::string> keys;
+};
 
 int compareValues(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull())
@@ -93,32 +125,64 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
         columns.push_back(source.field(f).column());
     WorkTable out(options.name, columns, collation);
 
-    RecordPredicate where(options.where, source, *collation);
-    RecordDecoder decoder(source, fields);
-    std::unordered_set<std::string> seen;
-    const DbfLayout& layout = source.layout();
-    source.scan([&](const RecordRef& rec) {
-        if (!where(rec.data))
-            return;
-        if (options.distinct) {
-            std::string key;
-            for (int f : fields) {
-                const DbfField& fd = source.field(f);
-                if (fd.letter == 'M') {
-                    key += source.value(rec.data, f).toText().toStdString();
-                    key += '\0';
-                } else {
-                    key.append(rec.data + fd.offset, static_cast<size_t>(fd.length));
-                }
-            }
-            if (layout.nullFlagsOffset >= 0)
-                key.append(rec.data + layout.nullFlagsOffset,
-                           static_cast<size_t>(layout.nullFlagsLength));
-            if (!seen.insert(std::move(key)).second)
+    const RecordPredicate where(options.where, source, *collation);
+    // A large table is scanned in stretches of records side by side, each decoded into rows
+    // of its own, and the stretches joined back in file order: the same table as one pass,
+    // in a fraction of the time. Memo texts are read through the reader's one memo file, so
+    // a selection that reads them stays on one thread.
+    bool readsMemo = where.readsMemo();
+    for (int f : fields)
+        readsMemo = readsMemo || source.field(f).letter == 'M';
+    const std::int64_t records = source.recordCount();
+    const int workers = readsMemo || records < kStretchedFrom
+                            ? 1
+                            : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+
+    std::vector<Stretch> stretches;
+    for (int w = 0; w < workers; ++w)
+        stretches.push_back(Stretch{WorkTable(options.name, columns, collation), {}});
+    auto selectStretch = [&](int w, std::int64_t first, std::int64_t end) {
+        Stretch& stretch = stretches[static_cast<size_t>(w)];
+        RecordDecoder decoder(source, fields);
+        std::unordered_set<std::string> seen; // a later repeat in the stretch is never first
+        source.scanRange(first, end, [&](const RecordRef& rec) {
+            if (!where(rec.data))
                 return;
+            if (options.distinct) {
+                std::string key = distinctKey(source, fields, rec.data);
+                if (!seen.insert(key).second)
+                    return;
+                if (workers > 1)
+                    stretch.keys.push_back(std::move(key));
+            }
+            stretch.rows.appendRow(decoder.decode(rec.data));
+        });
+    };
+    {
+        const std::int64_t step = (records + workers - 1) / workers;
+        std::vector<std::future<void>> running;
+        for (int w = 1; w < workers; ++w)
+            running.push_back(std::async(std::launch::async, selectStretch, w,
+                                         std::min(records, w * step),
+                                         std::min(records, (w + 1) * step)));
+        selectStretch(0, 0, std::min(records, step));
+        for (auto& r : running)
+            r.get();
+    }
+
+    if (!options.distinct || workers == 1) {
+        for (auto& stretch : stretches)
+            out.appendRowsOf(std::move(stretch.rows));
+    } else {
+        // The first row of each combination in file order: the earliest stretch that has it.
+        std::unordered_set<std::string> seen;
+        for (auto& stretch : stretches) {
+            for (int r = 0; r < stretch.rows.rowCount(); ++r) {
+                if (seen.insert(std::move(stretch.keys[static_cast<size_t>(r)])).second)
+                    out.appendRow(stretch.rows.row(r));
+            }
         }
-        out.appendRow(decoder.decode(rec.data));
-    });
+    }
     orderRows(out, options.orderBy);
     out.goTop();
     return out;

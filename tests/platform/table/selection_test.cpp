@@ -4,6 +4,7 @@
 #include "platform/table/table_error.h"
 #include "qt_printers.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -137,3 +138,57 @@ TEST_F(SelectionTest, UnknownFieldsAreRefused) {
 }
 
 } // namespace
+
+// A table large enough to be scanned in stretches side by side: the rows, their order, the
+// distinct rows and a range scan are what one pass in file order gives.
+TEST(SelectionOfALargeTable, StretchesJoinBackInFileOrder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rata.dbf");
+    const int count = 250000;
+    DbfWriter::create(path, {Column::character("kod", 4), Column::numeric("n", 7, 0)});
+    auto kod = [](int i) { return QStringLiteral("K%1").arg((i * 7919) % 613, 3, 10, QChar('0')); };
+    auto deleted = [](int i) { return i % 1013 == 0; };
+    {
+        DbfWriter w(path);
+        std::vector<std::vector<Value>> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({Value::text(kod(i)), Value::number(i)});
+        w.appendAll(rows);
+        for (int i = 0; i < count; i += 1013)
+            w.markDeleted(i);
+    }
+    DbfReader r(path);
+    const auto collation = std::make_shared<Collation>();
+
+    const WorkTable some =
+        select(r, {"s", {"n"}, Condition::startsWith("kod", "K1"), false, {}}, collation);
+    std::vector<double> want;
+    for (int i = 0; i < count; ++i) {
+        if (!deleted(i) && kod(i).startsWith("K1"))
+            want.push_back(i);
+    }
+    std::vector<double> got;
+    for (int row = 0; row < some.rowCount(); ++row)
+        got.push_back(some.value(row, 0).toNumber());
+    EXPECT_EQ(got, want);
+
+    // Each code once, under the first live row that has it.
+    const WorkTable codes = select(r, {"d", {"kod"}, {}, true, {}}, collation);
+    QStringList wantCodes;
+    QSet<QString> seen;
+    for (int i = 0; i < count; ++i) {
+        if (!deleted(i) && !seen.contains(kod(i))) {
+            seen.insert(kod(i));
+            wantCodes << kod(i);
+        }
+    }
+    QStringList gotCodes;
+    for (int row = 0; row < codes.rowCount(); ++row)
+        gotCodes << codes.value(row, 0).toText();
+    EXPECT_EQ(gotCodes, wantCodes);
+
+    std::vector<std::int64_t> ranged;
+    r.scanRange(1010, 1020, [&](const RecordRef& rec) { ranged.push_back(rec.index); });
+    EXPECT_EQ(ranged,
+              (std::vector<std::int64_t>{1010, 1011, 1012, 1014, 1015, 1016, 1017, 1018, 1019}));
+}
