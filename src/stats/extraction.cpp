@@ -127,16 +127,17 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
     std::vector<int> met(capacity, -1);
     std::vector<size_t> hashes(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
-        const QString &t = rows.value(r, tu).toText(), &sr = rows.value(r, ser).toText(),
-                      &nm = rows.value(r, nr).toText();
+        // Views of the stored texts: no string is copied per row.
+        const QStringView t = rows.value(r, tu).toTextView(), sr = rows.value(r, ser).toTextView(),
+                          nm = rows.value(r, nr).toTextView();
         const size_t h = qHashMulti(0, t, sr, nm);
         hashes[static_cast<size_t>(r)] = h;
         size_t i = h & (capacity - 1);
         bool seen = false;
         for (; met[i] >= 0; i = (i + 1) & (capacity - 1)) {
             const int o = met[i];
-            if (hashes[static_cast<size_t>(o)] == h && rows.value(o, tu).toText() == t &&
-                rows.value(o, ser).toText() == sr && rows.value(o, nr).toText() == nm) {
+            if (hashes[static_cast<size_t>(o)] == h && rows.value(o, tu).toTextView() == t &&
+                rows.value(o, ser).toTextView() == sr && rows.value(o, nr).toTextView() == nm) {
                 seen = true;
                 break;
             }
