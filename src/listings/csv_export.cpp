@@ -9,15 +9,6 @@ namespace listings {
 
 namespace {
 
-QString field(const QString& text) {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString q = text;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 using table::trimEnd;
 
 QString cell(const table::Column& column, const table::Value& v) {
@@ -49,21 +40,43 @@ QString cell(const table::Column& column, const table::Value& v) {
     return {};
 }
 
+// Appends one field as UTF-8, quoted when it holds a separator, a quote or a line break.
+// Writing bytes straight into the output (no QString per row, no whole-text conversion at the
+// end) saves most of the time of a large listing's CSV.
+void appendField(QByteArray& out, const QString& text) {
+    const QByteArray u = text.toUtf8();
+    if (!u.contains(';') && !u.contains('"') && !u.contains('\n') && !u.contains('\r')) {
+        out.append(u);
+        return;
+    }
+    out.append('"');
+    for (char c : u) {
+        if (c == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+
 } // namespace
 
 QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& szkielet) {
-    QString out;
-    QStringList headings;
-    for (int r = 0; r < szkielet.rowCount(); ++r)
-        headings.append(field(szkielet.value(r, QStringLiteral("opis")).toText().trimmed()));
-    out += headings.join(QLatin1Char(';')) + QLatin1Char('\n');
-    for (int r : result.visibleRows()) {
-        QStringList cells;
-        for (int c = 0; c < result.columnCount(); ++c)
-            cells.append(field(cell(result.column(c), result.value(r, c))));
-        out += cells.join(QLatin1Char(';')) + QLatin1Char('\n');
+    QByteArray out;
+    for (int r = 0; r < szkielet.rowCount(); ++r) {
+        if (r > 0)
+            out.append(';');
+        appendField(out, szkielet.value(r, QStringLiteral("opis")).toText().trimmed());
     }
-    return out.toUtf8();
+    out.append('\n');
+    for (int r : result.visibleRows()) {
+        for (int c = 0; c < result.columnCount(); ++c) {
+            if (c > 0)
+                out.append(';');
+            appendField(out, cell(result.column(c), result.value(r, c)));
+        }
+        out.append('\n');
+    }
+    return out;
 }
 
 } // namespace listings
