@@ -39,19 +39,31 @@ bool KeySet::contains(std::string_view key) const {
     return slots_[find(key, hashOf(key))].used;
 }
 
+std::int64_t KeySet::idOf(std::string_view key) const {
+    const Slot& s = slots_[find(key, hashOf(key))];
+    return s.used ? static_cast<std::int64_t>(s.id) : -1;
+}
+
 bool KeySet::insert(std::string_view key) {
+    const size_t before = size_;
+    add(key);
+    return size_ != before;
+}
+
+std::int64_t KeySet::add(std::string_view key) {
     const std::uint64_t h = hashOf(key);
     size_t i = find(key, h);
     if (slots_[i].used)
-        return false;
-    if (arena_.size() + key.size() > UINT32_MAX)
+        return slots_[i].id;
+    if (arena_.size() + key.size() > UINT32_MAX || size_ >= UINT32_MAX)
         throw std::length_error("listing keys exceed 4 GB");
+    const auto id = static_cast<std::uint32_t>(size_);
     slots_[i] = {h, static_cast<std::uint32_t>(arena_.size()),
-                 static_cast<std::uint32_t>(key.size()), true};
+                 static_cast<std::uint32_t>(key.size()), id, true};
     arena_.append(key);
     if (++size_ * 2 > slots_.size())
         grow();
-    return true;
+    return id;
 }
 
 void KeySet::grow() {

@@ -16,6 +16,10 @@ public:
     // True when the key was not there before.
     bool insert(std::string_view key);
     bool contains(std::string_view key) const;
+    // Each key's number: 0, 1, 2 ... in the order the keys first came. Equal keys, equal
+    // numbers, so the staged tables join on integers instead of comparing texts.
+    std::int64_t add(std::string_view key);
+    std::int64_t idOf(std::string_view key) const; // -1 when not there
     size_t size() const { return size_; }
 
 private:
@@ -23,6 +27,7 @@ private:
         std::uint64_t hash = 0;
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
+        std::uint32_t id = 0;
         bool used = false;
     };
     static std::uint64_t hashOf(std::string_view key);

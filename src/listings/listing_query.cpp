@@ -569,20 +569,27 @@ void Query::stage(SqlDatabase& db, Source& s) {
     };
     std::array<Cell, 5> orderCells;
     OrderKeys orderKeys(*collation_);
-    QByteArray ord;
-    std::string key, number, agent;
+    std::string ord;
+    std::string key, agent;
+    std::int64_t policy = -1;
+    // The policy numbers serve only the joins of the tables that hang off the policies.
+    bool policyChildren = false;
+    for (TableId t : {Poj, Obiekty, Rata, Wsp, Znizki})
+        policyChildren = policyChildren || src(t).used;
     Cell scratch;
     // Policies that only order the clients: each client's first policy in that order is all
     // the query needs of them.
     struct First {
-        QByteArray ord;
+        std::string ord;
         std::int64_t rid;
     };
     std::unordered_map<std::string, First> firstPolicy;
 
     const int recordLength = reader.layout().recordLength;
+    // The join columns hold the keys' numbers (see KeySet::add): integer lookups and a smaller
+    // index instead of texts compared byte by byte. The agents alone join on their text.
     auto insertRow = [&](std::int64_t rid, const char* record, std::string_view k,
-                         const QByteArray* order, const std::vector<Cell>& values) {
+                         const std::string* order, const std::vector<Cell>& values) {
         int p = 1;
         ins.bindInt(p++, rid);
         if (s.keepsRecords && record) {
@@ -591,15 +598,20 @@ void Query::stage(SqlDatabase& db, Source& s) {
         } else {
             ins.bindNull(p++);
         }
-        ins.bindText(p++, k);
+        if (id == Agen)
+            ins.bindText(p++, k);
+        else
+            ins.bindInt(p++, id == Kl || id == Pol ? clients_.idOf(k) : policies_.idOf(k));
         if (id == Pol) {
-            ins.bindText(p++, number);
+            if (policy >= 0)
+                ins.bindInt(p++, policy);
+            else
+                ins.bindNull(p++);
             if (polAgent_ >= 0)
                 ins.bindText(p++, agent);
             else
                 ins.bindNull(p++);
-            ins.bindBlob(p++,
-                         std::string_view(order->constData(), static_cast<size_t>(order->size())));
+            ins.bindBlob(p++, *order);
         }
         for (const Cell& c : values)
             bindCell(ins, p++, c);
@@ -632,8 +644,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
             insertRow(rec.index, rec.data, key, nullptr, row.values());
             return;
         }
-        number = row.cells().key(polNumber_, rec.data);
-        policies_.insert(number);
+        policy = policyChildren ? policies_.add(row.cells().key(polNumber_, rec.data)) : -1;
         if (polAgent_ >= 0)
             agent = row.cells().key(polAgent_, rec.data);
         // The policy order as one byte string: the collation keys of the five fields, each
@@ -641,19 +652,22 @@ void Query::stage(SqlDatabase& db, Source& s) {
         ord.clear();
         for (size_t i = 0; i < 5; ++i) {
             row.cells().read(polOrder_[i], rec.data, orderCells[i]);
-            ord.append(orderKeys.of(i, orderCells[i].text));
-            ord.append('\0');
+            const QByteArray& part = orderKeys.of(i, orderCells[i].text);
+            ord.append(part.constData(), static_cast<size_t>(part.size()));
+            ord.append(1, '\0');
         }
         if (!orderOnly_) {
             insertRow(rec.index, rec.data, key, &ord, row.values());
             return;
         }
         auto [it, fresh] = firstPolicy.try_emplace(key, First{ord, rec.index});
-        if (!fresh && ord < it->second.ord)
-            it->second = First{ord, rec.index}; // equal keys: the earlier record stays
+        if (!fresh && ord < it->second.ord) { // equal keys: the earlier record stays
+            it->second.ord.assign(ord);       // reuses the kept key's storage
+            it->second.rid = rec.index;
+        }
     });
     if (id == Pol && orderOnly_) {
-        number.clear();
+        policy = -1;
         agent.clear();
         for (const auto& [client, first] : firstPolicy)
             insertRow(first.rid, nullptr, client, &first.ord, row.values());
