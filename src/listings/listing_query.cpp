@@ -160,8 +160,9 @@ private:
     std::optional<KeySet> policyHolders_;    // clients with a policy that fits
     std::optional<KeySet> requiredPolicies_; // policies with a match in every narrowing table
     std::optional<KeySet> requiredAgents_;
-    bool orderOnly_ = false;               // the policies only order the clients
-    std::array<bool, TableCount> inner_{}; // joined without keeping rows that have no match
+    bool orderOnly_ = false;                // the policies only order the clients
+    std::array<bool, TableCount> inner_{};  // joined without keeping rows that have no match
+    std::vector<const CondNode*> residual_; // parts of the condition the query still evaluates
 };
 
 Source& Query::open(TableId t) {
@@ -242,7 +243,9 @@ bool Query::tablesOf(const CondNode& n, std::unordered_set<int>& out) const {
 
 // A part of the condition that every listed row must satisfy and that reads one table only
 // can drop that table's rows before they are copied: the row left without a match (all Null)
-// fails it anyway. The whole condition is still evaluated by the query.
+// fails it anyway. Such a table is joined without keeping unmatched rows, so every joined row
+// satisfies the part and the query evaluates only the rest of the condition (a function call
+// per joined row and criterion saved).
 void Query::assignFilters() {
     if (!q_.condition)
         return;
@@ -256,8 +259,10 @@ void Query::assignFilters() {
     for (const CondNode* p : parts) {
         std::unordered_set<int> tables;
         tablesOf(*p, tables);
-        if (tables.size() != 1)
+        if (tables.size() != 1) {
+            residual_.push_back(p);
             continue;
+        }
         const auto t = static_cast<TableId>(*tables.begin());
         src(t).filters.push_back(p);
         // A row without a match in that table fails the part: the join need not keep it.
@@ -717,8 +722,8 @@ std::string Query::sqlText(const std::vector<TableId>& shown,
                ".j = " + (t == Agen ? "pol.ja" : "pol.jp");
         tieBreak += ", " + alias(t) + ".rid";
     }
-    if (q_.condition)
-        sql += " WHERE " + whereOf(*q_.condition, params);
+    for (size_t i = 0; i < residual_.size(); ++i)
+        sql += (i == 0 ? " WHERE " : " AND ") + whereOf(*residual_[i], params);
     sql += " ORDER BY pol.rid IS NULL, pol.ord, " + tieBreak;
     return sql;
 }
