@@ -141,6 +141,11 @@ Moverlists::Moverlists(QWidget* parent) : QWidget(parent) {
     layout->addLayout(buttons, 1, 1);
     layout->addWidget(right_, 1, 2);
 
+    // Tab walks the mover as it is laid out: offered list, the buttons, chosen list.
+    QWidget* const order[] = {left_, add_, addAll_, remove_, removeAll_, right_};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
     connect(add_, &QToolButton::clicked, this, &Moverlists::addHighlighted);
     connect(addAll_, &QToolButton::clicked, this, &Moverlists::addAll);
     connect(remove_, &QToolButton::clicked, this, &Moverlists::removeHighlighted);

@@ -229,6 +229,8 @@ void RapUzyt4b::build() {
                                        QStringLiteral("Operator logicz.")});
     grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The arrows move between cells; Tab goes on to the next control instead of round the grid.
+    grid1_->setTabKeyNavigation(false);
     grid1_->verticalHeader()->hide();
     grid1_->verticalHeader()->setDefaultSectionSize(24);
     grid1_->setItemDelegateForColumn(kZnak, new SignDelegate(grid1_));
@@ -485,6 +487,15 @@ void RapUzyt4b::refreshCriteria() {
         }
         grid1_->setCellWidget(r, kLogicz, cell);
     }
+    // Tab goes from the grid through the rows' AND and OR buttons, then to the sort picker.
+    QWidget* previous = grid1_;
+    for (int r = 0; r < wybor.rowCount(); ++r) {
+        for (QRadioButton* option : grid1_->cellWidget(r, kLogicz)->findChildren<QRadioButton*>()) {
+            QWidget::setTabOrder(previous, option);
+            previous = option;
+        }
+    }
+    QWidget::setTabOrder(previous, combo4_);
     if (state_->wyborRow >= 0 && state_->wyborRow < wybor.rowCount())
         grid1_->setCurrentCell(state_->wyborRow, kOpis);
     refreshing_ = wasRefreshing;

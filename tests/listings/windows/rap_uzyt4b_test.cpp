@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -590,3 +591,41 @@ TEST_F(RapUzyt4bTest, ConfigurationReloadsTheTemplateOrResets) {
 }
 
 } // namespace
+
+TEST_F(RapUzyt4bTest, TabWalksEveryControlInLayoutOrderAndLeavesTheGrid) {
+    criterion(QStringLiteral("Miasto"), QStringLiteral("="), QStringLiteral("Kraków"));
+    criterion(QStringLiteral("Miasto"), QStringLiteral("="), QStringLiteral("Warszawa"));
+    QApplication::setActiveWindow(window.get());
+    // Each stop by name and its parent's name (the AND and OR buttons are named per row).
+    auto stop = [] {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            return QStringLiteral("-");
+        return f->objectName() + QLatin1Char('/') +
+               (f->parentWidget() ? f->parentWidget()->objectName() : QString());
+    };
+    const QStringList order = {
+        "Text1/rap_uzyt4b",     "lstLeft/moverlists",   "cmdAdd/moverlists",
+        "cmdAddAll/moverlists", "cmdRemove/moverlists", "cmdRemoveAll/moverlists",
+        "lstRight/moverlists",  "Combo2/rap_uzyt4b",    "Combo3/rap_uzyt4b",
+        "Text2/rap_uzyt4b",     "Command4/rap_uzyt4b",  "Command5/rap_uzyt4b",
+        "Command6/rap_uzyt4b",  "Grid1/rap_uzyt4b",     "optAND/logicz0",
+        "optAND/logicz1",       "Combo4/rap_uzyt4b",    "Command7/rap_uzyt4b",
+        "Command8/rap_uzyt4b",  "List1/rap_uzyt4b",     "Option1/Optiongroup1",
+        "Check1/rap_uzyt4b",    "Check2/rap_uzyt4b",    "Command9/rap_uzyt4b",
+        "Command10/rap_uzyt4b", "Command11/rap_uzyt4b",
+    };
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        const bool forward = key == Qt::Key_Tab;
+        child<QWidget>(forward ? "Text1" : "Command11")->setFocus();
+        QStringList walked;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            walked.append(stop());
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QStringList expected = order;
+        if (!forward)
+            std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(walked, expected) << (forward ? "Tab" : "Shift+Tab");
+    }
+}
