@@ -3,6 +3,7 @@
 #include "platform/ui/widgets/prompt_box.h"
 #include "platform/ui/widgets/widget_dialogs.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +121,30 @@ TEST(MessageBox, AButtonPressedBeforeTheTimeoutIsTheAnswer) {
     EXPECT_EQ(dialogs.message({QStringLiteral("Ponowić?"), QString(), ui::Icon::Question,
                                ui::Buttons::RetryCancel, 60000}),
               ui::Answer::Cancel);
+}
+
+TEST(Prompt, IsWideEnoughForItsCaptionAndTheProposedAnswer) {
+    struct Case {
+        const char* title;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"Zapisywanie nazwy szablonu zestawienia", "klienci"},
+        {"Zapis", "Zestawienie polis komunikacyjnych OC i AC z ratami do zapłaty w czerwcu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ui::Prompt p{QStringLiteral("Podaj"), QString::fromUtf8(c.title),
+                           QString::fromUtf8(c.proposed)};
+        auto box = ui::buildPromptBox(p, nullptr);
+        box->show();
+        QApplication::processEvents();
+        const QFontMetrics metrics(box->font());
+        EXPECT_GT(box->width(), metrics.horizontalAdvance(p.title) + 100);
+        auto* line = box->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_GT(line->width(), metrics.horizontalAdvance(p.proposed));
+    }
 }
 
 TEST(Prompt, ReturnsTheTypedTextOverTheSelectedProposalOrNothingOnCancel) {
