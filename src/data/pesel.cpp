@@ -32,6 +32,7 @@ ui::Message wrongPeselQuestion() {
     m.title = QStringLiteral("Uwaga");
     m.icon = ui::Icon::Question;
     m.buttons = ui::Buttons::YesNo;
+    m.defaultButton = 1; // No: Enter goes back to correct the number
     return m;
 }
 

@@ -147,6 +147,7 @@ TEST(Edkl, PeselCheckAsksAndMovesTheFocus) {
         if (c.answer) {
             EXPECT_EQ(h.dialogs.messages()[0].text,
                       QStringLiteral("Niepoprawny Nr PESEL\t\n\rMimo to kontynuować ?\t"));
+            EXPECT_EQ(ui::preselected(h.dialogs.messages()[0]), ui::Answer::No) << c.why;
         }
         EXPECT_EQ(h.values.ff66, c.ff66) << c.why;
         EXPECT_EQ(focusName(), QString::fromLatin1(c.focus)) << c.why;

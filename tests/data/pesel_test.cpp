@@ -67,6 +67,7 @@ TEST(Pesel, LeavingTheBoxAsksAboutAWrongNumberOfAPersonOnly) {
             EXPECT_EQ(boxes[0].title, QStringLiteral("Uwaga"));
             EXPECT_EQ(boxes[0].icon, ui::Icon::Question);
             EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+            EXPECT_EQ(ui::preselected(boxes[0]), ui::Answer::No);
         }
     }
 }

@@ -12,7 +12,7 @@ Answer ConsoleDialogs::message(const Message& message) {
     std::fputs(text.toLocal8Bit().constData(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
-    return defaultAnswer(message.buttons);
+    return unattendedAnswer(message);
 }
 
 } // namespace ui

@@ -7,8 +7,9 @@
 namespace ui {
 
 // The dialogs of a command-line tool: a message box's text goes to a stream (standard error
-// by default) and is answered with its first button; prompts, pickers and the file, colour
-// and printer dialogs are cancelled; the status window shows nothing.
+// by default) and is answered with its default button, or its first when it highlights none;
+// prompts, pickers and the file, colour and printer dialogs are cancelled; the status window
+// shows nothing.
 class ConsoleDialogs : public Dialogs {
 public:
     explicit ConsoleDialogs(std::FILE* out = stderr) : out_(out) {}

@@ -52,6 +52,16 @@ Answer defaultAnswer(Buttons buttons) {
     return answersOf(buttons).front();
 }
 
+std::optional<Answer> preselected(const Message& message) {
+    if (message.defaultButton < 0 || message.defaultButton >= buttonCount(message.buttons))
+        return std::nullopt;
+    return button(message.buttons, message.defaultButton);
+}
+
+Answer unattendedAnswer(const Message& message) {
+    return preselected(message).value_or(defaultAnswer(message.buttons));
+}
+
 bool offers(Buttons buttons, Answer answer) {
     for (Answer a : answersOf(buttons)) {
         if (a == answer)

@@ -24,12 +24,18 @@ enum class Buttons {
 
 enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, TryAgain, Continue, TimedOut };
 
+// A box's defaultButton when no button is highlighted and Enter presses none.
+inline constexpr int kNoDefaultButton = -1;
+
 struct Message {
     QString text;
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     int timeoutMs = 0; // closes by itself after this long (0: waits for the user)
+    // The highlighted button that Enter presses, an index into the set from 0; an index the
+    // set does not have (kNoDefaultButton) highlights none.
+    int defaultButton = 0;
 };
 
 // A one-line input box.
@@ -102,11 +108,16 @@ public:
     virtual void clearStatus() = 0;
 };
 
-// The buttons of a set in order, and the answer of its first (default) button.
+// The buttons of a set in order, and the answer of its first button.
 int buttonCount(Buttons buttons);
 Answer button(Buttons buttons, int index);
 Answer defaultAnswer(Buttons buttons);
 bool offers(Buttons buttons, Answer answer);
+
+// The answer of a box's default button, or nothing when it highlights none.
+std::optional<Answer> preselected(const Message& message);
+// What a box answers when nobody is there to choose: its default button, else its first.
+Answer unattendedAnswer(const Message& message);
 
 // Short English names for logs and test failure messages.
 const char* name(Icon icon);

@@ -19,7 +19,7 @@ Answer ScriptedDialogs::message(const Message& message) {
     e.message = message;
     events_.push_back(e);
     if (answers_.empty())
-        return defaultAnswer(message.buttons);
+        return unattendedAnswer(message);
     Answer a = answers_.front();
     answers_.pop_front();
     if (a == Answer::TimedOut ? message.timeoutMs <= 0 : !offers(message.buttons, a))

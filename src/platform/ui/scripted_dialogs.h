@@ -7,9 +7,10 @@
 
 namespace ui {
 
-// The dialogs of a test: every box is recorded with its text, title, icon and buttons, and
-// answered from a script. An empty script answers a message with its first button, a prompt
-// with its proposed text, and a folder picker, file, colour or printer dialog with a cancel.
+// The dialogs of a test: every box is recorded with its text, title, icon, buttons and default
+// button, and answered from a script. An empty script answers a message with its default
+// button (its first when it highlights none), a prompt with its proposed text, and a folder
+// picker, file, colour or printer dialog with a cancel.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Event {

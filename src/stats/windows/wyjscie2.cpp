@@ -92,6 +92,13 @@ QFrame* frame() {
     return f;
 }
 
+// The range test's box; its OK button is not highlighted.
+ui::Message dateRangeBox(const DateRangeFault& fault) {
+    ui::Message m{fault.message(), kDateRangeTitle, ui::Icon::Stop, ui::Buttons::Ok};
+    m.defaultButton = ui::kNoDefaultButton;
+    return m;
+}
+
 } // namespace
 
 Wyjscie2::Wyjscie2(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
@@ -324,7 +331,7 @@ void Wyjscie2::dateRangeTest() {
     const auto fault = state_.dateRangeTest();
     if (!fault)
         return;
-    dialogs_.message({fault->message(), kDateRangeTitle, ui::Icon::Stop, ui::Buttons::Ok});
+    dialogs_.message(dateRangeBox(*fault));
     QPalette p = command4_->palette();
     p.setColor(QPalette::ButtonText, Qt::black);
     command4_->setPalette(p);
@@ -403,8 +410,7 @@ void Wyjscie2::press() {
             // A reversed first period would chart nothing and say nothing: the range test's box.
             if (const auto fault =
                     dateRangeFault(state_.xod1, state_.xdo1, DateRangeFault::Period::First)) {
-                dialogs_.message(
-                    {fault->message(), kDateRangeTitle, ui::Icon::Stop, ui::Buttons::Ok});
+                dialogs_.message(dateRangeBox(*fault));
                 xod1_->setFocus(Qt::OtherFocusReason);
                 endPress();
                 return;

@@ -156,6 +156,42 @@ TEST(ButtonSets, ListTheirButtonsInOrder) {
     }
 }
 
+TEST(ButtonSets, TheDefaultButtonAnswersABoxNobodyAnswersAndIsRecorded) {
+    struct Case {
+        ui::Buttons set;
+        int defaultButton;
+        std::optional<ui::Answer> preselected;
+        ui::Answer unattended;
+    };
+    const Case cases[] = {
+        {ui::Buttons::YesNo, 0, ui::Answer::Yes, ui::Answer::Yes},
+        {ui::Buttons::YesNo, 1, ui::Answer::No, ui::Answer::No},
+        {ui::Buttons::YesNoCancel, 2, ui::Answer::Cancel, ui::Answer::Cancel},
+        {ui::Buttons::AbortRetryIgnore, 1, ui::Answer::Retry, ui::Answer::Retry},
+        // None highlighted: nobody there takes the first button.
+        {ui::Buttons::Ok, ui::kNoDefaultButton, std::nullopt, ui::Answer::Ok},
+        {ui::Buttons::OkCancel, ui::kNoDefaultButton, std::nullopt, ui::Answer::Ok},
+        {ui::Buttons::YesNo, 2, std::nullopt, ui::Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ui::name(c.set)) + " default " + std::to_string(c.defaultButton));
+        ui::Message m = box(QStringLiteral("Kontynuować?"), c.set);
+        m.defaultButton = c.defaultButton;
+        EXPECT_EQ(ui::preselected(m), c.preselected);
+
+        ui::ScriptedDialogs scripted;
+        EXPECT_EQ(scripted.message(m), c.unattended);
+        ASSERT_EQ(scripted.messages().size(), 1u);
+        EXPECT_EQ(scripted.messages()[0].defaultButton, c.defaultButton);
+
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        ui::ConsoleDialogs console(f);
+        EXPECT_EQ(console.message(m), c.unattended);
+        std::fclose(f);
+    }
+}
+
 TEST(ConsoleDialogs, WritesTheTextWithoutTrailingTabAndOneLinePerBoxLine) {
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);

@@ -265,7 +265,7 @@ TEST(CriteriaWindow, refusalsShowTheirBoxAndOpenNoChart) {
         {"a first period that ends before it begins",
          [](Criteria& w) { typeDates(w, "31-12-2010", "01-01-2010", false); },
          {"Niepoprawny zakres dat.\r\n31-12-2010 - 01-01-2010\r\nProszę poprawić daty.", "UWAGA",
-          ui::Icon::Stop, ui::Buttons::Ok}},
+          ui::Icon::Stop, ui::Buttons::Ok, 0, ui::kNoDefaultButton}},
         {"months over a range that holds no month",
          [](Criteria& w) {
              w.click(option("Optiongroup4", 2));
@@ -297,6 +297,7 @@ TEST(CriteriaWindow, refusalsShowTheirBoxAndOpenNoChart) {
         EXPECT_EQ(boxes[0].title, c.box.title) << c.what;
         EXPECT_EQ(boxes[0].icon, c.box.icon) << c.what;
         EXPECT_EQ(boxes[0].buttons, c.box.buttons) << c.what;
+        EXPECT_EQ(ui::preselected(boxes[0]), ui::preselected(c.box)) << c.what;
         EXPECT_FALSE(w.dialogs.status().has_value()) << c.what;
         EXPECT_FALSE(control<QWidget>(w.window.get(), "Generuj1")->isVisibleTo(w.window.get()))
             << c.what;
@@ -395,6 +396,7 @@ TEST(CriteriaWindow, theDateRangeTestRunsWhenFirmaGetsTheFocus) {
             EXPECT_EQ(shown[0].title, "UWAGA");
             EXPECT_EQ(shown[0].icon, ui::Icon::Stop);
             EXPECT_EQ(shown[0].buttons, ui::Buttons::Ok);
+            EXPECT_EQ(ui::preselected(shown[0]), std::nullopt) << "its OK is not highlighted";
         }
         EXPECT_EQ(QApplication::focusWidget(),
                   control<QWidget>(w.window.get(), QString::fromLatin1(c.focus)))

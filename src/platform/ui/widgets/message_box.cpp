@@ -81,8 +81,10 @@ std::unique_ptr<QMessageBox> buildMessageBox(const Message& message, QWidget* pa
         const Answer a = button(message.buttons, i);
         QPushButton* b = box->addButton(buttonCaption(a), QMessageBox::ActionRole);
         b->setProperty(answerProperty, static_cast<int>(a));
-        if (i == 0)
+        if (i == message.defaultButton)
             box->setDefaultButton(b);
+        else
+            b->setAutoDefault(false); // a focused button must not take Enter from the default
         if (a == Answer::Cancel || (message.buttons == Buttons::Ok && a == Answer::Ok))
             escape = b;
     }

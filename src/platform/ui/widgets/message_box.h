@@ -13,7 +13,8 @@ namespace ui {
 QString displayText(const QString& text);
 
 // A message box for the message: its icon, title and the buttons of its set in order with
-// Polish captions, the first button the default. Cancel (or the single OK) answers Escape and
+// Polish captions, the message's default button highlighted and pressed by Enter (none when
+// it names none). Cancel (or the single OK) answers Escape and
 // the close box; a set without either can only be answered by its buttons.
 std::unique_ptr<QMessageBox> buildMessageBox(const Message& message, QWidget* parent);
 

@@ -57,6 +57,47 @@ TEST(MessageBox, EveryButtonOfEverySetAnswersWhatItSaysAndTheFirstIsTheDefault) 
     }
 }
 
+TEST(MessageBox, EnterPressesTheDefaultButtonTheMessageNames) {
+    struct Case {
+        ui::Buttons set;
+        int defaultButton;
+        const char* highlighted;         // caption of the default button, empty: none
+        std::optional<ui::Answer> enter; // nothing: Enter leaves the box open
+    };
+    const Case cases[] = {
+        {ui::Buttons::YesNo, 1, "Nie", ui::Answer::No},
+        {ui::Buttons::YesNo, 0, "Tak", ui::Answer::Yes},
+        {ui::Buttons::YesNoCancel, 1, "Nie", ui::Answer::No},
+        {ui::Buttons::Ok, ui::kNoDefaultButton, "", std::nullopt},
+    };
+    ui::WidgetDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ui::name(c.set)) + " default " + std::to_string(c.defaultButton));
+        QString highlighted;
+        bool openAfterEnter = false;
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons()) {
+                if (auto* p = qobject_cast<QPushButton*>(b); p != nullptr && p->isDefault())
+                    highlighted = p->text();
+            }
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr && box->isAncestorOf(focus) ? focus : box,
+                            Qt::Key_Return);
+            openAfterEnter = box->isVisible();
+            if (openAfterEnter)
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        ui::Message m{QStringLiteral("Niepoprawny Nr PESEL\t\n\rMimo to kontynuować ?\t"),
+                      QStringLiteral("Uwaga"), ui::Icon::Question, c.set};
+        m.defaultButton = c.defaultButton;
+        const ui::Answer answer = dialogs.message(m);
+
+        EXPECT_EQ(highlighted, QString::fromUtf8(c.highlighted));
+        EXPECT_EQ(openAfterEnter, !c.enter.has_value());
+        EXPECT_EQ(answer, c.enter.value_or(ui::Answer::Ok)) << "Escape answers a box left open";
+    }
+}
+
 TEST(MessageBox, EscapeAnswersCancelWhereTheSetHasOne) {
     struct Case {
         ui::Buttons set;
