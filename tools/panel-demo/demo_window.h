@@ -6,8 +6,8 @@
 #include "data/commission.h"
 #include "data/edited_record.h"
 #include "data/postcodes.h"
+#include "platform/ui/widgets/widget_dialogs.h"
 #include "tools/panel-demo/demo_agency.h"
-#include "tools/panel-demo/demo_dialogs.h"
 
 #include <QTabWidget>
 #include <memory>
@@ -38,7 +38,7 @@ private:
     void showValues();
 
     DemoAgency agency_;
-    DemoDialogs dialogs_;
+    ui::WidgetDialogs dialogs_;
     std::unique_ptr<data::PostcodeBook> book_;
     data::EditedRecord kl_, kl2_;
     classes::ClientValues clientValues_;

@@ -3,6 +3,7 @@
 // agency is made in the scratch folder.
 #include "classes/narzedzia.h"
 #include "platform/core/user_error.h"
+#include "platform/ui/widgets/translations.h"
 #include "tools/panel-demo/demo_agency.h"
 #include "tools/panel-demo/demo_window.h"
 #include "tools/sample-data/sample_agency.h"
@@ -52,6 +53,7 @@ int screenshots(demo::DemoWindow& window, const QString& folder, QTextStream& er
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ui::installPolishQtTexts(app); // Qt's own dialog texts in Polish, as in the programs
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("dane"),
