@@ -1,5 +1,7 @@
 #include "tools/sample-data/people.h"
 
+#include "data/pesel.h"
+
 namespace sample {
 
 namespace {
@@ -32,18 +34,10 @@ QDate birthDate(SplitMix64& rng) {
 
 } // namespace
 
-int peselCheckDigit(const QString& firstTen) {
-    static constexpr int kWeights[10] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int sum = 0;
-    for (int i = 0; i < 10; ++i)
-        sum += (firstTen[i].unicode() - '0') * kWeights[i];
-    return (10 - sum % 10) % 10;
-}
-
 QString validPesel(const QDate& birth, bool female, SplitMix64& rng) {
     int sex = static_cast<int>(rng.below(5)) * 2 + (female ? 0 : 1);
     QString ten = peselDate(birth) + digits(rng, 3) + QString::number(sex);
-    return ten + QString::number(peselCheckDigit(ten));
+    return ten + QString::number(data::peselCheckDigit(ten));
 }
 
 QString invalidPesel(const QDate& birth, bool female, SplitMix64& rng) {
@@ -57,7 +51,7 @@ QString invalidPesel(const QDate& birth, bool female, SplitMix64& rng) {
         return good.left(10);
     default: { // month 13 does not exist, whatever the check digit says
         QString ten = good.left(2) + QStringLiteral("13") + good.mid(4, 6);
-        return ten + QString::number(peselCheckDigit(ten));
+        return ten + QString::number(data::peselCheckDigit(ten));
     }
     }
 }

@@ -17,8 +17,6 @@ struct Person {
 // A PESEL number of a person born on the day: date digits (months shifted by the century),
 // a serial whose last digit tells the sex, and the check digit.
 QString validPesel(const QDate& birth, bool female, SplitMix64& rng);
-// The check digit of the first ten digits.
-int peselCheckDigit(const QString& firstTen);
 // A PESEL as clerks get it wrong: a bad check digit, a digit missing, or no such day.
 QString invalidPesel(const QDate& birth, bool female, SplitMix64& rng);
 
