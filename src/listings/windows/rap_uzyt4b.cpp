@@ -164,7 +164,13 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     mover_->offeredList()->setFocus();
 }
 
-RapUzyt4b::~RapUzyt4b() = default;
+RapUzyt4b::~RapUzyt4b() {
+    // Qt deletes the controls after the members: the signals they send as they lose the focus
+    // must not reach the state any more.
+    combo2_->removeEventFilter(this);
+    for (QObject* control : findChildren<QObject*>())
+        control->disconnect(this);
+}
 
 void RapUzyt4b::build() {
     auto label = [this](const char* name, const char* text) {
