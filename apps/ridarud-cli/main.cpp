@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,16 +33,6 @@ constexpr int kFailed = 1;
 void say(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stderr);
     std::fputc('\n', stderr);
-}
-
-bool writeOut(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty()) {
-        return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) ==
-                   static_cast<size_t>(bytes.size()) &&
-               std::fflush(stdout) == 0;
-    }
-    core::writeFileSafely(path, bytes);
-    return true;
 }
 
 // Before the run, so that nothing is computed for an output that would be refused: never a
@@ -118,13 +109,46 @@ int runCli(const CliOptions& o) {
             report::QuickReport quick =
                 report::QuickReport::fromTable(listings::printedReportTable(s, program.xdane));
             written = quick.writePdf(o.plik, &writeError);
+        }
+    };
+    // CSV is written as the rows come, a batch at a time, so a large listing is never held
+    // whole in memory nor as one text.
+    std::optional<core::SafeFile> file;
+    QByteArray chunk;
+    auto flush = [&] {
+        if (file) {
+            file->device().write(chunk); // a failed write shows in commit()
+        } else if (written) {
+            written = std::fwrite(chunk.constData(), 1, static_cast<size_t>(chunk.size()),
+                                  stdout) == static_cast<size_t>(chunk.size());
+        }
+        chunk.clear();
+    };
+    const listings::RowStream csv{[&](listings::ListingState& s) {
+                                      if (!o.plik.isEmpty())
+                                          file.emplace(o.plik);
+                                      chunk = listings::listingCsvHeading(s.szkielet);
+                                  },
+                                  [&](const table::WorkTable& rows) {
+                                      listings::appendListingCsvRows(chunk, rows);
+                                      if (chunk.size() >= (1 << 20))
+                                          flush();
+                                  }};
+    const bool streamed = o.wyjscie == QLatin1String("csv");
+    const listings::RunStatus status = streamed
+                                           ? listings::runStreamed(state, program, dialogs, csv)
+                                           : listings::run(state, program, dialogs, output);
+    if (streamed && status == listings::RunStatus::Done) {
+        flush();
+        if (file) {
+            file->commit();
         } else {
-            written = writeOut(o.plik, listings::listingCsv(*s.result, s.szkielet));
+            written = written && std::fflush(stdout) == 0;
             if (!written)
                 writeError = QStringLiteral("Nie można zapisać pliku %1.").arg(o.plik);
         }
-    };
-    switch (listings::run(state, program, dialogs, output)) {
+    }
+    switch (status) {
     case listings::RunStatus::Done:
         break;
     case listings::RunStatus::Refused:

@@ -60,7 +60,7 @@ void appendField(QByteArray& out, const QString& text) {
 
 } // namespace
 
-QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& szkielet) {
+QByteArray listingCsvHeading(const table::WorkTable& szkielet) {
     QByteArray out;
     for (int r = 0; r < szkielet.rowCount(); ++r) {
         if (r > 0)
@@ -68,6 +68,10 @@ QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& sz
         appendField(out, szkielet.value(r, QStringLiteral("opis")).toText().trimmed());
     }
     out.append('\n');
+    return out;
+}
+
+void appendListingCsvRows(QByteArray& out, const table::WorkTable& result) {
     for (int r : result.visibleRows()) {
         for (int c = 0; c < result.columnCount(); ++c) {
             if (c > 0)
@@ -76,6 +80,11 @@ QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& sz
         }
         out.append('\n');
     }
+}
+
+QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& szkielet) {
+    QByteArray out = listingCsvHeading(szkielet);
+    appendListingCsvRows(out, result);
     return out;
 }
 

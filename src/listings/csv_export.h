@@ -12,4 +12,9 @@ namespace listings {
 // field holding ';', '"' or a line end is quoted, its quotes doubled. UTF-8, lines end with \n.
 QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& szkielet);
 
+// The same in parts, for a listing written as its rows come: the heading line, then the rows
+// of each batch in turn.
+QByteArray listingCsvHeading(const table::WorkTable& szkielet);
+void appendListingCsvRows(QByteArray& out, const table::WorkTable& result);
+
 } // namespace listings

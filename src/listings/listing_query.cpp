@@ -18,6 +18,10 @@ namespace listings {
 
 namespace {
 
+// Rows handed over at a time when a listing is streamed: large enough that the calls cost
+// nothing, small enough that the batch's values stay a few megabytes.
+constexpr int kBatchRows = 4096;
+
 // Join order; the staged tables and their aliases in the query bear these names.
 enum TableId { Kl, Pol, Poj, Obiekty, Agen, Rata, Wsp, Znizki, TableCount };
 
@@ -123,7 +127,9 @@ public:
             sources_[static_cast<size_t>(t)].id = static_cast<TableId>(t);
     }
 
-    table::WorkTable run(const QString& name, QueryStats* stats);
+    // With `batches`, the rows go there and the table returned is empty.
+    table::WorkTable run(const QString& name, QueryStats* stats, const RowBatches* batches,
+                         std::int64_t& rows);
 
 private:
     Source& src(TableId t) { return sources_[static_cast<size_t>(t)]; }
@@ -728,7 +734,8 @@ std::string Query::sqlText(const std::vector<TableId>& shown,
     return sql;
 }
 
-table::WorkTable Query::run(const QString& name, QueryStats* stats) {
+table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBatches* batches,
+                            std::int64_t& rows) {
     QElapsedTimer timer;
     timer.start();
     resolve();
@@ -821,7 +828,19 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats) {
                                  : table::Value());
         }
         out.appendRow(values);
+        if (batches && out.rowCount() >= kBatchRows) {
+            rows += out.rowCount();
+            (*batches)(out);
+            out.clear();
+        }
     }
+    if (batches && out.rowCount() > 0) {
+        rows += out.rowCount();
+        (*batches)(out);
+        out.clear();
+    }
+    if (!batches)
+        rows = out.rowCount();
     out.goTop();
     if (stats) {
         for (const auto& s : sources_) {
@@ -829,7 +848,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats) {
                 stats->staged.emplace_back(tableNames()[s.id], s.staged);
         }
         stats->joinedRows = joined;
-        stats->resultRows = out.rowCount();
+        stats->resultRows = rows;
         stats->stageMs = stageMs;
         stats->queryMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 - stageMs;
     }
@@ -853,7 +872,18 @@ table::WorkTable runListingQuery(const QString& xdane, const ListingQuery& query
                                  const QString& name, QueryStats* stats) {
     if (!collation)
         collation = std::make_shared<table::Collation>();
-    return Query(xdane, query, std::move(collation)).run(name, stats);
+    std::int64_t rows = 0;
+    return Query(xdane, query, std::move(collation)).run(name, stats, nullptr, rows);
+}
+
+std::int64_t streamListingQuery(const QString& xdane, const ListingQuery& query,
+                                std::shared_ptr<const table::Collation> collation,
+                                const QString& name, const RowBatches& batches, QueryStats* stats) {
+    if (!collation)
+        collation = std::make_shared<table::Collation>();
+    std::int64_t rows = 0;
+    Query(xdane, query, std::move(collation)).run(name, stats, &batches, rows);
+    return rows;
 }
 
 } // namespace listings

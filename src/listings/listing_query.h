@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -64,5 +65,16 @@ struct QueryStats {
 table::WorkTable runListingQuery(const QString& xdane, const ListingQuery& query,
                                  std::shared_ptr<const table::Collation> collation,
                                  const QString& name, QueryStats* stats = nullptr);
+
+// The rows of a listing handed over a batch at a time, in the listing's order; the batch (a
+// table of the result's columns) is emptied after each call.
+using RowBatches = std::function<void(const table::WorkTable& batch)>;
+
+// runListingQuery without keeping the rows: each batch goes to `batches` as soon as it is
+// made, so a listing written straight out never holds all its rows. Returns the rows given.
+std::int64_t streamListingQuery(const QString& xdane, const ListingQuery& query,
+                                std::shared_ptr<const table::Collation> collation,
+                                const QString& name, const RowBatches& batches,
+                                QueryStats* stats = nullptr);
 
 } // namespace listings

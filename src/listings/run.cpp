@@ -12,10 +12,8 @@ ui::Message uwaga(const QString& text, const QString& title = QStringLiteral("UW
     return {text, title, ui::Icon::Information, ui::Buttons::CancelTryContinue, 0};
 }
 
-} // namespace
-
-RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
-              const Output& output, QueryStats* stats) {
+RunStatus runListing(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
+                     const Output& output, const RowStream* stream, QueryStats* stats) {
     dialogs.showStatus(kStatusText);
     // The status window stays until the user answers a box or the run clears it.
     auto stop = [&](const ui::Message& m, RunStatus status) {
@@ -53,6 +51,35 @@ RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& di
         query.condition = buildCondition(state.wybor);
         if (query.columns.empty())
             throw ListingRefusal(kNoField);
+        // A listing kept in its query's order needs no more than its rows as they come: they
+        // go straight to the stream, never all held at once.
+        const int shownColumns = static_cast<int>(query.columns.size()) -
+                                 (state.xzk == 1 ? static_cast<int>(greenCards.size()) : 0);
+        if (stream && !sortsResult(state.sprawdz, state.sprawdz2, shownColumns)) {
+            state.onTop = false;
+            state.sorcik.clear();
+            bool begun = false;
+            const std::int64_t rows = streamListingQuery(
+                program.xdane, query, program.environment->sharedCollation(), state.xbaza1,
+                [&](const table::WorkTable& batch) {
+                    if (!begun) {
+                        dialogs.clearStatus();
+                        stream->begin(state);
+                        begun = true;
+                    }
+                    if (state.xzk != 1) {
+                        stream->rows(batch);
+                        return;
+                    }
+                    table::WorkTable joined = batch;
+                    joinGreenCards(joined, greenCards);
+                    stream->rows(joined);
+                },
+                stats);
+            if (rows == 0)
+                return stop(uwaga(kNoRows), RunStatus::Refused);
+            return RunStatus::Done;
+        }
         state.result = runListingQuery(program.xdane, query, program.environment->sharedCollation(),
                                        state.xbaza1, stats);
     } catch (const ListingRefusal& r) {
@@ -82,7 +109,23 @@ RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& di
     dialogs.clearStatus();
     if (output)
         output(state);
+    if (stream) {
+        stream->begin(state);
+        stream->rows(result);
+    }
     return RunStatus::Done;
+}
+
+} // namespace
+
+RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
+              const Output& output, QueryStats* stats) {
+    return runListing(state, program, dialogs, output, nullptr, stats);
+}
+
+RunStatus runStreamed(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
+                      const RowStream& stream, QueryStats* stats) {
+    return runListing(state, program, dialogs, {}, &stream, stats);
 }
 
 } // namespace listings

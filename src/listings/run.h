@@ -29,4 +29,17 @@ inline const QString kNoRows = QStringLiteral("Brak pozycji spełniających poda
 RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
               const Output& output = {}, QueryStats* stats = nullptr);
 
+// An output that takes the rows as they are made, for one that only writes them out: `begin`
+// once before the first rows (never when there are none), then `rows` with each batch in the
+// listing's order. A listing kept in its query's order is never held whole (the state keeps
+// no result then); one sorted by the sort list comes as one batch after the sort.
+struct RowStream {
+    std::function<void(ListingState&)> begin;
+    std::function<void(const table::WorkTable&)> rows;
+};
+
+// The same run with the rows handed to the stream instead of an output.
+RunStatus runStreamed(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
+                      const RowStream& stream, QueryStats* stats = nullptr);
+
 } // namespace listings

@@ -5,6 +5,7 @@
 #include "platform/table/environment.h"
 
 #include <QUuid>
+#include <functional>
 
 namespace listings {
 
@@ -177,16 +178,15 @@ struct KeyPart {
     int decimals; // -1: none
 };
 
-} // namespace
-
-QString sortResult(table::WorkTable& result, const table::WorkTable& sprawdz,
-                   const table::WorkTable& sprawdz2) {
+// The parts of the sort key and their expressions, for a result of `columns` columns.
+std::vector<KeyPart> keyParts(const table::WorkTable& sprawdz, const table::WorkTable& sprawdz2,
+                              int columns, const std::function<QString(int)>& nameOf,
+                              QStringList& expression) {
     std::vector<KeyPart> parts;
-    QStringList expression;
     for (int s = 0; s < sprawdz2.rowCount(); ++s) {
         FieldEntry e = fieldEntryOf(sprawdz2, s);
         int column = -1;
-        for (int c = 0; c < sprawdz.rowCount() && c < result.columnCount(); ++c) {
+        for (int c = 0; c < sprawdz.rowCount() && c < columns; ++c) {
             if (fieldEntryOf(sprawdz, c).opis == e.opis) {
                 column = c;
                 break;
@@ -194,7 +194,7 @@ QString sortResult(table::WorkTable& result, const table::WorkTable& sprawdz,
         }
         if (column < 0)
             continue; // no longer among the chosen fields
-        const QString name = result.column(column).name;
+        const QString name = nameOf(column);
         switch (e.type().unicode()) {
         case 'C':
             parts.push_back({column, QLatin1Char('C'), 0, -1});
@@ -217,6 +217,24 @@ QString sortResult(table::WorkTable& result, const table::WorkTable& sprawdz,
             break;
         }
     }
+    return parts;
+}
+
+} // namespace
+
+bool sortsResult(const table::WorkTable& sprawdz, const table::WorkTable& sprawdz2, int columns) {
+    QStringList expression;
+    return !keyParts(
+                sprawdz, sprawdz2, columns, [](int) { return QString(); }, expression)
+                .empty();
+}
+
+QString sortResult(table::WorkTable& result, const table::WorkTable& sprawdz,
+                   const table::WorkTable& sprawdz2) {
+    QStringList expression;
+    const std::vector<KeyPart> parts = keyParts(
+        sprawdz, sprawdz2, result.columnCount(), [&result](int c) { return result.column(c).name; },
+        expression);
     if (parts.empty())
         return QString();
     result.addTag(QStringLiteral("sortek"), [parts](const table::WorkTable& t, int row) {

@@ -45,6 +45,9 @@ void joinGreenCards(table::WorkTable& result, const std::vector<int>& greenCards
 QString sortResult(table::WorkTable& result, const table::WorkTable& sprawdz,
                    const table::WorkTable& sprawdz2);
 
+// Whether sortResult would reorder a result of `columns` columns (any entry gives a part).
+bool sortsResult(const table::WorkTable& sprawdz, const table::WorkTable& sprawdz2, int columns);
+
 // A fresh name for a result table.
 QString freshTableName();
 

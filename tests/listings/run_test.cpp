@@ -1,4 +1,5 @@
 #include "agency_fixture.h"
+#include "listings/csv_export.h"
 #include "listings/run.h"
 #include "listings/run_steps.h"
 #include "platform/table/environment.h"
@@ -437,6 +438,81 @@ TEST(ListingRun, SortsByTheSortListAndSkipsRemovedFields) {
     EXPECT_EQ(m.column(0), L({"Łukasik", "Nowak", "Zieliński", "Kowalski", "Kowalski",
                               "O'Neil \"Bob\"; DROP TABLE kl;--", "Kowal"}));
     EXPECT_EQ(m.column(1), L({"50.00", "0.00", "12.50", "300.00", "1200.50", "99.00", "800.00"}));
+}
+
+// The CSV of a run whose rows go to a stream, and how many batches came.
+QByteArray streamedCsv(Listing& l, RunStatus expected, int* batches = nullptr) {
+    QByteArray csv;
+    int begun = 0, calls = 0;
+    const listings::RowStream stream{[&](ListingState& s) {
+                                         ++begun;
+                                         EXPECT_FALSE(l.dialogs.status().has_value());
+                                         csv = listings::listingCsvHeading(s.szkielet);
+                                     },
+                                     [&](const table::WorkTable& rows) {
+                                         ++calls;
+                                         listings::appendListingCsvRows(csv, rows);
+                                     }};
+    EXPECT_EQ(listings::runStreamed(*l.state, l.agency.program, l.dialogs, stream), expected);
+    EXPECT_EQ(begun, expected == RunStatus::Done ? 1 : 0);
+    if (batches)
+        *batches = calls;
+    return csv;
+}
+
+TEST(ListingRun, AStreamedListingIsTheCsvOfTheKeptResult) {
+    struct Case {
+        const char* what;
+        QStringList fields;
+        int sortBy; // a chosen field's position, or -1
+    };
+    const std::vector<Case> cases = {
+        {"clients and policies", L({"Nazwisko klienta", "Numer polisy", "Przypis"}), -1},
+        {"green card joined in each batch", L({"Numer polisy", "Zielona Karta", "Marka pojazdu"}),
+         -1},
+        {"sorted by the sort list", L({"Miasto", "Nazwisko klienta", "Data sprzedaży"}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Listing kept, streamed;
+        for (Listing* l : {&kept, &streamed}) {
+            l->fields(c.fields);
+            if (c.sortBy >= 0) {
+                l->state->sprawdzRow = c.sortBy;
+                l->state->addSortEntry();
+            }
+        }
+        ASSERT_EQ(kept.run(), RunStatus::Done);
+        const QByteArray expected = listings::listingCsv(*kept.state->result, kept.state->szkielet);
+        EXPECT_EQ(streamedCsv(streamed, RunStatus::Done), expected);
+    }
+
+    // No row: the same message, and the stream never begins.
+    Listing none;
+    none.fields(L({"Nazwisko klienta"}));
+    none.criterion("Miasto", "=", Value::text(QStringLiteral("Nigdzie")));
+    streamedCsv(none, RunStatus::Refused);
+    ASSERT_EQ(none.dialogs.messages().size(), 1u);
+    EXPECT_EQ(none.dialogs.messages()[0].text, listings::kNoRows);
+}
+
+TEST(ListingRun, AStreamedListingLongerThanABatchKeepsEveryRowInOrder) {
+    // Enough clients for several batches; none has a policy, so they come in file order.
+    Listing l;
+    std::vector<fixture::Row> clients;
+    for (int i = 0; i < 10000; ++i) {
+        const QByteArray nr = QByteArray::number(i);
+        clients.push_back(
+            fixture::kl(("X" + nr).constData(), nr.constData(), "Jan", "Kraków", QDate()));
+    }
+    l.agency.agency(QStringLiteral("kl"), clients);
+    l.fields(L({"Nazwisko klienta"}));
+    int batches = 0;
+    const QList<QByteArray> lines = streamedCsv(l, RunStatus::Done, &batches).split('\n');
+    EXPECT_GT(batches, 1);
+    ASSERT_EQ(lines.size(), 10002); // heading, the rows, the empty text after the last line end
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(lines[i + 1], QByteArray::number(i)) << "row " << i;
 }
 
 TEST(ListingRun, TitleIsInProperCaseAndTheOutputGetsTheFirstRow) {

@@ -1,0 +1,188 @@
+// Times ridarud-cli writing CSV for every template of a program folder and for a listing of
+// every field of the clients, policies and instalments without criteria, each run as a child
+// process so that its wall time and peak resident memory are its own. Next to the large
+// listing it prints how fast the same bytes are written from memory.
+
+#include "listings/dane_ex.h"
+#include "listings/szablon.h"
+#include "platform/table/collation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void fail(const QString& why) {
+    std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
+    std::exit(1);
+}
+
+const QString kAllFields = QStringLiteral("Wszystkie pola klientów, polis i rat");
+
+struct ChildRun {
+    double seconds = 0;
+    long peakKb = 0;
+    int status = -1;
+};
+
+ChildRun runChild(const std::vector<QByteArray>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid < 0)
+        fail(QStringLiteral("fork failed"));
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        fail(QStringLiteral("wait4 failed"));
+    ChildRun r;
+    r.seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    r.peakKb = usage.ru_maxrss;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The program folder copied, so that the extra template never touches the sample's own.
+void copyFolder(const QString& from, const QString& to) {
+    for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files)) {
+        if (!QFile::copy(f.filePath(), QDir(to).filePath(f.fileName())))
+            fail(QStringLiteral("cannot copy %1").arg(f.filePath()));
+    }
+}
+
+void addAllFieldsTemplate(const QString& programDir) {
+    auto collation = std::make_shared<table::Collation>();
+    const listings::DaneEx daneEx = listings::DaneEx::load(programDir, collation);
+    listings::Definition d;
+    for (int i = 0; i < daneEx.size(); ++i) {
+        const listings::FieldEntry e = daneEx.entry(i);
+        if (e.baza == QLatin1String("kl") || e.baza == QLatin1String("pol") ||
+            e.baza == QLatin1String("rata"))
+            d.dd.append(e.opis);
+    }
+    listings::Szablon(programDir).saveAsNew(kAllFields, d);
+}
+
+// Seconds to write the bytes into a fresh file from memory, in 1 MiB writes.
+double writeFromMemory(const QByteArray& bytes, const QString& path) {
+    QElapsedTimer t;
+    t.start();
+    FILE* f = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!f)
+        fail(QStringLiteral("cannot write %1").arg(path));
+    constexpr qsizetype kChunk = 1 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
+        const size_t n = static_cast<size_t>(std::min(kChunk, bytes.size() - at));
+        if (std::fwrite(bytes.constData() + at, 1, n, f) != n)
+            fail(QStringLiteral("cannot write %1").arg(path));
+    }
+    std::fclose(f);
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    int runs = 3;
+    bool large = true;
+    if (int i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size()) {
+        runs = std::max(1, args[i + 1].toInt());
+        args.remove(i, 2);
+    }
+    if (args.removeAll(QStringLiteral("--no-large")) > 0)
+        large = false;
+    QByteArray cli = RIDARUD_CLI;
+    if (int i = args.indexOf(QStringLiteral("--cli")); i > 0 && i + 1 < args.size()) {
+        cli = QFile::encodeName(args[i + 1]);
+        args.remove(i, 2);
+    }
+    const QString data = args.size() > 1 ? args[1] : QStringLiteral(DEFAULT_BENCH_DATA);
+    if (!QFileInfo::exists(QDir(data).filePath(QStringLiteral("pol.dbf"))))
+        fail(QStringLiteral("no sample in %1: make it with sample-data --out %1 --policies "
+                            "1000000 --seed 1")
+                 .arg(data));
+    QTemporaryDir scratch;
+    const QString programDir = scratch.filePath(QStringLiteral("program"));
+    QDir().mkpath(programDir);
+    copyFolder(QDir(data).filePath(QStringLiteral("program")), programDir);
+    addAllFieldsTemplate(programDir + QLatin1Char('/'));
+
+    std::printf("Data: %s\nridarud-cli --wyjscie csv, best of %d runs (wall time of the "
+                "process, peak RSS)\n\n",
+                data.toLocal8Bit().constData(), runs);
+    const QString out = scratch.filePath(QStringLiteral("out.csv"));
+    auto command = [&](const QString& title) {
+        return std::vector<QByteArray>{cli,
+                                       "--program",
+                                       QFile::encodeName(programDir),
+                                       "--dane",
+                                       QFile::encodeName(data),
+                                       "--szablon",
+                                       title.toUtf8(),
+                                       "--wyjscie",
+                                       "csv",
+                                       "--plik",
+                                       QFile::encodeName(out)};
+    };
+    auto report = [&](const QString& title, const ChildRun& r) {
+        const qint64 bytes = QFileInfo(out).size();
+        std::printf("  %-40s %8.2f s  %8.1f MB peak  %12lld bytes\n",
+                    title.toLocal8Bit().constData(), r.seconds,
+                    static_cast<double>(r.peakKb) / 1024.0, static_cast<long long>(bytes));
+        std::fflush(stdout);
+    };
+
+    for (const auto& row : listings::Szablon(programDir).rows()) {
+        if (row.isNowe() || row.tytul == kAllFields)
+            continue;
+        ChildRun best;
+        for (int i = 0; i < runs; ++i) {
+            QFile::remove(out);
+            ChildRun r = runChild(command(row.tytul));
+            if (r.status != 0)
+                fail(QStringLiteral("%1: ridarud-cli ended with %2").arg(row.tytul).arg(r.status));
+            if (i == 0 || r.seconds < best.seconds)
+                best = r;
+        }
+        report(row.tytul, best);
+    }
+    if (!large)
+        return 0;
+
+    QFile::remove(out);
+    const ChildRun r = runChild(command(kAllFields));
+    if (r.status != 0)
+        fail(QStringLiteral("%1: ridarud-cli ended with %2").arg(kAllFields).arg(r.status));
+    report(kAllFields, r);
+    QFile f(out);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no CSV of the large listing"));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const double mb = static_cast<double>(bytes.size()) / 1e6;
+    std::printf("    rows: %lld\n", static_cast<long long>(bytes.count('\n')) - 1);
+    const double memory = writeFromMemory(bytes, scratch.filePath(QStringLiteral("copy.csv")));
+    std::printf("    whole run: %.0f MB/s; the same bytes written from memory: %.0f MB/s "
+                "(%.2f s)\n",
+                mb / r.seconds, mb / memory, memory);
+    return 0;
+}
