@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace listings {
 
@@ -93,7 +94,10 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
         button("Command6", QStringLiteral("Przelicz Sumy"), QStyle::SP_CustomBase);
     totals->setEnabled(!footer_->cSumColumns.isEmpty());
 
-    // Buttons in two rows under the footer.
+    // Buttons in two rows under the footer. The sheet choice stands beside the first row when
+    // the window is wide enough, else under it; a window too narrow for its controls (a listing
+    // of one or two columns) grows to hold them, so no button is cut off. The grid keeps its
+    // width.
     int y = footer_->geometry().bottom() + kMargin;
     int x = kMargin;
     for (QWidget* w : std::initializer_list<QWidget*>{excel, word, merge}) {
@@ -101,12 +105,23 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
         w->move(x, y);
         x += w->width() + 6;
     }
+    int right = x - 6;
     label->adjustSize();
-    label->move(x + 10, y - 4);
     check1_->adjustSize();
-    check1_->move(x + 10, y + 14);
     check2_->adjustSize();
-    check2_->move(x + 10, y + 34);
+    const int choiceWidth = std::max({label->width(), check1_->width(), check2_->width()});
+    const int rowHeight = excel->height();
+    int choiceX = x + 10;
+    int choiceY = y - 4;
+    if (choiceX + choiceWidth + kMargin > widths.window) {
+        choiceX = kMargin;
+        choiceY = y + rowHeight + 6;
+        y += rowHeight + 6;
+    }
+    label->move(choiceX, choiceY);
+    check1_->move(choiceX, choiceY + 18);
+    check2_->move(choiceX, choiceY + 38);
+    right = std::max(right, choiceX + choiceWidth);
     y += 60;
     x = kMargin;
     for (QWidget* w : std::initializer_list<QWidget*>{add, remove, totals}) {
@@ -114,7 +129,8 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
         w->move(x, y);
         x += w->width() + 6;
     }
-    setFixedSize(widths.window, y + add->height() + kMargin);
+    right = std::max(right, x - 6);
+    setFixedSize(std::max(widths.window, right + kMargin), y + add->height() + kMargin);
 
     connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
         if (on)

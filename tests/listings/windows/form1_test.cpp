@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRect>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -128,6 +129,27 @@ TEST_F(Form1Test, SizingRule) {
         open(QString(c.columns, QLatin1Char('C')));
         EXPECT_EQ(grid()->width(), c.grid);
         EXPECT_EQ(window->width(), c.window);
+    }
+}
+
+// A listing of one or two columns: the grid keeps the rule's width, the window grows so that
+// every button and the sheet choice can be reached, none overlapping another.
+TEST_F(Form1Test, ANarrowListingCutsOffNoControl) {
+    for (const QString& types : {QStringLiteral("C"), QStringLiteral("CN")}) {
+        SCOPED_TRACE(types.toStdString());
+        open(types);
+        EXPECT_EQ(grid()->width(), types.size() * 100 + 5);
+        std::vector<QRect> placed;
+        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5",
+                                 "Command6", "Check1", "Check2", "Label1"}) {
+            SCOPED_TRACE(name);
+            const QRect r = child(name)->geometry();
+            EXPECT_TRUE(window->rect().contains(r))
+                << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            for (const QRect& other : placed)
+                EXPECT_FALSE(r.intersects(other));
+            placed.push_back(r);
+        }
     }
 }
 
