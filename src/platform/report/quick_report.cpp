@@ -2,22 +2,24 @@
 
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
+#include "platform/report/cell_text.h"
+#include "platform/report/page_glyphs.h"
 #include "platform/table/environment.h"
 #include "platform/table/text.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
-#include <QTextOption>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
+#include <thread>
 
 namespace report {
 
@@ -27,68 +29,7 @@ constexpr double kCellPaddingPt = 5.0; // between columns
 constexpr double kMinColumnChars = 3.0;
 constexpr double kSmallestPoints = 8.0;
 const QMarginsF kMarginsMm(12, 12, 12, 12);
-
-// A cell's text broken into lines of its column's width: at word boundaries, inside a word
-// only when the word alone is too wide. Measured and drawn by the same layout.
-class CellText {
-public:
-    CellText(const QString& text, const QFont& font, QPaintDevice* device, double width, bool right)
-        : layout_(text, font, device) {
-        QTextOption o(right ? Qt::AlignRight : Qt::AlignLeft);
-        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout_.setTextOption(o);
-        layout_.beginLayout();
-        double y = 0;
-        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
-            line.setLineWidth(std::max(1.0, width));
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout_.endLayout();
-        height_ = y;
-    }
-    double height() const { return height_; }
-    void draw(QPainter& p, QPointF at) const { layout_.draw(&p, at); }
-
-private:
-    QTextLayout layout_;
-    double height_ = 0;
-};
-
-} // namespace
-
-// Per column, the texts found in more than one of its cells and, once painted, their layout:
-// a code, name or date that repeats down a long report is shaped once, not on every row.
-struct ShapedTexts {
-    struct Hash {
-        size_t operator()(const QString& s) const { return qHash(s); }
-    };
-    using Kept = std::unordered_map<QString, std::unique_ptr<CellText>, Hash>;
-    std::vector<Kept> repeated;
-
-    ShapedTexts(const std::vector<QStringList>& rows, int columns)
-        : repeated(static_cast<size_t>(columns)) {
-        for (int c = 0; c < columns; ++c) {
-            QHash<QString, int> seen;
-            for (const auto& row : rows) {
-                if (c < row.size() && !row[c].isEmpty() && ++seen[row[c]] == 2 &&
-                    repeated[static_cast<size_t>(c)].size() < kMaxKept)
-                    repeated[static_cast<size_t>(c)].emplace(row[c], nullptr);
-            }
-        }
-    }
-    // The slot of a repeated text, or nullptr for a text met once.
-    std::unique_ptr<CellText>* find(int column, const QString& text) {
-        Kept& kept = repeated[static_cast<size_t>(column)];
-        auto it = kept.find(text);
-        return it == kept.end() ? nullptr : &it->second;
-    }
-
-private:
-    static constexpr size_t kMaxKept = 20000; // per column
-};
-
-namespace {
+constexpr size_t kMaxKept = 20000; // repeated texts kept shaped, per column
 
 // Advances of texts in one font, each distinct text measured once: the cells of a report
 // repeat (codes, names, dates), and every measurement shapes the text anew.
@@ -134,6 +75,28 @@ std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& column
     for (double& w : natural)
         w += pad * 1.25;
     return natural;
+}
+
+// Per column, the texts found in more than one of its cells: a code, name or date that
+// repeats down a long report is shaped once, not on every row.
+std::vector<std::unordered_set<QString>> repeatedTexts(const std::vector<QStringList>& rows,
+                                                       int columns) {
+    std::vector<std::unordered_set<QString>> repeated(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        QHash<QString, int> seen;
+        auto& kept = repeated[static_cast<size_t>(c)];
+        for (const auto& row : rows) {
+            if (c < row.size() && !row[c].isEmpty() && ++seen[row[c]] == 2 &&
+                kept.size() < kMaxKept)
+                kept.insert(row[c]);
+        }
+    }
+    return repeated;
+}
+
+int shapingThreads(int pages) {
+    return std::clamp(std::min(static_cast<int>(std::thread::hardware_concurrency()), pages / 2), 1,
+                      16);
 }
 
 double sum(const std::vector<double>& widths) {
@@ -299,7 +262,14 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
                                                columns_[static_cast<size_t>(c)].alignRight));
     l.headingHeight += pad;
     l.footerHeight = fm.height() * 2;
-    l.shaped = std::make_shared<ShapedTexts>(rows_, n);
+    auto shaping = std::make_shared<CellShaping>();
+    shaping->font = f;
+    for (int c = 0; c < n; ++c) {
+        shaping->widths.push_back(l.width[static_cast<size_t>(c)] - pad);
+        shaping->right.push_back(columns_[static_cast<size_t>(c)].alignRight);
+    }
+    shaping->repeated = repeatedTexts(rows_, n);
+    l.shaping = std::move(shaping);
     for (const auto& row : rows_) {
         double h = fm.height();
         for (int c = 0; c < n && c < row.size(); ++c)
@@ -326,7 +296,33 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     return l;
 }
 
+// What every page of one painting draws the same way.
+struct QuickReport::PaintKit {
+    QRawFont body;                                   // the cells' font on the measuring device
+    std::vector<std::unique_ptr<CellText>> headings; // laid out once, drawn on every page
+};
+
+std::unique_ptr<QuickReport::PaintKit> QuickReport::paintKit(const Layout& l,
+                                                             QPaintDevice& device) const {
+    auto kit = std::make_unique<PaintKit>();
+    kit->body = QRawFont::fromFont(QFont(l.font, &device));
+    QFont bold = l.font;
+    bold.setBold(true);
+    const double pad = kCellPaddingPt * device.logicalDpiX() / 72.0;
+    for (size_t c = 0; c < columns_.size(); ++c)
+        kit->headings.push_back(std::make_unique<CellText>(
+            columns_[c].heading, bold, &device, l.width[c] - pad, columns_[c].alignRight));
+    return kit;
+}
+
 void QuickReport::paintPage(QPainter& p, const Layout& l, int page, QPaintDevice& device) const {
+    const auto kit = paintKit(l, device);
+    PageShaper shaper(*l.shaping, rows_, device);
+    paintShaped(p, l, page, *shaper.shape(l.pages[static_cast<size_t>(page)]), *kit, device);
+}
+
+void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const PageGlyphs& glyphs,
+                              const PaintKit& kit, QPaintDevice& device) const {
     const auto [first, end] = l.pages[static_cast<size_t>(page)];
     const QFont f = l.font;
     QFont bold = f;
@@ -336,32 +332,33 @@ void QuickReport::paintPage(QPainter& p, const Layout& l, int page, QPaintDevice
     p.save();
     p.setPen(Qt::black);
     p.setFont(bold);
-    for (int c = 0; c < n; ++c) {
-        const auto& col = columns_[static_cast<size_t>(c)];
-        CellText(col.heading, bold, &device, l.width[static_cast<size_t>(c)] - pad, col.alignRight)
-            .draw(p, QPointF(l.x[static_cast<size_t>(c)], 0));
-    }
+    for (int c = 0; c < n; ++c)
+        kit.headings[static_cast<size_t>(c)]->draw(p, QPointF(l.x[static_cast<size_t>(c)], 0));
     const double lineY = l.headingHeight - pad / 2;
     p.drawLine(QPointF(0, lineY), QPointF(l.x.empty() ? 0 : l.x.back() + l.width.back(), lineY));
     p.setFont(f);
+    // Cells drawn from their glyphs shaped beforehand: no layout, no shaping and no change of
+    // pen per cell while painting.
+    QGlyphRun run;
+    run.setRawFont(kit.body);
     double y = l.headingHeight;
+    size_t cell = 0;
     for (int r = first; r < end; ++r) {
         const QStringList& row = rows_[static_cast<size_t>(r)];
-        for (int c = 0; c < n && c < row.size(); ++c) {
-            if (row[c].isEmpty())
-                continue;
+        for (int c = 0; c < n; ++c, ++cell) {
+            const PageGlyphs::Cell& shaped = glyphs.cells[cell];
             const QPointF at(l.x[static_cast<size_t>(c)], y);
-            auto make = [&] {
-                return std::make_unique<CellText>(row[c], f, &device,
-                                                  l.width[static_cast<size_t>(c)] - pad,
-                                                  columns_[static_cast<size_t>(c)].alignRight);
-            };
-            if (std::unique_ptr<CellText>* kept = l.shaped ? l.shaped->find(c, row[c]) : nullptr) {
-                if (!*kept)
-                    *kept = make();
-                (*kept)->draw(p, at);
-            } else {
-                make()->draw(p, at);
+            if (shaped.byLayout) {
+                CellText(row[c], f, &device, l.width[static_cast<size_t>(c)] - pad,
+                         columns_[static_cast<size_t>(c)].alignRight)
+                    .draw(p, at);
+                continue;
+            }
+            for (quint32 k = 0; k < shaped.runs; ++k) {
+                const PageGlyphs::Run& line = glyphs.runs[shaped.firstRun + k];
+                run.setRawData(glyphs.glyphs.data() + line.first,
+                               glyphs.positions.data() + line.first, static_cast<int>(line.count));
+                p.drawGlyphRun(at, run);
             }
         }
         y += l.rowHeight[static_cast<size_t>(r)];
@@ -383,10 +380,15 @@ int QuickReport::render(QPagedPaintDevice& device, int first, int last) const {
     QPainter p;
     if (!p.begin(&device))
         return 0;
+    const auto kit = paintKit(l, device);
+    // The pages' cells shaped on other cores while this thread paints, in page order.
+    const std::vector<std::pair<int, int>> pages(l.pages.begin() + (from - 1),
+                                                 l.pages.begin() + to);
+    PagePipeline ahead(*l.shaping, rows_, pages, device, shapingThreads(to - from + 1));
     for (int page = from; page <= to; ++page) {
         if (page > from)
             device.newPage();
-        paintPage(p, l, page - 1, device);
+        paintShaped(p, l, page - 1, *ahead.take(page - from), *kit, device);
     }
     p.end();
     return to - from + 1;

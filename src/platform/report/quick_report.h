@@ -16,7 +16,8 @@ class QPainter;
 
 namespace report {
 
-struct ShapedTexts;
+struct CellShaping;
+struct PageGlyphs;
 
 // The quick column report of a table: the column names as headings on every page, one line
 // per row (a cell too long for its column wraps, so nothing is cut), numbers right-aligned,
@@ -56,9 +57,9 @@ public:
         double headingHeight = 0, footerHeight = 0, pageWidth = 0, pageHeight = 0;
         QFont font; // a narrow report too wide for its page gets smaller type, down to 8 points
         std::vector<std::pair<int, int>> pages; // [first row, end row) per page
-        // Cell texts that occur more than once in their column, laid out the first time
-        // they are painted and drawn from that layout on every later page.
-        std::shared_ptr<ShapedTexts> shaped;
+        // How the cells are shaped for painting: the columns' widths and alignment, the
+        // font, the texts repeated down each column.
+        std::shared_ptr<const CellShaping> shaping;
     };
     Layout layoutFor(QPagedPaintDevice& device) const;
 
@@ -76,6 +77,11 @@ public:
     bool writePdf(const QString& path, QString* error = nullptr) const;
 
 private:
+    struct PaintKit;
+    std::unique_ptr<PaintKit> paintKit(const Layout& layout, QPaintDevice& device) const;
+    void paintShaped(QPainter& painter, const Layout& layout, int page, const PageGlyphs& glyphs,
+                     const PaintKit& kit, QPaintDevice& device) const;
+
     std::vector<Column> columns_;
     std::vector<QStringList> rows_;
     bool tooWideForPortrait_ = false;
