@@ -128,16 +128,16 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
     std::vector<size_t> hashes(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
         // Views of the stored texts: no string is copied per row.
-        const QStringView t = rows.value(r, tu).toTextView(), sr = rows.value(r, ser).toTextView(),
-                          nm = rows.value(r, nr).toTextView();
+        const QString t = rows.value(r, tu).toText(), sr = rows.value(r, ser).toText(),
+                      nm = rows.value(r, nr).toText();
         const size_t h = qHashMulti(0, t, sr, nm);
         hashes[static_cast<size_t>(r)] = h;
         size_t i = h & (capacity - 1);
         bool seen = false;
         for (; met[i] >= 0; i = (i + 1) & (capacity - 1)) {
             const int o = met[i];
-            if (hashes[static_cast<size_t>(o)] == h && rows.value(o, tu).toTextView() == t &&
-                rows.value(o, ser).toTextView() == sr && rows.value(o, nr).toTextView() == nm) {
+            if (hashes[static_cast<size_t>(o)] == h && rows.value(o, tu).toText() == t &&
+                rows.value(o, ser).toText() == sr && rows.value(o, nr).toText() == nm) {
                 seen = true;
                 break;
             }
@@ -145,7 +145,7 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
         if (seen)
             continue;
         met[i] = r;
-        merged.appendRow(rows.row(r));
+        merged.appendRowOf(rows, r);
     }
     merged.addTag(withDate ? QStringLiteral("xpx") : QStringLiteral("xpxy"),
                   QStringList{QStringLiteral("tu"), QStringLiteral("ser"), QStringLiteral("pol")});
@@ -167,11 +167,14 @@ void nowe(table::WorkTable& t, const table::DbfIndex& index, const QDate& from, 
     // through no shared reader state, so the instalment table may be scanned meanwhile.
     std::vector<double> outside(static_cast<size_t>(t.rowCount()), 0.0);
     auto stretch = [&](int begin, int end) {
+        std::array<QString, 5> texts;
         std::array<QStringView, 5> parts;
         QByteArray key;
         for (int r = begin; r < end; ++r) {
-            for (size_t i = 0; i < 5; ++i)
-                parts[i] = t.value(r, keyCols[i]).toTextView();
+            for (size_t i = 0; i < 5; ++i) {
+                texts[i] = t.value(r, keyCols[i]).toText();
+                parts[i] = texts[i];
+            }
             if (!index.keyInto(parts, key))
                 continue;
             double sum = 0;

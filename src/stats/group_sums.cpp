@@ -87,8 +87,9 @@ void GroupSums::add(const SumSource& src, const QString& codeField, const Bucket
                     continue;
             }
             const int part =
-                (rodz >= 0 && !data::isMotorKind(period.value(r, rodz).toTextView())) ? 1 : 0;
-            const QStringView field = period.value(r, code).toTextView();
+                (rodz >= 0 && !data::isMotorKind(period.value(r, rodz).toText())) ? 1 : 0;
+            const QString fieldText = period.value(r, code).toText();
+            const QStringView field = fieldText;
             const std::int64_t p = przyp >= 0 ? scaled(period.value(r, przyp)) : 0;
             const std::int64_t k = ink0 >= 0 ? scaled(period.value(r, ink0)) : 0;
             for (qsizetype len : codeLengths_) {

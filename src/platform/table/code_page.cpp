@@ -143,6 +143,10 @@ void CodePage::decodeAppend(std::string_view bytes, QString& out) const {
         *dst++ = QChar(map[static_cast<unsigned char>(c)]);
 }
 
+const std::array<char16_t, 256>& CodePage::toUnicode() const {
+    return tables_->toUnicode;
+}
+
 QString CodePage::decode(std::string_view bytes) const {
     QString out;
     decodeAppend(bytes, out);

@@ -24,6 +24,8 @@ public:
     QString name() const { return QString::fromLatin1(name_); }
 
     QString decode(std::string_view bytes) const;
+    // The character each byte stands for.
+    const std::array<char16_t, 256>& toUnicode() const;
     void decodeAppend(std::string_view bytes, QString& out) const;
     // Bytes of the text in this page, or nothing when a character has no byte here.
     std::optional<QByteArray> encode(QStringView text) const;

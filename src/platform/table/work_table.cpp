@@ -25,7 +25,11 @@ double roundTo(double v, int decimals) {
 
 WorkTable::WorkTable(QString name, std::vector<Column> columns,
                      std::shared_ptr<const Collation> collation)
-    : name_(std::move(name)), columns_(std::move(columns)), collation_(std::move(collation)) {}
+    : name_(std::move(name)), columns_(std::move(columns)), collation_(std::move(collation)) {
+    stores_.reserve(columns_.size());
+    for (const auto& c : columns_)
+        stores_.emplace_back(c);
+}
 
 const Collation& WorkTable::collation() const {
     return *sharedCollation();
@@ -151,9 +155,11 @@ void WorkTable::addColumn(const Column& column) {
     if (columnIndex(column.name) >= 0)
         throw TableError(QStringLiteral("Tabela %1 ma już kolumnę %2.").arg(name_, column.name));
     columns_.push_back(column);
-    Value blank = blankFor(column);
-    for (auto& r : rows_)
-        r.push_back(blank);
+    ColumnStore cells(column);
+    const Value blank = blankFor(column);
+    for (int r = 0; r < rows_; ++r)
+        cells.push(blank);
+    stores_.push_back(std::move(cells));
     filterNode_.reset();
     changed();
 }
@@ -161,75 +167,98 @@ void WorkTable::addColumn(const Column& column) {
 void WorkTable::removeColumn(QStringView name) {
     int i = requireColumn(name);
     columns_.erase(columns_.begin() + i);
-    for (auto& r : rows_)
-        r.erase(r.begin() + i);
+    stores_.erase(stores_.begin() + i);
     filterNode_.reset();
     changed();
 }
 
-int WorkTable::appendRow() {
-    std::vector<Value> r;
-    r.reserve(columns_.size());
-    for (const auto& c : columns_)
-        r.push_back(blankFor(c));
-    rows_.push_back(std::move(r));
+void WorkTable::rowAppended() {
+    ++rows_;
     changed();
-    current_ = rowCount() - 1;
+    current_ = rows_ - 1;
+}
+
+int WorkTable::appendRow() {
+    for (size_t i = 0; i < columns_.size(); ++i)
+        stores_[i].push(blankFor(columns_[i]));
+    rowAppended();
     return current_;
 }
 
 int WorkTable::appendRow(std::vector<Value> values) {
     if (values.size() > columns_.size())
         throw TableError(QStringLiteral("Za dużo wartości dla tabeli %1.").arg(name_));
-    const size_t given = values.size();
-    values.resize(columns_.size());
+    // Every value is checked before any is stored, so a refused row leaves no cells behind.
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = normalise(columns_[i], std::move(values[i]));
     for (size_t i = 0; i < columns_.size(); ++i)
-        values[i] =
-            i < given ? normalise(columns_[i], std::move(values[i])) : blankFor(columns_[i]);
-    rows_.push_back(std::move(values));
-    changed();
-    current_ = rowCount() - 1;
+        stores_[i].push(i < values.size() ? values[i] : blankFor(columns_[i]));
+    rowAppended();
     return current_;
 }
 
-void WorkTable::appendRowsOf(WorkTable&& other) {
+bool WorkTable::sameColumns(const WorkTable& other) const {
     bool same = other.columns_.size() == columns_.size();
     for (size_t i = 0; same && i < columns_.size(); ++i)
         same = other.columns_[i].type == columns_[i].type &&
                other.columns_[i].width == columns_[i].width &&
                other.columns_[i].decimals == columns_[i].decimals &&
                other.columns_[i].nullable == columns_[i].nullable;
-    if (!same)
+    return same;
+}
+
+int WorkTable::appendRowOf(const WorkTable& other, int row) {
+    if (!sameColumns(other))
         throw TableError(QStringLiteral("Wiersze tabeli %1 mają inne kolumny niż tabela %2.")
                              .arg(other.name_, name_));
-    if (other.rows_.empty())
+    for (size_t i = 0; i < stores_.size(); ++i)
+        stores_[i].pushFrom(other.stores_[i], static_cast<size_t>(row));
+    rowAppended();
+    return current_;
+}
+
+void WorkTable::appendRowsOf(WorkTable&& other) {
+    if (!sameColumns(other))
+        throw TableError(QStringLiteral("Wiersze tabeli %1 mają inne kolumny niż tabela %2.")
+                             .arg(other.name_, name_));
+    if (other.rows_ == 0)
         return;
-    if (rows_.empty())
-        rows_ = std::move(other.rows_);
-    else
-        rows_.insert(rows_.end(), std::make_move_iterator(other.rows_.begin()),
-                     std::make_move_iterator(other.rows_.end()));
+    for (size_t i = 0; i < stores_.size(); ++i)
+        stores_[i].append(std::move(other.stores_[i]));
+    rows_ += other.rows_;
     other.clear();
     changed();
     current_ = rowCount() - 1;
 }
 
 void WorkTable::removeRow(int row) {
-    rows_.erase(rows_.begin() + row);
+    for (auto& cells : stores_)
+        cells.erase(static_cast<size_t>(row));
+    --rows_;
     if (current_ >= rowCount())
         current_ = -1;
     changed();
 }
 
 void WorkTable::clear() {
-    rows_.clear();
+    for (auto& cells : stores_)
+        cells.clear();
+    rows_ = 0;
     current_ = -1;
     changed();
 }
 
+std::vector<Value> WorkTable::row(int r) const {
+    std::vector<Value> out;
+    out.reserve(stores_.size());
+    for (const auto& cells : stores_)
+        out.push_back(cells.value(static_cast<size_t>(r)));
+    return out;
+}
+
 void WorkTable::setValue(int row, int col, Value v) {
-    rows_[static_cast<size_t>(row)][static_cast<size_t>(col)] =
-        normalise(columns_[static_cast<size_t>(col)], std::move(v));
+    stores_[static_cast<size_t>(col)].set(
+        static_cast<size_t>(row), normalise(columns_[static_cast<size_t>(col)], std::move(v)));
     changed();
 }
 
@@ -337,7 +366,7 @@ QString WorkTable::keyOf(const QString& tag, int row) const {
 
 std::vector<int> WorkTable::visibleRows() const {
     std::vector<int> out;
-    out.reserve(rows_.size());
+    out.reserve(static_cast<size_t>(rows_));
     if (order_.isEmpty()) {
         for (int r = 0; r < rowCount(); ++r) {
             if (passesFilter(r))
@@ -405,7 +434,7 @@ double WorkTable::sumIf(int col, const std::function<bool(int)>& pred) const {
     double total = 0;
     for (int r = 0; r < rowCount(); ++r) {
         if (passesFilter(r) && pred(r))
-            total += value(r, col).toNumber();
+            total += number(r, col);
     }
     return total;
 }
@@ -430,14 +459,11 @@ int WorkTable::count(const Condition& condition) const {
 }
 
 void WorkTable::sortRows(const std::function<bool(int, int)>& less) {
-    std::vector<int> idx(rows_.size());
+    std::vector<int> idx(static_cast<size_t>(rows_));
     std::iota(idx.begin(), idx.end(), 0);
     std::stable_sort(idx.begin(), idx.end(), less);
-    std::vector<std::vector<Value>> sorted;
-    sorted.reserve(rows_.size());
-    for (int i : idx)
-        sorted.push_back(std::move(rows_[static_cast<size_t>(i)]));
-    rows_ = std::move(sorted);
+    for (auto& cells : stores_)
+        cells.reorder(idx);
     current_ = -1;
     changed();
 }

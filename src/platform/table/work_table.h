@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/collation.h"
+#include "platform/table/column_store.h"
 #include "platform/table/condition.h"
 #include "platform/table/field.h"
 #include "platform/table/predicate.h"
@@ -45,24 +46,43 @@ public:
     void removeColumn(QStringView name);
 
     // Rows, by physical position (0-based), whatever the order and filter.
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowCount() const { return rows_; }
     int appendRow(); // a blank row
     int appendRow(std::vector<Value> values);
+    // A copy of a row of `other`, a table of the same columns, in their form already.
+    int appendRowOf(const WorkTable& other, int row);
     // Moves every row of `other`, a table of the same columns, to the end of this one. Its
     // values are already in the columns' form, so nothing is checked or converted again: this
     // is how rows selected in stretches side by side are joined back in file order.
     void appendRowsOf(WorkTable&& other);
     void removeRow(int row);
     void clear();
-    const std::vector<Value>& row(int r) const { return rows_[static_cast<size_t>(r)]; }
-    const Value& value(int row, int col) const {
-        return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
-    }
-    const Value& value(int row, const QString& col) const { return value(row, requireColumn(col)); }
+    std::vector<Value> row(int r) const;
+    Value value(int row, int col) const { return store(col).value(static_cast<size_t>(row)); }
+    Value value(int row, const QString& col) const { return value(row, requireColumn(col)); }
     void setValue(int row, int col, Value v);
     void setValue(int row, const QString& col, Value v) {
         setValue(row, requireColumn(col), std::move(v));
     }
+
+    // Typed reads of one cell, without a Value made. The bytes of a text cell as stored (see
+    // ColumnStore::textBytes); they stay valid until the table changes.
+    std::string_view textBytes(int row, int col) const {
+        return store(col).textBytes(static_cast<size_t>(row));
+    }
+    // The bytes a text is stored as in a column, to compare with textBytes; nothing when no
+    // cell of the column can hold it.
+    std::optional<QByteArray> storedForm(int col, QStringView text) const {
+        return store(col).storedForm(text);
+    }
+    double number(int row, int col) const { return store(col).number(static_cast<size_t>(row)); }
+    QDate date(int row, int col) const { return store(col).date(static_cast<size_t>(row)); }
+
+    // The cells of a column, for a reader that appends rows cell by cell in the columns' form
+    // (the selection's decoder): one cell into every column, then rowAppended().
+    ColumnStore& storeForAppend(int col) { return stores_[static_cast<size_t>(col)]; }
+    void rowAppended();
+
     // The blank value of a column's type: blanks, 0, empty date, false.
     static Value blankFor(const Column& column);
 
@@ -123,10 +143,13 @@ private:
     const Tag& builtTag(const QString& tag) const;
     void changed() { ++version_; }
     Value normalise(const Column& column, Value v) const;
+    bool sameColumns(const WorkTable& other) const;
+    const ColumnStore& store(int col) const { return stores_[static_cast<size_t>(col)]; }
 
     QString name_;
     std::vector<Column> columns_;
-    std::vector<std::vector<Value>> rows_;
+    std::vector<ColumnStore> stores_; // one a column
+    int rows_ = 0;
     std::optional<Condition> filter_;
     mutable std::optional<PredicateNode> filterNode_;
     std::map<QString, Tag> tags_; // by lower-case name
