@@ -9,7 +9,9 @@
 #include "platform/table/field_decode.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <sqlite3.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -88,6 +90,17 @@ const char* functionOf(CriterionType type) {
     return "lst_text";
 }
 
+// A copied row joined in memory: its record, where it was kept (-1: not kept) and the number
+// of its join key; a policy also has those of its own number and agent, and its order.
+struct MemoryRow {
+    std::int64_t rid = 0;
+    std::int64_t kept = -1;
+    std::int64_t join = -1;
+    std::int64_t policy = -1;
+    std::int64_t agent = -1;
+    std::uint32_t ordAt = 0, ordLength = 0;
+};
+
 // One agency table as the query uses it.
 struct Source {
     TableId id = Kl;
@@ -100,6 +113,8 @@ struct Source {
     // the order they were copied (column k of the copy), and read only for the listed rows.
     bool keepsRecords = false;
     std::vector<char> records;
+    // Joined in memory (see Query::joinInMemory): the copied rows instead of SQLite's table.
+    std::vector<MemoryRow> rows;
 
     int slot(int field) {
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -142,13 +157,15 @@ private:
     bool tablesOf(const CondNode& n, std::unordered_set<int>& out) const;
     bool passes(const CondNode& n, const std::vector<Cell>& cells, const Source& s) const;
 
-    void stage(SqlDatabase& db, Source& s);
+    void stage(SqlDatabase* db, Source& s);
     void narrow();
     bool policiesOnlyOrder() const;
     bool policyFits(RowReader& row, const char* record) const;
     std::string_view joinKey(TableId id, const CellReader& cells, const char* record,
                              Cell& scratch) const;
     std::string whereOf(const CondNode& n, std::vector<const Criterion*>& params) const;
+    template <class Emit>
+    void joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const;
     std::string sqlText(const std::vector<TableId>& shown,
                         std::vector<const Criterion*>& params) const;
 
@@ -169,6 +186,10 @@ private:
     bool orderOnly_ = false;                // the policies only order the clients
     std::array<bool, TableCount> inner_{};  // joined without keeping rows that have no match
     std::vector<const CondNode*> residual_; // parts of the condition the query still evaluates
+    // Without such parts the copies are joined in memory, not by SQLite.
+    bool inMemory_ = false;
+    KeySet agents_;    // agent codes of the copied policies, numbered for the join
+    std::string ords_; // the policies' order keys, one after another
 };
 
 Source& Query::open(TableId t) {
@@ -552,7 +573,8 @@ bool Query::policyFits(RowReader& row, const char* record) const {
     return true;
 }
 
-void Query::stage(SqlDatabase& db, Source& s) {
+// Without a database the rows are kept in the source for the join in memory.
+void Query::stage(SqlDatabase* db, Source& s) {
     const table::DbfReader& reader = *s.reader;
     const TableId id = s.id;
     std::string create = "CREATE TABLE " + stagedName(id) + "(rid INTEGER PRIMARY KEY, k";
@@ -566,13 +588,15 @@ void Query::stage(SqlDatabase& db, Source& s) {
     for (size_t i = 0; i < s.fields.size(); ++i)
         create += ", c" + std::to_string(i);
     create += ")";
-    db.exec(create);
-
     std::string insert = "INSERT INTO " + stagedName(id) + " VALUES(?";
     for (size_t i = 0; i < keys + s.fields.size(); ++i)
         insert += ",?";
     insert += ")";
-    SqlStatement ins(db, insert);
+    std::optional<SqlStatement> statement;
+    if (db) {
+        db->exec(create);
+        statement.emplace(*db, insert);
+    }
 
     RowReader row(s, criteria_);
     auto passes = [this, &s](const CondNode& n, const std::vector<Cell>& cells) {
@@ -601,6 +625,32 @@ void Query::stage(SqlDatabase& db, Source& s) {
     // index instead of texts compared byte by byte. The agents alone join on their text.
     auto insertRow = [&](std::int64_t rid, const char* record, std::string_view k,
                          const std::string* order, const std::vector<Cell>& values) {
+        if (!statement) {
+            MemoryRow m;
+            m.rid = rid;
+            if (s.keepsRecords && record) {
+                m.kept = static_cast<std::int64_t>(s.records.size()) / recordLength;
+                s.records.insert(s.records.end(), record, record + recordLength);
+            }
+            if (id == Agen) {
+                m.join = agents_.idOf(k);
+                if (m.join < 0)
+                    return; // no copied policy has this agent
+            } else {
+                m.join = id == Kl || id == Pol ? clients_.idOf(k) : policies_.idOf(k);
+            }
+            if (id == Pol) {
+                m.policy = policy;
+                m.agent = polAgent_ >= 0 ? agents_.add(agent) : -1;
+                m.ordAt = static_cast<std::uint32_t>(ords_.size());
+                m.ordLength = static_cast<std::uint32_t>(order->size());
+                ords_ += *order;
+            }
+            s.rows.push_back(m);
+            ++s.staged;
+            return;
+        }
+        SqlStatement& ins = *statement;
         int p = 1;
         ins.bindInt(p++, rid);
         if (s.keepsRecords && record) {
@@ -631,7 +681,8 @@ void Query::stage(SqlDatabase& db, Source& s) {
         ++s.staged;
     };
 
-    db.exec("BEGIN");
+    if (db)
+        db->exec("BEGIN");
     reader.scan([&](const table::RecordRef& rec) {
         if (id == Pol) {
             if (!policyFits(row, rec.data))
@@ -683,11 +734,13 @@ void Query::stage(SqlDatabase& db, Source& s) {
         for (const auto& [client, first] : firstPolicy)
             insertRow(first.rid, nullptr, client, &first.ord, row.values());
     }
-    db.exec("COMMIT");
+    if (!db)
+        return;
+    db->exec("COMMIT");
     if (id == Pol)
-        db.exec("CREATE INDEX t_pol_jk ON t_pol(jk)");
+        db->exec("CREATE INDEX t_pol_jk ON t_pol(jk)");
     else
-        db.exec("CREATE INDEX " + stagedName(id) + "_j ON " + stagedName(id) + "(j)");
+        db->exec("CREATE INDEX " + stagedName(id) + "_j ON " + stagedName(id) + "(j)");
 }
 
 std::string Query::whereOf(const CondNode& n, std::vector<const Criterion*>& params) const {
@@ -734,6 +787,165 @@ std::string Query::sqlText(const std::vector<TableId>& shown,
     return sql;
 }
 
+namespace {
+
+// The copied rows of a table grouped by their join key's number, each group in record order.
+class Groups {
+public:
+    Groups(const std::vector<MemoryRow>& rows, size_t keys) : start_(keys + 1, 0) {
+        for (const MemoryRow& r : rows) {
+            if (r.join >= 0)
+                ++start_[static_cast<size_t>(r.join) + 1];
+        }
+        for (size_t k = 0; k < keys; ++k)
+            start_[k + 1] += start_[k];
+        members_.resize(start_[keys]);
+        std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+        for (std::uint32_t i : byRecord(rows)) {
+            if (rows[i].join >= 0)
+                members_[fill[static_cast<size_t>(rows[i].join)]++] = i;
+        }
+    }
+    std::pair<const std::uint32_t*, const std::uint32_t*> of(std::int64_t key) const {
+        if (key < 0 || static_cast<size_t>(key) + 1 >= start_.size())
+            return {nullptr, nullptr};
+        const std::uint32_t* base = members_.data();
+        return {base + start_[static_cast<size_t>(key)],
+                base + start_[static_cast<size_t>(key) + 1]};
+    }
+
+    // The rows' positions in record order (the copies mostly are already).
+    static std::vector<std::uint32_t> byRecord(const std::vector<MemoryRow>& rows) {
+        std::vector<std::uint32_t> order(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        if (!std::is_sorted(rows.begin(), rows.end(),
+                            [](const MemoryRow& a, const MemoryRow& b) { return a.rid < b.rid; }))
+            std::sort(order.begin(), order.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return rows[a].rid < rows[b].rid; });
+        return order;
+    }
+
+private:
+    std::vector<std::uint32_t> start_;
+    std::vector<std::uint32_t> members_;
+};
+
+} // namespace
+
+// The query's joins and order without SQLite: each client with each of its policies, the
+// pairs in the policy order (then client and policy record), each pair with every combination
+// of its child rows in record order, the first child table varying slowest; clients without a
+// policy last in record order. A table joined without keeping unmatched rows drops a pair that
+// has no match in it. Exactly the rows and order of sqlText's statement.
+template <class Emit>
+void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const {
+    const std::vector<MemoryRow>& kl = sources_[Kl].rows;
+    const std::vector<MemoryRow>& pol = sources_[Pol].rows;
+    const Groups clientRows(kl, clients_.size());
+    std::vector<TableId> children;
+    std::vector<Groups> childRows;
+    for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
+        if (!sources_[t].used)
+            continue;
+        children.push_back(t);
+        childRows.emplace_back(sources_[t].rows, t == Agen ? agents_.size() : policies_.size());
+    }
+
+    // The first bytes of the order key as a number decide most comparisons.
+    struct Pair {
+        std::uint64_t prefix;
+        std::uint32_t client, policy;
+    };
+    std::vector<Pair> pairs;
+    std::vector<bool> hasPolicy(kl.size(), false);
+    for (size_t p = 0; p < pol.size(); ++p) {
+        const MemoryRow& r = pol[p];
+        std::uint64_t prefix = 0;
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            const auto byte = i < r.ordLength ? static_cast<unsigned char>(ords_[r.ordAt + i]) : 0u;
+            prefix = (prefix << 8) | byte;
+        }
+        auto [first, last] = clientRows.of(r.join);
+        for (; first != last; ++first) {
+            pairs.push_back({prefix, *first, static_cast<std::uint32_t>(p)});
+            hasPolicy[*first] = true;
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(), [&](const Pair& a, const Pair& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const MemoryRow& x = pol[a.policy];
+        const MemoryRow& y = pol[b.policy];
+        // As SQLite compares blobs: bytes, then the shorter first.
+        const int c = std::memcmp(ords_.data() + x.ordAt, ords_.data() + y.ordAt,
+                                  std::min(x.ordLength, y.ordLength));
+        if (c != 0)
+            return c < 0;
+        if (x.ordLength != y.ordLength)
+            return x.ordLength < y.ordLength;
+        if (kl[a.client].rid != kl[b.client].rid)
+            return kl[a.client].rid < kl[b.client].rid;
+        return x.rid < y.rid;
+    });
+
+    auto position = [&](TableId t) {
+        auto it = std::find(shown.begin(), shown.end(), t);
+        return it == shown.end() ? -1 : static_cast<int>(it - shown.begin());
+    };
+    const int klAt = position(Kl), polAt = position(Pol);
+    std::vector<int> childAt;
+    for (TableId t : children)
+        childAt.push_back(position(t));
+    std::vector<std::int64_t> kept(shown.size(), -1);
+    using Range = std::pair<const std::uint32_t*, const std::uint32_t*>;
+    std::vector<Range> lists(children.size());
+    std::vector<const std::uint32_t*> at(children.size());
+
+    auto combinations = [&](const MemoryRow& client, const MemoryRow* policy) {
+        for (size_t c = 0; c < children.size(); ++c) {
+            const TableId t = children[c];
+            lists[c] = policy ? childRows[c].of(t == Agen ? policy->agent : policy->policy)
+                              : Range{nullptr, nullptr};
+            if (lists[c].first == lists[c].second && inner_[t])
+                return;
+            at[c] = lists[c].first;
+        }
+        if (klAt >= 0)
+            kept[static_cast<size_t>(klAt)] = client.kept;
+        if (polAt >= 0)
+            kept[static_cast<size_t>(polAt)] = policy ? policy->kept : -1;
+        for (;;) {
+            for (size_t c = 0; c < children.size(); ++c) {
+                if (childAt[c] >= 0)
+                    kept[static_cast<size_t>(childAt[c])] =
+                        at[c] == lists[c].second ? -1 : sources_[children[c]].rows[*at[c]].kept;
+            }
+            onRow(kept.data());
+            // The last child table varies fastest; a table without a match gives one row.
+            size_t c = children.size();
+            while (c > 0) {
+                --c;
+                if (at[c] != lists[c].second && ++at[c] != lists[c].second)
+                    break;
+                at[c] = lists[c].first;
+                if (c == 0)
+                    return;
+            }
+            if (children.empty())
+                return;
+        }
+    };
+    for (const Pair& p : pairs)
+        combinations(kl[p.client], &pol[p.policy]);
+    if (!inner_[Pol]) {
+        for (std::uint32_t k : Groups::byRecord(kl)) {
+            if (!hasPolicy[k])
+                combinations(kl[k], nullptr);
+        }
+    }
+}
+
 table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBatches* batches,
                             std::int64_t& rows) {
     QElapsedTimer timer;
@@ -742,14 +954,21 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     assignFilters();
     orderOnly_ = policiesOnlyOrder();
 
-    SqlDatabase db;
-    registerListingFunctions(db, *collation_);
+    // Every part of the condition applied while copying: the joins and the order are all that
+    // is left, done in memory on the keys' numbers (no SQLite tables, indexes or sorter).
+    inMemory_ = residual_.empty();
+    std::optional<SqlDatabase> db;
+    if (!inMemory_) {
+        db.emplace();
+        registerListingFunctions(*db, *collation_);
+    }
+    SqlDatabase* sql = db ? &*db : nullptr;
     narrow();
-    stage(db, src(Kl));
-    stage(db, src(Pol));
+    stage(sql, src(Kl));
+    stage(sql, src(Pol));
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
         if (src(t).used)
-            stage(db, src(t));
+            stage(sql, src(t));
     }
     const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
@@ -757,16 +976,6 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     for (const Source& t : sources_) {
         if (t.keepsRecords)
             shown.push_back(t.id);
-    }
-    std::vector<const Criterion*> params;
-    SqlStatement select(db, sqlText(shown, params));
-    int p = 1;
-    for (const Criterion* c : params) {
-        select.bindInt(p++, static_cast<int>(c->sign));
-        if (c->type == CriterionType::Number)
-            select.bindDouble(p++, c->number);
-        else
-            select.bindText(p++, c->text);
     }
 
     // Result columns: the table files' own, named after them (a repeated name gets _a, _b ...).
@@ -800,14 +1009,13 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     std::int64_t joined = 0;
     std::vector<const char*> records(shown.size());
     std::vector<table::Value> values;
-    while (select.step()) {
+    // One joined row, given where its shown tables' records were kept (-1: none).
+    auto onRow = [&](const std::int64_t* kept) {
         ++joined;
         for (size_t i = 0; i < shown.size(); ++i) {
             const Source& t = src(shown[i]);
-            records[i] = select.columnType(static_cast<int>(i)) == SQLITE_NULL
-                             ? nullptr
-                             : t.records.data() + select.columnInt(static_cast<int>(i)) *
-                                                      t.reader->layout().recordLength;
+            records[i] = kept[i] < 0 ? nullptr
+                                     : t.records.data() + kept[i] * t.reader->layout().recordLength;
         }
         key.clear();
         for (size_t c = 0; c < columns_.size(); ++c) {
@@ -819,7 +1027,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             appendValueKey(*src(columns_[c].table).reader, columns_[c].field, record, key);
         }
         if (!seen.insert(key))
-            continue;
+            return;
         values.clear();
         for (size_t c = 0; c < columns_.size(); ++c) {
             const char* record = records[static_cast<size_t>(columnOf[c])];
@@ -832,6 +1040,28 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             rows += out.rowCount();
             (*batches)(out);
             out.clear();
+        }
+    };
+    if (inMemory_) {
+        joinInMemory(shown, onRow);
+    } else {
+        std::vector<const Criterion*> params;
+        SqlStatement select(*db, sqlText(shown, params));
+        int p = 1;
+        for (const Criterion* c : params) {
+            select.bindInt(p++, static_cast<int>(c->sign));
+            if (c->type == CriterionType::Number)
+                select.bindDouble(p++, c->number);
+            else
+                select.bindText(p++, c->text);
+        }
+        std::vector<std::int64_t> kept(shown.size());
+        while (select.step()) {
+            for (size_t i = 0; i < shown.size(); ++i)
+                kept[i] = select.columnType(static_cast<int>(i)) == SQLITE_NULL
+                              ? -1
+                              : select.columnInt(static_cast<int>(i));
+            onRow(kept.data());
         }
     }
     if (batches && out.rowCount() > 0) {
