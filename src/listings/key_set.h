@@ -21,6 +21,7 @@ public:
     std::int64_t add(std::string_view key);
     std::int64_t idOf(std::string_view key) const; // -1 when not there
     size_t size() const { return size_; }
+    static std::uint64_t hashOf(std::string_view key);
 
 private:
     struct Slot {
@@ -30,7 +31,6 @@ private:
         std::uint32_t id = 0;
         bool used = false;
     };
-    static std::uint64_t hashOf(std::string_view key);
     size_t find(std::string_view key, std::uint64_t hash) const;
     void grow();
 

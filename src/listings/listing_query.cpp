@@ -20,6 +20,9 @@ namespace listings {
 
 namespace {
 
+// Rows of one client-policy pair compared one by one before a set is made for them.
+constexpr size_t kPairScan = 32;
+
 // Rows handed over at a time when a listing is streamed: large enough that the calls cost
 // nothing, small enough that the batch's values stay a few megabytes.
 constexpr int kBatchRows = 4096;
@@ -166,6 +169,8 @@ private:
     std::string whereOf(const CondNode& n, std::vector<const Criterion*>& params) const;
     template <class Emit>
     void joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const;
+    bool partsDiffer(TableId t, bool withMissing) const;
+    bool pairsDiffer() const;
     std::string sqlText(const std::vector<TableId>& shown,
                         std::vector<const Criterion*>& params) const;
 
@@ -833,6 +838,46 @@ private:
 
 } // namespace
 
+// Whether no two copied rows of the table show the same values in the listing's columns (nor
+// one the values of a missing row, with `withMissing`). Equal hashes count as equal values,
+// so a true answer is certain.
+bool Query::partsDiffer(TableId t, bool withMissing) const {
+    const Source& s = sources_[t];
+    if (!s.keepsRecords)
+        return s.rows.size() + (withMissing ? 1 : 0) <= 1;
+    const auto recordLength = static_cast<size_t>(s.reader->layout().recordLength);
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(s.rows.size() + 1);
+    std::string key;
+    for (const MemoryRow& r : s.rows) {
+        if (r.kept < 0)
+            return false;
+        key.clear();
+        const char* record = s.records.data() + static_cast<size_t>(r.kept) * recordLength;
+        for (const Resolved& c : columns_) {
+            if (c.table == t)
+                appendValueKey(*s.reader, c.field, record, key);
+        }
+        hashes.push_back(KeySet::hashOf(key));
+    }
+    if (withMissing) {
+        key.clear();
+        for (const Resolved& c : columns_) {
+            if (c.table == t)
+                key += 'n';
+        }
+        hashes.push_back(KeySet::hashOf(key));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+}
+
+// Rows of two client-policy pairs differ when the clients show different values, and the
+// policies too (a client ordered by its first policy alone has one pair).
+bool Query::pairsDiffer() const {
+    return partsDiffer(Kl, false) && (orderOnly_ || partsDiffer(Pol, !inner_[Pol]));
+}
+
 // The query's joins and order without SQLite: each client with each of its policies, the
 // pairs in the policy order (then client and policy record), each pair with every combination
 // of its child rows in record order, the first child table varying slowest; clients without a
@@ -911,6 +956,7 @@ void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const 
                 return;
             at[c] = lists[c].first;
         }
+        bool pairStart = true;
         if (klAt >= 0)
             kept[static_cast<size_t>(klAt)] = client.kept;
         if (polAt >= 0)
@@ -921,7 +967,8 @@ void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const 
                     kept[static_cast<size_t>(childAt[c])] =
                         at[c] == lists[c].second ? -1 : sources_[children[c]].rows[*at[c]].kept;
             }
-            onRow(kept.data());
+            onRow(kept.data(), pairStart);
+            pairStart = false;
             // The last child table varies fastest; a table without a match gives one row.
             size_t c = children.size();
             while (c > 0) {
@@ -1004,13 +1051,43 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     table::WorkTable out(name, columns, collation_);
 
     // Distinct rows: the first of each combination of values in the query's order is kept.
+    // When rows of different client-policy pairs cannot be equal, only the rows of one pair
+    // (consecutive in the order) are compared: no set of every row's values is kept.
+    const bool byPair = inMemory_ && pairsDiffer();
     KeySet seen;
+    std::vector<std::string> pairKeys; // the current pair's distinct rows
+    size_t pairRows = 0;
+    std::optional<KeySet> pairSet; // for a pair with many rows
+    auto fresh = [&](const std::string& k, bool pairStart) {
+        if (!byPair)
+            return seen.insert(k);
+        if (pairStart) {
+            pairRows = 0;
+            pairSet.reset();
+        }
+        if (pairSet)
+            return pairSet->insert(k);
+        for (size_t i = 0; i < pairRows; ++i) {
+            if (pairKeys[i] == k)
+                return false;
+        }
+        if (pairRows == kPairScan) {
+            pairSet.emplace();
+            for (size_t i = 0; i < pairRows; ++i)
+                pairSet->insert(pairKeys[i]);
+            return pairSet->insert(k);
+        }
+        if (pairKeys.size() == pairRows)
+            pairKeys.emplace_back();
+        pairKeys[pairRows++].assign(k);
+        return true;
+    };
     std::string key;
     std::int64_t joined = 0;
     std::vector<const char*> records(shown.size());
     std::vector<table::Value> values;
     // One joined row, given where its shown tables' records were kept (-1: none).
-    auto onRow = [&](const std::int64_t* kept) {
+    auto onRow = [&](const std::int64_t* kept, bool pairStart) {
         ++joined;
         for (size_t i = 0; i < shown.size(); ++i) {
             const Source& t = src(shown[i]);
@@ -1026,7 +1103,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             }
             appendValueKey(*src(columns_[c].table).reader, columns_[c].field, record, key);
         }
-        if (!seen.insert(key))
+        if (!fresh(key, pairStart))
             return;
         values.clear();
         for (size_t c = 0; c < columns_.size(); ++c) {
@@ -1061,7 +1138,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
                 kept[i] = select.columnType(static_cast<int>(i)) == SQLITE_NULL
                               ? -1
                               : select.columnInt(static_cast<int>(i));
-            onRow(kept.data());
+            onRow(kept.data(), false);
         }
     }
     if (batches && out.rowCount() > 0) {

@@ -394,6 +394,38 @@ TEST(ListingRun, RowsAreDistinctInTheChosenColumns) {
     ASSERT_EQ(l.run(), RunStatus::Done);
     EXPECT_EQ(l.column(0), L({"Łukasik", "Kowalski", "Zieliński", "Kowal",
                               "O'Neil \"Bob\"; DROP TABLE kl;--", "Nowak"}));
+
+    // Equal rows of one policy (two Toyotas on 0001), and of two policies of one client (both
+    // of Kowalski's at PZU): the first of each stays.
+    struct Case {
+        QStringList fields;
+        std::vector<QStringList> rows;
+    };
+    const std::vector<Case> cases = {
+        {L({"Nazwisko klienta", "Numer polisy", "Marka pojazdu"}),
+         {L({"Łukasik", "0004", ""}), L({"Kowalski", "0001", "Toyota"}),
+          L({"Kowalski", "0003", "Fiat"}), L({"Zieliński", "0005", ""}), L({"Kowal", "0002", ""}),
+          L({"O'Neil \"Bob\"; DROP TABLE kl;--", "0006", ""}), L({"Nowak", "", ""})}},
+        {L({"Nazwisko klienta", "Towarzystwo"}),
+         {L({"Łukasik", "ALL"}), L({"Kowalski", "PZU"}), L({"Zieliński", "PZU"}),
+          L({"Kowal", "WAR"}), L({"O'Neil \"Bob\"; DROP TABLE kl;--", "WAR"}), L({"Nowak", ""})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.join(QLatin1Char(',')).toStdString());
+        Listing m;
+        m.agency.agency(QStringLiteral("poj"), {{{QStringLiteral("pol"), fixture::t("0001")},
+                                                 {QStringLiteral("marka"), fixture::t("Toyota")},
+                                                 {QStringLiteral("rokprod"), fixture::n(2018)}},
+                                                {{QStringLiteral("pol"), fixture::t("0003")},
+                                                 {QStringLiteral("marka"), fixture::t("Fiat")},
+                                                 {QStringLiteral("rokprod"), fixture::n(2010)}},
+                                                {{QStringLiteral("pol"), fixture::t("0001")},
+                                                 {QStringLiteral("marka"), fixture::t("Toyota")},
+                                                 {QStringLiteral("rokprod"), fixture::n(2019)}}});
+        m.fields(c.fields);
+        ASSERT_EQ(m.run(), RunStatus::Done);
+        EXPECT_EQ(m.rows(), c.rows);
+    }
 }
 
 TEST(ListingRun, GreenCardIsOneColumnOfBothParts) {
