@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
+#include <future>
 #include <sqlite3.h>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -161,6 +164,17 @@ private:
     bool passes(const CondNode& n, const std::vector<Cell>& cells, const Source& s) const;
 
     void stage(SqlDatabase* db, Source& s);
+    // The records the copy of a table takes (in file order) and, for the policies, the order
+    // key of each, worked out on several threads before the copy walks the table.
+    struct Taken {
+        std::vector<std::int64_t> records;
+        std::string ords;
+        std::vector<std::uint32_t> ordEnds;
+    };
+    Taken taken(const Source& s) const;
+    bool takes(const Source& s, RowReader& row, const char* record, Cell& scratch) const;
+    template <class Key>
+    void collectKeys(const Source& s, KeySet& into, Key&& keyOf) const;
     void narrow();
     bool policiesOnlyOrder() const;
     bool policyFits(RowReader& row, const char* record) const;
@@ -491,6 +505,10 @@ public:
         }
         return true;
     }
+    void readAll(const char* record) {
+        for (size_t i = 0; i < values_.size(); ++i)
+            cells_.read(source_.fields[i], record, values_[i]);
+    }
     void readRest(const char* record) {
         for (size_t i = 0; i < values_.size(); ++i) {
             if (source_.filters.empty() || !filterField_[i])
@@ -520,6 +538,83 @@ std::string_view Query::joinKey(TableId id, const CellReader& cells, const char*
     }
 }
 
+namespace {
+
+// Tables this large are read in stretches side by side.
+constexpr std::int64_t kStretchedFrom = 20000;
+
+// How many stretches a table is read in: one for a small table, or when a field the query
+// decodes before copying is a memo (read through the reader's one memo file).
+int stretchesOf(const Source& s) {
+    const std::int64_t records = s.reader->recordCount();
+    for (int f : s.fields) {
+        if (s.reader->field(f).letter == 'M')
+            return 1;
+    }
+    if (records < kStretchedFrom)
+        return 1;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+}
+
+// Calls work(stretch, first, end) for stretches of [0, records) side by side; the first on
+// this thread. A fault of any stretch is thrown after all have ended.
+template <class Work>
+void inStretches(std::int64_t records, int stretches, Work&& work) {
+    const std::int64_t step = (records + stretches - 1) / std::max(1, stretches);
+    std::vector<std::future<void>> running;
+    for (int w = 1; w < stretches; ++w)
+        running.push_back(std::async(std::launch::async, [&work, w, step, records] {
+            work(w, std::min(records, w * step), std::min(records, (w + 1) * step));
+        }));
+    std::exception_ptr fault;
+    try {
+        work(0, 0, std::min(records, step));
+    } catch (...) {
+        fault = std::current_exception();
+    }
+    for (auto& r : running) {
+        try {
+            r.get();
+        } catch (...) {
+            if (!fault)
+                fault = std::current_exception();
+        }
+    }
+    if (fault)
+        std::rethrow_exception(fault);
+}
+
+} // namespace
+
+// The keys keyOf gives for the table's records, found on several threads and added to the set
+// afterwards (the order of a set's additions does not matter to the narrowing).
+template <class Key>
+void Query::collectKeys(const Source& s, KeySet& into, Key&& keyOf) const {
+    const int stretches = stretchesOf(s);
+    std::vector<std::string> keys(static_cast<size_t>(stretches));
+    std::vector<std::vector<std::uint32_t>> lengths(static_cast<size_t>(stretches));
+    inStretches(s.reader->recordCount(), stretches,
+                [&](int w, std::int64_t first, std::int64_t end) {
+                    RowReader row(s, criteria_);
+                    Cell scratch;
+                    std::string& out = keys[static_cast<size_t>(w)];
+                    std::vector<std::uint32_t>& sizes = lengths[static_cast<size_t>(w)];
+                    s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
+                        if (auto key = keyOf(row, rec.data, scratch)) {
+                            out.append(*key);
+                            sizes.push_back(static_cast<std::uint32_t>(key->size()));
+                        }
+                    });
+                });
+    for (size_t w = 0; w < keys.size(); ++w) {
+        size_t at = 0;
+        for (std::uint32_t n : lengths[w]) {
+            into.insert(std::string_view(keys[w]).substr(at, n));
+            at += n;
+        }
+    }
+}
+
 // Tables joined without keeping unmatched rows narrow the others before anything is copied:
 // a policy is listed only with a match in each such child table and such an agent, and a
 // client only with such a policy. Each narrowing pass reads the table's own filters only.
@@ -534,15 +629,17 @@ void Query::narrow() {
         if (!inner_[t])
             continue;
         const Source& s = src(t);
-        RowReader row(s, criteria_);
         KeySet found;
-        s.reader->scan([&](const table::RecordRef& rec) {
-            if (!row.passesFilters(rec.data, passes(s)))
-                return;
-            std::string_view key = joinKey(t, row.cells(), rec.data, scratch);
-            if (!requiredPolicies_ || requiredPolicies_->contains(key))
-                found.insert(key);
-        });
+        collectKeys(
+            s, found,
+            [&](RowReader& row, const char* record, Cell& cell) -> std::optional<std::string_view> {
+                if (!row.passesFilters(record, passes(s)))
+                    return std::nullopt;
+                std::string_view key = joinKey(t, row.cells(), record, cell);
+                if (requiredPolicies_ && !requiredPolicies_->contains(key))
+                    return std::nullopt;
+                return key;
+            });
         requiredPolicies_ = std::move(found);
     }
     if (inner_[Agen]) {
@@ -556,12 +653,14 @@ void Query::narrow() {
     }
     if (inner_[Pol]) {
         const Source& s = src(Pol);
-        RowReader row(s, criteria_);
         policyHolders_.emplace();
-        s.reader->scan([&](const table::RecordRef& rec) {
-            if (policyFits(row, rec.data))
-                policyHolders_->insert(row.cells().key(polClient_, rec.data));
-        });
+        collectKeys(
+            s, *policyHolders_,
+            [&](RowReader& row, const char* record, Cell&) -> std::optional<std::string_view> {
+                if (!policyFits(row, record))
+                    return std::nullopt;
+                return row.cells().key(polClient_, record);
+            });
     }
 }
 
@@ -576,6 +675,71 @@ bool Query::policyFits(RowReader& row, const char* record) const {
     if (requiredAgents_ && !requiredAgents_->contains(row.cells().key(polAgent_, record)))
         return false;
     return true;
+}
+
+// Whether the copy takes the record: it passes the table's filters and has a partner the
+// listing can use (a fitting policy for a client, a listed client for a policy, a listed
+// policy for a row hanging off one).
+bool Query::takes(const Source& s, RowReader& row, const char* record, Cell& scratch) const {
+    const TableId id = s.id;
+    if (id == Pol) {
+        if (!policyFits(row, record))
+            return false;
+    } else if (!row.passesFilters(record,
+                                  [this, &s](const CondNode& n, const std::vector<Cell>& cells) {
+                                      return passes(n, cells, s);
+                                  })) {
+        return false;
+    }
+    const std::string_view key = joinKey(id, row.cells(), record, scratch);
+    if (id == Kl)
+        return !policyHolders_ || policyHolders_->contains(key);
+    if (id == Pol)
+        return clients_.contains(key);
+    if (isPolicyChild(id))
+        return policies_.contains(key);
+    return true;
+}
+
+// The filters, the lookups and the policies' collation keys are most of a copy's work and
+// need nothing of the copy so far: done on several threads, the copy itself only adds rows.
+Query::Taken Query::taken(const Source& s) const {
+    const int stretches = stretchesOf(s);
+    std::vector<Taken> parts(static_cast<size_t>(stretches));
+    inStretches(s.reader->recordCount(), stretches,
+                [&](int w, std::int64_t first, std::int64_t end) {
+                    RowReader row(s, criteria_);
+                    Cell scratch;
+                    OrderKeys orderKeys(*collation_);
+                    Cell part;
+                    Taken& out = parts[static_cast<size_t>(w)];
+                    s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
+                        if (!takes(s, row, rec.data, scratch))
+                            return;
+                        out.records.push_back(rec.index);
+                        if (s.id != Pol)
+                            return;
+                        // The policy order as one byte string: the collation keys of the five
+                        // fields, each closed by a zero byte (which no key holds), compare as the
+                        // fields do.
+                        for (size_t i = 0; i < 5; ++i) {
+                            row.cells().read(polOrder_[i], rec.data, part);
+                            const QByteArray& k = orderKeys.of(i, part.text);
+                            out.ords.append(k.constData(), static_cast<size_t>(k.size()));
+                            out.ords.append(1, '\0');
+                        }
+                        out.ordEnds.push_back(static_cast<std::uint32_t>(out.ords.size()));
+                    });
+                });
+    Taken all = std::move(parts[0]);
+    for (size_t w = 1; w < parts.size(); ++w) {
+        const auto base = static_cast<std::uint32_t>(all.ords.size());
+        all.records.insert(all.records.end(), parts[w].records.begin(), parts[w].records.end());
+        all.ords += parts[w].ords;
+        for (std::uint32_t end : parts[w].ordEnds)
+            all.ordEnds.push_back(base + end);
+    }
+    return all;
 }
 
 // Without a database the rows are kept in the source for the join in memory.
@@ -604,11 +768,6 @@ void Query::stage(SqlDatabase* db, Source& s) {
     }
 
     RowReader row(s, criteria_);
-    auto passes = [this, &s](const CondNode& n, const std::vector<Cell>& cells) {
-        return this->passes(n, cells, s);
-    };
-    std::array<Cell, 5> orderCells;
-    OrderKeys orderKeys(*collation_);
     std::string ord;
     std::string key, agent;
     std::int64_t policy = -1;
@@ -686,27 +845,21 @@ void Query::stage(SqlDatabase* db, Source& s) {
         ++s.staged;
     };
 
+    const Taken take = taken(s);
+    size_t next = 0; // the first of `take` not yet met
     if (db)
         db->exec("BEGIN");
     reader.scan([&](const table::RecordRef& rec) {
-        if (id == Pol) {
-            if (!policyFits(row, rec.data))
-                return;
-        } else if (!row.passesFilters(rec.data, passes)) {
+        while (next < take.records.size() && take.records[next] < rec.index)
+            ++next; // no longer there (marked deleted since)
+        if (next == take.records.size() || take.records[next] != rec.index)
             return;
-        }
+        const size_t at = next++;
         key = joinKey(id, row.cells(), rec.data, scratch);
-        if (id == Kl) {
-            if (policyHolders_ && !policyHolders_->contains(key))
-                return; // every listed row needs a policy, and this client has none that fits
+        if (id == Kl)
             clients_.insert(key);
-        } else if (id == Pol) {
-            if (!clients_.contains(key))
-                return; // no client of the listing holds it
-        } else if (isPolicyChild(id) && !policies_.contains(key)) {
-            return;
-        }
-        row.readRest(rec.data);
+        if (statement)
+            row.readAll(rec.data); // the copy's columns for the query's condition
         if (id != Pol) {
             insertRow(rec.index, rec.data, key, nullptr, row.values());
             return;
@@ -714,15 +867,8 @@ void Query::stage(SqlDatabase* db, Source& s) {
         policy = policyChildren ? policies_.add(row.cells().key(polNumber_, rec.data)) : -1;
         if (polAgent_ >= 0)
             agent = row.cells().key(polAgent_, rec.data);
-        // The policy order as one byte string: the collation keys of the five fields, each
-        // closed by a zero byte (which no key holds), compare as the fields do.
-        ord.clear();
-        for (size_t i = 0; i < 5; ++i) {
-            row.cells().read(polOrder_[i], rec.data, orderCells[i]);
-            const QByteArray& part = orderKeys.of(i, orderCells[i].text);
-            ord.append(part.constData(), static_cast<size_t>(part.size()));
-            ord.append(1, '\0');
-        }
+        const std::uint32_t from = at == 0 ? 0 : take.ordEnds[at - 1];
+        ord.assign(take.ords, from, take.ordEnds[at] - from);
         if (!orderOnly_) {
             insertRow(rec.index, rec.data, key, &ord, row.values());
             return;
