@@ -168,11 +168,13 @@ private:
     // key of each, worked out on several threads before the copy walks the table.
     struct Taken {
         std::vector<std::int64_t> records;
+        std::vector<std::int64_t> joins; // the partner's number (-1: found by the copy)
         std::string ords;
         std::vector<std::uint32_t> ordEnds;
     };
     Taken taken(const Source& s) const;
-    bool takes(const Source& s, RowReader& row, const char* record, Cell& scratch) const;
+    std::optional<std::int64_t> takes(const Source& s, RowReader& row, const char* record,
+                                      Cell& scratch) const;
     template <class Key>
     void collectKeys(const Source& s, KeySet& into, Key&& keyOf) const;
     void narrow();
@@ -680,25 +682,35 @@ bool Query::policyFits(RowReader& row, const char* record) const {
 // Whether the copy takes the record: it passes the table's filters and has a partner the
 // listing can use (a fitting policy for a client, a listed client for a policy, a listed
 // policy for a row hanging off one).
-bool Query::takes(const Source& s, RowReader& row, const char* record, Cell& scratch) const {
+// Gives the number of the partner's key (-1 for a client or an agent) when it does.
+std::optional<std::int64_t> Query::takes(const Source& s, RowReader& row, const char* record,
+                                         Cell& scratch) const {
     const TableId id = s.id;
     if (id == Pol) {
         if (!policyFits(row, record))
-            return false;
+            return std::nullopt;
     } else if (!row.passesFilters(record,
                                   [this, &s](const CondNode& n, const std::vector<Cell>& cells) {
                                       return passes(n, cells, s);
                                   })) {
-        return false;
+        return std::nullopt;
     }
     const std::string_view key = joinKey(id, row.cells(), record, scratch);
-    if (id == Kl)
-        return !policyHolders_ || policyHolders_->contains(key);
+    std::int64_t partner = -1;
+    if (id == Kl) {
+        if (policyHolders_ && !policyHolders_->contains(key))
+            return std::nullopt;
+        return partner;
+    }
     if (id == Pol)
-        return clients_.contains(key);
-    if (isPolicyChild(id))
-        return policies_.contains(key);
-    return true;
+        partner = clients_.idOf(key);
+    else if (isPolicyChild(id))
+        partner = policies_.idOf(key);
+    else
+        return partner;
+    if (partner < 0)
+        return std::nullopt;
+    return partner;
 }
 
 // The filters, the lookups and the policies' collation keys are most of a copy's work and
@@ -714,9 +726,11 @@ Query::Taken Query::taken(const Source& s) const {
                     Cell part;
                     Taken& out = parts[static_cast<size_t>(w)];
                     s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
-                        if (!takes(s, row, rec.data, scratch))
+                        const auto partner = takes(s, row, rec.data, scratch);
+                        if (!partner)
                             return;
                         out.records.push_back(rec.index);
+                        out.joins.push_back(*partner);
                         if (s.id != Pol)
                             return;
                         // The policy order as one byte string: the collation keys of the five
@@ -735,6 +749,7 @@ Query::Taken Query::taken(const Source& s) const {
     for (size_t w = 1; w < parts.size(); ++w) {
         const auto base = static_cast<std::uint32_t>(all.ords.size());
         all.records.insert(all.records.end(), parts[w].records.begin(), parts[w].records.end());
+        all.joins.insert(all.joins.end(), parts[w].joins.begin(), parts[w].joins.end());
         all.ords += parts[w].ords;
         for (std::uint32_t end : parts[w].ordEnds)
             all.ordEnds.push_back(base + end);
@@ -777,18 +792,18 @@ void Query::stage(SqlDatabase* db, Source& s) {
         policyChildren = policyChildren || src(t).used;
     Cell scratch;
     // Policies that only order the clients: each client's first policy in that order is all
-    // the query needs of them.
-    struct First {
-        std::string ord;
-        std::int64_t rid;
-    };
-    std::unordered_map<std::string, First> firstPolicy;
+    // the query needs of them (by the client's number: its record and its place in `take`).
+    std::vector<std::pair<std::int64_t, size_t>> firstPolicy;
 
     const int recordLength = reader.layout().recordLength;
     // The join columns hold the keys' numbers (see KeySet::add): integer lookups and a smaller
     // index instead of texts compared byte by byte. The agents alone join on their text.
+    // `join`: the partner's number when known, else found from the key `k`.
     auto insertRow = [&](std::int64_t rid, const char* record, std::string_view k,
-                         const std::string* order, const std::vector<Cell>& values) {
+                         std::int64_t join, const std::string* order,
+                         const std::vector<Cell>& values) {
+        if (join < 0 && id != Agen)
+            join = id == Kl || id == Pol ? clients_.idOf(k) : policies_.idOf(k);
         if (!statement) {
             MemoryRow m;
             m.rid = rid;
@@ -801,7 +816,7 @@ void Query::stage(SqlDatabase* db, Source& s) {
                 if (m.join < 0)
                     return; // no copied policy has this agent
             } else {
-                m.join = id == Kl || id == Pol ? clients_.idOf(k) : policies_.idOf(k);
+                m.join = join;
             }
             if (id == Pol) {
                 m.policy = policy;
@@ -826,7 +841,7 @@ void Query::stage(SqlDatabase* db, Source& s) {
         if (id == Agen)
             ins.bindText(p++, k);
         else
-            ins.bindInt(p++, id == Kl || id == Pol ? clients_.idOf(k) : policies_.idOf(k));
+            ins.bindInt(p++, join);
         if (id == Pol) {
             if (policy >= 0)
                 ins.bindInt(p++, policy);
@@ -846,6 +861,10 @@ void Query::stage(SqlDatabase* db, Source& s) {
     };
 
     const Taken take = taken(s);
+    auto ordOf = [&take](size_t at) {
+        const std::uint32_t from = at == 0 ? 0 : take.ordEnds[at - 1];
+        return std::string_view(take.ords).substr(from, take.ordEnds[at] - from);
+    };
     size_t next = 0; // the first of `take` not yet met
     if (db)
         db->exec("BEGIN");
@@ -855,35 +874,43 @@ void Query::stage(SqlDatabase* db, Source& s) {
         if (next == take.records.size() || take.records[next] != rec.index)
             return;
         const size_t at = next++;
-        key = joinKey(id, row.cells(), rec.data, scratch);
-        if (id == Kl)
-            clients_.insert(key);
+        const std::int64_t join = take.joins[at];
+        if (join < 0) {
+            key = joinKey(id, row.cells(), rec.data, scratch);
+            if (id == Kl)
+                clients_.insert(key);
+        }
         if (statement)
             row.readAll(rec.data); // the copy's columns for the query's condition
         if (id != Pol) {
-            insertRow(rec.index, rec.data, key, nullptr, row.values());
+            insertRow(rec.index, rec.data, key, join, nullptr, row.values());
             return;
         }
         policy = policyChildren ? policies_.add(row.cells().key(polNumber_, rec.data)) : -1;
         if (polAgent_ >= 0)
             agent = row.cells().key(polAgent_, rec.data);
-        const std::uint32_t from = at == 0 ? 0 : take.ordEnds[at - 1];
-        ord.assign(take.ords, from, take.ordEnds[at] - from);
         if (!orderOnly_) {
-            insertRow(rec.index, rec.data, key, &ord, row.values());
+            ord.assign(ordOf(at));
+            insertRow(rec.index, rec.data, key, join, &ord, row.values());
             return;
         }
-        auto [it, fresh] = firstPolicy.try_emplace(key, First{ord, rec.index});
-        if (!fresh && ord < it->second.ord) { // equal keys: the earlier record stays
-            it->second.ord.assign(ord);       // reuses the kept key's storage
-            it->second.rid = rec.index;
-        }
+        if (firstPolicy.empty())
+            firstPolicy.assign(clients_.size(), {-1, 0});
+        auto& first = firstPolicy[static_cast<size_t>(join)];
+        // Equal keys: the earlier record stays.
+        if (first.first < 0 || ordOf(at) < ordOf(first.second))
+            first = {rec.index, at};
     });
     if (id == Pol && orderOnly_) {
         policy = -1;
         agent.clear();
-        for (const auto& [client, first] : firstPolicy)
-            insertRow(first.rid, nullptr, client, &first.ord, row.values());
+        for (size_t c = 0; c < firstPolicy.size(); ++c) {
+            if (firstPolicy[c].first < 0)
+                continue;
+            ord.assign(ordOf(firstPolicy[c].second));
+            insertRow(firstPolicy[c].first, nullptr, {}, static_cast<std::int64_t>(c), &ord,
+                      row.values());
+        }
     }
     if (!db)
         return;
