@@ -33,7 +33,7 @@ QList<int> highlightedRows(const QListWidget* list) {
 } // namespace
 
 MoverList::MoverList(Moverlists& mover, bool chosen, QWidget* parent)
-    : QListWidget(parent), mover_(mover), chosen_(chosen) {
+    : QListWidget(parent), mover_(&mover), chosen_(chosen) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -69,19 +69,19 @@ void MoverList::mouseMoveEvent(QMouseEvent* event) {
     if (highlightedRows(this).isEmpty())
         return;
     auto* drag = new QDrag(this); // owned by this list, as Qt wants
-    drag->setMimeData(mover_.dragData(this).release());
+    drag->setMimeData(mover_->dragData(this).release());
     drag->exec(Qt::MoveAction);
 }
 
 void MoverList::dragEnterEvent(QDragEnterEvent* event) {
-    if (mover_.dropAccepted(event->mimeData(), this))
+    if (mover_->dropAccepted(event->mimeData(), this))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void MoverList::dragMoveEvent(QDragMoveEvent* event) {
-    if (mover_.dropAccepted(event->mimeData(), this))
+    if (mover_->dropAccepted(event->mimeData(), this))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -89,7 +89,7 @@ void MoverList::dragMoveEvent(QDragMoveEvent* event) {
 
 void MoverList::dropEvent(QDropEvent* event) {
     QListWidgetItem* at = itemAt(event->position().toPoint());
-    if (!mover_.drop(event->mimeData(), this, at ? row(at) : count())) {
+    if (!mover_->drop(event->mimeData(), this, at ? row(at) : count())) {
         event->ignore();
         return;
     }
@@ -99,7 +99,8 @@ void MoverList::dropEvent(QDropEvent* event) {
 
 void MoverList::focusOutEvent(QFocusEvent* event) {
     QListWidget::focusOutEvent(event);
-    emit mover_.focusLeft();
+    if (mover_)
+        emit mover_->focusLeft();
 }
 
 Moverlists::Moverlists(QWidget* parent) : QWidget(parent) {
@@ -154,6 +155,15 @@ Moverlists::Moverlists(QWidget* parent) : QWidget(parent) {
             [this](QListWidgetItem* item) { moveRows(left_, {left_->row(item)}); });
     connect(right_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { moveRows(right_, {right_->row(item)}); });
+}
+
+Moverlists::~Moverlists() {
+    // Qt deletes the lists and buttons after this destructor; the focus they lose on the way
+    // must not be reported through a mover that is no longer whole.
+    left_->detach();
+    right_->detach();
+    for (QToolButton* b : {add_, addAll_, remove_, removeAll_})
+        b->removeEventFilter(this);
 }
 
 bool Moverlists::eventFilter(QObject* watched, QEvent* event) {

@@ -26,6 +26,8 @@ public:
     static bool dragStarts(QPoint pressed, QPoint now);
 
     bool isChosenList() const { return chosen_; }
+    // The mover is going away: nothing is reported to it any more.
+    void detach() { mover_ = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -37,7 +39,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    Moverlists& mover_;
+    Moverlists* mover_;
     bool chosen_;
     QPoint pressPos_;
     bool pressed_ = false;
@@ -52,6 +54,7 @@ class Moverlists : public QWidget {
     Q_OBJECT
 public:
     explicit Moverlists(QWidget* parent = nullptr);
+    ~Moverlists() override;
 
     void setOffered(const QStringList& items);
     void setChosen(const QStringList& items);

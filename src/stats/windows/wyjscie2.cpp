@@ -122,7 +122,14 @@ Wyjscie2::Wyjscie2(data::Program& program, ui::Dialogs& dialogs, QWidget* parent
     xod1_->setFocus(Qt::OtherFocusReason);
 }
 
-Wyjscie2::~Wyjscie2() = default;
+Wyjscie2::~Wyjscie2() {
+    // Qt deletes the controls after the members: what they send as they lose the focus (a date
+    // box commits its date) must not reach the state any more.
+    for (auto* b : {command4_, command5_, command6_})
+        b->removeEventFilter(this);
+    for (QObject* control : findChildren<QObject*>())
+        control->disconnect(this);
+}
 
 void Wyjscie2::build() {
     command4_ = named<QPushButton>("Command4", ui::accessKeyCaption(QStringLiteral("\\<Firma/y")));
