@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,32 +115,44 @@ int runCli(const CliOptions& o) {
     // CSV is written as the rows come, a batch at a time, so a large listing is never held
     // whole in memory nor as one text.
     std::optional<core::SafeFile> file;
-    QByteArray chunk;
-    auto flush = [&] {
+    auto write = [&](const QByteArray& bytes) {
         if (file) {
-            file->device().write(chunk); // a failed write shows in commit()
+            file->device().write(bytes); // a failed write shows in commit()
         } else if (written) {
-            written = std::fwrite(chunk.constData(), 1, static_cast<size_t>(chunk.size()),
-                                  stdout) == static_cast<size_t>(chunk.size());
+            written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
+                                  stdout) == static_cast<size_t>(bytes.size());
         }
-        chunk.clear();
+    };
+    // Each batch is turned into text on a thread of its own while the query makes the next;
+    // the text is written here, in order, when the next batch comes or the run ends.
+    std::optional<table::WorkTable> formatting;
+    QByteArray formatted;
+    std::future<void> pending;
+    auto collect = [&] {
+        if (!pending.valid())
+            return;
+        pending.get();
+        write(formatted);
+        formatted.clear();
     };
     const listings::RowStream csv{[&](listings::ListingState& s) {
                                       if (!o.plik.isEmpty())
                                           file.emplace(o.plik);
-                                      chunk = listings::listingCsvHeading(s.szkielet);
+                                      write(listings::listingCsvHeading(s.szkielet));
                                   },
                                   [&](const table::WorkTable& rows) {
-                                      listings::appendListingCsvRows(chunk, rows);
-                                      if (chunk.size() >= (1 << 20))
-                                          flush();
+                                      collect();
+                                      formatting.emplace(rows);
+                                      pending = std::async(std::launch::async, [&] {
+                                          listings::appendListingCsvRows(formatted, *formatting);
+                                      });
                                   }};
     const bool streamed = o.wyjscie == QLatin1String("csv");
     const listings::RunStatus status = streamed
                                            ? listings::runStreamed(state, program, dialogs, csv)
                                            : listings::run(state, program, dialogs, output);
+    collect();
     if (streamed && status == listings::RunStatus::Done) {
-        flush();
         if (file) {
             file->commit();
         } else {

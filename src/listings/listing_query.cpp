@@ -173,8 +173,8 @@ private:
         std::vector<std::uint32_t> ordEnds;
     };
     Taken taken(const Source& s) const;
-    std::optional<std::int64_t> takes(const Source& s, RowReader& row, const char* record,
-                                      Cell& scratch) const;
+    std::optional<std::int64_t> takes(const Source& s, RowReader& row, std::int64_t index,
+                                      const char* record, Cell& scratch) const;
     template <class Key>
     void collectKeys(const Source& s, KeySet& into, Key&& keyOf) const;
     void narrow();
@@ -202,6 +202,7 @@ private:
     std::array<int, 5> polOrder_{};
     KeySet clients_, policies_;
     std::optional<KeySet> policyHolders_;    // clients with a policy that fits
+    std::vector<unsigned char> policyFit_;   // by record, when the narrowing found them
     std::optional<KeySet> requiredPolicies_; // policies with a match in every narrowing table
     std::optional<KeySet> requiredAgents_;
     bool orderOnly_ = false;                // the policies only order the clients
@@ -602,7 +603,7 @@ void Query::collectKeys(const Source& s, KeySet& into, Key&& keyOf) const {
                     std::string& out = keys[static_cast<size_t>(w)];
                     std::vector<std::uint32_t>& sizes = lengths[static_cast<size_t>(w)];
                     s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
-                        if (auto key = keyOf(row, rec.data, scratch)) {
+                        if (auto key = keyOf(row, rec.index, rec.data, scratch)) {
                             out.append(*key);
                             sizes.push_back(static_cast<std::uint32_t>(key->size()));
                         }
@@ -632,16 +633,16 @@ void Query::narrow() {
             continue;
         const Source& s = src(t);
         KeySet found;
-        collectKeys(
-            s, found,
-            [&](RowReader& row, const char* record, Cell& cell) -> std::optional<std::string_view> {
-                if (!row.passesFilters(record, passes(s)))
-                    return std::nullopt;
-                std::string_view key = joinKey(t, row.cells(), record, cell);
-                if (requiredPolicies_ && !requiredPolicies_->contains(key))
-                    return std::nullopt;
-                return key;
-            });
+        collectKeys(s, found,
+                    [&](RowReader& row, std::int64_t, const char* record,
+                        Cell& cell) -> std::optional<std::string_view> {
+                        if (!row.passesFilters(record, passes(s)))
+                            return std::nullopt;
+                        std::string_view key = joinKey(t, row.cells(), record, cell);
+                        if (requiredPolicies_ && !requiredPolicies_->contains(key))
+                            return std::nullopt;
+                        return key;
+                    });
         requiredPolicies_ = std::move(found);
     }
     if (inner_[Agen]) {
@@ -656,13 +657,15 @@ void Query::narrow() {
     if (inner_[Pol]) {
         const Source& s = src(Pol);
         policyHolders_.emplace();
-        collectKeys(
-            s, *policyHolders_,
-            [&](RowReader& row, const char* record, Cell&) -> std::optional<std::string_view> {
-                if (!policyFits(row, record))
-                    return std::nullopt;
-                return row.cells().key(polClient_, record);
-            });
+        policyFit_.assign(static_cast<size_t>(s.reader->recordCount()), 0);
+        collectKeys(s, *policyHolders_,
+                    [&](RowReader& row, std::int64_t index, const char* record,
+                        Cell&) -> std::optional<std::string_view> {
+                        if (!policyFits(row, record))
+                            return std::nullopt;
+                        policyFit_[static_cast<size_t>(index)] = 1;
+                        return row.cells().key(polClient_, record);
+                    });
     }
 }
 
@@ -683,11 +686,13 @@ bool Query::policyFits(RowReader& row, const char* record) const {
 // listing can use (a fitting policy for a client, a listed client for a policy, a listed
 // policy for a row hanging off one).
 // Gives the number of the partner's key (-1 for a client or an agent) when it does.
-std::optional<std::int64_t> Query::takes(const Source& s, RowReader& row, const char* record,
-                                         Cell& scratch) const {
+std::optional<std::int64_t> Query::takes(const Source& s, RowReader& row, std::int64_t index,
+                                         const char* record, Cell& scratch) const {
     const TableId id = s.id;
     if (id == Pol) {
-        if (!policyFits(row, record))
+        // The narrowing has judged every policy already.
+        if (!policyFit_.empty() ? policyFit_[static_cast<size_t>(index)] == 0
+                                : !policyFits(row, record))
             return std::nullopt;
     } else if (!row.passesFilters(record,
                                   [this, &s](const CondNode& n, const std::vector<Cell>& cells) {
@@ -726,7 +731,7 @@ Query::Taken Query::taken(const Source& s) const {
                     Cell part;
                     Taken& out = parts[static_cast<size_t>(w)];
                     s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
-                        const auto partner = takes(s, row, rec.data, scratch);
+                        const auto partner = takes(s, row, rec.index, rec.data, scratch);
                         if (!partner)
                             return;
                         out.records.push_back(rec.index);
