@@ -57,9 +57,8 @@ PageShaper::PageShaper(const CellShaping& job, const std::vector<QStringList>& r
 
 PageShaper::~PageShaper() = default;
 
-PageShaper::Shaped PageShaper::shapeText(const QString& text, int column) {
-    const auto c = static_cast<size_t>(column);
-    const CellText cell(text, font_, &device_, job_.widths[c], job_.right[c]);
+PageShaper::Shaped PageShaper::shapeText(const QString& text, double width, bool right) {
+    const CellText cell(text, font_, &device_, width, right);
     Shaped s;
     for (const QGlyphRun& run : cell.layout().glyphRuns()) {
         if (run.rawFont() != own_) {
@@ -92,6 +91,11 @@ void PageShaper::append(const Shaped& s, PageGlyphs& out) const {
     out.glyphs.insert(out.glyphs.end(), s.glyphs.begin(), s.glyphs.end());
     out.positions.insert(out.positions.end(), s.positions.begin(), s.positions.end());
     out.cells.push_back(cell);
+    out.byLayout = out.byLayout || s.byLayout;
+}
+
+void PageShaper::addText(const QString& text, double width, bool right, PageGlyphs& out) {
+    append(shapeText(text, width, right), out);
 }
 
 std::unique_ptr<PageGlyphs> PageShaper::shape(std::pair<int, int> rows) {
@@ -107,12 +111,13 @@ std::unique_ptr<PageGlyphs> PageShaper::shape(std::pair<int, int> rows) {
             }
             const auto col = static_cast<size_t>(c);
             if (!job_.repeated[col].contains(text)) {
-                append(shapeText(text, c), *page);
+                append(shapeText(text, job_.widths[col], job_.right[col]), *page);
                 continue;
             }
             auto& kept = kept_[col][text];
             if (!kept)
-                kept = std::make_shared<const Shaped>(shapeText(text, c));
+                kept = std::make_shared<const Shaped>(
+                    shapeText(text, job_.widths[col], job_.right[col]));
             append(*kept, *page);
         }
     }
@@ -121,8 +126,8 @@ std::unique_ptr<PageGlyphs> PageShaper::shape(std::pair<int, int> rows) {
 
 PagePipeline::PagePipeline(const CellShaping& job, const std::vector<QStringList>& rows,
                            std::vector<std::pair<int, int>> pages, const QPaintDevice& like,
-                           int threads)
-    : job_(job), rows_(rows), pages_(std::move(pages)), like_(like),
+                           int threads, Finish finish)
+    : job_(job), rows_(rows), pages_(std::move(pages)), like_(like), finish_(std::move(finish)),
       ahead_(std::max(1, threads) * 4), done_(pages_.size()) {
     for (int i = 0; i < std::max(1, threads); ++i)
         workers_.emplace_back([this] { work(); });
@@ -151,6 +156,8 @@ void PagePipeline::work() {
             i = next_++;
         }
         auto page = shaper.shape(pages_[static_cast<size_t>(i)]);
+        if (finish_)
+            finish_(shaper, i, *page);
         {
             std::lock_guard lock(mutex_);
             done_[static_cast<size_t>(i)] = std::move(page);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -59,6 +60,8 @@ struct PageGlyphs {
     std::vector<QPointF> positions;
     std::vector<Run> runs;
     std::vector<Cell> cells; // row by row, every column of a row
+    QByteArray content;      // what a pipeline's finishing step made of the page
+    bool byLayout = false;   // some cell is drawn by its layout
 };
 
 // Shapes pages on the calling thread, with fonts of its own.
@@ -70,11 +73,13 @@ public:
     PageShaper(const PageShaper&) = delete;
     PageShaper& operator=(const PageShaper&) = delete;
     std::unique_ptr<PageGlyphs> shape(std::pair<int, int> rows);
+    // Appends a cell of any text (a page number) after those of the rows.
+    void addText(const QString& text, double width, bool right, PageGlyphs& out);
 
 private:
     struct Shaped;
     void append(const Shaped& s, PageGlyphs& out) const;
-    Shaped shapeText(const QString& text, int column);
+    Shaped shapeText(const QString& text, double width, bool right);
 
     const CellShaping& job_;
     const std::vector<QStringList>& rows_;
@@ -88,8 +93,11 @@ private:
 // order by the one thread that paints. At most a few pages per worker wait to be painted.
 class PagePipeline {
 public:
+    // `finish`, when given, runs on the worker after a page is shaped (pages[i] of the list).
+    using Finish = std::function<void(PageShaper&, int i, PageGlyphs&)>;
     PagePipeline(const CellShaping& job, const std::vector<QStringList>& rows,
-                 std::vector<std::pair<int, int>> pages, const QPaintDevice& like, int threads);
+                 std::vector<std::pair<int, int>> pages, const QPaintDevice& like, int threads,
+                 Finish finish = {});
     ~PagePipeline();
     PagePipeline(const PagePipeline&) = delete;
     PagePipeline& operator=(const PagePipeline&) = delete;
@@ -103,6 +111,7 @@ private:
     const std::vector<QStringList>& rows_;
     const std::vector<std::pair<int, int>> pages_;
     const MeasureDevice like_;
+    const Finish finish_;
     const int ahead_;
     std::mutex mutex_;
     std::condition_variable ready_, room_;

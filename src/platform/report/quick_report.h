@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
@@ -78,6 +79,9 @@ public:
 
 private:
     struct PaintKit;
+    enum class Direct { Written, NeedsPainter, Failed };
+    // The PDF written without a painter; NeedsPainter when a text needs another font.
+    Direct writeDirect(QIODevice& out) const;
     std::unique_ptr<PaintKit> paintKit(const Layout& layout, QPaintDevice& device) const;
     void paintShaped(QPainter& painter, const Layout& layout, int page, const PageGlyphs& glyphs,
                      const PaintKit& kit, QPaintDevice& device) const;

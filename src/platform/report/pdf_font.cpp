@@ -1,0 +1,188 @@
+#include "platform/report/pdf_font.h"
+
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace report {
+
+namespace {
+
+quint32 be16(const QByteArray& t, int at) {
+    if (at + 2 > t.size())
+        return 0;
+    return (quint32(quint8(t[at])) << 8) | quint8(t[at + 1]);
+}
+
+qint16 sbe16(const QByteArray& t, int at) {
+    return static_cast<qint16>(be16(t, at));
+}
+
+void put32(QByteArray& out, quint32 v) {
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+void put16(QByteArray& out, quint32 v) {
+    out.append(char(v >> 8)).append(char(v));
+}
+
+quint32 checksum(const QByteArray& t) {
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < t.size(); i += 4) {
+        quint32 word = 0;
+        for (int k = 0; k < 4; ++k)
+            word = (word << 8) | (i + k < t.size() ? quint8(t[i + k]) : 0);
+        sum += word;
+    }
+    return sum;
+}
+
+// The tables a PDF reader needs to draw TrueType glyphs, and those naming and mapping them.
+constexpr std::array<const char*, 13> kTables = {"OS/2", "cmap", "cvt ", "fpgm", "glyf",
+                                                 "head", "hhea", "hmtx", "loca", "maxp",
+                                                 "name", "post", "prep"};
+
+QByteArray fontFile(const QRawFont& font) {
+    std::vector<std::pair<QByteArray, QByteArray>> tables;
+    for (const char* tag : kTables) {
+        QByteArray data = font.fontTable(tag);
+        if (!data.isEmpty())
+            tables.emplace_back(QByteArray(tag), std::move(data));
+    }
+    const auto n = static_cast<quint32>(tables.size());
+    quint32 power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    put32(out, 0x00010000);
+    put16(out, n);
+    put16(out, power * 16);
+    put16(out, log2);
+    put16(out, n * 16 - power * 16);
+    quint32 offset = 12 + 16 * n;
+    for (const auto& [tag, data] : tables) {
+        out.append(tag);
+        put32(out, checksum(data));
+        put32(out, offset);
+        put32(out, static_cast<quint32>(data.size()));
+        offset += (static_cast<quint32>(data.size()) + 3) & ~3u;
+    }
+    for (const auto& [tag, data] : tables) {
+        out.append(data);
+        while (out.size() % 4)
+            out.append('\0');
+    }
+    return out;
+}
+
+QByteArray hex4(quint32 v) {
+    return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
+}
+
+QByteArray number(double v) {
+    return QByteArray::number(v, 'f', 3);
+}
+
+} // namespace
+
+QByteArray pdfStream(const QByteArray& dictionaryEntries, const QByteArray& data) {
+    const QByteArray packed = qCompress(data).mid(4); // without Qt's length prefix
+    return "<<" + dictionaryEntries + " /Filter /FlateDecode /Length " +
+           QByteArray::number(packed.size()) + ">>\nstream\n" + packed + "\nendstream";
+}
+
+PdfFont::PdfFont(const QRawFont& font) {
+    if (!font.isValid())
+        return;
+    const QByteArray head = font.fontTable("head");
+    const QByteArray hhea = font.fontTable("hhea");
+    const QByteArray hmtx = font.fontTable("hmtx");
+    const QByteArray maxp = font.fontTable("maxp");
+    const quint32 unitsPerEm = be16(head, 18);
+    const quint32 glyphs = be16(maxp, 4);
+    const quint32 metrics = be16(hhea, 34);
+    if (unitsPerEm == 0 || glyphs == 0 || metrics == 0 || font.fontTable("glyf").isEmpty())
+        return;
+    const double scale = 1000.0 / unitsPerEm;
+    widths_.resize(glyphs);
+    double last = 0;
+    for (quint32 g = 0; g < glyphs; ++g) {
+        if (g < metrics)
+            last = be16(hmtx, static_cast<int>(g * 4)) * scale;
+        widths_[g] = last;
+    }
+    bbox_[0] = sbe16(head, 36) * scale;
+    bbox_[1] = sbe16(head, 38) * scale;
+    bbox_[2] = sbe16(head, 40) * scale;
+    bbox_[3] = sbe16(head, 42) * scale;
+    ascent_ = sbe16(hhea, 4) * scale;
+    descent_ = sbe16(hhea, 6) * scale;
+    for (QChar c : font.familyName() + font.styleName()) {
+        if (c.unicode() > 32 && c.unicode() < 127 &&
+            QByteArrayView("()<>[]{}/%#").indexOf(char(c.unicode())) < 0)
+            name_.append(char(c.unicode()));
+    }
+    if (name_.isEmpty())
+        name_ = "Font";
+    file_ = fontFile(font);
+
+    // Each glyph's character, the lowest one drawn by it.
+    QString all;
+    for (char32_t u = 0x20; u < 0xFFFE; ++u) {
+        if (u < 0xD800 || u > 0xDFFF)
+            all.append(QChar(static_cast<char16_t>(u)));
+    }
+    const QList<quint32> indexes = font.glyphIndexesForString(all);
+    std::map<quint32, char16_t> chars;
+    for (qsizetype i = 0; i < indexes.size() && i < all.size(); ++i) {
+        if (indexes[i] != 0)
+            chars.emplace(indexes[i], all[i].unicode());
+    }
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto it = chars.begin();
+    while (it != chars.end()) {
+        QByteArray block;
+        int count = 0;
+        for (; it != chars.end() && count < 100; ++it, ++count)
+            block += '<' + hex4(it->first) + "> <" + hex4(it->second) + ">\n";
+        cmap += QByteArray::number(count) + " beginbfchar\n" + block + "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    toUnicode_ = cmap;
+    usable_ = true;
+}
+
+std::vector<QByteArray> PdfFont::objects(int first) const {
+    const auto ref = [&](int k) { return QByteArray::number(first + k) + " 0 R"; };
+    QByteArray w = "[0 [";
+    for (size_t g = 0; g < widths_.size(); ++g) {
+        if (g)
+            w += ' ';
+        w += QByteArray::number(widths_[g], 'f', 1);
+    }
+    w += "]]";
+    std::vector<QByteArray> out;
+    out.push_back("<</Type /Font /Subtype /Type0 /BaseFont /" + name_ +
+                  " /Encoding /Identity-H /DescendantFonts [" + ref(1) + "] /ToUnicode " + ref(4) +
+                  ">>");
+    out.push_back("<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + name_ +
+                  " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>>"
+                  " /FontDescriptor " +
+                  ref(2) + " /CIDToGIDMap /Identity /W " + w + ">>");
+    out.push_back("<</Type /FontDescriptor /FontName /" + name_ + " /Flags 32 /FontBBox [" +
+                  number(bbox_[0]) + ' ' + number(bbox_[1]) + ' ' + number(bbox_[2]) + ' ' +
+                  number(bbox_[3]) + "] /ItalicAngle 0 /Ascent " + number(ascent_) + " /Descent " +
+                  number(descent_) + " /CapHeight " + number(ascent_) + " /StemV 80 /FontFile2 " +
+                  ref(3) + ">>");
+    out.push_back(pdfStream(" /Length1 " + QByteArray::number(file_.size()), file_));
+    out.push_back(pdfStream({}, toUnicode_));
+    return out;
+}
+
+} // namespace report
