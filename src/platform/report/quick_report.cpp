@@ -37,45 +37,70 @@ const QMarginsF kMarginsMm(12, 12, 12, 12);
 constexpr int kPdfResolution = 300;
 constexpr size_t kMaxKept = 20000; // repeated texts kept shaped, per column
 
-// Advances of texts in one font, each distinct text measured once: the cells of a report
-// repeat (codes, names, dates), and every measurement shapes the text anew.
-class Advances {
-public:
-    Advances(const QFont& font, QPaintDevice* device) : fm_(font, device) {}
-    const QFontMetricsF& metrics() const { return fm_; }
-    double of(const QString& text) {
-        auto it = cache_.constFind(text);
-        if (it != cache_.constEnd())
-            return *it;
-        const double w = fm_.horizontalAdvance(text);
-        if (cache_.size() < kMaxCached)
-            cache_.insert(text, w);
-        return w;
+// Runs f(begin, end) over stretches of [0, count), side by side on up to 16 cores when there
+// are at least `least` items a stretch.
+template <class F>
+void inStretches(int count, int least, const F& f) {
+    const int threads = std::clamp(
+        std::min(static_cast<int>(std::thread::hardware_concurrency()), count / least), 1, 16);
+    if (threads == 1) {
+        f(0, count);
+        return;
     }
+    std::vector<std::thread> others;
+    for (int i = 1; i < threads; ++i)
+        others.emplace_back([&, i] { f(count * i / threads, count * (i + 1) / threads); });
+    f(0, count / threads);
+    for (auto& t : others)
+        t.join();
+}
 
-private:
-    static constexpr qsizetype kMaxCached = 1 << 18;
-    QFontMetricsF fm_;
-    QHash<QString, double> cache_;
-};
+constexpr int kRowsPerThread = 2000;
+
+// The advance of every cell in the font (row by row, `columns` a row), each distinct text
+// of a stretch of rows measured once: the cells of a report repeat (codes, names, dates),
+// and every measurement shapes the text anew.
+std::vector<double> cellAdvances(const std::vector<QStringList>& rows, int columns,
+                                 const QFont& font, const MeasureDevice& device) {
+    const auto n = static_cast<size_t>(columns);
+    std::vector<double> out(rows.size() * n, 0.0);
+    inStretches(static_cast<int>(rows.size()), kRowsPerThread, [&](int begin, int end) {
+        const MeasureDevice local(static_cast<const QPaintDevice&>(device));
+        const QFontMetricsF fm(unsharedFont(font), &local);
+        QHash<QString, double> seen;
+        for (int r = begin; r < end; ++r) {
+            const QStringList& row = rows[static_cast<size_t>(r)];
+            const size_t cells = std::min(n, static_cast<size_t>(row.size()));
+            for (size_t c = 0; c < cells; ++c) {
+                const QString& text = row[static_cast<qsizetype>(c)];
+                if (text.isEmpty())
+                    continue;
+                auto it = seen.constFind(text);
+                if (it == seen.constEnd())
+                    it = seen.insert(text, fm.horizontalAdvance(text));
+                out[static_cast<size_t>(r) * n + c] = *it;
+            }
+        }
+    });
+    return out;
+}
 
 // The width each column asks for: its widest cell or heading (at least three digits), plus
 // the space between columns.
 std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& columns,
-                                  const std::vector<QStringList>& rows, Advances& body,
-                                  const QFont& font, QPaintDevice* device, double pad) {
+                                  const std::vector<double>& advances, const QFont& font,
+                                  QPaintDevice* device, double pad) {
     QFont bold = font;
     bold.setBold(true);
     QFontMetricsF bm(bold, device);
-    const double least = body.metrics().horizontalAdvance(QLatin1Char('0')) * kMinColumnChars;
-    std::vector<double> natural(columns.size(), 0);
-    for (size_t c = 0; c < columns.size(); ++c)
+    const double least =
+        QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('0')) * kMinColumnChars;
+    const size_t n = columns.size();
+    std::vector<double> natural(n, 0);
+    for (size_t c = 0; c < n; ++c)
         natural[c] = std::max(bm.horizontalAdvance(columns[c].heading), least);
-    for (const auto& row : rows) {
-        const size_t n = std::min(columns.size(), static_cast<size_t>(row.size()));
-        for (size_t c = 0; c < n; ++c)
-            natural[c] = std::max(natural[c], body.of(row[static_cast<qsizetype>(c)]));
-    }
+    for (size_t i = 0; i < advances.size(); ++i)
+        natural[i % n] = std::max(natural[i % n], advances[i]);
     // A little more than the text needs: a heading laid out in exactly its own width may
     // still break.
     for (double& w : natural)
@@ -228,13 +253,14 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     const int n = columnCount();
 
     // A narrow report that does not fit tries smaller type, down to 8 points, before wrapping.
+    const MeasureDevice measure(device);
     QFont f = font();
-    auto cells = std::make_unique<Advances>(f, &device);
-    std::vector<double> natural = naturalWidths(columns_, rows_, *cells, f, &device, pad);
+    std::vector<double> advances = cellAdvances(rows_, n, f, measure);
+    std::vector<double> natural = naturalWidths(columns_, advances, f, &device, pad);
     while (!isWide() && f.pointSizeF() > kSmallestPoints && sum(natural) > l.pageWidth) {
         f.setPointSizeF(f.pointSizeF() - 1);
-        cells = std::make_unique<Advances>(f, &device);
-        natural = naturalWidths(columns_, rows_, *cells, f, &device, pad);
+        advances = cellAdvances(rows_, n, f, measure);
+        natural = naturalWidths(columns_, advances, f, &device, pad);
     }
     l.font = f;
     QFont bold = f;
@@ -252,20 +278,20 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
         x += widths[static_cast<size_t>(c)];
     }
 
-    auto heightOf = [&](const QFontMetricsF& m, const QString& text, double width, bool right) {
-        // Most cells fit their column on one line: no need to lay them out to know that.
-        const double advance = &m == &fm ? cells->of(text) : m.horizontalAdvance(text);
-        if (text.isEmpty() || (advance < width - pad - 1 && !text.contains(QLatin1Char('\n'))))
-            return m.height();
-        const QFont& font = &m == &bm ? bold : f;
-        return std::max(m.height(), CellText(text, font, &device, width - pad, right).height());
+    // Most cells fit their column on one line: no need to lay them out to know that.
+    auto fits = [&](const QString& text, double advance, double width) {
+        return text.isEmpty() || (advance < width - pad - 1 && !text.contains(QLatin1Char('\n')));
     };
     l.headingHeight = 0;
-    for (int c = 0; c < n; ++c)
-        l.headingHeight =
-            std::max(l.headingHeight, heightOf(bm, columns_[static_cast<size_t>(c)].heading,
-                                               l.width[static_cast<size_t>(c)],
-                                               columns_[static_cast<size_t>(c)].alignRight));
+    for (size_t c = 0; c < static_cast<size_t>(n); ++c) {
+        const QString& heading = columns_[c].heading;
+        double h = bm.height();
+        if (!fits(heading, bm.horizontalAdvance(heading), l.width[c]))
+            h = std::max(h,
+                         CellText(heading, bold, &device, l.width[c] - pad, columns_[c].alignRight)
+                             .height());
+        l.headingHeight = std::max(l.headingHeight, h);
+    }
     l.headingHeight += pad;
     l.footerHeight = fm.height() * 2;
     auto shaping = std::make_shared<CellShaping>();
@@ -276,13 +302,25 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     }
     shaping->repeated = repeatedTexts(rows_, n);
     l.shaping = std::move(shaping);
-    for (const auto& row : rows_) {
-        double h = fm.height();
-        for (int c = 0; c < n && c < row.size(); ++c)
-            h = std::max(h, heightOf(fm, row[c], l.width[static_cast<size_t>(c)],
-                                     columns_[static_cast<size_t>(c)].alignRight));
-        l.rowHeight.push_back(h);
-    }
+    l.rowHeight.assign(rows_.size(), 0.0);
+    inStretches(rowCount(), kRowsPerThread, [&](int begin, int end) {
+        MeasureDevice local(static_cast<const QPaintDevice&>(measure));
+        const QFont own = unsharedFont(f);
+        const double line = QFontMetricsF(own, &local).height();
+        for (int r = begin; r < end; ++r) {
+            const QStringList& row = rows_[static_cast<size_t>(r)];
+            double h = line;
+            for (int c = 0; c < n && c < row.size(); ++c) {
+                const auto col = static_cast<size_t>(c);
+                if (!fits(row[c], advances[static_cast<size_t>(r) * static_cast<size_t>(n) + col],
+                          l.width[col]))
+                    h = std::max(h, CellText(row[c], own, &local, l.width[col] - pad,
+                                             columns_[col].alignRight)
+                                        .height());
+            }
+            l.rowHeight[static_cast<size_t>(r)] = h;
+        }
+    });
 
     const double body = std::max(fm.height(), l.pageHeight - l.headingHeight - l.footerHeight);
     int first = 0;
