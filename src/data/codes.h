@@ -22,8 +22,13 @@ inline QString agentCode(const QString& nazwa) {
 }
 
 // Motor insurance: kind codes beginning with "10" or "20".
+inline constexpr const char* kMotorKindPrefixes[] = {"10", "20"};
 inline bool isMotorKind(QStringView kind) {
-    return kind.startsWith(QLatin1String("10")) || kind.startsWith(QLatin1String("20"));
+    for (const char* prefix : kMotorKindPrefixes) {
+        if (kind.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
 }
 
 // The all-row of a dictionary: its name begins with a blank and an asterisk.

@@ -2,6 +2,7 @@
 
 #include "data/codes.h"
 #include "platform/table/field_decode.h"
+#include "platform/table/narrow_text.h"
 #include "platform/table/selection.h"
 #include "stats/slowniki.h"
 
@@ -127,17 +128,17 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
     std::vector<int> met(capacity, -1);
     std::vector<size_t> hashes(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
-        // Views of the stored texts: no string is copied per row.
-        const QString t = rows.value(r, tu).toText(), sr = rows.value(r, ser).toText(),
-                      nm = rows.value(r, nr).toText();
-        const size_t h = qHashMulti(0, t, sr, nm);
+        // The stored bytes of the codes, hashed and compared as they are: no string per row.
+        const std::string_view t = rows.textBytes(r, tu), sr = rows.textBytes(r, ser),
+                               nm = rows.textBytes(r, nr);
+        const size_t h = qHashMulti(0, QByteArrayView(t), QByteArrayView(sr), QByteArrayView(nm));
         hashes[static_cast<size_t>(r)] = h;
         size_t i = h & (capacity - 1);
         bool seen = false;
         for (; met[i] >= 0; i = (i + 1) & (capacity - 1)) {
             const int o = met[i];
-            if (hashes[static_cast<size_t>(o)] == h && rows.value(o, tu).toText() == t &&
-                rows.value(o, ser).toText() == sr && rows.value(o, nr).toText() == nm) {
+            if (hashes[static_cast<size_t>(o)] == h && rows.textBytes(o, tu) == t &&
+                rows.textBytes(o, ser) == sr && rows.textBytes(o, nr) == nm) {
                 seen = true;
                 break;
             }
@@ -166,17 +167,57 @@ void nowe(table::WorkTable& t, const table::DbfIndex& index, const QDate& from, 
     // memory far more than they compute. The instalments are decoded from their stored bytes,
     // through no shared reader state, so the instalment table may be scanned meanwhile.
     std::vector<double> outside(static_cast<size_t>(t.rowCount()), 0.0);
+    // Where each key part is stored as wide as its field, the key is made from the stored
+    // bytes, each mapped to the byte the instalment table has for its character: no string is
+    // made per row. Bytes without one (-1) leave the row to the texts' way, which refuses it.
+    static const QString kKeyFields[] = {QStringLiteral("tu"), QStringLiteral("rodz"),
+                                         QStringLiteral("ser"), QStringLiteral("pol"),
+                                         QStringLiteral("rek")};
+    bool fromBytes = true;
+    for (size_t i = 0; i < 5; ++i) {
+        const table::Column& c = t.column(keyCols[i]);
+        fromBytes = fromBytes && c.type == table::FieldType::Character && !c.nullable &&
+                    c.width == rata.field(rata.requireField(kKeyFields[i])).length;
+    }
+    std::array<short, 256> keyByte{};
+    for (size_t b = 0; b < 256; ++b) {
+        const QChar c(table::NarrowText::standard().character(static_cast<unsigned char>(b)));
+        if (c.unicode() < 0x80) {
+            keyByte[b] = static_cast<short>(c.unicode());
+        } else {
+            const auto enc = rata.codePage().encode(QStringView(&c, 1));
+            keyByte[b] = enc && enc->size() == 1 ? static_cast<unsigned char>(enc->at(0)) : -1;
+        }
+    }
     auto stretch = [&](int begin, int end) {
         std::array<QString, 5> texts;
         std::array<QStringView, 5> parts;
         QByteArray key;
-        for (int r = begin; r < end; ++r) {
-            for (size_t i = 0; i < 5; ++i) {
-                texts[i] = t.value(r, keyCols[i]).toText();
-                parts[i] = texts[i];
+        auto keyFromBytes = [&](int r) {
+            key.resize(index.keyLength());
+            char* p = key.data();
+            for (int col : keyCols) {
+                const std::string_view bytes = t.textBytes(r, col);
+                if (bytes.size() != static_cast<size_t>(t.column(col).width))
+                    return false; // kept as a value of another form
+                for (char b : bytes) {
+                    const short k = keyByte[static_cast<unsigned char>(b)];
+                    if (k < 0)
+                        return false;
+                    *p++ = static_cast<char>(k);
+                }
             }
-            if (!index.keyInto(parts, key))
-                continue;
+            return p == key.data() + key.size();
+        };
+        for (int r = begin; r < end; ++r) {
+            if (!fromBytes || !keyFromBytes(r)) {
+                for (size_t i = 0; i < 5; ++i) {
+                    texts[i] = t.value(r, keyCols[i]).toText();
+                    parts[i] = texts[i];
+                }
+                if (!index.keyInto(parts, key))
+                    continue;
+            }
             double sum = 0;
             index.forEach(
                 std::string_view(key.constData(), static_cast<size_t>(key.size())),
@@ -206,8 +247,7 @@ void nowe(table::WorkTable& t, const table::DbfIndex& index, const QDate& from, 
     for (int r = 0; r < rows; ++r) {
         if (outside[static_cast<size_t>(r)] != 0)
             t.setValue(r, ink0,
-                       table::Value::number(t.value(r, ink0).toNumber() -
-                                            outside[static_cast<size_t>(r)]));
+                       table::Value::number(t.number(r, ink0) - outside[static_cast<size_t>(r)]));
     }
 }
 

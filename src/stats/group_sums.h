@@ -46,18 +46,14 @@ private:
     };
     const Figures& at(int group, int part, int month) const;
     void add(const SumSource& source, const QString& codeField, const Buckets& buckets);
-    // The groups whose code is `code`, or nullptr.
-    const std::vector<int>* groupsOf(QStringView code) const;
 
     int parts_ = 1;
     int months_ = 1;
     double scale_ = 1;
     std::vector<Figures> figures_;
-    // Groups by their code, looked up by a view of the row's code: no string is made per row.
+    // The distinct group codes and the groups of each.
     std::vector<QString> codes_;
     std::vector<std::vector<int>> groupsByCode_;
-    std::vector<std::uint32_t> slots_; // open addressing: index into codes_ + 1, 0 when free
-    std::vector<qsizetype> codeLengths_;
     int firstMonth_ = 0;
 };
 

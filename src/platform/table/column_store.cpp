@@ -1,6 +1,7 @@
 #include "platform/table/column_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace table {
@@ -10,6 +11,16 @@ namespace {
 constexpr int kMaxSlotWidth = std::numeric_limits<std::uint16_t>::max();
 
 } // namespace
+
+double roundToDecimals(double v, int decimals) {
+    static constexpr double kScale[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    if (!std::isfinite(v) || decimals < 0 || decimals > 18)
+        return v;
+    double scale = kScale[decimals];
+    double r = std::round(v * scale) / scale;
+    return r == 0.0 ? 0.0 : r;
+}
 
 ColumnStore::ColumnStore(const Column& c) {
     width_ = c.width;

@@ -12,6 +12,9 @@
 
 namespace table {
 
+// A number rounded half away from zero to some decimals, as numeric columns keep it; 0 for -0.
+double roundToDecimals(double v, int decimals);
+
 // The cells of one work-table column in a typed form: text as bytes of the standard narrow
 // page in one block (fixed slots of the column's width), numbers as doubles, dates as day
 // numbers, logicals as bytes. Cells the typed form cannot hold (a NULL, a character the page

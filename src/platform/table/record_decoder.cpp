@@ -1,5 +1,9 @@
 #include "platform/table/record_decoder.h"
 
+#include "platform/table/field_decode.h"
+
+#include <algorithm>
+
 namespace table {
 
 namespace {
@@ -29,21 +33,83 @@ const Value& RecordDecoder::sharedValue(Slot& slot, const char* record) {
     return slot.cache.emplace(std::string(raw), reader_.value(record, slot.field)).first->second;
 }
 
+const Value& RecordDecoder::sharedOrDecoded(Slot& slot, const char* record) {
+    if (slot.shared) {
+        if (slot.cache.size() >= kMaxDistinct) {
+            slot.shared = false;
+            slot.cache.clear();
+        } else {
+            return sharedValue(slot, record);
+        }
+    }
+    decoded_ = reader_.value(record, slot.field);
+    return decoded_;
+}
+
 std::vector<Value> RecordDecoder::decode(const char* record) {
     std::vector<Value> values;
     values.reserve(slots_.size());
-    for (auto& slot : slots_) {
-        if (slot.shared) {
-            values.push_back(sharedValue(slot, record));
-            if (slot.cache.size() >= kMaxDistinct) {
-                slot.shared = false;
-                slot.cache.clear();
-            }
-        } else {
-            values.push_back(reader_.value(record, slot.field));
-        }
-    }
+    for (auto& slot : slots_)
+        values.push_back(sharedOrDecoded(slot, record));
     return values;
+}
+
+void RecordDecoder::prepareDirect(const WorkTable& into) {
+    preparedFor_ = &into;
+    bytes_ = NarrowText::standard().bytesFrom(reader_.codePage());
+    const bool wholePage =
+        std::all_of(bytes_.begin(), bytes_.end(), [](short b) { return b >= 0; });
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const DbfField& f = reader_.field(slots_[i].field);
+        const Column& c = into.column(static_cast<int>(i));
+        Direct& d = slots_[i].direct;
+        d = Direct::None;
+        slots_[i].decimals = c.decimals;
+        if (f.nullBit >= 0 || c.nullable)
+            continue;
+        if (f.letter == 'C' && !f.binary && wholePage && c.type == FieldType::Character &&
+            c.width == f.length)
+            d = Direct::Text;
+        else if ((f.letter == 'N' || f.letter == 'F') &&
+                 (c.type == FieldType::Numeric || c.type == FieldType::Float))
+            d = Direct::Number;
+        else if (f.letter == 'D' && c.type == FieldType::Date)
+            d = Direct::Date;
+    }
+}
+
+void RecordDecoder::decodeInto(const char* record, WorkTable& into) {
+    if (preparedFor_ != &into)
+        prepareDirect(into);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        const int col = static_cast<int>(i);
+        ColumnStore& cells = into.storeForAppend(col);
+        const std::string_view raw = reader_.raw(record, slot.field);
+        switch (slot.direct) {
+        case Direct::Text:
+            if (char* out = cells.pushTextSlot()) {
+                // The record's bytes are the column's, once mapped byte by byte: no string.
+                for (char b : raw)
+                    *out++ = static_cast<char>(bytes_[static_cast<unsigned char>(b)]);
+                continue;
+            }
+            break;
+        case Direct::Number: {
+            // An unreadable number is no value, the blank 0 of a column that takes no NULL.
+            const std::optional<double> n = parseStoredNumber(raw);
+            cells.pushNumber(n ? roundToDecimals(*n, slot.decimals) : 0.0);
+            continue;
+        }
+        case Direct::Date:
+            cells.pushDate(parseStoredDate(raw));
+            continue;
+        case Direct::None:
+            break;
+        }
+        into.appendCell(col, sharedOrDecoded(slot, record));
+    }
+    into.rowAppended();
 }
 
 } // namespace table

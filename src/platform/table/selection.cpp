@@ -155,7 +155,7 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
                 if (workers > 1)
                     stretch.keys.push_back(std::move(key));
             }
-            stretch.rows.appendRow(decoder.decode(rec.data));
+            decoder.decodeInto(rec.data, stretch.rows);
         });
     };
     {
@@ -179,7 +179,7 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
         for (auto& stretch : stretches) {
             for (int r = 0; r < stretch.rows.rowCount(); ++r) {
                 if (seen.insert(std::move(stretch.keys[static_cast<size_t>(r)])).second)
-                    out.appendRow(stretch.rows.row(r));
+                    out.appendRowOf(stretch.rows, r);
             }
         }
     }

@@ -9,20 +9,6 @@
 
 namespace table {
 
-namespace {
-
-double roundTo(double v, int decimals) {
-    static constexpr double kScale[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    if (!std::isfinite(v) || decimals < 0 || decimals > 18)
-        return v;
-    double scale = kScale[decimals];
-    double r = std::round(v * scale) / scale;
-    return r == 0.0 ? 0.0 : r;
-}
-
-} // namespace
-
 WorkTable::WorkTable(QString name, std::vector<Column> columns,
                      std::shared_ptr<const Collation> collation)
     : name_(std::move(name)), columns_(std::move(columns)), collation_(std::move(collation)) {
@@ -110,17 +96,17 @@ Value WorkTable::normalise(const Column& c, Value v) const {
         if (!v.isNumber())
             throw TableError(
                 QStringLiteral("Kolumna %1 tabeli %2 przyjmuje tylko liczby.").arg(c.name, name_));
-        return Value::number(roundTo(v.toNumber(), c.decimals));
+        return Value::number(roundToDecimals(v.toNumber(), c.decimals));
     case FieldType::Integer:
         if (!v.isNumber())
             throw TableError(
                 QStringLiteral("Kolumna %1 tabeli %2 przyjmuje tylko liczby.").arg(c.name, name_));
-        return Value::number(roundTo(v.toNumber(), 0));
+        return Value::number(roundToDecimals(v.toNumber(), 0));
     case FieldType::Currency:
         if (!v.isNumber())
             throw TableError(
                 QStringLiteral("Kolumna %1 tabeli %2 przyjmuje tylko liczby.").arg(c.name, name_));
-        return Value::number(roundTo(v.toNumber(), 4));
+        return Value::number(roundToDecimals(v.toNumber(), 4));
     case FieldType::Double:
         if (!v.isNumber())
             throw TableError(
@@ -170,6 +156,10 @@ void WorkTable::removeColumn(QStringView name) {
     stores_.erase(stores_.begin() + i);
     filterNode_.reset();
     changed();
+}
+
+void WorkTable::appendCell(int col, const Value& v) {
+    stores_[static_cast<size_t>(col)].push(normalise(columns_[static_cast<size_t>(col)], v));
 }
 
 void WorkTable::rowAppended() {

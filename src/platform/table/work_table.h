@@ -78,9 +78,11 @@ public:
     double number(int row, int col) const { return store(col).number(static_cast<size_t>(row)); }
     QDate date(int row, int col) const { return store(col).date(static_cast<size_t>(row)); }
 
-    // The cells of a column, for a reader that appends rows cell by cell in the columns' form
-    // (the selection's decoder): one cell into every column, then rowAppended().
+    // Rows appended cell by cell (the selection's decoder): one cell into every column, either
+    // a value through appendCell or one in the column's form straight into its store, then
+    // rowAppended().
     ColumnStore& storeForAppend(int col) { return stores_[static_cast<size_t>(col)]; }
+    void appendCell(int col, const Value& v);
     void rowAppended();
 
     // The blank value of a column's type: blanks, 0, empty date, false.

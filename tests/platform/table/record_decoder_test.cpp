@@ -72,3 +72,48 @@ TEST(RecordDecoder, NullableTextStaysNull) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts, numbers and dates go into their columns straight from the record's bytes; in a page
+// other than the work tables' own, and in one whose letters they cannot hold, the copy must
+// still read back as the reader decodes it.
+TEST(RecordDecoder, FieldsCopiedStraightFromTheRecordReadBackAsTheReaderGivesThem) {
+    const std::vector<Column> columns{Column::character("kod", 4), Column::numeric("kw", 10, 2),
+                                      Column::date("d"), Column::logical("l"),
+                                      Column::numeric("ile", 5, 0)};
+    struct Page {
+        unsigned char mark;
+        QString letters;
+    };
+    for (const Page& page : {Page{0x64, QStringLiteral("ŁóżŚ")}, Page{0xC8, QStringLiteral("ąę€")},
+                             Page{0x26, QStringLiteral("ЖукБ")}}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.dbf"));
+        DbfWriter::create(path, columns, CodePage::fromMark(page.mark));
+        DbfWriter w(path);
+        for (int i = 0; i < 40; ++i)
+            w.append({Value::text(page.letters.left(i % 5)), Value::number(i * 1.25 - 20),
+                      Value::date(i % 4 ? QDate(2000 + i, 1 + i % 12, 1 + i % 28) : QDate()),
+                      Value::logical(i % 3 == 0), Value::number(i * 7)});
+        w.append({Value::text(QStringLiteral("A")), Value(), Value(), Value(), Value()});
+        w.markDeleted(3);
+        SCOPED_TRACE(int(page.mark));
+        DbfReader reader(path);
+        WorkTable t = select(reader, {}, std::make_shared<Collation>());
+        ASSERT_EQ(t.rowCount(), 40);
+        int row = 0;
+        reader.scan([&](const RecordRef& rec) {
+            for (int f = 0; f < reader.fieldCount(); ++f) {
+                const Value v = reader.value(rec.data, f);
+                // A field without a value is the column's blank.
+                EXPECT_EQ(t.value(row, f), v.isNull() ? WorkTable::blankFor(columns[f]) : v)
+                    << "row " << row << " field " << f;
+            }
+            ++row;
+        });
+        EXPECT_EQ(t.value(39, 0).toText(), QStringLiteral("A   "));
+    }
+}
+
+} // namespace
