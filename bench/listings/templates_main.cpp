@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     }
     if (args.removeAll(QStringLiteral("--no-large")) > 0)
         large = false;
+    const bool keep = args.removeAll(QStringLiteral("--keep")) > 0;
     QByteArray cli = RIDARUD_CLI;
     if (int i = args.indexOf(QStringLiteral("--cli")); i > 0 && i + 1 < args.size()) {
         cli = QFile::encodeName(args[i + 1]);
@@ -121,6 +122,11 @@ int main(int argc, char** argv) {
                             "1000000 --seed 1")
                  .arg(data));
     QTemporaryDir scratch;
+    // --keep: the scratch folder stays, to run a listing again by hand.
+    if (keep) {
+        scratch.setAutoRemove(false);
+        std::printf("Scratch folder: %s\n", scratch.path().toLocal8Bit().constData());
+    }
     const QString programDir = scratch.filePath(QStringLiteral("program"));
     QDir().mkpath(programDir);
     copyFolder(QDir(data).filePath(QStringLiteral("program")), programDir);

@@ -98,12 +98,14 @@ const char* functionOf(CriterionType type) {
 
 // A copied row joined in memory: its record, where it was kept (-1: not kept) and the number
 // of its join key; a policy also has those of its own number and agent, and its order.
+// Numbers of 32 bits, as a table file's record count and a key set's numbers are: millions
+// of rows are kept.
 struct MemoryRow {
-    std::int64_t rid = 0;
-    std::int64_t kept = -1;
-    std::int64_t join = -1;
-    std::int64_t policy = -1;
-    std::int64_t agent = -1;
+    std::int32_t rid = 0;
+    std::int32_t kept = -1;
+    std::int32_t join = -1;
+    std::int32_t policy = -1;
+    std::int32_t agent = -1;
     std::uint32_t ordAt = 0, ordLength = 0;
 };
 
@@ -167,8 +169,8 @@ private:
     // The records the copy of a table takes (in file order) and, for the policies, the order
     // key of each, worked out on several threads before the copy walks the table.
     struct Taken {
-        std::vector<std::int64_t> records;
-        std::vector<std::int64_t> joins; // the partner's number (-1: found by the copy)
+        std::vector<std::int32_t> records;
+        std::vector<std::int32_t> joins; // the partner's number (-1: found by the copy)
         std::string ords;
         std::vector<std::uint32_t> ordEnds;
     };
@@ -734,8 +736,8 @@ Query::Taken Query::taken(const Source& s) const {
                         const auto partner = takes(s, row, rec.index, rec.data, scratch);
                         if (!partner)
                             return;
-                        out.records.push_back(rec.index);
-                        out.joins.push_back(*partner);
+                        out.records.push_back(static_cast<std::int32_t>(rec.index));
+                        out.joins.push_back(static_cast<std::int32_t>(*partner));
                         if (s.id != Pol)
                             return;
                         // The policy order as one byte string: the collation keys of the five
@@ -801,6 +803,10 @@ void Query::stage(SqlDatabase* db, Source& s) {
     std::vector<std::pair<std::int64_t, size_t>> firstPolicy;
 
     const int recordLength = reader.layout().recordLength;
+    Taken take = taken(s);
+    // The policies joined in memory, all listed: their order keys are taken over whole.
+    const bool adopt = id == Pol && !statement && !orderOnly_;
+    std::optional<std::string_view> adopted;
     // The join columns hold the keys' numbers (see KeySet::add): integer lookups and a smaller
     // index instead of texts compared byte by byte. The agents alone join on their text.
     // `join`: the partner's number when known, else found from the key `k`.
@@ -811,24 +817,30 @@ void Query::stage(SqlDatabase* db, Source& s) {
             join = id == Kl || id == Pol ? clients_.idOf(k) : policies_.idOf(k);
         if (!statement) {
             MemoryRow m;
-            m.rid = rid;
+            m.rid = static_cast<std::int32_t>(rid);
             if (s.keepsRecords && record) {
-                m.kept = static_cast<std::int64_t>(s.records.size()) / recordLength;
+                m.kept =
+                    static_cast<std::int32_t>(s.records.size() / static_cast<size_t>(recordLength));
                 s.records.insert(s.records.end(), record, record + recordLength);
             }
             if (id == Agen) {
-                m.join = agents_.idOf(k);
+                m.join = static_cast<std::int32_t>(agents_.idOf(k));
                 if (m.join < 0)
                     return; // no copied policy has this agent
             } else {
-                m.join = join;
+                m.join = static_cast<std::int32_t>(join);
             }
             if (id == Pol) {
-                m.policy = policy;
-                m.agent = polAgent_ >= 0 ? agents_.add(agent) : -1;
-                m.ordAt = static_cast<std::uint32_t>(ords_.size());
-                m.ordLength = static_cast<std::uint32_t>(order->size());
-                ords_ += *order;
+                m.policy = static_cast<std::int32_t>(policy);
+                m.agent = polAgent_ >= 0 ? static_cast<std::int32_t>(agents_.add(agent)) : -1;
+                if (adopted) { // the key stays where the threads wrote it
+                    m.ordAt = static_cast<std::uint32_t>(adopted->data() - take.ords.data());
+                    m.ordLength = static_cast<std::uint32_t>(adopted->size());
+                } else {
+                    m.ordAt = static_cast<std::uint32_t>(ords_.size());
+                    m.ordLength = static_cast<std::uint32_t>(order->size());
+                    ords_ += *order;
+                }
             }
             s.rows.push_back(m);
             ++s.staged;
@@ -865,7 +877,6 @@ void Query::stage(SqlDatabase* db, Source& s) {
         ++s.staged;
     };
 
-    const Taken take = taken(s);
     auto ordOf = [&take](size_t at) {
         const std::uint32_t from = at == 0 ? 0 : take.ordEnds[at - 1];
         return std::string_view(take.ords).substr(from, take.ordEnds[at] - from);
@@ -895,7 +906,10 @@ void Query::stage(SqlDatabase* db, Source& s) {
         if (polAgent_ >= 0)
             agent = row.cells().key(polAgent_, rec.data);
         if (!orderOnly_) {
-            ord.assign(ordOf(at));
+            if (adopt)
+                adopted = ordOf(at);
+            else
+                ord.assign(ordOf(at));
             insertRow(rec.index, rec.data, key, join, &ord, row.values());
             return;
         }
@@ -906,6 +920,8 @@ void Query::stage(SqlDatabase* db, Source& s) {
         if (first.first < 0 || ordOf(at) < ordOf(first.second))
             first = {rec.index, at};
     });
+    if (adopt)
+        ords_ = std::move(take.ords);
     if (id == Pol && orderOnly_) {
         policy = -1;
         agent.clear();
