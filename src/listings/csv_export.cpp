@@ -3,6 +3,7 @@
 #include "platform/table/environment.h"
 #include "platform/table/text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace listings {
@@ -23,9 +24,25 @@ QString cell(const table::Column& column, const table::Value& v) {
         const QDate d = v.toDate();
         if (!d.isValid())
             return {};
-        // dd-mm-yyyy without the general formatter: a listing has a date in every row.
+        // dd-mm-yyyy without the general formatter: a listing has a date in every row. The
+        // digits by hand for the years of four digits, which are all a listing meets.
         char buf[11];
-        std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day(), d.month(), d.year());
+        const int y = d.year();
+        if (y < 0 || y > 9999) {
+            std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day(), d.month(), y);
+            return QString::fromLatin1(buf, 10);
+        }
+        const int parts[3] = {d.day(), d.month(), y};
+        char* p = buf;
+        for (int i = 0; i < 3; ++i) {
+            int v = parts[i];
+            const int digits = i == 2 ? 4 : 2;
+            for (int k = digits - 1; k >= 0; --k, v /= 10)
+                p[k] = static_cast<char>('0' + v % 10);
+            p += digits;
+            if (i < 2)
+                *p++ = '-';
+        }
         return QString::fromLatin1(buf, 10);
     }
     case table::Value::Kind::Logical:
@@ -45,7 +62,10 @@ QString cell(const table::Column& column, const table::Value& v) {
 // end) saves most of the time of a large listing's CSV.
 void appendField(QByteArray& out, const QString& text) {
     const QByteArray u = text.toUtf8();
-    if (!u.contains(';') && !u.contains('"') && !u.contains('\n') && !u.contains('\r')) {
+    const bool plain = std::none_of(u.begin(), u.end(), [](char c) {
+        return c == ';' || c == '"' || c == '\n' || c == '\r';
+    }); // one pass over the text, not four
+    if (plain) {
         out.append(u);
         return;
     }

@@ -163,6 +163,18 @@ TEST(CsvExport, HeadingsFromSzkieletAndFieldsInScriptForm) {
     EXPECT_TRUE(lines.back().isEmpty()); // the last line ends with \n
 }
 
+TEST(CsvExport, DatesAreDayMonthAndFourDigitYear) {
+    const table::Column opis = table::Column::character(QStringLiteral("opis"), 20);
+    table::WorkTable szkielet(QStringLiteral("szkielet"), {opis});
+    szkielet.appendRow({Value::text(QStringLiteral("Data"))});
+    table::WorkTable result(QStringLiteral("wynik"), {table::Column::date(QStringLiteral("d"))});
+    for (const QDate& d :
+         {QDate(2024, 12, 31), QDate(999, 1, 5), QDate(1, 2, 3), QDate(), QDate(12345, 6, 7)})
+        result.appendRow({Value::date(d)});
+    EXPECT_EQ(listings::listingCsv(result, szkielet),
+              QByteArray("Data\n31-12-2024\n05-01-0999\n03-02-0001\n\n07-06-1234\n"));
+}
+
 // The command-line tool on a fixture folder.
 class Cli : public ::testing::Test {
 protected:
