@@ -55,6 +55,27 @@ void inStretches(int count, int least, const F& f) {
         t.join();
 }
 
+// Per column, the texts found in more than one of its cells: a code, name or date that
+// repeats down a long report is shaped once, not on every row.
+std::vector<std::unordered_set<QString>> repeatedTexts(const std::vector<QStringList>& rows,
+                                                       int columns) {
+    std::vector<std::unordered_set<QString>> repeated(static_cast<size_t>(columns));
+    // A column a thread.
+    inStretches(columns, 1, [&](int begin, int end) {
+        for (int c = begin; c < end; ++c) {
+            QHash<QString, int> seen;
+            seen.reserve(static_cast<qsizetype>(rows.size()));
+            auto& kept = repeated[static_cast<size_t>(c)];
+            for (const auto& row : rows) {
+                if (c < row.size() && !row[c].isEmpty() && ++seen[row[c]] == 2 &&
+                    kept.size() < kMaxKept)
+                    kept.insert(row[c]);
+            }
+        }
+    });
+    return repeated;
+}
+
 constexpr int kRowsPerThread = 2000;
 
 // The advance of every cell in the font (row by row, `columns` a row), each distinct text
@@ -106,23 +127,6 @@ std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& column
     for (double& w : natural)
         w += pad * 1.25;
     return natural;
-}
-
-// Per column, the texts found in more than one of its cells: a code, name or date that
-// repeats down a long report is shaped once, not on every row.
-std::vector<std::unordered_set<QString>> repeatedTexts(const std::vector<QStringList>& rows,
-                                                       int columns) {
-    std::vector<std::unordered_set<QString>> repeated(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) {
-        QHash<QString, int> seen;
-        auto& kept = repeated[static_cast<size_t>(c)];
-        for (const auto& row : rows) {
-            if (c < row.size() && !row[c].isEmpty() && ++seen[row[c]] == 2 &&
-                kept.size() < kMaxKept)
-                kept.insert(row[c]);
-        }
-    }
-    return repeated;
 }
 
 int shapingThreads(int pages) {

@@ -9,12 +9,17 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace table {
 
 namespace {
+
+constexpr int kRowsPerThread = 4000; // records a thread encodes at the least
 
 constexpr int kMemoBlockSize = 64;
 constexpr int kFptHeaderSize = 512;
@@ -369,12 +374,16 @@ void DbfWriter::encodeField(const DbfField& f, const Value& v, char* record) {
 
 QByteArray DbfWriter::encodeRecord(const std::vector<Value>& values) {
     QByteArray rec(layout_.recordLength, ' ');
-    if (layout_.nullFlagsOffset >= 0)
-        std::memset(rec.data() + layout_.nullFlagsOffset, 0,
-                    static_cast<size_t>(layout_.nullFlagsLength));
-    for (size_t i = 0; i < layout_.fields.size(); ++i)
-        encodeField(layout_.fields[i], i < values.size() ? values[i] : Value(), rec.data());
+    encodeRecordInto(values, rec.data());
     return rec;
+}
+
+void DbfWriter::encodeRecordInto(const std::vector<Value>& values, char* rec) {
+    std::memset(rec, ' ', static_cast<size_t>(layout_.recordLength));
+    if (layout_.nullFlagsOffset >= 0)
+        std::memset(rec + layout_.nullFlagsOffset, 0, static_cast<size_t>(layout_.nullFlagsLength));
+    for (size_t i = 0; i < layout_.fields.size(); ++i)
+        encodeField(layout_.fields[i], i < values.size() ? values[i] : Value(), rec);
 }
 
 void DbfWriter::writeCount() {
@@ -397,11 +406,43 @@ std::int64_t DbfWriter::append(const std::vector<Value>& values) {
 void DbfWriter::appendAll(const std::vector<std::vector<Value>>& rows) {
     if (rows.empty())
         return;
-    QByteArray all;
-    all.reserve(static_cast<qsizetype>(rows.size()) * layout_.recordLength + 1);
-    for (const auto& row : rows)
-        all.append(encodeRecord(row));
-    all.append('\x1A');
+    const auto length = static_cast<size_t>(layout_.recordLength);
+    QByteArray all(static_cast<qsizetype>(rows.size() * length + 1), ' ');
+    char* out = all.data();
+    const bool memo = std::any_of(layout_.fields.begin(), layout_.fields.end(),
+                                  [](const DbfField& f) { return f.letter == 'M'; });
+    // Without memo fields a record's bytes depend on its values alone: a large table is
+    // encoded in stretches of rows side by side. A value that does not fit is reported for
+    // the first such row, as one pass would.
+    const int count = static_cast<int>(rows.size());
+    const int threads =
+        memo ? 1
+             : std::clamp(std::min(static_cast<int>(std::thread::hardware_concurrency()),
+                                   count / kRowsPerThread),
+                          1, 16);
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(threads));
+    auto encode = [&](int part) {
+        try {
+            for (int r = count * part / threads; r < count * (part + 1) / threads; ++r)
+                encodeRecordInto(rows[static_cast<size_t>(r)],
+                                 out + static_cast<size_t>(r) * length);
+        } catch (...) {
+            failures[static_cast<size_t>(part)] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::thread> others;
+        for (int part = 1; part < threads; ++part)
+            others.emplace_back(encode, part);
+        encode(0);
+        for (auto& t : others)
+            t.join();
+    }
+    for (const auto& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    all[all.size() - 1] = '\x1A';
     writeAt(layout_.headerLength + count_ * layout_.recordLength, all.constData(), all.size(),
             *file_);
     count_ += static_cast<std::int64_t>(rows.size());

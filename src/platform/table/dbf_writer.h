@@ -58,6 +58,9 @@ public:
 
 private:
     QByteArray encodeRecord(const std::vector<Value>& values);
+    // Into record-length bytes at `rec`; reads the writer's layout and code page only, so that
+    // records without memo fields can be encoded on several threads.
+    void encodeRecordInto(const std::vector<Value>& values, char* rec);
     void encodeField(const DbfField& field, const Value& value, char* record);
     std::uint32_t writeMemo(const QString& text);
     void writeCount();

@@ -118,6 +118,50 @@ TEST(Writer, RefusesWhatItCannotStore) {
     EXPECT_EQ(readAll(dir.filePath("n.dbf")).size(), 0u) << "nothing half-written";
 }
 
+TEST(Writer, ManyRecordsAtOnceAreTheBytesOfAppendingThemOneByOne) {
+    // Enough rows to be encoded in stretches side by side; both formats, Polish letters,
+    // empty values and NULLs.
+    QTemporaryDir dir;
+    const std::vector<Column> columns = {Column::character("NAZWA", 20),
+                                         Column::numeric("KWOTA", 12, 2),
+                                         Column::date("DATA"),
+                                         Column::logical("WYB"),
+                                         {"OPCJA", FieldType::Numeric, 9, 2, true}};
+    std::vector<std::vector<Value>> rows;
+    for (int r = 0; r < 50000; ++r)
+        rows.push_back(
+            {Value::text(QStringLiteral("Żółć %1").arg(r)), Value::number(r * 1.25 - 9000),
+             r % 7 ? Value::date(QDate(2024, 1, 1).addDays(r % 400)) : Value::emptyDate(),
+             Value::logical(r % 2), r % 5 ? Value::number(r % 1000) : Value()});
+    const QDate stamp(2024, 5, 6);
+    const QString together = dir.filePath("razem.dbf"), oneByOne = dir.filePath("po_kolei.dbf");
+    DbfWriter::create(together, columns, CodePage::windows1250(), stamp);
+    DbfWriter::create(oneByOne, columns, CodePage::windows1250(), stamp);
+    {
+        DbfWriter w(together);
+        w.setStamp(stamp);
+        w.appendAll(rows);
+        DbfWriter one(oneByOne);
+        one.setStamp(stamp);
+        for (const auto& row : rows)
+            one.append(row);
+    }
+    QFile a(together), b(oneByOne);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll());
+
+    // A value too wide for its field far down the rows: refused, nothing appended.
+    rows[41234][1] = Value::number(1e12);
+    DbfWriter w(together);
+    try {
+        w.appendAll(rows);
+        ADD_FAILURE() << "a number wider than its field was stored";
+    } catch (const TableError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("KWOTA")));
+    }
+    EXPECT_EQ(readAll(together).size(), 50000u);
+}
+
 // A writer killed at any moment leaves a table that reads as before or after an append:
 // every record the reader sees is complete, and the count never runs ahead of the records.
 TEST(Writer, AKilledWriterNeverLeavesABrokenTable) {
