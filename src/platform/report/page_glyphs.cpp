@@ -52,8 +52,8 @@ struct PageShaper::Shaped {
 
 PageShaper::PageShaper(const CellShaping& job, const std::vector<QStringList>& rows,
                        const QPaintDevice& like)
-    : job_(job), rows_(rows), device_(like), font_(unsharedFont(job.font)),
-      own_(QRawFont::fromFont(QFont(font_, &device_))), kept_(job.widths.size()) {}
+    : job_(job), rows_(rows), device_(like), font_(unsharedFont(job.font), &device_),
+      own_(QRawFont::fromFont(font_)), kept_(job.widths.size()) {}
 
 PageShaper::~PageShaper() = default;
 

@@ -84,6 +84,9 @@ private:
     const CellShaping& job_;
     const std::vector<QStringList>& rows_;
     MeasureDevice device_;
+    // Made for the device's resolution, so that every layout of this thread shares the font
+    // and its resolved engine instead of resolving it again through the font database, which
+    // all threads lock.
     QFont font_;
     QRawFont own_; // the report's font as this thread resolved it
     std::vector<QHash<QString, std::shared_ptr<const Shaped>>> kept_; // per column

@@ -309,7 +309,7 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     l.rowHeight.assign(rows_.size(), 0.0);
     inStretches(rowCount(), kRowsPerThread, [&](int begin, int end) {
         MeasureDevice local(static_cast<const QPaintDevice&>(measure));
-        const QFont own = unsharedFont(f);
+        const QFont own(unsharedFont(f), &local);
         const double line = QFontMetricsF(own, &local).height();
         for (int r = begin; r < end; ++r) {
             const QStringList& row = rows_[static_cast<size_t>(r)];
