@@ -216,13 +216,18 @@ QuickReport QuickReport::fromTable(const table::WorkTable& t) {
     std::vector<Column> columns;
     for (const auto& c : t.columns())
         columns.push_back({c.name, table::isNumericType(c.type)});
-    std::vector<QStringList> rows;
-    for (int r : t.visibleRows()) {
-        QStringList cells;
-        for (int c = 0; c < t.columnCount(); ++c)
-            cells.append(reportText(t.column(c), t.value(r, c)));
-        rows.push_back(std::move(cells));
-    }
+    // The cells of a long table made on several cores: the table is only read.
+    const std::vector<int> visible = t.visibleRows();
+    std::vector<QStringList> rows(visible.size());
+    inStretches(static_cast<int>(visible.size()), kRowsPerThread, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            QStringList cells;
+            cells.reserve(t.columnCount());
+            for (int c = 0; c < t.columnCount(); ++c)
+                cells.append(reportText(t.column(c), t.value(visible[static_cast<size_t>(i)], c)));
+            rows[static_cast<size_t>(i)] = std::move(cells);
+        }
+    });
     return QuickReport(std::move(columns), std::move(rows));
 }
 
