@@ -214,6 +214,7 @@ private:
     bool inMemory_ = false;
     KeySet agents_;    // agent codes of the copied policies, numbered for the join
     std::string ords_; // the policies' order keys, one after another
+    size_t clientCount_ = 0, policyCount_ = 0, agentCount_ = 0; // keys numbered by the copies
 };
 
 Source& Query::open(TableId t) {
@@ -877,6 +878,13 @@ void Query::stage(SqlDatabase* db, Source& s) {
         ++s.staged;
     };
 
+    // The copy's size is known: no growth by doubling, and no old and new block side by side
+    // while one is moved (the largest tables are copied whole).
+    if (!statement) {
+        s.rows.reserve(take.records.size());
+        if (s.keepsRecords && !(id == Pol && orderOnly_))
+            s.records.reserve(take.records.size() * static_cast<size_t>(recordLength));
+    }
     auto ordOf = [&take](size_t at) {
         const std::uint32_t from = at == 0 ? 0 : take.ordEnds[at - 1];
         return std::string_view(take.ords).substr(from, take.ordEnds[at] - from);
@@ -1081,14 +1089,14 @@ template <class Emit>
 void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const {
     const std::vector<MemoryRow>& kl = sources_[Kl].rows;
     const std::vector<MemoryRow>& pol = sources_[Pol].rows;
-    const Groups clientRows(kl, clients_.size());
+    const Groups clientRows(kl, clientCount_);
     std::vector<TableId> children;
     std::vector<Groups> childRows;
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
         if (!sources_[t].used)
             continue;
         children.push_back(t);
-        childRows.emplace_back(sources_[t].rows, t == Agen ? agents_.size() : policies_.size());
+        childRows.emplace_back(sources_[t].rows, t == Agen ? agentCount_ : policyCount_);
     }
 
     // The first bytes of the order key as a number decide most comparisons.
@@ -1212,6 +1220,19 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             stage(sql, src(t));
     }
     const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    clientCount_ = clients_.size();
+    policyCount_ = policies_.size();
+    agentCount_ = agents_.size();
+    if (inMemory_) {
+        // The joins in memory need only the keys' numbers from here on.
+        clients_ = KeySet();
+        policies_ = KeySet();
+        agents_ = KeySet();
+        requiredPolicies_.reset();
+        requiredAgents_.reset();
+        policyHolders_.reset();
+        policyFit_ = {};
+    }
 
     std::vector<TableId> shown;
     for (const Source& t : sources_) {
