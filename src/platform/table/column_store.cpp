@@ -194,7 +194,7 @@ namespace {
 
 template <class T>
 void appendMoved(std::vector<T>& to, std::vector<T>& from) {
-    if (to.empty())
+    if (to.empty() && to.capacity() < from.size())
         to = std::move(from);
     else
         to.insert(to.end(), std::make_move_iterator(from.begin()),
@@ -241,6 +241,31 @@ void ColumnStore::append(ColumnStore&& other) {
         size_ += other.size_;
     }
     other.clear();
+}
+
+void ColumnStore::reserve(size_t cells) {
+    const size_t w = static_cast<size_t>(std::max(width_, 0));
+    switch (form_) {
+    case Form::FixedText:
+        bytes_.reserve(cells * w);
+        break;
+    case Form::VarText:
+        bytes_.reserve(cells * w);
+        lengths_.reserve(cells);
+        break;
+    case Form::Number:
+        numbers_.reserve(cells);
+        break;
+    case Form::Date:
+        days_.reserve(cells);
+        break;
+    case Form::Logical:
+        flags_.reserve(cells);
+        break;
+    case Form::Values:
+        values_.reserve(cells);
+        break;
+    }
 }
 
 void ColumnStore::erase(size_t row) {

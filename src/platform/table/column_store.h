@@ -32,6 +32,8 @@ public:
     void pushFrom(const ColumnStore& other, size_t row);
     // Moves every cell of other, a store of the same column, to the end.
     void append(ColumnStore&& other);
+    // Room for this many cells in all, so that appending them moves nothing.
+    void reserve(size_t cells);
     void erase(size_t row);
     void clear();
     // Cells in the given order of their old positions.

@@ -171,6 +171,11 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
     }
 
     if (!options.distinct || workers == 1) {
+        int total = 0;
+        for (const auto& stretch : stretches)
+            total += stretch.rows.rowCount();
+        if (workers > 1)
+            out.reserveRows(total);
         for (auto& stretch : stretches)
             out.appendRowsOf(std::move(stretch.rows));
     } else {

@@ -221,6 +221,11 @@ void WorkTable::appendRowsOf(WorkTable&& other) {
     current_ = rowCount() - 1;
 }
 
+void WorkTable::reserveRows(int rows) {
+    for (auto& cells : stores_)
+        cells.reserve(static_cast<size_t>(rows));
+}
+
 void WorkTable::removeRow(int row) {
     for (auto& cells : stores_)
         cells.erase(static_cast<size_t>(row));

@@ -55,6 +55,8 @@ public:
     // values are already in the columns' form, so nothing is checked or converted again: this
     // is how rows selected in stretches side by side are joined back in file order.
     void appendRowsOf(WorkTable&& other);
+    // Room for this many rows in all: rows joined from stretches then move no cell twice.
+    void reserveRows(int rows);
     void removeRow(int row);
     void clear();
     std::vector<Value> row(int r) const;
