@@ -106,7 +106,7 @@ struct MemoryRow {
     std::int32_t join = -1;
     std::int32_t policy = -1;
     std::int32_t agent = -1;
-    std::uint32_t ordAt = 0, ordLength = 0;
+    std::uint32_t ordAt = 0, ordLength = 0; // where its order key is; then its rank
 };
 
 // One agency table as the query uses it.
@@ -188,6 +188,7 @@ private:
     template <class Emit>
     void joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const;
     bool partsDiffer(TableId t, bool withMissing) const;
+    void rankPolicies();
     bool pairsDiffer() const;
     std::string sqlText(const std::vector<TableId>& shown,
                         std::vector<const Criterion*>& params) const;
@@ -1080,6 +1081,34 @@ bool Query::pairsDiffer() const {
     return partsDiffer(Kl, false) && (orderOnly_ || partsDiffer(Pol, !inner_[Pol]));
 }
 
+// The policies' order keys replaced by their ranks (equal keys, equal ranks), so the keys'
+// bytes are given back before the instalments and the other tables are copied, and the pairs
+// are sorted on numbers.
+void Query::rankPolicies() {
+    std::vector<MemoryRow>& pol = src(Pol).rows;
+    auto ord = [&](const MemoryRow& r) {
+        return std::string_view(ords_).substr(r.ordAt, r.ordLength);
+    };
+    std::vector<std::uint32_t> order(pol.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // As SQLite compares blobs: bytes, then the shorter first (string_view's own order).
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return ord(pol[a]) < ord(pol[b]); });
+    std::vector<std::uint32_t> rank(pol.size());
+    std::uint32_t r = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && ord(pol[order[i]]) != ord(pol[order[i - 1]]))
+            ++r;
+        rank[order[i]] = r;
+    }
+    for (size_t i = 0; i < pol.size(); ++i) {
+        pol[i].ordAt = rank[i];
+        pol[i].ordLength = 0;
+    }
+    ords_ = std::string();
+}
+
 // The query's joins and order without SQLite: each client with each of its policies, the
 // pairs in the policy order (then client and policy record), each pair with every combination
 // of its child rows in record order, the first child table varying slowest; clients without a
@@ -1099,41 +1128,26 @@ void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const 
         childRows.emplace_back(sources_[t].rows, t == Agen ? agentCount_ : policyCount_);
     }
 
-    // The first bytes of the order key as a number decide most comparisons.
+    // The policies' ranks (see rankPolicies) in place of their order keys.
     struct Pair {
-        std::uint64_t prefix;
-        std::uint32_t client, policy;
+        std::uint32_t rank, client, policy;
     };
     std::vector<Pair> pairs;
     std::vector<bool> hasPolicy(kl.size(), false);
     for (size_t p = 0; p < pol.size(); ++p) {
         const MemoryRow& r = pol[p];
-        std::uint64_t prefix = 0;
-        for (std::uint32_t i = 0; i < 8; ++i) {
-            const auto byte = i < r.ordLength ? static_cast<unsigned char>(ords_[r.ordAt + i]) : 0u;
-            prefix = (prefix << 8) | byte;
-        }
         auto [first, last] = clientRows.of(r.join);
         for (; first != last; ++first) {
-            pairs.push_back({prefix, *first, static_cast<std::uint32_t>(p)});
+            pairs.push_back({r.ordAt, *first, static_cast<std::uint32_t>(p)});
             hasPolicy[*first] = true;
         }
     }
     std::sort(pairs.begin(), pairs.end(), [&](const Pair& a, const Pair& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const MemoryRow& x = pol[a.policy];
-        const MemoryRow& y = pol[b.policy];
-        // As SQLite compares blobs: bytes, then the shorter first.
-        const int c = std::memcmp(ords_.data() + x.ordAt, ords_.data() + y.ordAt,
-                                  std::min(x.ordLength, y.ordLength));
-        if (c != 0)
-            return c < 0;
-        if (x.ordLength != y.ordLength)
-            return x.ordLength < y.ordLength;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
         if (kl[a.client].rid != kl[b.client].rid)
             return kl[a.client].rid < kl[b.client].rid;
-        return x.rid < y.rid;
+        return pol[a.policy].rid < pol[b.policy].rid;
     });
 
     auto position = [&](TableId t) {
@@ -1215,6 +1229,8 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     narrow();
     stage(sql, src(Kl));
     stage(sql, src(Pol));
+    if (inMemory_)
+        rankPolicies();
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
         if (src(t).used)
             stage(sql, src(t));
