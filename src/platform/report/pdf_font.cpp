@@ -43,13 +43,9 @@ constexpr std::array<const char*, 13> kTables = {"OS/2", "cmap", "cvt ", "fpgm",
                                                  "head", "hhea", "hmtx", "loca", "maxp",
                                                  "name", "post", "prep"};
 
-QByteArray fontFile(const QRawFont& font) {
-    std::vector<std::pair<QByteArray, QByteArray>> tables;
-    for (const char* tag : kTables) {
-        QByteArray data = font.fontTable(tag);
-        if (!data.isEmpty())
-            tables.emplace_back(QByteArray(tag), std::move(data));
-    }
+using Tables = std::vector<std::pair<QByteArray, QByteArray>>;
+
+QByteArray fontFile(const Tables& tables) {
     const auto n = static_cast<quint32>(tables.size());
     quint32 power = 1, log2 = 0;
     while (power * 2 <= n) {
@@ -76,6 +72,12 @@ QByteArray fontFile(const QRawFont& font) {
             out.append('\0');
     }
     return out;
+}
+
+quint32 be32(const QByteArray& t, qsizetype at) {
+    return at + 4 > t.size()
+               ? 0
+               : (be16(t, static_cast<int>(at)) << 16) | be16(t, static_cast<int>(at + 2));
 }
 
 QByteArray hex4(quint32 v) {
@@ -127,7 +129,14 @@ PdfFont::PdfFont(const QRawFont& font) {
     }
     if (name_.isEmpty())
         name_ = "Font";
-    file_ = fontFile(font);
+    for (const char* tag : kTables) {
+        QByteArray data = font.fontTable(tag);
+        if (!data.isEmpty())
+            tables_.emplace_back(QByteArray(tag), std::move(data));
+    }
+    longOffsets_ = sbe16(head, 50) != 0;
+    used_.assign(glyphs, false);
+    used_[0] = true; // the missing glyph
 
     // Each glyph's character, the lowest one drawn by it.
     QString all;
@@ -158,6 +167,82 @@ PdfFont::PdfFont(const QRawFont& font) {
     usable_ = true;
 }
 
+void PdfFont::markUsed(const std::vector<bool>& glyphs) {
+    for (size_t g = 0; g < glyphs.size() && g < used_.size(); ++g) {
+        if (glyphs[g])
+            used_[g] = true;
+    }
+}
+
+QByteArray PdfFont::subsetFile() const {
+    // The glyphs drawn and the parts of the composite ones among them; every other glyph is
+    // left empty, its number kept, so that the pages' codes stay the font's glyph numbers.
+    Tables tables = tables_;
+    QByteArray* glyf = nullptr;
+    QByteArray* loca = nullptr;
+    for (auto& [tag, data] : tables) {
+        if (tag == "glyf")
+            glyf = &data;
+        else if (tag == "loca")
+            loca = &data;
+    }
+    if (!glyf || !loca)
+        return fontFile(tables);
+    const size_t count = used_.size();
+    auto start = [&](size_t g) -> quint32 {
+        return longOffsets_ ? be32(*loca, static_cast<qsizetype>(g * 4))
+                            : be16(*loca, static_cast<int>(g * 2)) * 2;
+    };
+    std::vector<bool> keep = used_;
+    std::vector<size_t> pending;
+    for (size_t g = 0; g < count; ++g) {
+        if (keep[g])
+            pending.push_back(g);
+    }
+    while (!pending.empty()) {
+        const size_t g = pending.back();
+        pending.pop_back();
+        const quint32 at = start(g);
+        if (start(g + 1) <= at || sbe16(*glyf, static_cast<int>(at)) >= 0)
+            continue;
+        // A composite glyph: flags and glyph number of each part, then its offsets and scale.
+        quint32 p = at + 10;
+        for (;;) {
+            const quint32 flags = be16(*glyf, static_cast<int>(p));
+            const quint32 part = be16(*glyf, static_cast<int>(p + 2));
+            if (part < count && !keep[part]) {
+                keep[part] = true;
+                pending.push_back(part);
+            }
+            p += 4 + ((flags & 0x1) ? 4 : 2);
+            p += (flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+            if (!(flags & 0x20) || p >= static_cast<quint32>(glyf->size()))
+                break;
+        }
+    }
+    QByteArray newGlyf, newLoca;
+    auto offset = [&](quint32 v) {
+        if (longOffsets_)
+            put32(newLoca, v);
+        else
+            put16(newLoca, v / 2);
+    };
+    for (size_t g = 0; g < count; ++g) {
+        offset(static_cast<quint32>(newGlyf.size()));
+        if (keep[g]) {
+            const quint32 from = start(g), to = start(g + 1);
+            if (to > from)
+                newGlyf.append(glyf->mid(from, to - from));
+            while (newGlyf.size() % 4)
+                newGlyf.append('\0');
+        }
+    }
+    offset(static_cast<quint32>(newGlyf.size()));
+    *glyf = newGlyf;
+    *loca = newLoca;
+    return fontFile(tables);
+}
+
 std::vector<QByteArray> PdfFont::objects(int first) const {
     const auto ref = [&](int k) { return QByteArray::number(first + k) + " 0 R"; };
     QByteArray w = "[0 [";
@@ -180,7 +265,8 @@ std::vector<QByteArray> PdfFont::objects(int first) const {
                   number(bbox_[3]) + "] /ItalicAngle 0 /Ascent " + number(ascent_) + " /Descent " +
                   number(descent_) + " /CapHeight " + number(ascent_) + " /StemV 80 /FontFile2 " +
                   ref(3) + ">>");
-    out.push_back(pdfStream(" /Length1 " + QByteArray::number(file_.size()), file_));
+    const QByteArray file = subsetFile();
+    out.push_back(pdfStream(" /Length1 " + QByteArray::number(file.size()), file));
     out.push_back(pdfStream({}, toUnicode_));
     return out;
 }

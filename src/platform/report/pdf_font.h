@@ -7,8 +7,8 @@
 namespace report {
 
 // A TrueType font as a PDF embeds it (CID-keyed, glyph numbers as codes): the font file
-// rebuilt from its tables, the advances of its glyphs for placing text, and the characters of
-// its glyphs for reading the text back out of the file.
+// rebuilt from its tables with the glyphs drawn only, the advances of its glyphs for placing
+// text, and the characters of its glyphs for reading the text back out of the file.
 class PdfFont {
 public:
     explicit PdfFont(const QRawFont& font);
@@ -19,9 +19,16 @@ public:
     // itself, named in a page's resources.
     static constexpr int kObjects = 5;
     std::vector<QByteArray> objects(int first) const;
+    // Glyphs drawn with the font (by glyph number): only they are embedded.
+    void markUsed(const std::vector<bool>& glyphs);
+    size_t glyphCount() const { return used_.size(); }
 
 private:
-    QByteArray file_;
+    QByteArray subsetFile() const;
+
+    std::vector<std::pair<QByteArray, QByteArray>> tables_; // tag, data
+    std::vector<bool> used_;
+    bool longOffsets_ = false;
     QByteArray name_;
     std::vector<double> widths_;
     QByteArray toUnicode_;

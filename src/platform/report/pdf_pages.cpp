@@ -53,6 +53,13 @@ void PdfPageContent::text(int font, const PdfFont& metrics, double size, QPointF
                           const quint32* glyphs, const QPointF* positions, int count) {
     if (count <= 0)
         return;
+    std::vector<bool>& used = used_[static_cast<size_t>(font)];
+    if (used.empty())
+        used.resize(metrics.glyphCount());
+    for (int i = 0; i < count; ++i) {
+        if (glyphs[i] < used.size())
+            used[glyphs[i]] = true;
+    }
     if (!inText_) {
         bytes_ += "BT\n";
         inText_ = true;

@@ -22,11 +22,14 @@ public:
               const QPointF* positions, int count);
     void hairline(double x0, double x1, double y);
     QByteArray stream();
+    // The glyphs drawn in font `font`, by glyph number.
+    const std::vector<bool>& used(int font) { return used_[static_cast<size_t>(font)]; }
 
 private:
     void endText();
 
     QByteArray bytes_;
+    std::vector<std::vector<bool>> used_ = std::vector<std::vector<bool>>(8);
     int font_ = -1;
     bool inText_ = false;
 };

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace report {
@@ -466,7 +467,8 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
     bold.setBold(true);
     const QRawFont body = QRawFont::fromFont(QFont(l.font, &measure));
     const QRawFont heading = QRawFont::fromFont(QFont(bold, &measure));
-    const PdfFont bodyFont(body), headingFont(heading);
+    PdfFont bodyFont(body), headingFont(heading);
+    std::mutex usedLock;
     if (!bodyFont.usable() || !headingFont.usable())
         return Direct::NeedsPainter;
 
@@ -530,6 +532,11 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
             return;
         cells(g.cells.size() - 1, QPointF(0, l.pageHeight - l.footerHeight / 2));
         g.content = content.stream();
+        {
+            std::lock_guard lock(usedLock);
+            bodyFont.markUsed(content.used(1));
+            headingFont.markUsed(content.used(2));
+        }
         g.glyphs = {};
         g.positions = {};
         g.runs = {};

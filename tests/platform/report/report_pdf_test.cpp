@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -242,6 +243,28 @@ TEST_F(ReportPdfTest, EveryPageReadsBackAsItsHeadingsRowsAndPageNumber) {
         expected += QStringLiteral("Strona %1 z %2").arg(p + 1).arg(layout.pages.size());
         EXPECT_EQ(pages[static_cast<qsizetype>(p)], expected) << "page " << p + 1;
     }
+}
+
+TEST_F(ReportPdfTest, AShortReportEmbedsOnlyTheGlyphsItDraws) {
+    const QuickReport report({{QStringLiteral("NAZWISKO"), false}, {QStringLiteral("KWOTA"), true}},
+                             {{QStringLiteral("Kowalski"), QStringLiteral("12,50")}});
+    const QString bytes = QString::fromLatin1(written(report));
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("miara.pdf")));
+    writer.setResolution(300);
+    const qsizetype glyphs =
+        QRawFont::fromFont(QFont(report.font(), &writer)).fontTable("glyf").size();
+    ASSERT_GT(glyphs, 0);
+    auto files = QRegularExpression(QStringLiteral("/Length1 (\\d+)")).globalMatch(bytes);
+    int fonts = 0;
+    while (files.hasNext()) {
+        ++fonts;
+        EXPECT_LT(files.next().captured(1).toLongLong(), glyphs / 2)
+            << "a font file with the outlines of glyphs never drawn";
+    }
+    EXPECT_EQ(fonts, 2) << "the headings' bold font and the cells' font";
+    EXPECT_EQ(PdfReadBack(bytes.toLatin1()).pageTexts(),
+              QStringList{QStringLiteral("NAZWISKOKWOTAKowalski12,50Strona 1 z 1")});
 }
 
 TEST_F(ReportPdfTest, ATextOutsideTheReportsFontStillGivesEveryPage) {
