@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         const QStringList names = listings::workingCopyNames(listings::descriptionsOf(s.sprawdz));
         copyMs = msOf([&] { listings::makeWorkingCopy(*s.result, names, program.xdane); });
         std::optional<table::WorkTable> table;
-        readMs = msOf([&] { table = listings::printedReportTable(s, program.xdane); }) - copyMs;
+        readMs = msOf([&] { table = listings::printedReportTable(s, program.xdane); });
         std::optional<report::QuickReport> quick;
         cellsMs = msOf([&] { quick = report::QuickReport::fromTable(*table); });
         rows = quick->rowCount();
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(QFileInfo(pdf).size()), data.toLocal8Bit().constData());
     std::printf("  run to the result            %8.0f ms\n", runMs);
     std::printf("  working copy yy written      %8.0f ms\n", copyMs);
-    std::printf("  yy read back                 %8.0f ms (written once more before it)\n", readMs);
+    std::printf("  yy written and read back     %8.0f ms (as the report takes it)\n", readMs);
     std::printf("  report cells                 %8.0f ms\n", cellsMs);
     std::printf("  layout alone                 %8.0f ms\n", layoutMs);
     std::printf("  PDF (layout, pages, file)    %8.0f ms\n\n", pdfMs);
