@@ -1,7 +1,6 @@
 #include "platform/report/quick_report.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,13 +14,6 @@ using table::Value;
 
 class QuickReportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "platform_report_tests";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
-    }
-
     // A table of `columns` columns (a number column among them) and `rows` rows.
     static table::WorkTable sample(int columns, int rows) {
         std::vector<Column> cols;

@@ -1,7 +1,6 @@
 #include "platform/report/quick_report.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -183,13 +182,6 @@ private:
 
 class ReportPdfTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "platform_report_tests";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
-    }
-
     static QByteArray written(const QuickReport& report) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("raport.pdf"));
