@@ -9,6 +9,7 @@
 #include "platform/core/safe_file.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/bench_sample.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,16 +56,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString data = args.size() > 1 ? args[1] : QStringLiteral(DEFAULT_BENCH_DATA);
-    if (!QFileInfo::exists(QDir(data).filePath(QStringLiteral("pol.dbf")))) {
-        std::printf("Generating the 1,000,000-policy sample into %s ...\n",
-                    data.toLocal8Bit().constData());
-        std::fflush(stdout);
-        if (QProcess::execute(QStringLiteral(SAMPLE_DATA_TOOL),
-                              {QStringLiteral("--out"), data, QStringLiteral("--policies"),
-                               QStringLiteral("1000000"), QStringLiteral("--seed"),
-                               QStringLiteral("1")}) != 0)
-            fail(QStringLiteral("sample-data failed"));
-    }
+    if (!bench::ensureMillionSample(QStringLiteral(SAMPLE_DATA_TOOL), data))
+        fail(QStringLiteral("sample-data failed"));
     data::Program program;
     program.mypath = QDir(data).filePath(QStringLiteral("program")) + QLatin1Char('/');
     program.xdane = data;

@@ -6,6 +6,7 @@
 #include "listings/run.h"
 #include "platform/table/environment.h"
 #include "platform/ui/console_dialogs.h"
+#include "support/bench_sample.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,17 +75,8 @@ int main(int argc, char** argv) {
     args.removeAll(QStringLiteral("--no-peer"));
     const QString data = args.size() > 1 ? args[1] : QStringLiteral(DEFAULT_BENCH_DATA);
     QString programDir = QDir(data).filePath(QStringLiteral("program"));
-    if (!QFileInfo::exists(QDir(data).filePath(QStringLiteral("pol.dbf")))) {
-        std::printf("Generating the 1,000,000-policy sample into %s ...\n",
-                    data.toLocal8Bit().constData());
-        std::fflush(stdout);
-        int rc = QProcess::execute(QStringLiteral(SAMPLE_DATA_TOOL),
-                                   {QStringLiteral("--out"), data, QStringLiteral("--policies"),
-                                    QStringLiteral("1000000"), QStringLiteral("--seed"),
-                                    QStringLiteral("1")});
-        if (rc != 0)
-            fail(QStringLiteral("sample-data failed"));
-    }
+    if (!bench::ensureMillionSample(QStringLiteral(SAMPLE_DATA_TOOL), data))
+        fail(QStringLiteral("sample-data failed"));
     data::Program program;
     program.mypath = programDir + QLatin1Char('/');
     program.xdane = data;

@@ -10,6 +10,7 @@
 #include "platform/report/quick_report.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/bench_sample.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,16 +66,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString data = args.size() > 1 ? args[1] : QStringLiteral(DEFAULT_BENCH_DATA);
     const int repeat = args.size() > 2 ? std::max(1, args[2].toInt()) : 3;
-    if (!QFileInfo::exists(QDir(data).filePath(QStringLiteral("pol.dbf")))) {
-        std::printf("Generating the 1,000,000-policy sample into %s ...\n",
-                    data.toLocal8Bit().constData());
-        std::fflush(stdout);
-        if (QProcess::execute(QStringLiteral(SAMPLE_DATA_TOOL),
-                              {QStringLiteral("--out"), data, QStringLiteral("--policies"),
-                               QStringLiteral("1000000"), QStringLiteral("--seed"),
-                               QStringLiteral("1")}) != 0)
-            fail(QStringLiteral("sample-data failed"));
-    }
+    if (!bench::ensureMillionSample(QStringLiteral(SAMPLE_DATA_TOOL), data))
+        fail(QStringLiteral("sample-data failed"));
     QTemporaryDir scratch;
     makeScratch(data, scratch.path());
     data::Program program;
