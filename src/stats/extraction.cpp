@@ -1,15 +1,12 @@
 #include "stats/extraction.h"
 
 #include "data/codes.h"
-#include "platform/table/field_decode.h"
-#include "platform/table/narrow_text.h"
 #include "platform/table/selection.h"
 #include "stats/slowniki.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <thread>
+#include <future>
 
 namespace stats {
 
@@ -65,28 +62,6 @@ table::WorkTable groupList(const StatRequest& r, const AgencySources& s,
     }
     options.orderBy = {g.nameField};
     return table::select(*g.dictionary, options, std::move(collation));
-}
-
-RataIndex::~RataIndex() {
-    if (index_.valid())
-        index_.wait();
-}
-
-void RataIndex::start() {
-    std::call_once(started_, [this] {
-        const table::DbfReader* rata = rata_;
-        index_ = std::async(std::launch::async, [rata] {
-                     return std::make_shared<const table::DbfIndex>(
-                         *rata, QStringList{QStringLiteral("tu"), QStringLiteral("rodz"),
-                                            QStringLiteral("ser"), QStringLiteral("pol"),
-                                            QStringLiteral("rek")});
-                 }).share();
-    });
-}
-
-const table::DbfIndex& RataIndex::get() {
-    start();
-    return *index_.get();
 }
 
 QStringList periodFields(const table::DbfReader& pol, int jaki2) {
@@ -154,103 +129,6 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
     return merged;
 }
 
-void nowe(table::WorkTable& t, const table::DbfIndex& index, const QDate& from, const QDate& to) {
-    const table::DbfReader& rata = index.table();
-    const table::DbfField& sdata = rata.field(rata.requireField(kSdata));
-    const table::DbfField& kwzap = rata.field(rata.requireField(kKwzap));
-    const int keyCols[] = {t.requireColumn(u"tu"), t.requireColumn(u"rodz"),
-                           t.requireColumn(u"ser"), t.requireColumn(u"pol"),
-                           t.requireColumn(u"rek")};
-    const int ink0 = t.requireColumn(kInk0);
-
-    // What each row loses, found for stretches of rows side by side: the lookups wait on
-    // memory far more than they compute. The instalments are decoded from their stored bytes,
-    // through no shared reader state, so the instalment table may be scanned meanwhile.
-    std::vector<double> outside(static_cast<size_t>(t.rowCount()), 0.0);
-    // Where each key part is stored as wide as its field, the key is made from the stored
-    // bytes, each mapped to the byte the instalment table has for its character: no string is
-    // made per row. Bytes without one (-1) leave the row to the texts' way, which refuses it.
-    static const QString kKeyFields[] = {QStringLiteral("tu"), QStringLiteral("rodz"),
-                                         QStringLiteral("ser"), QStringLiteral("pol"),
-                                         QStringLiteral("rek")};
-    bool fromBytes = true;
-    for (size_t i = 0; i < 5; ++i) {
-        const table::Column& c = t.column(keyCols[i]);
-        fromBytes = fromBytes && c.type == table::FieldType::Character && !c.nullable &&
-                    c.width == rata.field(rata.requireField(kKeyFields[i])).length;
-    }
-    std::array<short, 256> keyByte{};
-    for (size_t b = 0; b < 256; ++b) {
-        const QChar c(table::NarrowText::standard().character(static_cast<unsigned char>(b)));
-        if (c.unicode() < 0x80) {
-            keyByte[b] = static_cast<short>(c.unicode());
-        } else {
-            const auto enc = rata.codePage().encode(QStringView(&c, 1));
-            keyByte[b] = enc && enc->size() == 1 ? static_cast<unsigned char>(enc->at(0)) : -1;
-        }
-    }
-    auto stretch = [&](int begin, int end) {
-        std::array<QString, 5> texts;
-        std::array<QStringView, 5> parts;
-        QByteArray key;
-        auto keyFromBytes = [&](int r) {
-            key.resize(index.keyLength());
-            char* p = key.data();
-            for (int col : keyCols) {
-                const std::string_view bytes = t.textBytes(r, col);
-                if (bytes.size() != static_cast<size_t>(t.column(col).width))
-                    return false; // kept as a value of another form
-                for (char b : bytes) {
-                    const short k = keyByte[static_cast<unsigned char>(b)];
-                    if (k < 0)
-                        return false;
-                    *p++ = static_cast<char>(k);
-                }
-            }
-            return p == key.data() + key.size();
-        };
-        for (int r = begin; r < end; ++r) {
-            if (!fromBytes || !keyFromBytes(r)) {
-                for (size_t i = 0; i < 5; ++i) {
-                    texts[i] = t.value(r, keyCols[i]).toText();
-                    parts[i] = texts[i];
-                }
-                if (!index.keyInto(parts, key))
-                    continue;
-            }
-            double sum = 0;
-            index.forEach(
-                std::string_view(key.constData(), static_cast<size_t>(key.size())),
-                [&](const table::RecordRef& rec) {
-                    const QDate d =
-                        table::decodeField(rata.layout(), sdata, rec.data, rata.codePage())
-                            .toDate();
-                    if (!d.isValid() || d < from || d > to)
-                        sum += table::decodeField(rata.layout(), kwzap, rec.data, rata.codePage())
-                                   .toNumber();
-                });
-            outside[static_cast<size_t>(r)] = sum;
-        }
-    };
-    const int rows = t.rowCount();
-    const int workers =
-        rows < 20000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
-    std::vector<std::future<void>> running;
-    const int step = (rows + workers - 1) / std::max(workers, 1);
-    for (int begin = step; begin < rows; begin += step)
-        running.push_back(
-            std::async(std::launch::async, stretch, begin, std::min(rows, begin + step)));
-    stretch(0, std::min(rows, step));
-    for (auto& f : running)
-        f.get();
-
-    for (int r = 0; r < rows; ++r) {
-        if (outside[static_cast<size_t>(r)] != 0)
-            t.setValue(r, ink0,
-                       table::Value::number(t.number(r, ink0) - outside[static_cast<size_t>(r)]));
-    }
-}
-
 table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkTable& period,
                                 const table::Condition& where,
                                 std::shared_ptr<const table::Collation> collation) {
@@ -270,13 +148,13 @@ table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkT
     return table::select(rata, options, std::move(collation));
 }
 
-PeriodRows periodRows(StatRequest& r, const AgencySources& s, RataIndex& rata,
+PeriodRows periodRows(StatRequest& r, const AgencySources& s,
                       std::shared_ptr<const table::Collation> collation) {
-    return periodRows(r, s.pol, s.rata, rata, std::move(collation));
+    return periodRows(r, s.pol, s.rata, std::move(collation));
 }
 
 PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::DbfReader& rata,
-                      RataIndex& index, std::shared_ptr<const table::Collation> collation) {
+                      std::shared_ptr<const table::Collation> collation) {
     const bool first = r.xokr == 0;
     const QString name = first ? QStringLiteral("pol2") : QStringLiteral("pol3");
     const table::Condition lul = lulCondition(r);
@@ -296,9 +174,8 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
         return rows;
     }
 
-    // The instalment index is built and the period's instalments are selected while the policy
-    // rows are: the three read different files, or the same one through separate handles.
-    index.start();
+    // The period's instalments are selected while the policy rows are: the two read different
+    // files.
     const table::WorkTable shape(name, [&] {
         std::vector<table::Column> columns;
         for (const auto& f : options.columns)
@@ -308,7 +185,7 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
     auto instalments =
         std::async(std::launch::async, [&] { return instalmentRows(rata, shape, lul, collation); });
     rows.table = table::select(pol, options, collation);
-    nowe(rows.table, index.get(), first ? r.yod : r.xpo1, first ? r.ydo : r.xpo2);
+    nowe(rows.table, rata, first ? r.yod : r.xpo1, first ? r.ydo : r.xpo2);
     rows.instalments = instalments.get();
     rows.table.goTop();
     return rows;

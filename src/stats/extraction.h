@@ -2,17 +2,14 @@
 
 #include "platform/table/collation.h"
 #include "platform/table/condition.h"
-#include "platform/table/dbf_index.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/work_table.h"
 #include "stats/agency_sources.h"
+#include "stats/collection_correction.h"
 #include "stats/stat_request.h"
 
 #include <QDate>
-#include <future>
 #include <memory>
-#include <mutex>
-#include <optional>
 
 namespace stats {
 
@@ -33,25 +30,6 @@ Grouping groupingOf(const StatRequest& request, const AgencySources& sources);
 table::WorkTable groupList(const StatRequest& request, const AgencySources& sources,
                            std::shared_ptr<const table::Collation> collation);
 
-// The instalment index on the policy key tu + rodz + ser + pol + rek, built once for a request
-// (in the background from the first call of start) and kept for the rest of it. Both may be
-// called from any thread.
-class RataIndex {
-public:
-    explicit RataIndex(const table::DbfReader& rata) : rata_(&rata) {}
-    ~RataIndex();
-    RataIndex(const RataIndex&) = delete;
-    RataIndex& operator=(const RataIndex&) = delete;
-
-    void start();
-    const table::DbfIndex& get();
-
-private:
-    const table::DbfReader* rata_;
-    std::once_flag started_;
-    std::shared_future<std::shared_ptr<const table::DbfIndex>> index_;
-};
-
 // The fields of `pol` a period table carries for measure `jaki2`, in the table's field order:
 // the ones its figures read (codes, date, premium and, for the collection measures, ink0 and the
 // policy key the correction looks instalments up by). No other field is read.
@@ -63,11 +41,6 @@ QStringList periodFields(const table::DbfReader& pol, int jaki2);
 table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition& where,
                              bool withDate, const QString& name,
                              std::shared_ptr<const table::Collation> collation);
-
-// The collection correction `nowe`: lowers each row's ink0 by the kwzap of its policy's
-// instalments dated outside from..to (an empty date counts as outside).
-void nowe(table::WorkTable& period, const table::DbfIndex& rata, const QDate& from,
-          const QDate& to);
 
 // The instalments that satisfy `where` (`rata2`): the fields they share with the period table
 // that the figures read (codes, date, and a premium field if the instalment table has one),
@@ -87,12 +60,12 @@ struct PeriodRows {
 
 // A period's rows as the request's measure needs them: pol2 for `xokr` 0 (yod..ydo), pol3 for
 // `xokr` 1 (xpo1..xpo2). Sets `xnazbazw` for the measures that correct collections.
-PeriodRows periodRows(StatRequest& request, const AgencySources& sources, RataIndex& rata,
+PeriodRows periodRows(StatRequest& request, const AgencySources& sources,
                       std::shared_ptr<const table::Collation> collation);
 // The same from given handles of `pol` and `rata`: a scan needs a handle of its own, so periods
 // gathered side by side each take theirs.
 PeriodRows periodRows(StatRequest& request, const table::DbfReader& pol,
-                      const table::DbfReader& rata, RataIndex& index,
+                      const table::DbfReader& rata,
                       std::shared_ptr<const table::Collation> collation);
 
 } // namespace stats

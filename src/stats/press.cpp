@@ -101,9 +101,8 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
         checkMonthRange(r);
     out.xx = groupList(r, sources, collation);
 
-    RataIndex rata(sources.rata);
     if (r.okres == 0) {
-        const PeriodRows pol2 = periodRows(r, sources, rata, collation);
+        const PeriodRows pol2 = periodRows(r, sources, collation);
         if (r.ogolem == 0)
             out.sales = r.portfel == 0 ? totals(r, out.xx, pol2) : port(r, out.xx, pol2);
         else
@@ -119,10 +118,9 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
         slowniki(second, lists);
         const table::DbfReader pol(sources.pol.path());
         const table::DbfReader instalments(sources.rata.path());
-        auto later = std::async(std::launch::async, [&] {
-            return periodRows(second, pol, instalments, rata, collation);
-        });
-        const PeriodRows pol2 = periodRows(r, sources, rata, collation);
+        auto later = std::async(std::launch::async,
+                                [&] { return periodRows(second, pol, instalments, collation); });
+        const PeriodRows pol2 = periodRows(r, sources, collation);
         const PeriodRows pol3 = later.get();
         r = second;
         out.sales = r.portfel == 0 ? port2a(r, out.xx, pol2, pol3) : port2b(r, out.xx, pol2, pol3);

@@ -54,10 +54,9 @@ TEST(Extraction, collectionCorrectionAndInstalmentRows) {
               instalment(p, QDate(), 30),          // no date: outside
               instalment(late, d("20-06-2010"), 40)};
     Folder f(a);
-    stats::RataIndex index(f.sources().rata);
 
     stats::StatRequest r = request(f, 4, "01-01-2010", "31-12-2010");
-    const stats::PeriodRows pol2 = stats::periodRows(r, f.sources(), index, f.collation());
+    const stats::PeriodRows pol2 = stats::periodRows(r, f.sources(), f.collation());
     EXPECT_EQ(r.xnazbazw, "pol2");
     EXPECT_EQ(rows(pol2.table), (QStringList{"ABC 301001 1 07 10-03-2010 1000.00 320.00",
                                              "DEF 301001 2 02 10-04-2010 300.00 300.00"}));
@@ -78,9 +77,35 @@ TEST(Extraction, collectionCorrectionAndInstalmentRows) {
 
     // The premium measure reads no collections: no instalment rows.
     stats::StatRequest premium = request(f, 1, "01-01-2010", "31-12-2010");
-    const stats::PeriodRows rows1 = stats::periodRows(premium, f.sources(), index, f.collation());
+    const stats::PeriodRows rows1 = stats::periodRows(premium, f.sources(), f.collation());
     EXPECT_EQ(rows1.table.rowCount(), 2);
     EXPECT_EQ(rows1.instalments.rowCount(), 0);
+}
+
+TEST(Extraction, theCorrectionFollowsTheWholePolicyKeyIntoEveryRowOfIt) {
+    Agency a = Agency::standard();
+    auto p = policy("ABC", "301001", "1", "07", d("10-03-2010"), 100, 100);
+    p.ser = QString::fromUtf8("ŻŁ"); // a series in the code page, not ASCII
+    auto annex = p;                  // a second row of the same policy
+    annex.sdata = d("11-03-2010");
+    annex.ink0 = 20;
+    auto renewal = p; // another rek: another key
+    renewal.rek = "2";
+    renewal.ink0 = 50;
+    const auto q = policy("ABC", "301001", "2", "07", d("10-03-2010"), 100, 100);
+    a.pol = {p, annex, renewal, q};
+    auto deleted = instalment(p, d("01-01-2009"), 1000);
+    deleted.deleted = true;
+    a.rata = {instalment(p, d("01-01-2009"), 5), instalment(p, QDate(), 2.5), deleted,
+              instalment(renewal, d("01-05-2010"), 7), instalment(q, d("01-01-2012"), 1)};
+    Folder f(a);
+
+    stats::StatRequest r = request(f, 3, "01-01-2010", "31-12-2010");
+    const stats::PeriodRows pol2 = stats::periodRows(r, f.sources(), f.collation());
+    EXPECT_EQ(rows(pol2.table), (QStringList{"ABC 301001 1 07 10-03-2010 100.00 92.50",
+                                             "ABC 301001 1 07 11-03-2010 100.00 12.50",
+                                             "ABC 301001 1 07 10-03-2010 100.00 50.00",
+                                             "ABC 301001 2 07 10-03-2010 100.00 99.00"}));
 }
 
 TEST(Extraction, theSecondPeriodIsCorrectedWithItsOwnBounds) {

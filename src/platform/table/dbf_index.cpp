@@ -58,6 +58,44 @@ void inStretches(int workers, std::int64_t count, F&& f) {
 
 } // namespace
 
+bool storedKey(const DbfReader& table, std::span<const int> fields,
+               std::span<const QStringView> parts, QByteArray& out) {
+    if (parts.size() != fields.size())
+        return false;
+    int length = 0;
+    for (int f : fields)
+        length += table.field(f).length;
+    out.resize(length);
+    char* p = out.data();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const int width = table.field(fields[static_cast<size_t>(i)]).length;
+        const QStringView text = parts[i];
+        qsizetype used = text.size();
+        while (used > width && text[used - 1] == QLatin1Char(' '))
+            --used; // trailing blanks beyond the field are no part of the key
+        if (used > width)
+            return false;
+        // ASCII is the same in every page a DBF file uses; other text goes through the page.
+        bool ascii = true;
+        for (qsizetype k = 0; k < used && ascii; ++k)
+            ascii = text[k].unicode() < 0x80;
+        if (ascii) {
+            for (qsizetype k = 0; k < used; ++k)
+                *p++ = static_cast<char>(text[k].unicode());
+        } else {
+            const auto bytes = table.codePage().encode(text.left(used));
+            if (!bytes || bytes->size() > width)
+                return false;
+            std::memcpy(p, bytes->constData(), static_cast<size_t>(bytes->size()));
+            p += bytes->size();
+            used = bytes->size();
+        }
+        std::memset(p, ' ', static_cast<size_t>(width - used));
+        p += width - used;
+    }
+    return true;
+}
+
 DbfIndex::DbfIndex(const DbfReader& table, const QStringList& keyFields) : table_(&table) {
     for (const auto& name : keyFields) {
         int f = table.requireField(name);
@@ -206,35 +244,7 @@ bool DbfIndex::keyInto(std::span<const QStringView> parts, QByteArray& out) cons
                              .arg(table_->fileName())
                              .arg(fields_.size())
                              .arg(parts.size()));
-    out.resize(keyLength_);
-    char* p = out.data();
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const int width = table_->field(fields_[i]).length;
-        const QStringView text = parts[i];
-        qsizetype used = text.size();
-        while (used > width && text[used - 1] == QLatin1Char(' '))
-            --used; // trailing blanks beyond the field are no part of the key
-        if (used > width)
-            return false;
-        // ASCII is the same in every page a DBF file uses; other text goes through the page.
-        bool ascii = true;
-        for (qsizetype k = 0; k < used && ascii; ++k)
-            ascii = text[k].unicode() < 0x80;
-        if (ascii) {
-            for (qsizetype k = 0; k < used; ++k)
-                *p++ = static_cast<char>(text[k].unicode());
-        } else {
-            const auto bytes = table_->codePage().encode(text.left(used));
-            if (!bytes || bytes->size() > width)
-                return false;
-            std::memcpy(p, bytes->constData(), static_cast<size_t>(bytes->size()));
-            p += bytes->size();
-            used = bytes->size();
-        }
-        std::memset(p, ' ', static_cast<size_t>(width - used));
-        p += width - used;
-    }
-    return true;
+    return storedKey(*table_, fields_, parts, out);
 }
 
 std::vector<std::int64_t> DbfIndex::find(std::string_view key) const {

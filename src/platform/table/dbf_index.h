@@ -14,6 +14,13 @@
 
 namespace table {
 
+// The stored key of one value per field of `table`: each text encoded in the table's code page
+// and padded with blanks to its field's width, the fields joined in the given order into out.
+// False when a value cannot be stored in its field (longer than the field once trailing blanks
+// are left out, or a character the code page lacks): no record can have that key.
+bool storedKey(const DbfReader& table, std::span<const int> fields,
+               std::span<const QStringView> parts, QByteArray& out);
+
 // An index over a DBF table's records keyed by the stored bytes of some fields joined in the
 // given order: finds every record of one key without reading the others. It is built by one
 // pass over the file and sees the records present when it was built; deleted records are not

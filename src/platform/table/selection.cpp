@@ -170,14 +170,15 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
             r.get();
     }
 
-    if (!options.distinct || workers == 1) {
-        int total = 0;
-        for (const auto& stretch : stretches)
-            total += stretch.rows.rowCount();
-        if (workers > 1)
-            out.reserveRows(total);
+    if (workers == 1) {
+        out.appendRowsOf(std::move(stretches.front().rows));
+    } else if (!options.distinct) {
+        std::vector<WorkTable> parts;
+        parts.reserve(stretches.size());
         for (auto& stretch : stretches)
-            out.appendRowsOf(std::move(stretch.rows));
+            parts.push_back(std::move(stretch.rows));
+        stretches.clear();
+        out.appendRowsOf(parts);
     } else {
         // The first row of each combination in file order: the earliest stretch that has it.
         std::unordered_set<std::string> seen;

@@ -221,6 +221,28 @@ void WorkTable::appendRowsOf(WorkTable&& other) {
     current_ = rowCount() - 1;
 }
 
+void WorkTable::appendRowsOf(std::vector<WorkTable>& parts) {
+    int total = rows_;
+    for (const auto& part : parts) {
+        if (!sameColumns(part))
+            throw TableError(QStringLiteral("Wiersze tabeli %1 mają inne kolumny niż tabela %2.")
+                                 .arg(part.name_, name_));
+        total += part.rows_;
+    }
+    if (total == rows_)
+        return;
+    for (size_t i = 0; i < stores_.size(); ++i) {
+        stores_[i].reserve(static_cast<size_t>(total));
+        for (auto& part : parts)
+            stores_[i].append(std::move(part.stores_[i]));
+    }
+    rows_ = total;
+    for (auto& part : parts)
+        part.clear();
+    changed();
+    current_ = rowCount() - 1;
+}
+
 void WorkTable::reserveRows(int rows) {
     for (auto& cells : stores_)
         cells.reserve(static_cast<size_t>(rows));

@@ -57,6 +57,10 @@ public:
     void appendRowsOf(WorkTable&& other);
     // Room for this many rows in all: rows joined from stretches then move no cell twice.
     void reserveRows(int rows);
+    // Moves every row of `parts`, tables of the same columns, to the end of this one, in their
+    // order. It goes column after column, each part's cells of a column given back as soon as
+    // they are moved: at no time are more than one column's cells held twice.
+    void appendRowsOf(std::vector<WorkTable>& parts);
     void removeRow(int row);
     void clear();
     std::vector<Value> row(int r) const;

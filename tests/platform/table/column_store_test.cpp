@@ -1,3 +1,4 @@
+#include "platform/table/table_error.h"
 #include "platform/table/work_table.h"
 #include "qt_printers.h"
 
@@ -100,6 +101,38 @@ TEST(ColumnStore, RowsMoveWithAllTheirCells) {
     EXPECT_EQ(t.row(4), joined);
     EXPECT_EQ(t.row(5), before[1]);
     EXPECT_DOUBLE_EQ(t.sum("kw"), 1 + 0 + 2 + 9 + 9 + 1);
+}
+
+TEST(ColumnStore, PartsAreJoinedInTheirOrderAndEmptied) {
+    // How the stretches of a selection are put together: an empty part, a part whose text
+    // column keeps plain values, and the rows the table had already.
+    WorkTable t = mixed();
+    t.appendRow(cells("a", 1, QDate(2020, 1, 1), false, "a", "a"));
+    std::vector<WorkTable> parts(3, mixed());
+    parts[0].appendRow(cells("b", 2, QDate(2020, 1, 2), true, "bb", "b"));
+    parts[0].appendRow(cells("c", 3.5, QDate(), false, "", "c"));
+    parts[2].appendRow(cells("d", 4, QDate(2021, 3, 4), true, "d", "d"));
+    parts[2].setValue(0, 4, Value::text(kCyrillic));
+    std::vector<std::vector<Value>> expected{t.row(0)};
+    for (const auto& part : parts)
+        for (int r = 0; r < part.rowCount(); ++r)
+            expected.push_back(part.row(r));
+
+    t.appendRowsOf(parts);
+    std::vector<std::vector<Value>> joined;
+    for (int r = 0; r < t.rowCount(); ++r)
+        joined.push_back(t.row(r));
+    EXPECT_EQ(joined, expected);
+    for (const auto& part : parts)
+        EXPECT_EQ(part.rowCount(), 0);
+
+    // A part of other columns is refused before anything moves.
+    std::vector<WorkTable> wrong{mixed(), WorkTable("x", {Column::character("kod", 4)})};
+    wrong[0].appendRow(cells("e", 5, QDate(), false, "e", "e"));
+    wrong[1].appendRow();
+    EXPECT_THROW(t.appendRowsOf(wrong), TableError);
+    EXPECT_EQ(t.rowCount(), 4);
+    EXPECT_EQ(wrong[0].rowCount(), 1);
 }
 
 TEST(ColumnStore, BytesOfAnyPageReadBackAsTheirCharacter) {

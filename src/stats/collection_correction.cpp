@@ -1,0 +1,208 @@
+#include "stats/collection_correction.h"
+
+#include "platform/table/dbf_index.h"
+#include "platform/table/field_decode.h"
+#include "platform/table/narrow_text.h"
+
+#include <QHashFunctions>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <future>
+#include <thread>
+
+namespace stats {
+
+namespace {
+
+const QString kKeyFields[] = {QStringLiteral("tu"), QStringLiteral("rodz"), QStringLiteral("ser"),
+                              QStringLiteral("pol"), QStringLiteral("rek")};
+
+// Instalment tables with at least this many records are scanned in stretches side by side.
+constexpr std::int64_t kStretchedFrom = 200000;
+
+// The period rows' policy keys, as the instalment table stores them, each distinct key once.
+class PolicyKeys {
+public:
+    PolicyKeys(const table::WorkTable& t, const table::DbfReader& rata) : t_(t), rata_(rata) {
+        for (size_t i = 0; i < 5; ++i) {
+            cols_[i] = t.requireColumn(kKeyFields[i]);
+            fields_[i] = rata.requireField(kKeyFields[i]);
+            length_ += rata.field(fields_[i]).length;
+        }
+        // Where each key part is stored as wide as its field, the key is made from the stored
+        // bytes, each mapped to the byte the instalment table has for its character: no string
+        // is made per row. Bytes without one (-1) leave the row to the texts' way.
+        fromBytes_ = true;
+        for (size_t i = 0; i < 5; ++i) {
+            const table::Column& c = t.column(cols_[i]);
+            fromBytes_ = fromBytes_ && c.type == table::FieldType::Character && !c.nullable &&
+                         c.width == rata.field(fields_[i]).length;
+        }
+        for (size_t b = 0; b < 256; ++b) {
+            const QChar c(table::NarrowText::standard().character(static_cast<unsigned char>(b)));
+            if (c.unicode() < 0x80) {
+                keyByte_[b] = static_cast<short>(c.unicode());
+            } else {
+                const auto enc = rata.codePage().encode(QStringView(&c, 1));
+                keyByte_[b] = enc && enc->size() == 1 ? static_cast<unsigned char>(enc->at(0)) : -1;
+            }
+        }
+
+        const int rows = t.rowCount();
+        slots_.assign(std::bit_ceil(static_cast<size_t>(std::max(rows, 1)) * 2), -1);
+        groupOf_.assign(static_cast<size_t>(rows), -1);
+        QByteArray key, other;
+        for (int r = 0; r < rows; ++r) {
+            if (!keyOf(r, key))
+                continue; // no instalment can have it
+            const size_t h = hashOf(key);
+            size_t i = h & (slots_.size() - 1);
+            for (; slots_[i] >= 0; i = (i + 1) & (slots_.size() - 1)) {
+                const int g = slots_[i];
+                if (hashes_[static_cast<size_t>(g)] == h &&
+                    keyOf(first_[static_cast<size_t>(g)], other) && other == key)
+                    break;
+            }
+            if (slots_[i] < 0) {
+                slots_[i] = static_cast<int>(first_.size());
+                first_.push_back(r);
+                hashes_.push_back(h);
+            }
+            groupOf_[static_cast<size_t>(r)] = slots_[i];
+        }
+    }
+
+    int length() const { return length_; }
+    int groups() const { return static_cast<int>(first_.size()); }
+    int groupOf(int row) const { return groupOf_[static_cast<size_t>(row)]; }
+
+    // The group of an instalment record, or -1; key is scratch room of the caller.
+    int find(const char* record, QByteArray& key, QByteArray& other) const {
+        key.resize(length_);
+        char* p = key.data();
+        for (int f : fields_) {
+            const table::DbfField& fd = rata_.field(f);
+            std::memcpy(p, record + fd.offset, static_cast<size_t>(fd.length));
+            p += fd.length;
+        }
+        const size_t h = hashOf(key);
+        for (size_t i = h & (slots_.size() - 1); slots_[i] >= 0;
+             i = (i + 1) & (slots_.size() - 1)) {
+            const int g = slots_[i];
+            if (hashes_[static_cast<size_t>(g)] == h &&
+                keyOf(first_[static_cast<size_t>(g)], other) && other == key)
+                return g;
+        }
+        return -1;
+    }
+
+private:
+    static size_t hashOf(const QByteArray& key) { return qHash(QByteArrayView(key), 0); }
+
+    bool keyOf(int r, QByteArray& key) const {
+        if (fromBytes_ && keyFromBytes(r, key))
+            return true;
+        std::array<QString, 5> texts;
+        std::array<QStringView, 5> parts;
+        for (size_t i = 0; i < 5; ++i) {
+            texts[i] = t_.value(r, cols_[i]).toText();
+            parts[i] = texts[i];
+        }
+        return table::storedKey(rata_, fields_, parts, key);
+    }
+
+    bool keyFromBytes(int r, QByteArray& key) const {
+        key.resize(length_);
+        char* p = key.data();
+        for (int col : cols_) {
+            const std::string_view bytes = t_.textBytes(r, col);
+            if (bytes.size() != static_cast<size_t>(t_.column(col).width))
+                return false; // kept as a value of another form
+            for (char b : bytes) {
+                const short k = keyByte_[static_cast<unsigned char>(b)];
+                if (k < 0)
+                    return false;
+                *p++ = static_cast<char>(k);
+            }
+        }
+        return true;
+    }
+
+    const table::WorkTable& t_;
+    const table::DbfReader& rata_;
+    std::array<int, 5> cols_{};
+    std::array<int, 5> fields_{};
+    int length_ = 0;
+    bool fromBytes_ = false;
+    std::array<short, 256> keyByte_{};
+    std::vector<int> slots_;     // open addressing over the groups
+    std::vector<int> first_;     // a group's first row
+    std::vector<size_t> hashes_; // a group's key hashed
+    std::vector<int> groupOf_;   // each row's group, or -1
+};
+
+} // namespace
+
+void nowe(table::WorkTable& t, const table::DbfReader& rata, const QDate& from, const QDate& to) {
+    const table::DbfField& sdata = rata.field(rata.requireField(QStringLiteral("sdata")));
+    const table::DbfField& kwzap = rata.field(rata.requireField(QStringLiteral("kwzap")));
+    const int ink0 = t.requireColumn(u"ink0");
+    const PolicyKeys keys(t, rata);
+
+    // One pass over the instalments instead of an index of them: the file is read in chunks
+    // through a buffer each, never mapped or held whole. Stretches of it are scanned side by
+    // side, each keeping the amounts it found for the rows' keys in file order; added up
+    // stretch after stretch they give every key the same sum, in the same order, as one pass.
+    struct Found {
+        int group;
+        double amount;
+    };
+    const std::int64_t records = rata.recordCount();
+    const int workers = keys.groups() == 0 || records < kStretchedFrom
+                            ? 1
+                            : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    std::vector<std::vector<Found>> found(static_cast<size_t>(workers));
+    auto scan = [&](int w, std::int64_t first, std::int64_t end) {
+        if (keys.groups() == 0)
+            return;
+        QByteArray key, other;
+        std::vector<Found>& mine = found[static_cast<size_t>(w)];
+        rata.scanRange(first, end, [&](const table::RecordRef& rec) {
+            const QDate d =
+                table::decodeField(rata.layout(), sdata, rec.data, rata.codePage()).toDate();
+            if (d.isValid() && d >= from && d <= to)
+                return;
+            const int g = keys.find(rec.data, key, other);
+            if (g >= 0)
+                mine.push_back(
+                    {g, table::decodeField(rata.layout(), kwzap, rec.data, rata.codePage())
+                            .toNumber()});
+        });
+    };
+    {
+        const std::int64_t step = (records + workers - 1) / workers;
+        std::vector<std::future<void>> running;
+        for (int w = 1; w < workers; ++w)
+            running.push_back(std::async(std::launch::async, scan, w, std::min(records, w * step),
+                                         std::min(records, (w + 1) * step)));
+        scan(0, 0, std::min(records, step));
+        for (auto& r : running)
+            r.get();
+    }
+
+    std::vector<double> outside(static_cast<size_t>(keys.groups()), 0.0);
+    for (const auto& stretch : found) {
+        for (const Found& f : stretch)
+            outside[static_cast<size_t>(f.group)] += f.amount;
+    }
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const int g = keys.groupOf(r);
+        if (g >= 0 && outside[static_cast<size_t>(g)] != 0)
+            t.setValue(r, ink0,
+                       table::Value::number(t.number(r, ink0) - outside[static_cast<size_t>(g)]));
+    }
+}
+
+} // namespace stats

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/table/dbf_reader.h"
+#include "platform/table/work_table.h"
+
+#include <QDate>
+
+namespace stats {
+
+// The collection correction `nowe`: lowers each row's ink0 by the kwzap of its policy's
+// instalments (same tu + rodz + ser + pol + rek) dated outside from..to (an empty date counts
+// as outside), summed in the instalment table's file order.
+void nowe(table::WorkTable& period, const table::DbfReader& rata, const QDate& from,
+          const QDate& to);
+
+} // namespace stats
