@@ -22,7 +22,26 @@ const QString kKeyFields[] = {QStringLiteral("tu"), QStringLiteral("rodz"), QStr
 // Instalment tables with at least this many records are scanned in stretches side by side.
 constexpr std::int64_t kStretchedFrom = 200000;
 
-// The period rows' policy keys, as the instalment table stores them, each distinct key once.
+// Runs f(worker, first, end) for `workers` stretches of [0, count) side by side.
+template <class F>
+void inStretches(int workers, std::int64_t count, F&& f) {
+    const std::int64_t step = (count + workers - 1) / std::max(workers, 1);
+    std::vector<std::future<void>> running;
+    for (int w = 1; w < workers; ++w)
+        running.push_back(std::async(std::launch::async, [&f, w, step, count] {
+            f(w, std::min(count, w * step), std::min(count, (w + 1) * step));
+        }));
+    f(0, 0, std::min(count, step));
+    for (auto& r : running)
+        r.get();
+}
+
+int workersFor(std::int64_t count, std::int64_t from) {
+    return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+}
+
+// The period rows' policy keys as the instalment table stores them. Rows of one key form a
+// group named by its first row.
 class PolicyKeys {
 public:
     PolicyKeys(const table::WorkTable& t, const table::DbfReader& rata) : t_(t), rata_(rata) {
@@ -50,35 +69,56 @@ public:
             }
         }
 
+        // The keys hashed, stretches of rows side by side; then the groups, in one table per
+        // share of the hashes, each filled by a worker of its own walking the rows in order:
+        // a key's first row is its group's whatever the number of workers.
         const int rows = t.rowCount();
-        slots_.assign(std::bit_ceil(static_cast<size_t>(std::max(rows, 1)) * 2), -1);
+        hashes_.assign(static_cast<size_t>(rows), 0);
         groupOf_.assign(static_cast<size_t>(rows), -1);
-        QByteArray key, other;
-        for (int r = 0; r < rows; ++r) {
-            if (!keyOf(r, key))
-                continue; // no instalment can have it
-            const size_t h = hashOf(key);
-            size_t i = h & (slots_.size() - 1);
-            for (; slots_[i] >= 0; i = (i + 1) & (slots_.size() - 1)) {
-                const int g = slots_[i];
-                if (hashes_[static_cast<size_t>(g)] == h &&
-                    keyOf(first_[static_cast<size_t>(g)], other) && other == key)
-                    break;
+        const int workers = workersFor(rows, 20000);
+        inStretches(workers, rows, [&](int, std::int64_t first, std::int64_t end) {
+            QByteArray key;
+            for (auto r = static_cast<int>(first); r < end; ++r) {
+                if (keyOf(r, key)) { // else no instalment can have it
+                    hashes_[static_cast<size_t>(r)] = hashOf(key);
+                    groupOf_[static_cast<size_t>(r)] = r;
+                }
             }
-            if (slots_[i] < 0) {
-                slots_[i] = static_cast<int>(first_.size());
-                first_.push_back(r);
-                hashes_.push_back(h);
+        });
+        shares_.resize(static_cast<size_t>(workers));
+        inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
+            size_t mine = 0;
+            for (int r = 0; r < rows; ++r)
+                mine += groupOf_[static_cast<size_t>(r)] >= 0 &&
+                        shareOf(hashes_[static_cast<size_t>(r)]) == w;
+            std::vector<int>& places = shares_[static_cast<size_t>(w)];
+            places.assign(std::bit_ceil(std::max<size_t>(mine, 1) * 2), -1);
+            QByteArray key, other;
+            for (int r = 0; r < rows; ++r) {
+                const size_t h = hashes_[static_cast<size_t>(r)];
+                if (groupOf_[static_cast<size_t>(r)] < 0 || shareOf(h) != w)
+                    continue;
+                keyOf(r, key);
+                size_t i = h & (places.size() - 1);
+                for (; places[i] >= 0; i = (i + 1) & (places.size() - 1)) {
+                    if (hashes_[static_cast<size_t>(places[i])] == h && keyOf(places[i], other) &&
+                        other == key)
+                        break;
+                }
+                if (places[i] < 0)
+                    places[i] = r;
+                else
+                    groupOf_[static_cast<size_t>(r)] = places[i];
             }
-            groupOf_[static_cast<size_t>(r)] = slots_[i];
-        }
+        });
+        for (int g : groupOf_)
+            any_ = any_ || g >= 0;
     }
 
-    int length() const { return length_; }
-    int groups() const { return static_cast<int>(first_.size()); }
+    bool any() const { return any_; }
     int groupOf(int row) const { return groupOf_[static_cast<size_t>(row)]; }
 
-    // The group of an instalment record, or -1; key is scratch room of the caller.
+    // The group of an instalment record, or -1; key and other are scratch room of the caller.
     int find(const char* record, QByteArray& key, QByteArray& other) const {
         key.resize(length_);
         char* p = key.data();
@@ -88,11 +128,11 @@ public:
             p += fd.length;
         }
         const size_t h = hashOf(key);
-        for (size_t i = h & (slots_.size() - 1); slots_[i] >= 0;
-             i = (i + 1) & (slots_.size() - 1)) {
-            const int g = slots_[i];
-            if (hashes_[static_cast<size_t>(g)] == h &&
-                keyOf(first_[static_cast<size_t>(g)], other) && other == key)
+        const std::vector<int>& places = shares_[static_cast<size_t>(shareOf(h))];
+        for (size_t i = h & (places.size() - 1); places[i] >= 0;
+             i = (i + 1) & (places.size() - 1)) {
+            const int g = places[i];
+            if (hashes_[static_cast<size_t>(g)] == h && keyOf(g, other) && other == key)
                 return g;
         }
         return -1;
@@ -100,6 +140,8 @@ public:
 
 private:
     static size_t hashOf(const QByteArray& key) { return qHash(QByteArrayView(key), 0); }
+    // The share by the hash's high bits; its slot by the low ones.
+    int shareOf(size_t h) const { return static_cast<int>((h >> 40) % shares_.size()); }
 
     bool keyOf(int r, QByteArray& key) const {
         if (fromBytes_ && keyFromBytes(r, key))
@@ -137,10 +179,10 @@ private:
     int length_ = 0;
     bool fromBytes_ = false;
     std::array<short, 256> keyByte_{};
-    std::vector<int> slots_;     // open addressing over the groups
-    std::vector<int> first_;     // a group's first row
-    std::vector<size_t> hashes_; // a group's key hashed
-    std::vector<int> groupOf_;   // each row's group, or -1
+    std::vector<size_t> hashes_;           // each row's key hashed
+    std::vector<int> groupOf_;             // each row's group (its key's first row), or -1
+    std::vector<std::vector<int>> shares_; // open addressing over the groups, by hash share
+    bool any_ = false;
 };
 
 } // namespace
@@ -160,12 +202,10 @@ void nowe(table::WorkTable& t, const table::DbfReader& rata, const QDate& from, 
         double amount;
     };
     const std::int64_t records = rata.recordCount();
-    const int workers = keys.groups() == 0 || records < kStretchedFrom
-                            ? 1
-                            : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    const int workers = keys.any() ? workersFor(records, kStretchedFrom) : 1;
     std::vector<std::vector<Found>> found(static_cast<size_t>(workers));
     auto scan = [&](int w, std::int64_t first, std::int64_t end) {
-        if (keys.groups() == 0)
+        if (!keys.any())
             return;
         QByteArray key, other;
         std::vector<Found>& mine = found[static_cast<size_t>(w)];
@@ -181,18 +221,9 @@ void nowe(table::WorkTable& t, const table::DbfReader& rata, const QDate& from, 
                             .toNumber()});
         });
     };
-    {
-        const std::int64_t step = (records + workers - 1) / workers;
-        std::vector<std::future<void>> running;
-        for (int w = 1; w < workers; ++w)
-            running.push_back(std::async(std::launch::async, scan, w, std::min(records, w * step),
-                                         std::min(records, (w + 1) * step)));
-        scan(0, 0, std::min(records, step));
-        for (auto& r : running)
-            r.get();
-    }
+    inStretches(workers, records, scan);
 
-    std::vector<double> outside(static_cast<size_t>(keys.groups()), 0.0);
+    std::vector<double> outside(static_cast<size_t>(t.rowCount()), 0.0);
     for (const auto& stretch : found) {
         for (const Found& f : stretch)
             outside[static_cast<size_t>(f.group)] += f.amount;
