@@ -1,5 +1,6 @@
 #include "platform/table/work_table.h"
 
+#include "platform/table/free_memory.h"
 #include "platform/table/predicate.h"
 #include "platform/table/table_error.h"
 
@@ -235,6 +236,7 @@ void WorkTable::appendRowsOf(std::vector<WorkTable>& parts) {
         stores_[i].reserve(static_cast<size_t>(total));
         for (auto& part : parts)
             stores_[i].append(std::move(part.stores_[i]));
+        giveBackFreeMemory();
     }
     rows_ = total;
     for (auto& part : parts)

@@ -59,7 +59,8 @@ public:
     void reserveRows(int rows);
     // Moves every row of `parts`, tables of the same columns, to the end of this one, in their
     // order. It goes column after column, each part's cells of a column given back as soon as
-    // they are moved: at no time are more than one column's cells held twice.
+    // they are moved, to the system as well (parts filled on other threads leave their cells in
+    // those threads' heaps): at no time are more than one column's cells held twice.
     void appendRowsOf(std::vector<WorkTable>& parts);
     void removeRow(int row);
     void clear();

@@ -1,0 +1,16 @@
+#include "platform/table/free_memory.h"
+
+#include <cstdlib> // defines __GLIBC__ where it is glibc
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace table {
+
+void giveBackFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace table
