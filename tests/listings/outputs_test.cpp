@@ -4,6 +4,7 @@
 #include "listings/run.h"
 #include "listings/working_copy.h"
 #include "platform/report/quick_report.h"
+#include "platform/table/condition.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -173,6 +176,74 @@ TEST(CsvExport, DatesAreDayMonthAndFourDigitYear) {
         result.appendRow({Value::date(d)});
     EXPECT_EQ(listings::listingCsv(result, szkielet),
               QByteArray("Data\n31-12-2024\n05-01-0999\n03-02-0001\n\n07-06-1234\n"));
+}
+
+// Cells written from their stored form must read as the general path writes them: texts
+// without trailing blanks (a no-break space is one), quoted when they hold ';', '"' or a line
+// break, Polish letters as UTF-8; numbers as QString::number writes them; a column that had
+// to keep plain values (a NULL) still gives its cells.
+TEST(CsvExport, StoredCellsReadAsTheirValues) {
+    const table::Column opis = table::Column::character(QStringLiteral("opis"), 20);
+    table::WorkTable szkielet(QStringLiteral("szkielet"), {opis});
+    for (const char* h : {"T", "N0", "N2", "N4", "Z"})
+        szkielet.appendRow({Value::text(QString::fromLatin1(h))});
+    table::WorkTable result(QStringLiteral("wynik"),
+                            {table::Column::character(QStringLiteral("t"), 12),
+                             table::Column::numeric(QStringLiteral("n0"), 12, 0),
+                             table::Column::numeric(QStringLiteral("n2"), 14, 2),
+                             table::Column::numeric(QStringLiteral("n4"), 18, 4),
+                             table::Column::numeric(QStringLiteral("z"), 8, 2, true)});
+    const std::vector<std::pair<QString, QString>> texts = {
+        {QStringLiteral("Łódź   "), QStringLiteral("Łódź")},
+        {QStringLiteral("a;b"), QStringLiteral("\"a;b\"")},
+        {QStringLiteral("say \"hi\"  "), QStringLiteral("\"say \"\"hi\"\"\"")},
+        {QStringLiteral("two\nlines"), QStringLiteral("\"two\nlines\"")},
+        {QStringLiteral("  lead\u00a0\u00a0"), QStringLiteral("  lead")},
+        {QStringLiteral("ŻÓŁW źdźbło"), QStringLiteral("ŻÓŁW źdźbło")},
+        {QString(), QString()},
+    };
+    std::vector<double> numbers = {0.5,   1.5,   2.5,      -0.5,       -1.005, 1.005,
+                                   0.125, -7.25, 1e15 + 1, 123456.789, 0.0,    99.995,
+                                   1e-9,  -1e-9, 2.675,    1234567.891};
+    // Many more, spread over magnitudes and signs, as a listing's amounts are.
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double mantissa = static_cast<double>(x % 100000000) / 1000.0;
+        numbers.push_back((x & 1 ? -mantissa : mantissa) * std::pow(10.0, int(x >> 40) % 7 - 2));
+    }
+    std::vector<QString> lines; // each row's line
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const auto& text = texts[i % texts.size()];
+        const bool null = i % 5 == 0;
+        const int row = result.appendRow({Value::text(text.first), Value::number(numbers[i]),
+                                          Value::number(numbers[i]), Value::number(numbers[i]),
+                                          null ? Value() : Value::number(numbers[i])});
+        QString line = text.second;
+        for (int c = 1; c <= 3; ++c)
+            line += QLatin1Char(';') + QString::number(result.value(row, c).toNumber(), 'f',
+                                                       result.column(c).decimals);
+        line += QLatin1Char(';');
+        if (!null)
+            line += QString::number(result.value(row, 4).toNumber(), 'f', 2);
+        lines.push_back(line + QLatin1Char('\n'));
+    }
+    QString expected = QStringLiteral("T;N0;N2;N4;Z\n");
+    for (const QString& line : lines)
+        expected += line;
+    EXPECT_EQ(QString::fromUtf8(listings::listingCsv(result, szkielet)), expected);
+
+    // Rows left out by the filter are left out here too, in a batch appended to earlier text.
+    result.setFilter(
+        table::Condition::compareNumber(QStringLiteral("n2"), table::Compare::Greater, 0));
+    QString shown = QStringLiteral("earlier\n");
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (result.value(static_cast<int>(i), 2).toNumber() > 0)
+            shown += lines[i];
+    QByteArray more("earlier\n");
+    listings::appendListingCsvRows(more, result);
+    EXPECT_LT(more.size(), expected.toUtf8().size());
+    EXPECT_EQ(QString::fromUtf8(more), shown);
 }
 
 // The command-line tool on a fixture folder.

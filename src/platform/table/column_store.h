@@ -42,6 +42,9 @@ public:
     // Typed reads.
     bool isNarrowText() const { return form_ == Form::FixedText || form_ == Form::VarText; }
     bool isNumbers() const { return form_ == Form::Number; }
+    bool isDates() const { return form_ == Form::Date; }
+    // The page of a narrow text store's bytes.
+    const NarrowText& narrowText() const { return *text_; }
     // The stored bytes of a text cell: narrow bytes, or the UTF-16 of a plain text value.
     std::string_view textBytes(size_t row) const;
     // The bytes a text would be stored as here (as textBytes gives them), or nothing when no

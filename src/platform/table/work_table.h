@@ -84,6 +84,8 @@ public:
     }
     double number(int row, int col) const { return store(col).number(static_cast<size_t>(row)); }
     QDate date(int row, int col) const { return store(col).date(static_cast<size_t>(row)); }
+    // A column's cells as kept, for a reader choosing its typed read once for every row.
+    const ColumnStore& columnStore(int col) const { return store(col); }
 
     // Rows appended cell by cell (the selection's decoder): one cell into every column, either
     // a value through appendCell or one in the column's form straight into its store, then
