@@ -7,6 +7,7 @@
 #include "listings/sqlite_db.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/field_decode.h"
+#include "platform/table/record_decoder.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -1316,7 +1317,20 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     std::string key;
     std::int64_t joined = 0;
     std::vector<const char*> records(shown.size());
-    std::vector<table::Value> values;
+    // Each shown table's fields go from its record straight into their columns' stores.
+    std::vector<table::RecordDecoder> decoders;
+    std::vector<std::vector<int>> columnsOfTable(shown.size());
+    decoders.reserve(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        std::vector<int> fields;
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            if (static_cast<size_t>(columnOf[c]) == i) {
+                fields.push_back(columns_[c].field);
+                columnsOfTable[i].push_back(static_cast<int>(c));
+            }
+        }
+        decoders.emplace_back(*src(shown[i]).reader, std::move(fields), columnsOfTable[i]);
+    }
     // One joined row, given where its shown tables' records were kept (-1: none).
     auto onRow = [&](const std::int64_t* kept, bool pairStart) {
         ++joined;
@@ -1336,14 +1350,15 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         }
         if (!fresh(key, pairStart))
             return;
-        values.clear();
-        for (size_t c = 0; c < columns_.size(); ++c) {
-            const char* record = records[static_cast<size_t>(columnOf[c])];
-            values.push_back(record
-                                 ? src(columns_[c].table).reader->value(record, columns_[c].field)
-                                 : table::Value());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (records[i]) {
+                decoders[i].appendCells(records[i], out);
+                continue;
+            }
+            for (int c : columnsOfTable[i])
+                out.appendCell(c, table::Value()); // no record: the column's blank
         }
-        out.appendRow(values);
+        out.rowAppended();
         if (batches && out.rowCount() >= kBatchRows) {
             rows += out.rowCount();
             (*batches)(out);

@@ -15,11 +15,14 @@ constexpr size_t kMaxDistinct = 4096;
 
 } // namespace
 
-RecordDecoder::RecordDecoder(const DbfReader& reader, std::vector<int> fields) : reader_(reader) {
+RecordDecoder::RecordDecoder(const DbfReader& reader, std::vector<int> fields,
+                             std::vector<int> columns)
+    : reader_(reader) {
     slots_.resize(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
         const DbfField& f = reader.field(fields[i]);
         slots_[i].field = fields[i];
+        slots_[i].column = columns.empty() ? static_cast<int>(i) : columns[i];
         slots_[i].shared =
             f.letter == 'C' && !f.binary && f.nullBit < 0 && f.length <= kMaxSharedWidth;
     }
@@ -61,7 +64,7 @@ void RecordDecoder::prepareDirect(const WorkTable& into) {
         std::all_of(bytes_.begin(), bytes_.end(), [](short b) { return b >= 0; });
     for (size_t i = 0; i < slots_.size(); ++i) {
         const DbfField& f = reader_.field(slots_[i].field);
-        const Column& c = into.column(static_cast<int>(i));
+        const Column& c = into.column(slots_[i].column);
         Direct& d = slots_[i].direct;
         d = Direct::None;
         slots_[i].decimals = c.decimals;
@@ -79,11 +82,15 @@ void RecordDecoder::prepareDirect(const WorkTable& into) {
 }
 
 void RecordDecoder::decodeInto(const char* record, WorkTable& into) {
+    appendCells(record, into);
+    into.rowAppended();
+}
+
+void RecordDecoder::appendCells(const char* record, WorkTable& into) {
     if (preparedFor_ != &into)
         prepareDirect(into);
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& slot = slots_[i];
-        const int col = static_cast<int>(i);
+    for (Slot& slot : slots_) {
+        const int col = slot.column;
         ColumnStore& cells = into.storeForAppend(col);
         const std::string_view raw = reader_.raw(record, slot.field);
         switch (slot.direct) {
@@ -109,7 +116,6 @@ void RecordDecoder::decodeInto(const char* record, WorkTable& into) {
         }
         into.appendCell(col, sharedOrDecoded(slot, record));
     }
-    into.rowAppended();
 }
 
 } // namespace table

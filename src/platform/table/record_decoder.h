@@ -17,12 +17,16 @@ namespace table {
 // and its value shared, so copying a million rows does not build a million equal strings.
 class RecordDecoder {
 public:
-    RecordDecoder(const DbfReader& reader, std::vector<int> fields);
+    // columns: the column of `into` each field goes to; none given, the fields' order.
+    RecordDecoder(const DbfReader& reader, std::vector<int> fields, std::vector<int> columns = {});
 
     // The values of the fields in one record, in the order given.
     std::vector<Value> decode(const char* record);
     // The same appended as a row of `into`, whose columns are the fields' own, in order.
     void decodeInto(const char* record, WorkTable& into);
+    // The fields' cells pushed into their columns of `into`, the row not yet ended: for a row
+    // made of several tables' records, each adding its own columns.
+    void appendCells(const char* record, WorkTable& into);
 
 private:
     struct Hash {
@@ -34,6 +38,7 @@ private:
     enum class Direct { None, Text, Number, Date };
     struct Slot {
         int field = -1;
+        int column = 0;
         Direct direct = Direct::None;
         int decimals = 0;    // of a Number column
         bool shared = false; // decoded through the cache
