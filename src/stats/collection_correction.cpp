@@ -76,39 +76,43 @@ public:
         hashes_.assign(static_cast<size_t>(rows), 0);
         groupOf_.assign(static_cast<size_t>(rows), -1);
         const int workers = workersFor(rows, 20000);
-        inStretches(workers, rows, [&](int, std::int64_t first, std::int64_t end) {
+        shares_.resize(static_cast<size_t>(workers));
+        // rowsOf[stretch][share]: the stretch's keyed rows of the share, in order.
+        std::vector<std::vector<std::vector<int>>> rowsOf(
+            static_cast<size_t>(workers), std::vector<std::vector<int>>(shares_.size()));
+        inStretches(workers, rows, [&](int w, std::int64_t first, std::int64_t end) {
             QByteArray key;
             for (auto r = static_cast<int>(first); r < end; ++r) {
-                if (keyOf(r, key)) { // else no instalment can have it
-                    hashes_[static_cast<size_t>(r)] = hashOf(key);
-                    groupOf_[static_cast<size_t>(r)] = r;
-                }
+                if (!keyOf(r, key))
+                    continue; // no instalment can have it
+                const size_t h = hashOf(key);
+                hashes_[static_cast<size_t>(r)] = h;
+                groupOf_[static_cast<size_t>(r)] = r;
+                rowsOf[static_cast<size_t>(w)][static_cast<size_t>(shareOf(h))].push_back(r);
             }
         });
-        shares_.resize(static_cast<size_t>(workers));
         inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
             size_t mine = 0;
-            for (int r = 0; r < rows; ++r)
-                mine += groupOf_[static_cast<size_t>(r)] >= 0 &&
-                        shareOf(hashes_[static_cast<size_t>(r)]) == w;
+            for (const auto& stretch : rowsOf)
+                mine += stretch[static_cast<size_t>(w)].size();
             std::vector<int>& places = shares_[static_cast<size_t>(w)];
             places.assign(std::bit_ceil(std::max<size_t>(mine, 1) * 2), -1);
             QByteArray key, other;
-            for (int r = 0; r < rows; ++r) {
-                const size_t h = hashes_[static_cast<size_t>(r)];
-                if (groupOf_[static_cast<size_t>(r)] < 0 || shareOf(h) != w)
-                    continue;
-                keyOf(r, key);
-                size_t i = h & (places.size() - 1);
-                for (; places[i] >= 0; i = (i + 1) & (places.size() - 1)) {
-                    if (hashes_[static_cast<size_t>(places[i])] == h && keyOf(places[i], other) &&
-                        other == key)
-                        break;
+            for (const auto& stretch : rowsOf) {
+                for (int r : stretch[static_cast<size_t>(w)]) {
+                    const size_t h = hashes_[static_cast<size_t>(r)];
+                    keyOf(r, key);
+                    size_t i = h & (places.size() - 1);
+                    for (; places[i] >= 0; i = (i + 1) & (places.size() - 1)) {
+                        if (hashes_[static_cast<size_t>(places[i])] == h &&
+                            keyOf(places[i], other) && other == key)
+                            break;
+                    }
+                    if (places[i] < 0)
+                        places[i] = r;
+                    else
+                        groupOf_[static_cast<size_t>(r)] = places[i];
                 }
-                if (places[i] < 0)
-                    places[i] = r;
-                else
-                    groupOf_[static_cast<size_t>(r)] = places[i];
             }
         });
         for (int g : groupOf_)
@@ -210,8 +214,8 @@ void nowe(table::WorkTable& t, const table::DbfReader& rata, const QDate& from, 
         QByteArray key, other;
         std::vector<Found>& mine = found[static_cast<size_t>(w)];
         rata.scanRange(first, end, [&](const table::RecordRef& rec) {
-            const QDate d =
-                table::decodeField(rata.layout(), sdata, rec.data, rata.codePage()).toDate();
+            const QDate d = table::parseStoredDate(
+                {rec.data + sdata.offset, static_cast<size_t>(sdata.length)});
             if (d.isValid() && d >= from && d <= to)
                 return;
             const int g = keys.find(rec.data, key, other);

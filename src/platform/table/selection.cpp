@@ -145,6 +145,10 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
         Stretch& stretch = stretches[static_cast<size_t>(w)];
         RecordDecoder decoder(source, fields);
         std::unordered_set<std::string> seen; // a later repeat in the stretch is never first
+        // Room for every record of the stretch: the cells then never move while the stretch
+        // grows, and the pages of room left unwritten are never given memory.
+        if (workers > 1)
+            stretch.rows.reserveRows(static_cast<int>(end - first));
         source.scanRange(first, end, [&](const RecordRef& rec) {
             if (!where(rec.data))
                 return;
