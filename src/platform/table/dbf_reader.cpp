@@ -103,6 +103,14 @@ std::int64_t DbfReader::readAt(std::int64_t offset, char* into, std::int64_t siz
 #endif
 }
 
+void DbfReader::badDeletionMark(std::int64_t index) const {
+    throw TableError(QStringLiteral("Tabela %1 jest uszkodzona albo zmieniana w czasie odczytu: "
+                                    "rekord %2 z %3 nie zaczyna się znacznikiem usunięcia.")
+                         .arg(fileName())
+                         .arg(index + 1)
+                         .arg(recordCount_));
+}
+
 void DbfReader::endMarkInside(std::int64_t index) const {
     throw TableError(QStringLiteral("Tabela %1 jest uszkodzona: znak końca pliku w miejscu "
                                     "rekordu %2 z %3.")
@@ -119,7 +127,9 @@ bool DbfReader::readRecord(std::int64_t index, QByteArray& buffer) const {
     if (index < 0 || index >= recordCount_)
         return false;
     readChunk(index, 1, buffer);
-    return buffer[0] != '*' && buffer[0] != '\x1A';
+    if (buffer[0] != ' ' && buffer[0] != '*' && buffer[0] != '\x1A')
+        badDeletionMark(index);
+    return buffer[0] == ' ';
 }
 
 const MemoFile& DbfReader::memo() const {

@@ -83,6 +83,7 @@ private:
     // Bytes at a place in the file, without a shared file position; fewer at its end.
     std::int64_t readAt(std::int64_t offset, char* into, std::int64_t size) const;
     [[noreturn]] void endMarkInside(std::int64_t index) const;
+    [[noreturn]] void badDeletionMark(std::int64_t index) const; // not ' ' or '*'
     const MemoFile& memo() const;
 
     QString path_;
@@ -108,6 +109,11 @@ void DbfReader::scanRange(std::int64_t from, std::int64_t end, F&& f) const {
                 continue;
             if (*p == '\x1A')
                 endMarkInside(first + i);
+            // Every record begins with ' ' or '*'. Anything else is not a record: a damaged
+            // file, or bytes read while another program rewrites the table (a file cut short
+            // and written back reads as zeros for a moment), which would count as empty rows.
+            if (*p != ' ')
+                badDeletionMark(first + i);
             if constexpr (std::is_same_v<decltype(f(RecordRef{})), bool>) {
                 if (!f(RecordRef{first + i, p}))
                     return;

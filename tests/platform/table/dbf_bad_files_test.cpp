@@ -66,6 +66,10 @@ std::vector<BadCase> badCases() {
     const std::vector<rawdbf::Field> decimalsOver = {{"KWOTA", 'F', 4, 9}};
     QByteArray endMarkInside = rawdbf::build(fields, {{"ABC         8"}, {"DEF"}}, fox);
     endMarkInside[endMarkInside.size() - 1 - 2 * (1 + 3 + 10)] = '\x1A';
+    // A record of zeros, as a table cut short and written back by another program reads for a
+    // moment: not an empty row.
+    QByteArray zeroRecord = rawdbf::build(fields, {{"ABC         8"}, {"DEF"}}, fox);
+    zeroRecord.replace(zeroRecord.size() - 1 - (1 + 3 + 10), 1 + 3 + 10, QByteArray(14, '\0'));
 
     return {
         {"empty file", QByteArray(), {}, "krótszy"},
@@ -104,6 +108,7 @@ std::vector<BadCase> badCases() {
         {"memo pointer that is no number", rawdbf::build(fields, {{"ABC      1x2"}}, fox), fpt,
          "niepoprawny blok"},
         {"end-of-file mark inside the count", endMarkInside, fpt, "końca pliku"},
+        {"a record of zeros", zeroRecord, fpt, "rekord 2 z 2 nie zaczyna się znacznikiem"},
     };
 }
 
