@@ -17,6 +17,28 @@ namespace listings {
 
 namespace {
 
+// A valid date as dd-mm-yyyy at p, by hand rather than through the general formatter: a listing
+// has a date in every row. Years outside four digits go as snprintf's ten characters. Returns
+// the end of the text.
+char* writeDate(char* p, QDate d) {
+    const int y = d.year();
+    if (y < 0 || y > 9999) {
+        std::snprintf(p, 11, "%02d-%02d-%04d", d.day(), d.month(), y);
+        return p + 10;
+    }
+    const int parts[3] = {d.day(), d.month(), y};
+    for (int i = 0; i < 3; ++i) {
+        int v = parts[i];
+        const int digits = i == 2 ? 4 : 2;
+        for (int k = digits - 1; k >= 0; --k, v /= 10)
+            p[k] = static_cast<char>('0' + v % 10);
+        p += digits;
+        if (i < 2)
+            *p++ = '-';
+    }
+    return p;
+}
+
 using table::trimEnd;
 
 QString cell(const table::Column& column, const table::Value& v) {
@@ -31,26 +53,8 @@ QString cell(const table::Column& column, const table::Value& v) {
         const QDate d = v.toDate();
         if (!d.isValid())
             return {};
-        // dd-mm-yyyy without the general formatter: a listing has a date in every row. The
-        // digits by hand for the years of four digits, which are all a listing meets.
         char buf[11];
-        const int y = d.year();
-        if (y < 0 || y > 9999) {
-            std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day(), d.month(), y);
-            return QString::fromLatin1(buf, 10);
-        }
-        const int parts[3] = {d.day(), d.month(), y};
-        char* p = buf;
-        for (int i = 0; i < 3; ++i) {
-            int v = parts[i];
-            const int digits = i == 2 ? 4 : 2;
-            for (int k = digits - 1; k >= 0; --k, v /= 10)
-                p[k] = static_cast<char>('0' + v % 10);
-            p += digits;
-            if (i < 2)
-                *p++ = '-';
-        }
-        return QString::fromLatin1(buf, 10);
+        return QString::fromLatin1(buf, writeDate(buf, d) - buf);
     }
     case table::Value::Kind::Logical:
         return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
@@ -177,29 +181,11 @@ void putNumber(Sink& sink, double v, int decimals) {
     sink.advance(r.ptr);
 }
 
-// dd-mm-yyyy by hand: a listing has a date in every row. Years outside four digits go as
-// the general formatter's ten characters.
 void putDate(Sink& sink, QDate d) {
     if (!d.isValid())
         return;
     char* p = sink.room(11);
-    const int y = d.year();
-    if (y < 0 || y > 9999) {
-        std::snprintf(p, 11, "%02d-%02d-%04d", d.day(), d.month(), y);
-        sink.advance(p + 10);
-        return;
-    }
-    const int parts[3] = {d.day(), d.month(), y};
-    for (int i = 0; i < 3; ++i) {
-        int v = parts[i];
-        const int digits = i == 2 ? 4 : 2;
-        for (int k = digits - 1; k >= 0; --k, v /= 10)
-            p[k] = static_cast<char>('0' + v % 10);
-        p += digits;
-        if (i < 2)
-            *p++ = '-';
-    }
-    sink.advance(p);
+    sink.advance(writeDate(p, d));
 }
 
 void putField(Sink& sink, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "platform/table/dbf_index.h"
 #include "platform/table/field_decode.h"
+#include "platform/table/in_stretches.h"
 #include "platform/table/narrow_text.h"
 
 #include <QHashFunctions>
@@ -21,20 +22,6 @@ const QString kKeyFields[] = {QStringLiteral("tu"), QStringLiteral("rodz"), QStr
 
 // Instalment tables with at least this many records are scanned in stretches side by side.
 constexpr std::int64_t kStretchedFrom = 200000;
-
-// Runs f(worker, first, end) for `workers` stretches of [0, count) side by side.
-template <class F>
-void inStretches(int workers, std::int64_t count, F&& f) {
-    const std::int64_t step = (count + workers - 1) / std::max(workers, 1);
-    std::vector<std::future<void>> running;
-    for (int w = 1; w < workers; ++w)
-        running.push_back(std::async(std::launch::async, [&f, w, step, count] {
-            f(w, std::min(count, w * step), std::min(count, (w + 1) * step));
-        }));
-    f(0, 0, std::min(count, step));
-    for (auto& r : running)
-        r.get();
-}
 
 int workersFor(std::int64_t count, std::int64_t from) {
     return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
@@ -80,7 +67,7 @@ public:
         // rowsOf[stretch][share]: the stretch's keyed rows of the share, in order.
         std::vector<std::vector<std::vector<int>>> rowsOf(
             static_cast<size_t>(workers), std::vector<std::vector<int>>(shares_.size()));
-        inStretches(workers, rows, [&](int w, std::int64_t first, std::int64_t end) {
+        table::inStretches(workers, rows, [&](int w, std::int64_t first, std::int64_t end) {
             QByteArray key;
             for (auto r = static_cast<int>(first); r < end; ++r) {
                 if (!keyOf(r, key))
@@ -91,7 +78,7 @@ public:
                 rowsOf[static_cast<size_t>(w)][static_cast<size_t>(shareOf(h))].push_back(r);
             }
         });
-        inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
+        table::inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
             size_t mine = 0;
             for (const auto& stretch : rowsOf)
                 mine += stretch[static_cast<size_t>(w)].size();
@@ -225,7 +212,7 @@ void nowe(table::WorkTable& t, const table::DbfReader& rata, const QDate& from, 
                             .toNumber()});
         });
     };
-    inStretches(workers, records, scan);
+    table::inStretches(workers, records, scan);
 
     std::vector<double> outside(static_cast<size_t>(t.rowCount()), 0.0);
     for (const auto& stretch : found) {

@@ -1,5 +1,6 @@
 #include "platform/table/dbf_index.h"
 
+#include "platform/table/in_stretches.h"
 #include "platform/table/table_error.h"
 
 #include <algorithm>
@@ -40,20 +41,6 @@ inline void prefetchForWrite(const void* p) {
 #else
     (void)p;
 #endif
-}
-
-// Runs f(worker, first, last) for `workers` stretches of [0, count) side by side.
-template <class F>
-void inStretches(int workers, std::int64_t count, F&& f) {
-    const std::int64_t step = (count + workers - 1) / std::max(workers, 1);
-    std::vector<std::future<void>> running;
-    for (int w = 1; w < workers; ++w)
-        running.push_back(std::async(std::launch::async, [&f, w, step, count] {
-            f(w, std::min(count, w * step), std::min(count, (w + 1) * step));
-        }));
-    f(0, 0, std::min(count, step));
-    for (auto& r : running)
-        r.get();
 }
 
 } // namespace
