@@ -1,6 +1,7 @@
 // wykresy-cli's chart files: the same writers as the chart window's buttons, read back by
 // independent readers.
 #include "agency_fixture.h"
+#include "code_page_line.h"
 #include "read_back.h"
 
 #include <QDir>
@@ -114,27 +115,8 @@ TEST_F(CliFiles, RefusesBadChartOptionsAndUnwritableFiles) {
 // An unknown code-page mark is read in the fallback page and said once on standard error; a
 // known mark or none says nothing.
 TEST_F(CliFiles, AnUnknownCodePageMarkIsNamedOnStandardError) {
-    const CliRun plain = run({"--miara", "1"});
-    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
-    const struct {
-        char mark;
-        QString err;
-    } cases[] = {
-        {'\xC8', {}},
-        {'\0', {}},
-        {'\xEE', QStringLiteral("Tabela pol.dbf ma nieznany znacznik strony kodowej 0xee; tekst "
-                                "jest czytany w stronie windows-1250.\n")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.mark)));
-        QFile pol(path(QStringLiteral("dane/pol.dbf")));
-        ASSERT_TRUE(pol.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(pol.seek(29));
-        ASSERT_EQ(pol.write(&c.mark, 1), 1);
-        pol.close();
+    testing_code_page::checkCodePageLine(path(QStringLiteral("dane/pol.dbf")), [this] {
         const CliRun r = run({"--miara", "1"});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(r.out, plain.out);
-    }
+        return testing_code_page::Run{r.status, r.out, r.err};
+    });
 }

@@ -1,4 +1,5 @@
 #include "agency_fixture.h"
+#include "code_page_line.h"
 #include "listings/csv_export.h"
 #include "listings/printed_report.h"
 #include "listings/run.h"
@@ -347,29 +348,10 @@ TEST_F(Cli, RefusalsGoToStandardErrorWithStatusTwo) {
 // standard error; the listing is the same.
 TEST_F(Cli, AnUnknownCodePageMarkIsNamedOnStandardError) {
     const QStringList args = base() + L({"--szablon", "Krakowianie"});
-    const Result plain = cli(args);
-    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
-    const struct {
-        char mark;
-        QString err;
-    } cases[] = {
-        {'\xC8', {}},
-        {'\0', {}},
-        {'\xEE', QStringLiteral("Tabela pol.dbf ma nieznany znacznik strony kodowej 0xee; tekst "
-                                "jest czytany w stronie windows-1250.\n")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.mark)));
-        QFile pol(agency.dataFile(QStringLiteral("pol")));
-        ASSERT_TRUE(pol.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(pol.seek(29));
-        ASSERT_EQ(pol.write(&c.mark, 1), 1);
-        pol.close();
+    testing_code_page::checkCodePageLine(agency.dataFile(QStringLiteral("pol")), [&] {
         const Result r = cli(args);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(r.out, plain.out);
-    }
+        return testing_code_page::Run{r.status, r.out, r.err};
+    });
 }
 
 TEST_F(Cli, WritesThePrintedReportAsPdfAndTheWorkingCopy) {
