@@ -1,5 +1,6 @@
 #include "platform/table/field_decode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -17,6 +18,42 @@ std::int64_t readLe64(const char* p) {
     return static_cast<std::int64_t>(v);
 }
 
+namespace {
+
+// A plain decimal, [-]digits[.digits] with at most 15 digits, read without the general parser:
+// its digits as an integer and the powers of ten up to 1e22 are exact doubles, so one division
+// rounds once, to the nearest double, which is what the general parser gives. Anything else
+// (more digits, exponents, a lone point) is left to it.
+std::optional<double> plainDecimal(const char* p, const char* last) {
+    static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = p < last && *p == '-';
+    if (negative)
+        ++p;
+    std::int64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; p < last; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if ((c == '.' || c == ',') && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || decimals == 0)
+        return std::nullopt;
+    const double v = static_cast<double>(digits) / kTen[std::max(decimals, 0)];
+    return negative ? -v : v;
+}
+
+} // namespace
+
 std::optional<double> parseStoredNumber(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\0'))
@@ -29,6 +66,8 @@ std::optional<double> parseStoredNumber(std::string_view s) {
     const char* last = s.data() + e;
     if (*first == '+')
         ++first;
+    if (const std::optional<double> plain = plainDecimal(first, last))
+        return plain;
     // A comma written by some programs in place of the point.
     char buf[64];
     if (last - first < static_cast<std::ptrdiff_t>(sizeof buf)) {
