@@ -2,6 +2,7 @@
 
 #include "data/codes.h"
 #include "platform/table/selection.h"
+#include "stats/sales.h"
 #include "stats/slowniki.h"
 
 #include <algorithm>
@@ -64,11 +65,15 @@ table::WorkTable groupList(const StatRequest& r, const AgencySources& s,
     return table::select(*g.dictionary, options, std::move(collation));
 }
 
-QStringList periodFields(const table::DbfReader& pol, int jaki2) {
-    QStringList needed{QStringLiteral("tu"), QStringLiteral("rodz"), QStringLiteral("agent"),
-                       kSdata, QStringLiteral("przyp")};
-    if (jaki2 != 1)
-        needed << QStringLiteral("ser") << QStringLiteral("pol") << QStringLiteral("rek") << kInk0;
+QStringList periodFields(const table::DbfReader& pol, const StatRequest& r) {
+    QStringList needed{groupCodeField(r.jaki1), QStringLiteral("przyp")};
+    if (r.portfel == 1)
+        needed << QStringLiteral("rodz");
+    if (r.ogolem == 1)
+        needed << kSdata;
+    if (r.jaki2 != 1)
+        needed << QStringLiteral("tu") << QStringLiteral("rodz") << QStringLiteral("ser")
+               << QStringLiteral("pol") << QStringLiteral("rek") << kInk0;
     for (const auto& name : needed)
         pol.requireField(name);
     QStringList out;
@@ -166,7 +171,7 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
 
     table::SelectOptions options;
     options.name = name;
-    options.columns = periodFields(pol, r.jaki2);
+    options.columns = periodFields(pol, r);
     options.where = lul;
     r.xnazbazw = name;
     if (r.jaki2 == 1) { // the correction changes only ink0, which the premium never reads

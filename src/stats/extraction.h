@@ -30,10 +30,11 @@ Grouping groupingOf(const StatRequest& request, const AgencySources& sources);
 table::WorkTable groupList(const StatRequest& request, const AgencySources& sources,
                            std::shared_ptr<const table::Collation> collation);
 
-// The fields of `pol` a period table carries for measure `jaki2`, in the table's field order:
-// the ones its figures read (codes, date, premium and, for the collection measures, ink0 and the
-// policy key the correction looks instalments up by). No other field is read.
-QStringList periodFields(const table::DbfReader& pol, int jaki2);
+// The fields of `pol` a period table carries for a request, in the table's field order: only
+// the ones its figures read, the grouping's code, rodz for the split, sdata month by month, the
+// premium and, for the collection measures, ink0 and the policy key the correction looks
+// instalments up by. A field no figure reads is neither decoded nor held.
+QStringList periodFields(const table::DbfReader& pol, const StatRequest& request);
 
 // The policy merge: the rows of `pol` that satisfy `where`, one per policy (company code,
 // series and number), the first in file order standing for it. Columns ser, pol, tu, agent,

@@ -15,9 +15,12 @@ using fixture::policy;
 
 namespace {
 
+// Grouped by agent month by month: the period rows then carry the agent and the date as well.
 stats::StatRequest request(Folder& f, int jaki2, const char* od, const char* to) {
     stats::StatRequest r;
     r.jaki2 = jaki2;
+    r.jaki1 = 2;
+    r.ogolem = 1;
     r.yod = d(od);
     r.ydo = d(to);
     stats::slowniki(r, f.lists());
@@ -106,6 +109,34 @@ TEST(Extraction, theCorrectionFollowsTheWholePolicyKeyIntoEveryRowOfIt) {
                                              "ABC 301001 1 07 11-03-2010 100.00 12.50",
                                              "ABC 301001 1 07 10-03-2010 100.00 50.00",
                                              "ABC 301001 2 07 10-03-2010 100.00 99.00"}));
+}
+
+TEST(Extraction, thePeriodRowsCarryOnlyTheFieldsTheRequestReads) {
+    Folder f(Agency::standard());
+    struct Case {
+        int jaki1, jaki2, portfel, ogolem;
+        QStringList fields;
+    };
+    const QStringList key{"tu", "rodz", "ser", "pol", "rek"};
+    const Case cases[] = {
+        {1, 1, 0, 0, {"rodz", "przyp"}},
+        {2, 1, 0, 0, {"agent", "przyp"}},
+        {3, 1, 1, 0, {"tu", "rodz", "przyp"}},
+        {2, 1, 1, 1, {"rodz", "agent", "sdata", "przyp"}},
+        {3, 3, 1, 0, key + QStringList{"przyp", "ink0"}},
+        {2, 4, 0, 0, key + QStringList{"agent", "przyp", "ink0"}},
+        {1, 3, 0, 1, key + QStringList{"sdata", "przyp", "ink0"}},
+    };
+    for (const Case& c : cases) {
+        stats::StatRequest r;
+        r.jaki1 = c.jaki1;
+        r.jaki2 = c.jaki2;
+        r.portfel = c.portfel;
+        r.ogolem = c.ogolem;
+        SCOPED_TRACE(testing::Message()
+                     << c.jaki1 << " " << c.jaki2 << " " << c.portfel << " " << c.ogolem);
+        EXPECT_EQ(stats::periodFields(f.sources().pol, r), c.fields);
+    }
 }
 
 TEST(Extraction, theSecondPeriodIsCorrectedWithItsOwnBounds) {
