@@ -154,12 +154,12 @@ table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkT
 }
 
 PeriodRows periodRows(StatRequest& r, const AgencySources& s,
-                      std::shared_ptr<const table::Collation> collation) {
-    return periodRows(r, s.pol, s.rata, std::move(collation));
+                      std::shared_ptr<const table::Collation> collation, PremiumRows premium) {
+    return periodRows(r, s.pol, s.rata, std::move(collation), premium);
 }
 
 PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::DbfReader& rata,
-                      std::shared_ptr<const table::Collation> collation) {
+                      std::shared_ptr<const table::Collation> collation, PremiumRows premium) {
     const bool first = r.xokr == 0;
     const QString name = first ? QStringLiteral("pol2") : QStringLiteral("pol3");
     const table::Condition lul = lulCondition(r);
@@ -175,7 +175,14 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
     options.where = lul;
     r.xnazbazw = name;
     if (r.jaki2 == 1) { // the correction changes only ink0, which the premium never reads
-        rows.table = table::select(pol, options, std::move(collation));
+        if (premium == PremiumRows::ReadWhereSummed) {
+            rows.table = table::WorkTable(name, {}, collation);
+            rows.records = &pol;
+            rows.where = lul;
+            rows.collation = std::move(collation);
+        } else {
+            rows.table = table::select(pol, options, std::move(collation));
+        }
         return rows;
     }
 

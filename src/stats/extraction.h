@@ -57,16 +57,28 @@ table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkT
 struct PeriodRows {
     table::WorkTable table;       // pol2 or pol3
     table::WorkTable instalments; // rata2; no rows for the premium and policy measures
+    // The premium measure's rows left in `pol` (see PremiumRows): the records of `records`
+    // that satisfy `where`; `table` then has no rows. The handle must outlive the sums.
+    const table::DbfReader* records = nullptr;
+    table::Condition where;
+    std::shared_ptr<const table::Collation> collation;
 };
+
+// How the premium measure's rows reach the sums: copied into the period table, or left in the
+// file and read where they are summed, the premium being the only figure read from them and
+// nothing correcting them first.
+enum class PremiumRows { Copied, ReadWhereSummed };
 
 // A period's rows as the request's measure needs them: pol2 for `xokr` 0 (yod..ydo), pol3 for
 // `xokr` 1 (xpo1..xpo2). Sets `xnazbazw` for the measures that correct collections.
 PeriodRows periodRows(StatRequest& request, const AgencySources& sources,
-                      std::shared_ptr<const table::Collation> collation);
+                      std::shared_ptr<const table::Collation> collation,
+                      PremiumRows premium = PremiumRows::Copied);
 // The same from given handles of `pol` and `rata`: a scan needs a handle of its own, so periods
 // gathered side by side each take theirs.
 PeriodRows periodRows(StatRequest& request, const table::DbfReader& pol,
                       const table::DbfReader& rata,
-                      std::shared_ptr<const table::Collation> collation);
+                      std::shared_ptr<const table::Collation> collation,
+                      PremiumRows premium = PremiumRows::Copied);
 
 } // namespace stats

@@ -1,6 +1,10 @@
 #include "stats/group_sums.h"
 
 #include "data/codes.h"
+#include "platform/table/in_stretches.h"
+#include "platform/table/predicate.h"
+#include "platform/table/record_cells.h"
+#include "platform/table/selection.h"
 
 #include <QHash>
 #include <algorithm>
@@ -18,11 +22,11 @@ namespace {
 // bytes of a row's code: codes are hashed and compared as bytes, no string is made per row.
 class CodeLookup {
 public:
-    CodeLookup(const table::WorkTable& t, int col, const std::vector<QString>& codes) {
+    CodeLookup(const table::ColumnStore& store, const std::vector<QString>& codes) {
         std::set<size_t> lengths;
         slots_.assign(std::bit_ceil(codes.size() * 2 + 2), -1);
         for (size_t i = 0; i < codes.size(); ++i) {
-            const std::optional<QByteArray> stored = t.storedForm(col, codes[i]);
+            const std::optional<QByteArray> stored = store.storedForm(codes[i]);
             if (!stored)
                 continue; // no row can hold it
             bytes_.push_back(*stored);
@@ -62,9 +66,9 @@ private:
 // Whether a row's kind code, as stored, is a motor kind: the prefixes compared as bytes.
 class MotorKinds {
 public:
-    MotorKinds(const table::WorkTable& t, int col) {
+    explicit MotorKinds(const table::ColumnStore& store) {
         for (const char* prefix : data::kMotorKindPrefixes) {
-            if (auto stored = t.storedForm(col, QString::fromLatin1(prefix)))
+            if (auto stored = store.storedForm(QString::fromLatin1(prefix)))
                 prefixes_.push_back(std::move(*stored));
         }
     }
@@ -80,6 +84,29 @@ private:
     std::vector<QByteArray> prefixes_;
 };
 
+// A row's figures added to every group its code begins with.
+void addRow(std::vector<GroupSums::Figures>& into, const CodeLookup& lookup,
+            const std::vector<std::vector<int>>& groupsByCode, int parts, int months,
+            std::string_view code, int part, int month, std::int64_t przyp, std::int64_t ink0) {
+    for (size_t len : lookup.lengths()) {
+        if (code.size() < len)
+            continue;
+        const int c = lookup.find(code.substr(0, len));
+        if (c < 0)
+            continue;
+        for (int g : groupsByCode[static_cast<size_t>(c)]) {
+            GroupSums::Figures& f = into[static_cast<size_t>((g * parts + part) * months + month)];
+            f.przyp += przyp;
+            f.ink0 += ink0;
+            ++f.count;
+        }
+    }
+}
+
+int workersFor(std::int64_t count, std::int64_t from) {
+    return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+}
+
 } // namespace
 
 GroupSums::GroupSums(const std::vector<SumSource>& rows, const QString& codeField,
@@ -91,9 +118,15 @@ GroupSums::GroupSums(const std::vector<SumSource>& rows, const QString& codeFiel
     int decimals = 0;
     for (const auto& src : rows) {
         for (const QString& name : {src.przyp, src.ink0}) {
-            const int c = name.isEmpty() ? -1 : src.table->columnIndex(name);
-            if (c >= 0)
+            if (name.isEmpty())
+                continue;
+            if (src.records) {
+                const int f = src.records->fieldIndex(name);
+                if (f >= 0)
+                    decimals = std::max(decimals, src.records->field(f).decimals);
+            } else if (const int c = src.table->columnIndex(name); c >= 0) {
                 decimals = std::max(decimals, src.table->column(c).decimals);
+            }
         }
     }
     scale_ = std::pow(10.0, std::min(decimals, 6));
@@ -113,7 +146,34 @@ GroupSums::GroupSums(const std::vector<SumSource>& rows, const QString& codeFiel
         add(src, codeField, b);
 }
 
+template <class F>
+void GroupSums::inStretches(std::int64_t count, std::int64_t from, const F& sum) {
+    // Each stretch into figures of its own, then added up: the sums are exact integers, so the
+    // result does not depend on how the rows were shared.
+    const int workers = workersFor(count, from);
+    if (workers == 1) {
+        sum(0, count, figures_);
+        return;
+    }
+    std::vector<std::vector<Figures>> partial(static_cast<size_t>(workers),
+                                              std::vector<Figures>(figures_.size()));
+    table::inStretches(workers, count, [&](int w, std::int64_t first, std::int64_t end) {
+        sum(first, end, partial[static_cast<size_t>(w)]);
+    });
+    for (const auto& part : partial) {
+        for (size_t i = 0; i < figures_.size(); ++i) {
+            figures_[i].przyp += part[i].przyp;
+            figures_[i].ink0 += part[i].ink0;
+            figures_[i].count += part[i].count;
+        }
+    }
+}
+
 void GroupSums::add(const SumSource& src, const QString& codeField, const Buckets& b) {
+    if (src.records) {
+        addRecords(src, codeField, b);
+        return;
+    }
     const table::WorkTable& period = *src.table;
     if (period.rowCount() == 0)
         return;
@@ -123,71 +183,102 @@ void GroupSums::add(const SumSource& src, const QString& codeField, const Bucket
     const int przyp = src.przyp.isEmpty() ? -1 : period.requireColumn(src.przyp);
     const int ink0 = src.ink0.isEmpty() ? -1 : period.requireColumn(src.ink0);
     auto scaled = [this](double v) { return static_cast<std::int64_t>(std::llround(v * scale_)); };
-    const CodeLookup lookup(period, code, codes_);
+    const CodeLookup lookup(period.columnStore(code), codes_);
     const std::optional<MotorKinds> motor =
-        rodz >= 0 ? std::optional<MotorKinds>(MotorKinds(period, rodz)) : std::nullopt;
+        rodz >= 0 ? std::optional<MotorKinds>(MotorKinds(period.columnStore(rodz))) : std::nullopt;
     period.passesFilter(0); // the filter is resolved once, before the rows are shared out
 
-    auto sumRows = [&](int begin, int end, std::vector<Figures>& into) {
-        for (int r = begin; r < end; ++r) {
-            if (!period.passesFilter(r))
-                continue;
-            int month = 0;
-            if (sdata >= 0) {
-                const QDate d = period.date(r, sdata);
-                if (!d.isValid())
-                    continue;
-                month = d.year() * 12 + d.month() - 1 - firstMonth_;
-                if (month < 0 || month >= months_)
-                    continue;
-            }
-            const int part = (motor && !(*motor)(period.textBytes(r, rodz))) ? 1 : 0;
-            const std::string_view field = period.textBytes(r, code);
-            const std::int64_t p = przyp >= 0 ? scaled(period.number(r, przyp)) : 0;
-            const std::int64_t k = ink0 >= 0 ? scaled(period.number(r, ink0)) : 0;
-            for (size_t len : lookup.lengths()) {
-                if (field.size() < len)
-                    continue;
-                const int c = lookup.find(field.substr(0, len));
-                if (c < 0)
-                    continue;
-                for (int g : groupsByCode_[static_cast<size_t>(c)]) {
-                    Figures& f = into[static_cast<size_t>((g * parts_ + part) * months_ + month)];
-                    f.przyp += p;
-                    f.ink0 += k;
-                    ++f.count;
-                }
-            }
-        }
-    };
+    inStretches(period.rowCount(), 50000,
+                [&](std::int64_t begin, std::int64_t end, std::vector<Figures>& into) {
+                    for (auto r = static_cast<int>(begin); r < end; ++r) {
+                        if (!period.passesFilter(r))
+                            continue;
+                        int month = 0;
+                        if (sdata >= 0) {
+                            const QDate d = period.date(r, sdata);
+                            if (!d.isValid())
+                                continue;
+                            month = d.year() * 12 + d.month() - 1 - firstMonth_;
+                            if (month < 0 || month >= months_)
+                                continue;
+                        }
+                        const int part = (motor && !(*motor)(period.textBytes(r, rodz))) ? 1 : 0;
+                        addRow(into, lookup, groupsByCode_, parts_, months_,
+                               period.textBytes(r, code), part, month,
+                               przyp >= 0 ? scaled(period.number(r, przyp)) : 0,
+                               ink0 >= 0 ? scaled(period.number(r, ink0)) : 0);
+                    }
+                });
+}
 
-    // Stretches of rows summed side by side, each into figures of its own, then added up:
-    // the sums are exact integers, so the result does not depend on how the rows were shared.
-    const int rows = period.rowCount();
-    const int workers =
-        rows < 50000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
-    if (workers == 1) {
-        sumRows(0, rows, figures_);
+void GroupSums::addRecords(const SumSource& src, const QString& codeField, const Buckets& b) {
+    const table::DbfReader& pol = *src.records;
+    const int code = pol.requireField(codeField);
+    const int rodz = b.split ? pol.requireField(u"rodz") : -1;
+    const int sdata = b.months > 0 ? pol.requireField(u"sdata") : -1;
+    const int przyp = src.przyp.isEmpty() ? -1 : pol.requireField(src.przyp);
+    const int ink0 = src.ink0.isEmpty() ? -1 : pol.requireField(src.ink0);
+    const table::RecordCells cells(pol);
+    const std::vector<int> read = [&] {
+        std::vector<int> out;
+        for (int f : {code, rodz, sdata, przyp, ink0}) {
+            if (f >= 0 && std::find(out.begin(), out.end(), f) == out.end())
+                out.push_back(f);
+        }
+        return out;
+    }();
+    const std::shared_ptr<const table::Collation> collation =
+        src.collation ? src.collation : std::make_shared<const table::Collation>();
+    const table::RecordPredicate where(src.where, pol, *collation);
+    if (where.readsMemo() ||
+        !std::all_of(read.begin(), read.end(), [&](int f) { return cells.direct(f); })) {
+        // Cells that need decoding are selected into a table and summed from it.
+        table::SelectOptions options;
+        for (int f : read)
+            options.columns << pol.field(f).name;
+        options.where = src.where;
+        const table::WorkTable rows = table::select(pol, options, collation);
+        add(SumSource{&rows, src.przyp, src.ink0}, codeField, b);
         return;
     }
-    const int step = (rows + workers - 1) / workers;
-    std::vector<std::vector<Figures>> partial(static_cast<size_t>(workers),
-                                              std::vector<Figures>(figures_.size()));
-    std::vector<std::future<void>> running;
-    for (int w = 1; w < workers; ++w)
-        running.push_back(std::async(std::launch::async, sumRows, std::min(rows, w * step),
-                                     std::min(rows, (w + 1) * step),
-                                     std::ref(partial[static_cast<size_t>(w)])));
-    sumRows(0, std::min(rows, step), partial[0]);
-    for (auto& f : running)
-        f.get();
-    for (const auto& part : partial) {
-        for (size_t i = 0; i < figures_.size(); ++i) {
-            figures_[i].przyp += part[i].przyp;
-            figures_[i].ink0 += part[i].ink0;
-            figures_[i].count += part[i].count;
-        }
-    }
+
+    // The records summed as they are read: a million rows are not decoded into a work table,
+    // joined and read again, and only the fields the figures need are looked at.
+    auto scaled = [this](double v) { return static_cast<std::int64_t>(std::llround(v * scale_)); };
+    const table::ColumnStore codeStore(pol.field(code).column());
+    const CodeLookup lookup(codeStore, codes_);
+    const std::optional<MotorKinds> motor =
+        rodz >= 0
+            ? std::optional<MotorKinds>(MotorKinds(table::ColumnStore(pol.field(rodz).column())))
+            : std::nullopt;
+    const auto codeWidth = static_cast<size_t>(pol.field(code).length);
+    const auto rodzWidth = rodz >= 0 ? static_cast<size_t>(pol.field(rodz).length) : 0;
+    inStretches(pol.recordCount(), 200000,
+                [&](std::int64_t first, std::int64_t end, std::vector<Figures>& into) {
+                    std::string codeBytes(codeWidth, ' '), kind(rodzWidth, ' ');
+                    pol.scanRange(first, end, [&](const table::RecordRef& rec) {
+                        if (!where(rec.data))
+                            return;
+                        int month = 0;
+                        if (sdata >= 0) {
+                            const QDate d = cells.date(rec.data, sdata);
+                            if (!d.isValid())
+                                return;
+                            month = d.year() * 12 + d.month() - 1 - firstMonth_;
+                            if (month < 0 || month >= months_)
+                                return;
+                        }
+                        int part = 0;
+                        if (motor) {
+                            cells.text(rec.data, rodz, kind.data());
+                            part = (*motor)(kind) ? 0 : 1;
+                        }
+                        cells.text(rec.data, code, codeBytes.data());
+                        addRow(into, lookup, groupsByCode_, parts_, months_, codeBytes, part, month,
+                               przyp >= 0 ? scaled(cells.number(rec.data, przyp)) : 0,
+                               ink0 >= 0 ? scaled(cells.number(rec.data, ink0)) : 0);
+                    });
+                });
 }
 
 const GroupSums::Figures& GroupSums::at(int group, int part, int month) const {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/table/dbf_reader.h"
 #include "platform/table/work_table.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace stats {
@@ -17,11 +19,15 @@ struct Buckets {
 };
 
 // Rows to sum: a work table and its premium and collection columns (empty: the table holds no
-// such figure, it counts as 0).
+// such figure, it counts as 0). Or, with `records` set instead of a table, the records of that
+// table that satisfy `where`, read where they are summed: przyp and ink0 then name its fields.
 struct SumSource {
     const table::WorkTable* table;
     QString przyp;
     QString ink0;
+    const table::DbfReader* records = nullptr;
+    table::Condition where = {};
+    std::shared_ptr<const table::Collation> collation = {};
 };
 
 // The figures of every group over a period's rows, taken in one pass over them: a row belongs
@@ -38,14 +44,20 @@ public:
     double ink0(int group, int part = 0, int month = 0) const;
     int count(int group, int part = 0, int month = 0) const;
 
-private:
+    // One bucket's figures, amounts in the smallest unit.
     struct Figures {
         std::int64_t przyp = 0;
         std::int64_t ink0 = 0;
         int count = 0;
     };
+
+private:
     const Figures& at(int group, int part, int month) const;
     void add(const SumSource& source, const QString& codeField, const Buckets& buckets);
+    void addRecords(const SumSource& source, const QString& codeField, const Buckets& buckets);
+    // Stretches of [0, count) summed side by side, each into figures of its own, then added up.
+    template <class F>
+    void inStretches(std::int64_t count, std::int64_t from, const F& sum);
 
     int parts_ = 1;
     int months_ = 1;

@@ -11,12 +11,16 @@ QString columnOrNone(const table::WorkTable& t, const QString& name) {
 } // namespace
 
 std::vector<SumSource> sumSources(const PeriodRows& rows) {
-    return {
+    std::vector<SumSource> out = {
         {&rows.table, columnOrNone(rows.table, QStringLiteral("przyp")),
          columnOrNone(rows.table, QStringLiteral("ink0"))},
         {&rows.instalments, columnOrNone(rows.instalments, QStringLiteral("przyp")),
          columnOrNone(rows.instalments, QStringLiteral("kwzap"))},
     };
+    if (rows.records) // the premium of the records themselves, as a copied table would give it
+        out.push_back(
+            {nullptr, QStringLiteral("przyp"), {}, rows.records, rows.where, rows.collation});
+    return out;
 }
 
 std::vector<double> periodFigures(const GroupSums& sums, int group, int jaki2, bool split) {

@@ -1,5 +1,8 @@
+#include "platform/table/dbf_writer.h"
+#include "platform/table/selection.h"
 #include "stats/group_sums.h"
 
+#include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -68,4 +71,96 @@ TEST(GroupSums, manyRowsGiveTheSumsOfARowByRowWalk) {
         }
     }
     EXPECT_GT(sums.count(0, 0, 0), 0);
+}
+
+namespace {
+
+// Every figure of two sums, bucket by bucket.
+void expectSameFigures(const stats::GroupSums& got, const stats::GroupSums& want, int groups,
+                       int parts, int months) {
+    for (int g = 0; g < groups; ++g) {
+        for (int part = 0; part < parts; ++part) {
+            for (int month = 0; month < months; ++month) {
+                SCOPED_TRACE(testing::Message() << g << " " << part << " " << month);
+                EXPECT_EQ(got.count(g, part, month), want.count(g, part, month));
+                EXPECT_EQ(got.przyp(g, part, month), want.przyp(g, part, month));
+                EXPECT_EQ(got.ink0(g, part, month), want.ink0(g, part, month));
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Records summed where they are read, in stretches side by side, give what their rows copied
+// into a work table give: codes with letters of the page, deleted records, blank amounts and
+// dates, a nullable amount (which is selected instead).
+TEST(GroupSums, recordsSummedInTheFileGiveTheSumsOfTheirCopiedRows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pol.dbf");
+    table::DbfWriter::create(path, {Column::character("tu", 3), Column::character("rodz", 6),
+                                    Column::character("agent", 2), Column::date("sdata"),
+                                    Column::numeric("przyp", 12, 2),
+                                    Column::numeric("ink0", 12, 2, true)});
+    const int n = 210001;
+    const std::array<QString, 5> companies = {"ABC", "ABD", "ŁAD", "AB ", "XYZ"};
+    const std::array<QString, 4> kinds = {"101001", "301001", "201002", "202001"};
+    {
+        table::DbfWriter w(path);
+        std::vector<std::vector<Value>> rows;
+        for (int r = 0; r < n; ++r)
+            rows.push_back({Value::text(companies[static_cast<size_t>(r % 5)]),
+                            Value::text(kinds[static_cast<size_t>(r % 4)]),
+                            Value::text(r % 7 == 0 ? "" : "0" + QString::number(r % 7)),
+                            r % 13 == 0
+                                ? Value::emptyDate()
+                                : Value::date(QDate(2023 + (r / 12) % 3, 1 + r % 12, 1 + r % 28)),
+                            r % 17 == 0 ? Value() : Value::number((r % 9973) / 100.0 - 20),
+                            r % 19 == 0 ? Value() : Value::number((r % 311) / 100.0)});
+        w.appendAll(rows);
+        for (int r = 0; r < n; r += 1009)
+            w.markDeleted(r);
+    }
+    const table::DbfReader pol(path);
+    const auto collation = std::make_shared<const table::Collation>();
+
+    struct Case {
+        const char* codeField;
+        std::vector<QString> codes;
+        stats::Buckets buckets;
+        table::Condition where;
+        const char* ink0;
+    };
+    const table::Condition in2024 =
+        table::Condition::dateBetween("sdata", QDate(2024, 1, 1), QDate(2024, 12, 31));
+    const Case cases[] = {
+        {"tu", {"AB", "ABC", "ŁAD", "QQQ", "AB"}, {true, 12, QDate(2024, 1, 1)}, in2024, ""},
+        {"rodz", {"10", "301001", "2"}, {}, table::Condition::always(), ""},
+        {"agent",
+         {"01", "06", ""},
+         {true, 0, {}},
+         table::Condition::all({in2024, table::Condition::startsWith("tu", "AB")}),
+         ""},
+        {"tu",
+         {"ABD", "XYZ"},
+         {false, 30, QDate(2023, 1, 1)},
+         table::Condition::always(),
+         "ink0"}, // a NULL-able amount: the rows are selected first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codeField);
+        table::SelectOptions options;
+        options.columns = {c.codeField, "rodz", "sdata", "przyp", "ink0"};
+        if (QString(c.codeField) == "rodz")
+            options.columns.removeAt(1);
+        options.where = c.where;
+        const table::WorkTable copied = table::select(pol, options, collation);
+        const stats::GroupSums want({{&copied, "przyp", c.ink0}}, c.codeField, c.codes, c.buckets);
+        const stats::GroupSums got({{nullptr, "przyp", c.ink0, &pol, c.where, collation}},
+                                   c.codeField, c.codes, c.buckets);
+        const int groups = static_cast<int>(c.codes.size());
+        expectSameFigures(got, want, groups, c.buckets.split ? 2 : 1,
+                          std::max(c.buckets.months, 1));
+        EXPECT_GT(want.count(0), 0);
+    }
 }

@@ -37,9 +37,10 @@ void expectSameAsGeneralParser(const std::string& stored) {
     const std::optional<double> got = table::parseStoredNumber(stored);
     const std::optional<double> want = byGeneralParser(stored);
     ASSERT_EQ(got.has_value(), want.has_value());
-    if (want) // bit for bit: -0.0 is not 0.0
+    if (want) { // bit for bit: -0.0 is not 0.0
         EXPECT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(*want))
             << *got << " against " << *want;
+    }
 }
 
 } // namespace

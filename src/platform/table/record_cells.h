@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/table/dbf_reader.h"
+
+#include <QDate>
+#include <array>
+#include <string_view>
+
+namespace table {
+
+// A field's cells read from a record exactly as a selection stores them in a column of the
+// field's own form, with no work table: for a pass that only sums or buckets them. Texts come
+// out as the bytes of the work tables' page, numbers rounded to the field's decimals.
+class RecordCells {
+public:
+    explicit RecordCells(const DbfReader& reader);
+
+    // Whether a field's cells read this way: a text each of whose bytes has one in the work
+    // tables' page, a number, a date, none of them NULL-able. Other fields must be selected.
+    bool direct(int field) const;
+
+    // A text field's bytes, as many as the field is wide, written to out.
+    void text(const char* record, int field, char* out) const {
+        for (char b : reader_.raw(record, field))
+            *out++ = static_cast<char>(bytes_[static_cast<unsigned char>(b)]);
+    }
+    // A number as its column keeps it; an unreadable one is the blank 0.
+    double number(const char* record, int field) const;
+    QDate date(const char* record, int field) const;
+
+private:
+    const DbfReader& reader_;
+    std::array<short, 256> bytes_{}; // the page's byte of each byte of the reader's page
+    bool wholePage_ = false;
+};
+
+} // namespace table
