@@ -3,6 +3,7 @@
 #include "data/agency_tables.h"
 #include "listings/cells.h"
 #include "listings/key_set.h"
+#include "listings/sort_in_stretches.h"
 #include "listings/sql_functions.h"
 #include "listings/sqlite_db.h"
 #include "platform/table/dbf_reader.h"
@@ -551,6 +552,10 @@ namespace {
 // Tables this large are read in stretches side by side.
 constexpr std::int64_t kStretchedFrom = 20000;
 
+int workers() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+}
+
 // How many stretches a table is read in: one for a small table, or when a field the query
 // decodes before copying is a memo (read through the reader's one memo file).
 int stretchesOf(const Source& s) {
@@ -561,7 +566,7 @@ int stretchesOf(const Source& s) {
     }
     if (records < kStretchedFrom)
         return 1;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+    return workers();
 }
 
 // Calls work(stretch, first, end) for stretches of [0, records) side by side; the first on
@@ -1087,25 +1092,32 @@ bool Query::pairsDiffer() const {
 // are sorted on numbers.
 void Query::rankPolicies() {
     std::vector<MemoryRow>& pol = src(Pol).rows;
-    auto ord = [&](const MemoryRow& r) {
-        return std::string_view(ords_).substr(r.ordAt, r.ordLength);
+    // Each key with its first eight bytes as a number (zeros past its end), which orders the
+    // keys wherever they differ there: most comparisons touch no key bytes.
+    struct Entry {
+        std::uint64_t head;
+        std::uint32_t at, length, row;
     };
-    std::vector<std::uint32_t> order(pol.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<std::uint32_t>(i);
+    std::vector<Entry> order(pol.size());
+    for (size_t i = 0; i < pol.size(); ++i) {
+        std::uint64_t head = 0;
+        const char* k = ords_.data() + pol[i].ordAt;
+        for (std::uint32_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < pol[i].ordLength ? static_cast<unsigned char>(k[b]) : 0u);
+        order[i] = {head, pol[i].ordAt, pol[i].ordLength, static_cast<std::uint32_t>(i)};
+    }
+    auto key = [&](const Entry& e) { return std::string_view(ords_).substr(e.at, e.length); };
     // As SQLite compares blobs: bytes, then the shorter first (string_view's own order).
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return ord(pol[a]) < ord(pol[b]); });
-    std::vector<std::uint32_t> rank(pol.size());
+    auto less = [&](const Entry& a, const Entry& b) {
+        return a.head != b.head ? a.head < b.head : key(a) < key(b);
+    };
+    sortInStretches(order, less, order.size() < kStretchedFrom ? 1 : workers());
     std::uint32_t r = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && ord(pol[order[i]]) != ord(pol[order[i - 1]]))
+        if (i > 0 && less(order[i - 1], order[i]))
             ++r;
-        rank[order[i]] = r;
-    }
-    for (size_t i = 0; i < pol.size(); ++i) {
-        pol[i].ordAt = rank[i];
-        pol[i].ordLength = 0;
+        pol[order[i].row].ordAt = r;
+        pol[order[i].row].ordLength = 0;
     }
     ords_ = std::string();
 }
