@@ -5,6 +5,8 @@
 #include "platform/table/work_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace table {
@@ -39,12 +41,23 @@ void putYmd(char* out, const QDate& d) {
     std::memcpy(out, b.constData(), 8);
 }
 
-bool eightDigits(const char* p) {
-    for (int i = 0; i < 8; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-    }
-    return std::memcmp(p, "00000000", 8) != 0;
+// Eight stored bytes as one number whose order is theirs, the first the most significant: a
+// stored date is then compared with its bounds in one step, not byte by byte.
+std::uint64_t orderedBytes(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+// Whether the bytes are eight digits, not all zeros: each byte 0x30-0x39, all at once.
+bool eightDigits(std::uint64_t v) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030,
+                            kSixes = 0x0606060606060606;
+    // With every high half a 3, adding 6 to each byte carries into no other byte, and leaves
+    // the high half a 3 only for the digits.
+    return (v & kHigh) == kThrees && ((v + kSixes) & kHigh) == kThrees && v != kThrees;
 }
 
 } // namespace
@@ -217,17 +230,17 @@ bool RecordPredicate::eval(const PredicateNode& n, const char* record) const {
         return std::memcmp(p, n.bytes.constData(), static_cast<size_t>(n.bytes.size())) == 0;
     }
     case PredicateNode::Raw::Dates: {
-        const char* p = record + reader_->field(n.field).offset;
-        if (!eightDigits(p))
+        const std::uint64_t v = orderedBytes(record + reader_->field(n.field).offset);
+        if (!eightDigits(v))
             return false;
         if (n.hasLow) {
-            int c = std::memcmp(p, n.low, 8);
-            if (c < 0 || (c == 0 && !n.lowInclusive))
+            const std::uint64_t low = orderedBytes(n.low);
+            if (v < low || (v == low && !n.lowInclusive))
                 return false;
         }
         if (n.hasHigh) {
-            int c = std::memcmp(p, n.high, 8);
-            if (c > 0 || (c == 0 && !n.highInclusive))
+            const std::uint64_t high = orderedBytes(n.high);
+            if (v > high || (v == high && !n.highInclusive))
                 return false;
         }
         return true;

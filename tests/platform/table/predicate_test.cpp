@@ -1,0 +1,107 @@
+// A date condition on a table is evaluated on the stored bytes of the date: it must keep exactly
+// the records whose eight bytes are digits (not all zeros) and, compared byte by byte, lie
+// within the bounds.
+
+#include "platform/table/predicate.h"
+#include "raw_dbf.h"
+
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace table;
+
+namespace {
+
+// The stored date within bounds, byte by byte; a bound left empty does not limit.
+bool byBytes(const std::string& stored, const char* low, bool lowInclusive, const char* high,
+             bool highInclusive) {
+    for (char c : stored) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    if (stored == "00000000")
+        return false;
+    if (low) {
+        const int c = std::memcmp(stored.data(), low, 8);
+        if (c < 0 || (c == 0 && !lowInclusive))
+            return false;
+    }
+    if (high) {
+        const int c = std::memcmp(stored.data(), high, 8);
+        if (c > 0 || (c == 0 && !highInclusive))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(RecordPredicate, storedDatesCompareAsTheirBytesDo) {
+    const std::vector<std::string> stored = {"20240101",
+                                             "20231231",
+                                             "20241231",
+                                             "20250101",
+                                             "20240615",
+                                             "20240614",
+                                             "20240616",
+                                             "20240231",
+                                             "20241399",
+                                             "00000000",
+                                             "00000001",
+                                             "99999999",
+                                             "        ",
+                                             "2024-1-1",
+                                             "2024061/",
+                                             "2024061:",
+                                             "/0240615",
+                                             ":0240615",
+                                             "2024061\xB5",
+                                             "\xF9\x30\x32\x34\x30\x36\x31\x35",
+                                             "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+                                             std::string(8, '\0'),
+
+                                             "2024O615",
+                                             "19991231",
+                                             "30000101"};
+    std::vector<rawdbf::Record> records;
+    for (const auto& s : stored)
+        records.push_back({"X" + s});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.dbf");
+    rawdbf::save(path, rawdbf::build({{"K", 'C', 1}, {"D", 'D', 8}}, records));
+    const DbfReader reader(path);
+    const Collation collation;
+
+    struct Case {
+        Condition where;
+        const char* low;
+        bool lowInclusive;
+        const char* high;
+        bool highInclusive;
+    };
+    const QDate mid(2024, 6, 15);
+    const Case cases[] = {
+        {Condition::dateBetween("d", QDate(2024, 1, 1), QDate(2024, 12, 31)), "20240101", true,
+         "20241231", true},
+        {Condition::compareDate("d", Compare::Equal, mid), "20240615", true, "20240615", true},
+        {Condition::compareDate("d", Compare::Less, mid), nullptr, true, "20240615", false},
+        {Condition::compareDate("d", Compare::LessEqual, mid), nullptr, true, "20240615", true},
+        {Condition::compareDate("d", Compare::Greater, mid), "20240615", false, nullptr, true},
+        {Condition::compareDate("d", Compare::GreaterEqual, mid), "20240615", true, nullptr, true},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const RecordPredicate where(cases[c].where, reader, collation);
+        size_t i = 0, kept = 0;
+        reader.scan([&](const RecordRef& rec) {
+            SCOPED_TRACE(testing::Message() << "case " << c << " date \"" << stored[i] << "\"");
+            const bool want = byBytes(stored[i], cases[c].low, cases[c].lowInclusive, cases[c].high,
+                                      cases[c].highInclusive);
+            EXPECT_EQ(where(rec.data), want);
+            kept += want ? 1 : 0;
+            ++i;
+        });
+        EXPECT_EQ(i, stored.size());
+        EXPECT_GT(kept, 0u) << "case " << c;
+    }
+}
