@@ -10,6 +10,7 @@
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/szablon.h"
+#include "platform/core/in_order.h"
 #include "platform/core/safe_file.h"
 #include "platform/report/quick_report.h"
 #include "platform/table/table_error.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +30,9 @@ namespace {
 
 constexpr int kRefused = 2;
 constexpr int kFailed = 1;
+// CSV batches turned into text at once: the text of a batch takes longer than the query
+// takes to make the next.
+constexpr std::size_t kCsvThreads = 6;
 
 void say(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -123,35 +126,26 @@ int runCli(const CliOptions& o) {
                                   stdout) == static_cast<size_t>(bytes.size());
         }
     };
-    // Each batch is turned into text on a thread of its own while the query makes the next;
-    // the text is written here, in order, when the next batch comes or the run ends.
-    std::optional<table::WorkTable> formatting;
-    QByteArray formatted;
-    std::future<void> pending;
-    auto collect = [&] {
-        if (!pending.valid())
-            return;
-        pending.get();
-        write(formatted);
-        formatted.clear();
-    };
+    // The batches are turned into text on several threads while the query makes the next;
+    // the texts are written here, in order.
+    core::InOrder<QByteArray> formatted(kCsvThreads, [&](QByteArray& text) { write(text); });
     const listings::RowStream csv{[&](listings::ListingState& s) {
                                       if (!o.plik.isEmpty())
                                           file.emplace(o.plik);
                                       write(listings::listingCsvHeading(s.szkielet));
                                   },
                                   [&](const table::WorkTable& rows) {
-                                      collect();
-                                      formatting.emplace(rows);
-                                      pending = std::async(std::launch::async, [&] {
-                                          listings::appendListingCsvRows(formatted, *formatting);
+                                      formatted.add([batch = table::WorkTable(rows)] {
+                                          QByteArray text;
+                                          listings::appendListingCsvRows(text, batch);
+                                          return text;
                                       });
                                   }};
     const bool streamed = o.wyjscie == QLatin1String("csv");
     const listings::RunStatus status = streamed
                                            ? listings::runStreamed(state, program, dialogs, csv)
                                            : listings::run(state, program, dialogs, output);
-    collect();
+    formatted.finish();
     if (streamed && status == listings::RunStatus::Done) {
         if (file) {
             file->commit();

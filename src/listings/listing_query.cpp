@@ -8,6 +8,7 @@
 #include "listings/sqlite_db.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/field_decode.h"
+#include "platform/table/in_stretches.h"
 #include "platform/table/record_decoder.h"
 
 #include <QElapsedTimer>
@@ -190,6 +191,8 @@ private:
     template <class Emit>
     void joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const;
     bool partsDiffer(TableId t, bool withMissing) const;
+    bool groupsDiffer(TableId t) const;
+    bool childRowsDiffer() const;
     void rankPolicies();
     bool pairsDiffer() const;
     std::string sqlText(const std::vector<TableId>& shown,
@@ -1081,6 +1084,63 @@ bool Query::partsDiffer(TableId t, bool withMissing) const {
     return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
 }
 
+// Whether no two copied rows of a table hanging off the policies that join the same key show
+// the same values in the listing's columns. Equal hashes count as equal values.
+bool Query::groupsDiffer(TableId t) const {
+    const Source& s = sources_[t];
+    const auto recordLength = static_cast<size_t>(s.reader->layout().recordLength);
+    std::vector<int> shownFields;
+    bool memo = false; // read through the reader's one memo file: on one thread
+    for (const Resolved& c : columns_) {
+        if (c.table == t) {
+            shownFields.push_back(c.field);
+            memo = memo || s.reader->field(c.field).letter == 'M';
+        }
+    }
+    // Each row's key number and the hash of its shown values (0 when it shows none).
+    std::vector<std::pair<std::int32_t, std::uint64_t>> keyed(s.rows.size());
+    const auto count = static_cast<std::int64_t>(s.rows.size());
+    const int workers =
+        memo || count < kStretchedFrom
+            ? 1
+            : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+    std::vector<unsigned char> unkept(static_cast<size_t>(workers), 0);
+    table::inStretches(workers, count, [&](int w, std::int64_t first, std::int64_t end) {
+        std::string key;
+        for (std::int64_t i = first; i < end; ++i) {
+            const MemoryRow& r = s.rows[static_cast<size_t>(i)];
+            keyed[static_cast<size_t>(i)] = {r.join, 0};
+            if (shownFields.empty() || r.join < 0)
+                continue;
+            if (r.kept < 0) {
+                unkept[static_cast<size_t>(w)] = 1;
+                return;
+            }
+            key.clear();
+            const char* record = s.records.data() + static_cast<size_t>(r.kept) * recordLength;
+            for (int f : shownFields)
+                appendValueKey(*s.reader, f, record, key);
+            keyed[static_cast<size_t>(i)].second = KeySet::hashOf(key);
+        }
+    });
+    if (std::find(unkept.begin(), unkept.end(), 1) != unkept.end())
+        return false;
+    std::erase_if(keyed, [](const auto& k) { return k.first < 0; });
+    std::sort(keyed.begin(), keyed.end());
+    return std::adjacent_find(keyed.begin(), keyed.end()) == keyed.end();
+}
+
+// Within one client-policy pair the rows are the combinations of its child rows, one of each
+// joined table (or none): when the rows of each table that share a key all show different
+// values, so do the combinations, and no row of the pair repeats another.
+bool Query::childRowsDiffer() const {
+    for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
+        if (sources_[t].used && !groupsDiffer(t))
+            return false;
+    }
+    return true;
+}
+
 // Rows of two client-policy pairs differ when the clients show different values, and the
 // policies too (a client ordered by its first policy alone has one pair).
 bool Query::pairsDiffer() const {
@@ -1298,6 +1358,8 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     // When rows of different client-policy pairs cannot be equal, only the rows of one pair
     // (consecutive in the order) are compared: no set of every row's values is kept.
     const bool byPair = inMemory_ && pairsDiffer();
+    // Nor is a pair's row compared with the others of its pair when none can repeat.
+    const bool allDistinct = byPair && childRowsDiffer();
     KeySet seen;
     std::vector<std::string> pairKeys; // the current pair's distinct rows
     size_t pairRows = 0;
@@ -1351,17 +1413,19 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             records[i] = kept[i] < 0 ? nullptr
                                      : t.records.data() + kept[i] * t.reader->layout().recordLength;
         }
-        key.clear();
-        for (size_t c = 0; c < columns_.size(); ++c) {
-            const char* record = records[static_cast<size_t>(columnOf[c])];
-            if (!record) {
-                key += 'n';
-                continue;
+        if (!allDistinct) {
+            key.clear();
+            for (size_t c = 0; c < columns_.size(); ++c) {
+                const char* record = records[static_cast<size_t>(columnOf[c])];
+                if (!record) {
+                    key += 'n';
+                    continue;
+                }
+                appendValueKey(*src(columns_[c].table).reader, columns_[c].field, record, key);
             }
-            appendValueKey(*src(columns_[c].table).reader, columns_[c].field, record, key);
+            if (!fresh(key, pairStart))
+                return;
         }
-        if (!fresh(key, pairStart))
-            return;
         for (size_t i = 0; i < shown.size(); ++i) {
             if (records[i]) {
                 decoders[i].appendCells(records[i], out);
