@@ -2,6 +2,7 @@
 
 #include "platform/table/dbf_reader.h"
 #include "platform/table/work_table.h"
+#include "stats/instalment_sums.h"
 
 #include <QDate>
 
@@ -10,7 +11,11 @@ namespace stats {
 // The collection correction `nowe`: lowers each row's ink0 by the kwzap of its policy's
 // instalments (same tu + rodz + ser + pol + rek) dated outside from..to (an empty date counts
 // as outside), summed in the instalment table's file order.
+//
+// With `instalments`, the same pass over the instalment table gathers them as well: every
+// instalment dated inside from..to is offered to them (their condition dates them inside the
+// same bounds), so the table is read once for both.
 void nowe(table::WorkTable& period, const table::DbfReader& rata, const QDate& from,
-          const QDate& to);
+          const QDate& to, InstalmentSums* instalments = nullptr);
 
 } // namespace stats

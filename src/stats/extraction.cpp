@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <future>
 
 namespace stats {
 
@@ -134,23 +133,22 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
     return merged;
 }
 
-table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkTable& period,
-                                const table::Condition& where,
-                                std::shared_ptr<const table::Collation> collation) {
-    static const QStringList read{QStringLiteral("tu"), QStringLiteral("rodz"),
-                                  QStringLiteral("agent"), kSdata, QStringLiteral("przyp")};
-    table::SelectOptions options;
-    options.name = QStringLiteral("rata2");
-    for (const auto& c : period.columns()) {
+QStringList instalmentColumns(const table::DbfReader& rata,
+                              const std::vector<table::Column>& period, bool byMonth) {
+    QStringList read{QStringLiteral("tu"), QStringLiteral("rodz"), QStringLiteral("agent"),
+                     QStringLiteral("przyp")};
+    if (byMonth)
+        read << kSdata;
+    QStringList out;
+    for (const auto& c : period) {
         if (!read.contains(c.name, Qt::CaseInsensitive))
             continue;
         const int f = rata.fieldIndex(c.name);
         if (f >= 0 && sameKind(rata.field(f).type(), c.type))
-            options.columns << c.name;
+            out << c.name;
     }
-    options.columns << kKwzap;
-    options.where = where;
-    return table::select(rata, options, std::move(collation));
+    out << kKwzap;
+    return out;
 }
 
 PeriodRows periodRows(StatRequest& r, const AgencySources& s,
@@ -186,19 +184,13 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
         return rows;
     }
 
-    // The period's instalments are selected while the policy rows are: the two read different
-    // files.
-    const table::WorkTable shape(name, [&] {
-        std::vector<table::Column> columns;
-        for (const auto& f : options.columns)
-            columns.push_back(pol.field(pol.fieldIndex(f)).column());
-        return columns;
-    }());
-    auto instalments =
-        std::async(std::launch::async, [&] { return instalmentRows(rata, shape, lul, collation); });
+    // The period's instalments are summed in the correction's pass over their table: it is
+    // read once, and the sums take the place of a row per instalment.
     rows.table = table::select(pol, options, collation);
-    nowe(rows.table, rata, first ? r.yod : r.xpo1, first ? r.ydo : r.xpo2);
-    rows.instalments = instalments.get();
+    InstalmentSums instalments(rata, instalmentColumns(rata, rows.table.columns(), r.ogolem == 1),
+                               lul, collation);
+    nowe(rows.table, rata, first ? r.yod : r.xpo1, first ? r.ydo : r.xpo2, &instalments);
+    rows.instalments = instalments.take(QStringLiteral("rata2"));
     rows.table.goTop();
     return rows;
 }

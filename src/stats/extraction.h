@@ -43,17 +43,17 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
                              bool withDate, const QString& name,
                              std::shared_ptr<const table::Collation> collation);
 
-// The instalments that satisfy `where` (`rata2`): the fields they share with the period table
-// that the figures read (codes, date, and a premium field if the instalment table has one),
-// and kwzap, their collection.
-table::WorkTable instalmentRows(const table::DbfReader& rata, const table::WorkTable& period,
-                                const table::Condition& where,
-                                std::shared_ptr<const table::Collation> collation);
+// The fields of `rata` its instalments are summed by as collection rows: those it shares with
+// the period table that the figures read (codes, the date when broken down by months, and a
+// premium field if the instalment table has one), and kwzap, their collection.
+QStringList instalmentColumns(const table::DbfReader& rata,
+                              const std::vector<table::Column>& period, bool byMonth);
 
 // A period's rows: the period table and, for the collection measures, the period's
-// instalments appended to it as collection rows. The instalments are kept as their own work
-// table and counted as rows of the period table whose ink0 is their kwzap: copying them over
-// would change no figure.
+// instalments as collection rows, counted as rows of the period table whose ink0 is their
+// kwzap: copying them over would change no figure. The instalments are summed per combination
+// of the fields the figures read (see InstalmentSums), which gives the same figures as a row
+// per instalment.
 struct PeriodRows {
     table::WorkTable table;       // pol2 or pol3
     table::WorkTable instalments; // rata2; no rows for the premium and policy measures
@@ -70,7 +70,8 @@ struct PeriodRows {
 enum class PremiumRows { Copied, ReadWhereSummed };
 
 // A period's rows as the request's measure needs them: pol2 for `xokr` 0 (yod..ydo), pol3 for
-// `xokr` 1 (xpo1..xpo2). Sets `xnazbazw` for the measures that correct collections.
+// `xokr` 1 (xpo1..xpo2), the instalments by month for a breakdown by months (`ogolem`). Sets
+// `xnazbazw` for the measures that correct collections.
 PeriodRows periodRows(StatRequest& request, const AgencySources& sources,
                       std::shared_ptr<const table::Collation> collation,
                       PremiumRows premium = PremiumRows::Copied);

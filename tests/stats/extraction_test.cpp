@@ -42,6 +42,21 @@ QStringList rows(const table::WorkTable& t) {
     return out;
 }
 
+// Each instalment row as "tu rodz agent [sdata] kwzap", the date only where the table has one.
+QStringList instalmentRows(const table::WorkTable& t) {
+    QStringList out;
+    const bool dated = t.columnIndex(u"sdata") >= 0;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        QString row = QStringLiteral("%1 %2 %3 ")
+                          .arg(t.value(i, "tu").toText(), t.value(i, "rodz").toText(),
+                               t.value(i, "agent").toText());
+        if (dated)
+            row += table::Environment::formatDate(t.value(i, "sdata").toDate()) + u' ';
+        out << row + QString::number(t.value(i, "kwzap").toNumber(), 'f', 2);
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(Extraction, collectionCorrectionAndInstalmentRows) {
@@ -63,18 +78,15 @@ TEST(Extraction, collectionCorrectionAndInstalmentRows) {
     EXPECT_EQ(r.xnazbazw, "pol2");
     EXPECT_EQ(rows(pol2.table), (QStringList{"ABC 301001 1 07 10-03-2010 1000.00 320.00",
                                              "DEF 301001 2 02 10-04-2010 300.00 300.00"}));
-    // The instalments of the period, whatever their policy's date, are collection rows.
-    QStringList instalments;
-    const table::WorkTable& rata2 = pol2.instalments;
-    for (int i = 0; i < rata2.rowCount(); ++i)
-        instalments << QStringLiteral("%1 %2 %3 %4 %5")
-                           .arg(rata2.value(i, "tu").toText(), rata2.value(i, "rodz").toText(),
-                                rata2.value(i, "agent").toText(),
-                                table::Environment::formatDate(rata2.value(i, "sdata").toDate()),
-                                QString::number(rata2.value(i, "kwzap").toNumber(), 'f', 2));
-    EXPECT_EQ(instalments,
+    // The instalments of the period, whatever their policy's date, are collection rows, summed
+    // per company, kind, agent and month; without the breakdown by months p's two make one.
+    EXPECT_EQ(instalmentRows(pol2.instalments),
               (QStringList{"ABC 301001 07 01-01-2010 100.00", "ABC 301001 07 31-12-2010 10.00",
                            "ABC 201001 02 20-06-2010 40.00"}));
+    stats::StatRequest whole = request(f, 4, "01-01-2010", "31-12-2010");
+    whole.ogolem = 0;
+    EXPECT_EQ(instalmentRows(stats::periodRows(whole, f.sources(), f.collation()).instalments),
+              (QStringList{"ABC 301001 07 110.00", "ABC 201001 02 40.00"}));
     EXPECT_EQ(fixture::csv(f.press(input(3, 4)).sales),
               expectedCsv(1, {"470.00;ABC", "300.00;DEF", "0.00;ŁAD"}));
 
@@ -83,6 +95,28 @@ TEST(Extraction, collectionCorrectionAndInstalmentRows) {
     const stats::PeriodRows rows1 = stats::periodRows(premium, f.sources(), f.collation());
     EXPECT_EQ(rows1.table.rowCount(), 2);
     EXPECT_EQ(rows1.instalments.rowCount(), 0);
+}
+
+TEST(Extraction, instalmentsBrokenDownByMonthAreSummedPerMonth) {
+    Agency a = Agency::standard();
+    const auto p = policy("ABC", "301001", "1", "07", d("10-03-2010"), 1000, 500);
+    const auto q = policy("DEF", "301001", "2", "02", d("10-04-2010"), 300, 300);
+    a.pol = {p, q};
+    a.rata = {instalment(p, d("31-01-2010"), 0.1), instalment(q, d("02-02-2010"), 5),
+              instalment(p, d("01-01-2010"), 0.2), instalment(p, d("28-02-2010"), 7),
+              instalment(p, d("15-01-2011"), 100)}; // after the period
+    Folder f(a);
+
+    stats::StatRequest r = request(f, 4, "01-01-2010", "31-12-2010");
+    r.ogolem = 1;
+    const stats::PeriodRows pol2 = stats::periodRows(r, f.sources(), f.collation());
+    // One row per month, dated as its first instalment, in the order the months first occur;
+    // 0.1 + 0.2 summed exactly.
+    EXPECT_EQ(instalmentRows(pol2.instalments),
+              (QStringList{"ABC 301001 07 31-01-2010 0.30", "DEF 301001 02 02-02-2010 5.00",
+                           "ABC 301001 07 28-02-2010 7.00"}));
+    EXPECT_EQ(rows(pol2.table), (QStringList{"ABC 301001 1 07 10-03-2010 1000.00 400.00",
+                                             "DEF 301001 2 02 10-04-2010 300.00 300.00"}));
 }
 
 TEST(Extraction, theCorrectionFollowsTheWholePolicyKeyIntoEveryRowOfIt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <vector>
@@ -18,6 +19,27 @@ void inStretches(int workers, std::int64_t count, F&& f) {
             f(w, std::min(count, w * step), std::min(count, (w + 1) * step));
         }));
     f(0, 0, std::min(count, step));
+    for (auto& r : running)
+        r.get();
+}
+
+// Runs f(piece, first, end) for `pieces` stretches of [0, count) on `workers` threads, each
+// taking the next piece left as it finishes one: where the work lies in a few stretches of a
+// table (its rows in date order, a period's rows together), the threads still share it evenly.
+// Returns when all are done, passing on the first fault.
+template <class F>
+void inPieces(int workers, int pieces, std::int64_t count, F&& f) {
+    pieces = std::max(pieces, 1);
+    const std::int64_t step = (count + pieces - 1) / pieces;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int p; (p = next.fetch_add(1)) < pieces;)
+            f(p, std::min(count, p * step), std::min(count, (p + 1) * step));
+    };
+    std::vector<std::future<void>> running;
+    for (int w = 1; w < std::min(workers, pieces); ++w)
+        running.push_back(std::async(std::launch::async, work));
+    work();
     for (auto& r : running)
         r.get();
 }

@@ -1,0 +1,181 @@
+#include "stats/instalment_sums.h"
+
+#include "platform/table/column_store.h"
+#include "platform/table/field_decode.h"
+#include "platform/table/record_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stats {
+
+namespace {
+
+// Number cells whose amounts have no more decimals than their column: rounded to them on the
+// way in (N, F), whole (I) or kept in ten-thousandths (Y). Their sums in that unit are exact.
+bool summable(table::FieldType t) {
+    return t == table::FieldType::Numeric || t == table::FieldType::Float ||
+           t == table::FieldType::Integer || t == table::FieldType::Currency;
+}
+
+bool rounded(table::FieldType t) {
+    return t == table::FieldType::Numeric || t == table::FieldType::Float;
+}
+
+size_t hashOf(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
+
+} // namespace
+
+InstalmentSums::InstalmentSums(const table::DbfReader& rata, const QStringList& columns,
+                               const table::Condition& where,
+                               std::shared_ptr<const table::Collation> collation)
+    : rata_(rata), collation_(std::move(collation)), where_(where, rata, *collation_) {
+    for (const auto& name : columns) {
+        const int f = rata.requireField(name);
+        const table::Column c = rata.field(f).column();
+        if (table::isNumericType(c.type)) {
+            amounts_.push_back(static_cast<int>(fields_.size()));
+            scale_.push_back(std::pow(10.0, std::clamp(c.decimals, 0, 6)));
+            merges_ = merges_ && summable(c.type);
+        } else {
+            keyed_.push_back(f);
+        }
+        fields_.push_back(f);
+        columns_.push_back(c);
+    }
+    for (int f : keyed_)
+        keyLength_ += static_cast<size_t>(rata.field(f).length);
+    const table::DbfLayout& layout = rata.layout();
+    if (layout.nullFlagsOffset >= 0)
+        keyLength_ += static_cast<size_t>(layout.nullFlagsLength);
+    if (!merges_)
+        keyLength_ = sizeof(std::uint64_t);
+}
+
+InstalmentSums::Combinations::Combinations(size_t keyLength, size_t recordLength, size_t amounts)
+    : keyLength_(keyLength), recordLength_(recordLength), amountCount_(amounts), slots_(64, 0) {}
+
+void InstalmentSums::Combinations::grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    const size_t mask = slots_.size() - 1;
+    for (size_t c = 0; c < hashes_.size(); ++c) {
+        size_t i = hashes_[c] & mask;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = static_cast<std::uint32_t>(c + 1);
+    }
+}
+
+size_t InstalmentSums::Combinations::at(std::string_view key, size_t hash, const char* record) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    for (; slots_[i] != 0; i = (i + 1) & mask) {
+        const size_t c = slots_[i] - 1;
+        if (hashes_[c] == hash && this->key(c) == key)
+            return c;
+    }
+    const size_t c = hashes_.size();
+    hashes_.push_back(hash);
+    keys_.insert(keys_.end(), key.begin(), key.end());
+    records_.insert(records_.end(), record, record + recordLength_);
+    amounts_.resize(amounts_.size() + amountCount_, 0);
+    slots_[i] = static_cast<std::uint32_t>(c + 1);
+    if (hashes_.size() * 2 > slots_.size())
+        grow();
+    return c;
+}
+
+InstalmentSums::Combinations InstalmentSums::none() const {
+    return Combinations(keyLength_, static_cast<size_t>(rata_.layout().recordLength),
+                        amounts_.size());
+}
+
+void InstalmentSums::prepare(int stretches) {
+    stretches_.clear();
+    for (int i = 0; i < std::max(stretches, 1); ++i)
+        stretches_.push_back(Stretch{none(), {}});
+}
+
+void InstalmentSums::keyOf(const char* record, std::string& key) const {
+    key.clear();
+    for (int f : keyed_) {
+        const table::DbfField& fd = rata_.field(f);
+        const std::string_view raw = rata_.raw(record, f);
+        // A date stands for its month, the only part of it the figures read; one that is no
+        // date stays apart from the others.
+        if (fd.letter == 'D' && raw.size() == 8 && table::parseStoredDate(raw).isValid())
+            key.append(raw.substr(0, 6)).append(2, '\0');
+        else
+            key.append(raw);
+    }
+    const table::DbfLayout& layout = rata_.layout();
+    if (layout.nullFlagsOffset >= 0)
+        key.append(record + layout.nullFlagsOffset, static_cast<size_t>(layout.nullFlagsLength));
+}
+
+void InstalmentSums::add(int stretch, const char* record) {
+    if (!where_(record))
+        return;
+    Stretch& s = stretches_[static_cast<size_t>(stretch)];
+    if (merges_) {
+        keyOf(record, s.key);
+    } else {
+        const std::uint64_t n = s.combinations.size();
+        s.key.assign(reinterpret_cast<const char*>(&n), sizeof n);
+    }
+    const size_t c = s.combinations.at(s.key, hashOf(s.key), record);
+    std::int64_t* amount = s.combinations.amounts(c);
+    for (size_t i = 0; i < amounts_.size(); ++i) {
+        const auto at = static_cast<size_t>(amounts_[i]);
+        const table::Column& col = columns_[at];
+        double v =
+            table::decodeField(rata_.layout(), rata_.field(fields_[at]), record, rata_.codePage())
+                .toNumber();
+        if (rounded(col.type))
+            v = table::roundToDecimals(v, col.decimals); // as the cell would keep it
+        amount[i] += std::llround(v * scale_[i]);
+    }
+}
+
+table::WorkTable InstalmentSums::take(const QString& name) {
+    // Without merging, each stretch's keys count its own instalments: their rows are all
+    // kept, stretch after stretch.
+    Combinations all = none();
+    std::string unique;
+    for (Stretch& s : stretches_) {
+        Combinations& part = s.combinations;
+        for (size_t i = 0; i < part.size(); ++i) {
+            size_t c;
+            if (merges_) {
+                c = all.at(part.key(i), part.hash(i), part.record(i));
+            } else {
+                const std::uint64_t n = all.size();
+                unique.assign(reinterpret_cast<const char*>(&n), sizeof n);
+                c = all.at(unique, hashOf(unique), part.record(i));
+            }
+            std::int64_t* into = all.amounts(c);
+            const std::int64_t* from = part.amounts(i);
+            for (size_t k = 0; k < amounts_.size(); ++k)
+                into[k] += from[k];
+        }
+        part = none();
+    }
+
+    table::WorkTable out(name, columns_, collation_);
+    out.reserveRows(static_cast<int>(all.size()));
+    table::RecordDecoder decoder(rata_, fields_);
+    for (size_t c = 0; c < all.size(); ++c) {
+        decoder.decodeInto(all.record(c), out);
+        const int row = out.rowCount() - 1;
+        const std::int64_t* amount = all.amounts(c);
+        for (size_t i = 0; i < amounts_.size(); ++i)
+            out.setValue(row, amounts_[i],
+                         table::Value::number(static_cast<double>(amount[i]) / scale_[i]));
+    }
+    out.goTop();
+    return out;
+}
+
+} // namespace stats
