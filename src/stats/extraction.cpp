@@ -30,6 +30,16 @@ bool sameKind(table::FieldType a, table::FieldType b) {
     return a == b;
 }
 
+// The fields of the policy merge, and the policy key it keeps one row of.
+QStringList mergeFields(bool withDate) {
+    QStringList fields{QStringLiteral("ser"), QStringLiteral("pol"), QStringLiteral("tu"),
+                       QStringLiteral("agent"), QStringLiteral("rodz")};
+    if (withDate)
+        fields << kSdata;
+    return fields;
+}
+const QStringList kPolicyKey{QStringLiteral("tu"), QStringLiteral("ser"), QStringLiteral("pol")};
+
 } // namespace
 
 Grouping groupingOf(const StatRequest& r, const AgencySources& s) {
@@ -91,10 +101,7 @@ table::WorkTable policyMerge(const table::DbfReader& pol, const table::Condition
     // as merging the distinct selection.
     table::SelectOptions options;
     options.name = name + QLatin1Char('x');
-    options.columns = {QStringLiteral("ser"), QStringLiteral("pol"), QStringLiteral("tu"),
-                       QStringLiteral("agent"), QStringLiteral("rodz")};
-    if (withDate)
-        options.columns << kSdata;
+    options.columns = mergeFields(withDate);
     options.where = where;
     table::WorkTable rows = table::select(pol, options, collation);
 
@@ -152,18 +159,26 @@ QStringList instalmentColumns(const table::DbfReader& rata,
 }
 
 PeriodRows periodRows(StatRequest& r, const AgencySources& s,
-                      std::shared_ptr<const table::Collation> collation, PremiumRows premium) {
-    return periodRows(r, s.pol, s.rata, std::move(collation), premium);
+                      std::shared_ptr<const table::Collation> collation, PolicyRows policy) {
+    return periodRows(r, s.pol, s.rata, std::move(collation), policy);
 }
 
 PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::DbfReader& rata,
-                      std::shared_ptr<const table::Collation> collation, PremiumRows premium) {
+                      std::shared_ptr<const table::Collation> collation, PolicyRows policy) {
     const bool first = r.xokr == 0;
     const QString name = first ? QStringLiteral("pol2") : QStringLiteral("pol3");
     const table::Condition lul = lulCondition(r);
     PeriodRows rows;
     if (r.jaki2 == 2) {
-        rows.table = policyMerge(pol, lul, first, name, std::move(collation));
+        if (policy == PolicyRows::ReadWhereSummed) {
+            // Each policy's first row in file order counts, as in the merge.
+            for (const auto& f : mergeFields(first))
+                pol.requireField(f);
+            rows.table = table::WorkTable(name, {}, collation);
+            rows.inFile = SumSource{nullptr, {}, {}, &pol, lul, std::move(collation), kPolicyKey};
+        } else {
+            rows.table = policyMerge(pol, lul, first, name, std::move(collation));
+        }
         return rows;
     }
 
@@ -173,11 +188,10 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
     options.where = lul;
     r.xnazbazw = name;
     if (r.jaki2 == 1) { // the correction changes only ink0, which the premium never reads
-        if (premium == PremiumRows::ReadWhereSummed) {
+        if (policy == PolicyRows::ReadWhereSummed) {
             rows.table = table::WorkTable(name, {}, collation);
-            rows.records = &pol;
-            rows.where = lul;
-            rows.collation = std::move(collation);
+            rows.inFile =
+                SumSource{nullptr, QStringLiteral("przyp"), {}, &pol, lul, std::move(collation)};
         } else {
             rows.table = table::select(pol, options, std::move(collation));
         }

@@ -6,10 +6,12 @@
 #include "platform/table/work_table.h"
 #include "stats/agency_sources.h"
 #include "stats/collection_correction.h"
+#include "stats/group_sums.h"
 #include "stats/stat_request.h"
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 namespace stats {
 
@@ -57,29 +59,27 @@ QStringList instalmentColumns(const table::DbfReader& rata,
 struct PeriodRows {
     table::WorkTable table;       // pol2 or pol3
     table::WorkTable instalments; // rata2; no rows for the premium and policy measures
-    // The premium measure's rows left in `pol` (see PremiumRows): the records of `records`
-    // that satisfy `where`; `table` then has no rows. The handle must outlive the sums.
-    const table::DbfReader* records = nullptr;
-    table::Condition where;
-    std::shared_ptr<const table::Collation> collation;
+    // The premium and policy measures' rows left in `pol` (see PolicyRows) and summed from
+    // its records: `table` then has no rows. The reader must outlive the sums.
+    std::optional<SumSource> inFile;
 };
 
-// How the premium measure's rows reach the sums: copied into the period table, or left in the
-// file and read where they are summed, the premium being the only figure read from them and
-// nothing correcting them first.
-enum class PremiumRows { Copied, ReadWhereSummed };
+// How the premium and policy measures' rows reach the sums: copied into the period table, or
+// left in the file and read where they are summed, nothing correcting them first: a work table
+// of up to every policy row is not made to be read once.
+enum class PolicyRows { Copied, ReadWhereSummed };
 
 // A period's rows as the request's measure needs them: pol2 for `xokr` 0 (yod..ydo), pol3 for
 // `xokr` 1 (xpo1..xpo2), the instalments by month for a breakdown by months (`ogolem`). Sets
 // `xnazbazw` for the measures that correct collections.
 PeriodRows periodRows(StatRequest& request, const AgencySources& sources,
                       std::shared_ptr<const table::Collation> collation,
-                      PremiumRows premium = PremiumRows::Copied);
+                      PolicyRows policy = PolicyRows::Copied);
 // The same from given handles of `pol` and `rata`: a scan needs a handle of its own, so periods
 // gathered side by side each take theirs.
 PeriodRows periodRows(StatRequest& request, const table::DbfReader& pol,
                       const table::DbfReader& rata,
                       std::shared_ptr<const table::Collation> collation,
-                      PremiumRows premium = PremiumRows::Copied);
+                      PolicyRows policy = PolicyRows::Copied);
 
 } // namespace stats

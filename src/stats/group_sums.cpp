@@ -13,6 +13,7 @@
 #include <future>
 #include <set>
 #include <thread>
+#include <unordered_set>
 
 namespace stats {
 
@@ -101,6 +102,73 @@ void addRow(std::vector<GroupSums::Figures>& into, const CodeLookup& lookup,
             ++f.count;
         }
     }
+}
+
+// Keys of one width in the order first met, found by open addressing over their hashes.
+class FirstKeys {
+public:
+    explicit FirstKeys(size_t width) : width_(width), slots_(1024, 0) {}
+
+    size_t size() const { return hashes_.size(); }
+    std::string_view key(size_t i) const { return {keys_.data() + i * width_, width_}; }
+    size_t hash(size_t i) const { return hashes_[i]; }
+    // Adds the key when it is new; false when it was met before.
+    bool insert(std::string_view key, size_t hash) {
+        if ((size() + 1) * 2 > slots_.size())
+            grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const std::uint32_t slot = slots_[at];
+            if (slot == 0) {
+                slots_[at] = static_cast<std::uint32_t>(size() + 1);
+                keys_.insert(keys_.end(), key.begin(), key.end());
+                hashes_.push_back(hash);
+                return true;
+            }
+            if (hashes_[slot - 1] == hash && this->key(slot - 1) == key)
+                return false;
+        }
+    }
+
+private:
+    void grow() {
+        std::vector<std::uint32_t> next(slots_.size() * 2, 0);
+        const size_t mask = next.size() - 1;
+        for (size_t i = 0; i < size(); ++i) {
+            size_t at = hashes_[i] & mask;
+            while (next[at] != 0)
+                at = (at + 1) & mask;
+            next[at] = static_cast<std::uint32_t>(i + 1);
+        }
+        slots_.swap(next);
+    }
+
+    size_t width_;
+    std::vector<char> keys_;
+    std::vector<size_t> hashes_;
+    std::vector<std::uint32_t> slots_; // key + 1, 0 when free
+};
+
+// The first row of each combination of the key columns' stored texts, in the rows' order.
+table::WorkTable firstOfEach(const table::WorkTable& rows, const QStringList& fields) {
+    std::vector<int> cols;
+    for (const auto& f : fields)
+        cols.push_back(rows.requireColumn(f));
+    table::WorkTable out(rows.name(), rows.columns(), rows.sharedCollation());
+    std::unordered_set<std::string> seen;
+    std::string key;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        key.clear();
+        for (int c : cols) {
+            const std::string_view bytes = rows.textBytes(r, c);
+            key += std::to_string(bytes.size());
+            key += ':';
+            key += bytes;
+        }
+        if (seen.insert(key).second)
+            out.appendRowOf(rows, r);
+    }
+    return out;
 }
 
 int workersFor(std::int64_t count, std::int64_t from) {
@@ -218,15 +286,17 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
     const int sdata = b.months > 0 ? pol.requireField(u"sdata") : -1;
     const int przyp = src.przyp.isEmpty() ? -1 : pol.requireField(src.przyp);
     const int ink0 = src.ink0.isEmpty() ? -1 : pol.requireField(src.ink0);
+    std::vector<int> keyFields;
+    for (const auto& name : src.distinctBy)
+        keyFields.push_back(pol.requireField(name));
     const table::RecordCells cells(pol);
-    const std::vector<int> read = [&] {
-        std::vector<int> out;
-        for (int f : {code, rodz, sdata, przyp, ink0}) {
-            if (f >= 0 && std::find(out.begin(), out.end(), f) == out.end())
-                out.push_back(f);
-        }
-        return out;
-    }();
+    std::vector<int> read;
+    for (int f : {code, rodz, sdata, przyp, ink0})
+        read.push_back(f);
+    read.insert(read.end(), keyFields.begin(), keyFields.end());
+    read.erase(std::remove(read.begin(), read.end(), -1), read.end());
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
     const std::shared_ptr<const table::Collation> collation =
         src.collation ? src.collation : std::make_shared<const table::Collation>();
     const table::RecordPredicate where(src.where, pol, *collation);
@@ -238,7 +308,12 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
             options.columns << pol.field(f).name;
         options.where = src.where;
         const table::WorkTable rows = table::select(pol, options, collation);
-        add(SumSource{&rows, src.przyp, src.ink0}, codeField, b);
+        if (keyFields.empty()) {
+            add(SumSource{&rows, src.przyp, src.ink0}, codeField, b);
+        } else {
+            const table::WorkTable firsts = firstOfEach(rows, src.distinctBy);
+            add(SumSource{&firsts, src.przyp, src.ink0}, codeField, b);
+        }
         return;
     }
 
@@ -253,32 +328,93 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
             : std::nullopt;
     const auto codeWidth = static_cast<size_t>(pol.field(code).length);
     const auto rodzWidth = rodz >= 0 ? static_cast<size_t>(pol.field(rodz).length) : 0;
-    inStretches(pol.recordCount(), 200000,
-                [&](std::int64_t first, std::int64_t end, std::vector<Figures>& into) {
-                    std::string codeBytes(codeWidth, ' '), kind(rodzWidth, ' ');
-                    pol.scanRange(first, end, [&](const table::RecordRef& rec) {
-                        if (!where(rec.data))
-                            return;
-                        int month = 0;
-                        if (sdata >= 0) {
-                            const QDate d = cells.date(rec.data, sdata);
-                            if (!d.isValid())
+    // A record's bucket (part and month), or -1 when it falls in none.
+    auto bucketOf = [&](const char* record, std::string& kind) {
+        int month = 0;
+        if (sdata >= 0) {
+            const QDate d = cells.date(record, sdata);
+            if (!d.isValid())
+                return -1;
+            month = d.year() * 12 + d.month() - 1 - firstMonth_;
+            if (month < 0 || month >= months_)
+                return -1;
+        }
+        int part = 0;
+        if (motor) {
+            cells.text(record, rodz, kind.data());
+            part = (*motor)(kind) ? 0 : 1;
+        }
+        return part * months_ + month;
+    };
+    auto amount = [&](const char* record, int field) {
+        return field >= 0 ? scaled(cells.number(record, field)) : 0;
+    };
+    if (keyFields.empty()) {
+        inStretches(pol.recordCount(), 200000,
+                    [&](std::int64_t first, std::int64_t end, std::vector<Figures>& into) {
+                        std::string codeBytes(codeWidth, ' '), kind(rodzWidth, ' ');
+                        pol.scanRange(first, end, [&](const table::RecordRef& rec) {
+                            if (!where(rec.data))
                                 return;
-                            month = d.year() * 12 + d.month() - 1 - firstMonth_;
-                            if (month < 0 || month >= months_)
+                            const int bucket = bucketOf(rec.data, kind);
+                            if (bucket < 0)
                                 return;
-                        }
-                        int part = 0;
-                        if (motor) {
-                            cells.text(rec.data, rodz, kind.data());
-                            part = (*motor)(kind) ? 0 : 1;
-                        }
-                        cells.text(rec.data, code, codeBytes.data());
-                        addRow(into, lookup, groupsByCode_, parts_, months_, codeBytes, part, month,
-                               przyp >= 0 ? scaled(cells.number(rec.data, przyp)) : 0,
-                               ink0 >= 0 ? scaled(cells.number(rec.data, ink0)) : 0);
+                            cells.text(rec.data, code, codeBytes.data());
+                            addRow(into, lookup, groupsByCode_, parts_, months_, codeBytes,
+                                   bucket / months_, bucket % months_, amount(rec.data, przyp),
+                                   amount(rec.data, ink0));
+                        });
                     });
-                });
+        return;
+    }
+
+    // One row per key: each stretch keeps the first record of every key it meets, with what
+    // its figures need; then the stretches in file order give each key its first record of all.
+    size_t keyWidth = 0;
+    for (int f : keyFields)
+        keyWidth += static_cast<size_t>(pol.field(f).length);
+    struct Firsts {
+        FirstKeys keys;
+        std::vector<char> codes;
+        std::vector<std::int32_t> buckets;
+        std::vector<std::int64_t> przyp, ink0;
+    };
+    const std::int64_t records = pol.recordCount();
+    const int workers = workersFor(records, 200000);
+    std::vector<Firsts> firsts;
+    for (int w = 0; w < workers; ++w)
+        firsts.push_back(Firsts{FirstKeys(keyWidth), {}, {}, {}, {}});
+    table::inStretches(workers, records, [&](int w, std::int64_t first, std::int64_t end) {
+        Firsts& mine = firsts[static_cast<size_t>(w)];
+        std::string key(keyWidth, ' '), kind(rodzWidth, ' ');
+        pol.scanRange(first, end, [&](const table::RecordRef& rec) {
+            if (!where(rec.data))
+                return;
+            char* p = key.data();
+            for (int f : keyFields) {
+                cells.text(rec.data, f, p);
+                p += pol.field(f).length;
+            }
+            if (!mine.keys.insert(key, std::hash<std::string_view>{}(key)))
+                return;
+            mine.codes.resize(mine.codes.size() + codeWidth);
+            cells.text(rec.data, code, mine.codes.data() + mine.codes.size() - codeWidth);
+            mine.buckets.push_back(bucketOf(rec.data, kind));
+            mine.przyp.push_back(amount(rec.data, przyp));
+            mine.ink0.push_back(amount(rec.data, ink0));
+        });
+    });
+    FirstKeys all(keyWidth);
+    for (const Firsts& stretch : firsts) {
+        for (size_t i = 0; i < stretch.keys.size(); ++i) {
+            if (!all.insert(stretch.keys.key(i), stretch.keys.hash(i)) || stretch.buckets[i] < 0)
+                continue;
+            addRow(figures_, lookup, groupsByCode_, parts_, months_,
+                   std::string_view(stretch.codes.data() + i * codeWidth, codeWidth),
+                   stretch.buckets[i] / months_, stretch.buckets[i] % months_, stretch.przyp[i],
+                   stretch.ink0[i]);
+        }
+    }
 }
 
 const GroupSums::Figures& GroupSums::at(int group, int part, int month) const {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,7 +21,9 @@ struct Buckets {
 
 // Rows to sum: a work table and its premium and collection columns (empty: the table holds no
 // such figure, it counts as 0). Or, with `records` set instead of a table, the records of that
-// table that satisfy `where`, read where they are summed: przyp and ink0 then name its fields.
+// table that satisfy `where`, read where they are summed: przyp and ink0 then name its fields,
+// and with `distinctBy` only the first record in file order of each combination of those
+// fields' stored texts is a row.
 struct SumSource {
     const table::WorkTable* table;
     QString przyp;
@@ -28,6 +31,7 @@ struct SumSource {
     const table::DbfReader* records = nullptr;
     table::Condition where = {};
     std::shared_ptr<const table::Collation> collation = {};
+    QStringList distinctBy = {};
 };
 
 // The figures of every group over a period's rows, taken in one pass over them: a row belongs

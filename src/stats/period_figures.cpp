@@ -17,9 +17,8 @@ std::vector<SumSource> sumSources(const PeriodRows& rows) {
         {&rows.instalments, columnOrNone(rows.instalments, QStringLiteral("przyp")),
          columnOrNone(rows.instalments, QStringLiteral("kwzap"))},
     };
-    if (rows.records) // the premium of the records themselves, as a copied table would give it
-        out.push_back(
-            {nullptr, QStringLiteral("przyp"), {}, rows.records, rows.where, rows.collation});
+    if (rows.inFile)
+        out.push_back(*rows.inFile);
     return out;
 }
 

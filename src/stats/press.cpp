@@ -102,7 +102,7 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
     out.xx = groupList(r, sources, collation);
 
     if (r.okres == 0) {
-        const PeriodRows pol2 = periodRows(r, sources, collation, PremiumRows::ReadWhereSummed);
+        const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
         if (r.ogolem == 0)
             out.sales = r.portfel == 0 ? totals(r, out.xx, pol2) : port(r, out.xx, pol2);
         else
@@ -119,9 +119,9 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
         const table::DbfReader pol(sources.pol.path());
         const table::DbfReader instalments(sources.rata.path());
         auto later = std::async(std::launch::async, [&] {
-            return periodRows(second, pol, instalments, collation, PremiumRows::ReadWhereSummed);
+            return periodRows(second, pol, instalments, collation, PolicyRows::ReadWhereSummed);
         });
-        const PeriodRows pol2 = periodRows(r, sources, collation, PremiumRows::ReadWhereSummed);
+        const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
         const PeriodRows pol3 = later.get();
         r = second;
         out.sales = r.portfel == 0 ? port2a(r, out.xx, pol2, pol3) : port2b(r, out.xx, pol2, pol3);

@@ -2,6 +2,7 @@
 #include "platform/table/selection.h"
 #include "stats/group_sums.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
@@ -94,14 +95,16 @@ void expectSameFigures(const stats::GroupSums& got, const stats::GroupSums& want
 
 // Records summed where they are read, in stretches side by side, give what their rows copied
 // into a work table give: codes with letters of the page, deleted records, blank amounts and
-// dates, a nullable amount (which is selected instead).
+// dates, a nullable amount (which is selected instead); and, one row per key, what the first
+// copied row of each key gives, keys met again in later stretches.
 TEST(GroupSums, recordsSummedInTheFileGiveTheSumsOfTheirCopiedRows) {
     QTemporaryDir dir;
     const QString path = dir.filePath("pol.dbf");
-    table::DbfWriter::create(path, {Column::character("tu", 3), Column::character("rodz", 6),
-                                    Column::character("agent", 2), Column::date("sdata"),
-                                    Column::numeric("przyp", 12, 2),
-                                    Column::numeric("ink0", 12, 2, true)});
+    table::DbfWriter::create(path,
+                             {Column::character("tu", 3), Column::character("rodz", 6),
+                              Column::character("agent", 2), Column::date("sdata"),
+                              Column::numeric("przyp", 12, 2), Column::numeric("ink0", 12, 2, true),
+                              Column::character("pol", 12)});
     const int n = 210001;
     const std::array<QString, 5> companies = {"ABC", "ABD", "ŁAD", "AB ", "XYZ"};
     const std::array<QString, 4> kinds = {"101001", "301001", "201002", "202001"};
@@ -116,7 +119,8 @@ TEST(GroupSums, recordsSummedInTheFileGiveTheSumsOfTheirCopiedRows) {
                                 ? Value::emptyDate()
                                 : Value::date(QDate(2023 + (r / 12) % 3, 1 + r % 12, 1 + r % 28)),
                             r % 17 == 0 ? Value() : Value::number((r % 9973) / 100.0 - 20),
-                            r % 19 == 0 ? Value() : Value::number((r % 311) / 100.0)});
+                            r % 19 == 0 ? Value() : Value::number((r % 311) / 100.0),
+                            Value::text(QString::number(r % 70000))});
         w.appendAll(rows);
         for (int r = 0; r < n; r += 1009)
             w.markDeleted(r);
@@ -130,6 +134,7 @@ TEST(GroupSums, recordsSummedInTheFileGiveTheSumsOfTheirCopiedRows) {
         stats::Buckets buckets;
         table::Condition where;
         const char* ink0;
+        QStringList distinctBy = {};
     };
     const table::Condition in2024 =
         table::Condition::dateBetween("sdata", QDate(2024, 1, 1), QDate(2024, 12, 31));
@@ -146,6 +151,29 @@ TEST(GroupSums, recordsSummedInTheFileGiveTheSumsOfTheirCopiedRows) {
          {false, 30, QDate(2023, 1, 1)},
          table::Condition::always(),
          "ink0"}, // a NULL-able amount: the rows are selected first
+        {"tu", {"AB", "ABC", "ŁAD"}, {true, 12, QDate(2024, 1, 1)}, in2024, "", {"tu", "pol"}},
+        {"agent", {"01", "0"}, {}, table::Condition::always(), "", {"pol"}},
+        {"rodz",
+         {"10", "2"},
+         {false, 36, QDate(2023, 1, 1)},
+         table::Condition::startsWith("tu", "A"),
+         "ink0",
+         {"tu", "pol"}},
+    };
+    // The first row of each key in the rows' order, by the keys' texts.
+    auto firstRows = [](const table::WorkTable& rows, const QStringList& key) {
+        table::WorkTable out(rows.name(), rows.columns(), rows.sharedCollation());
+        QSet<QString> seen;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList parts;
+            for (const auto& f : key)
+                parts << rows.value(r, f).toText();
+            if (!seen.contains(parts.join(QChar(0x1F)))) {
+                seen.insert(parts.join(QChar(0x1F)));
+                out.appendRowOf(rows, r);
+            }
+        }
+        return out;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codeField);
@@ -153,11 +181,21 @@ TEST(GroupSums, recordsSummedInTheFileGiveTheSumsOfTheirCopiedRows) {
         options.columns = {c.codeField, "rodz", "sdata", "przyp", "ink0"};
         if (QString(c.codeField) == "rodz")
             options.columns.removeAt(1);
+        for (const auto& f : c.distinctBy) {
+            if (!options.columns.contains(f))
+                options.columns << f;
+        }
         options.where = c.where;
-        const table::WorkTable copied = table::select(pol, options, collation);
+        table::WorkTable copied = table::select(pol, options, collation);
+        if (!c.distinctBy.isEmpty()) {
+            const int all = copied.rowCount();
+            copied = firstRows(copied, c.distinctBy);
+            EXPECT_LT(copied.rowCount(), all);
+        }
         const stats::GroupSums want({{&copied, "przyp", c.ink0}}, c.codeField, c.codes, c.buckets);
-        const stats::GroupSums got({{nullptr, "przyp", c.ink0, &pol, c.where, collation}},
-                                   c.codeField, c.codes, c.buckets);
+        const stats::GroupSums got(
+            {{nullptr, "przyp", c.ink0, &pol, c.where, collation, c.distinctBy}}, c.codeField,
+            c.codes, c.buckets);
         const int groups = static_cast<int>(c.codes.size());
         expectSameFigures(got, want, groups, c.buckets.split ? 2 : 1,
                           std::max(c.buckets.months, 1));
