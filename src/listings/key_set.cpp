@@ -50,8 +50,30 @@ bool KeySet::insert(std::string_view key) {
     return size_ != before;
 }
 
+void KeyList::push(std::string_view key) {
+    if (bytes_.size() + key.size() > UINT32_MAX)
+        throw std::length_error("listing keys exceed 4 GB");
+    bytes_.append(key);
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    hashes_.push_back(KeySet::hashOf(key));
+}
+
+void KeySet::addAll(const KeyList& keys, std::vector<std::uint32_t>* ids) {
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size())
+            __builtin_prefetch(&slots_[keys.hashAt(i + kAhead) & (slots_.size() - 1)]);
+        const std::int64_t id = add(keys.at(i), keys.hashAt(i));
+        if (ids)
+            ids->push_back(static_cast<std::uint32_t>(id));
+    }
+}
+
 std::int64_t KeySet::add(std::string_view key) {
-    const std::uint64_t h = hashOf(key);
+    return add(key, hashOf(key));
+}
+
+std::int64_t KeySet::add(std::string_view key, std::uint64_t h) {
     size_t i = find(key, h);
     if (slots_[i].used)
         return slots_[i].id;

@@ -7,6 +7,24 @@
 
 namespace listings {
 
+// Keys one after another with their hashes: what a thread gathers for a set, so that the set
+// is filled afterwards without hashing them again.
+class KeyList {
+public:
+    void push(std::string_view key);
+    size_t size() const { return hashes_.size(); }
+    std::string_view at(size_t i) const {
+        const std::uint32_t from = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_).substr(from, ends_[i] - from);
+    }
+    std::uint64_t hashAt(size_t i) const { return hashes_[i]; }
+
+private:
+    std::string bytes_;
+    std::vector<std::uint32_t> ends_;
+    std::vector<std::uint64_t> hashes_;
+};
+
 // A set of byte strings for the joins and the distinct rows of a listing: open addressing over
 // one arena of key bytes, so a million keys cost a million slots, not a million allocations.
 class KeySet {
@@ -20,6 +38,10 @@ public:
     // numbers, so the staged tables join on integers instead of comparing texts.
     std::int64_t add(std::string_view key);
     std::int64_t idOf(std::string_view key) const; // -1 when not there
+    // Every key of the list added in turn, each one's number appended to `ids` when given.
+    // The slots of the keys to come are fetched ahead: a set of millions of keys is not
+    // waited for key by key.
+    void addAll(const KeyList& keys, std::vector<std::uint32_t>* ids = nullptr);
     size_t size() const { return size_; }
     static std::uint64_t hashOf(std::string_view key);
 
@@ -32,6 +54,7 @@ private:
         bool used = false;
     };
     size_t find(std::string_view key, std::uint64_t hash) const;
+    std::int64_t add(std::string_view key, std::uint64_t hash);
     void grow();
 
     std::vector<Slot> slots_;

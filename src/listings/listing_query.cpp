@@ -2,6 +2,7 @@
 
 #include "data/agency_tables.h"
 #include "listings/cells.h"
+#include "listings/kept_records.h"
 #include "listings/key_set.h"
 #include "listings/sort_in_stretches.h"
 #include "listings/sql_functions.h"
@@ -123,7 +124,7 @@ struct Source {
     // The listing shows fields of this table: the copied rows' records are kept here, in
     // the order they were copied (column k of the copy), and read only for the listed rows.
     bool keepsRecords = false;
-    std::vector<char> records;
+    KeptRecords records;
     // Joined in memory (see Query::joinInMemory): the copied rows instead of SQLite's table.
     std::vector<MemoryRow> rows;
 
@@ -168,16 +169,28 @@ private:
     bool tablesOf(const CondNode& n, std::unordered_set<int>& out) const;
     bool passes(const CondNode& n, const std::vector<Cell>& cells, const Source& s) const;
 
-    void stage(SqlDatabase* db, Source& s);
+    void stage(SqlDatabase& db, Source& s);
+    void stageInMemory(Source& s);
+    bool policyChildren() const;
     // The records the copy of a table takes (in file order) and, for the policies, the order
-    // key of each, worked out on several threads before the copy walks the table.
+    // key of each, worked out on several threads over stretches of the file.
     struct Taken {
         std::vector<std::int32_t> records;
         std::vector<std::int32_t> joins; // the partner's number (-1: found by the copy)
         std::string ords;
         std::vector<std::uint32_t> ordEnds;
+        // Gathered for a copy joined in memory, which then needs nothing more of the file:
+        std::vector<char> kept; // the records, when the listing shows the table's fields
+        KeyList keys;           // a client's or an agent's own key, a policy's number
+        KeyList agents;         // a policy's agent
+        std::string_view ord(size_t i) const {
+            const std::uint32_t from = i == 0 ? 0 : ordEnds[i - 1];
+            return std::string_view(ords).substr(from, ordEnds[i] - from);
+        }
     };
-    Taken taken(const Source& s) const;
+    // One Taken for each stretch, in file order; `gather` fills their last three parts.
+    std::vector<Taken> taken(const Source& s, bool gather) const;
+    static Taken merged(std::vector<Taken> parts);
     std::optional<std::int64_t> takes(const Source& s, RowReader& row, std::int64_t index,
                                       const char* record, Cell& scratch) const;
     template <class Key>
@@ -607,27 +620,20 @@ void inStretches(std::int64_t records, int stretches, Work&& work) {
 template <class Key>
 void Query::collectKeys(const Source& s, KeySet& into, Key&& keyOf) const {
     const int stretches = stretchesOf(s);
-    std::vector<std::string> keys(static_cast<size_t>(stretches));
-    std::vector<std::vector<std::uint32_t>> lengths(static_cast<size_t>(stretches));
+    std::vector<KeyList> keys(static_cast<size_t>(stretches));
     inStretches(s.reader->recordCount(), stretches,
                 [&](int w, std::int64_t first, std::int64_t end) {
                     RowReader row(s, criteria_);
                     Cell scratch;
-                    std::string& out = keys[static_cast<size_t>(w)];
-                    std::vector<std::uint32_t>& sizes = lengths[static_cast<size_t>(w)];
+                    KeyList& out = keys[static_cast<size_t>(w)];
                     s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
-                        if (auto key = keyOf(row, rec.index, rec.data, scratch)) {
-                            out.append(*key);
-                            sizes.push_back(static_cast<std::uint32_t>(key->size()));
-                        }
+                        if (auto key = keyOf(row, rec.index, rec.data, scratch))
+                            out.push(*key);
                     });
                 });
-    for (size_t w = 0; w < keys.size(); ++w) {
-        size_t at = 0;
-        for (std::uint32_t n : lengths[w]) {
-            into.insert(std::string_view(keys[w]).substr(at, n));
-            at += n;
-        }
+    for (KeyList& k : keys) {
+        into.addAll(k);
+        k = KeyList();
     }
 }
 
@@ -733,8 +739,10 @@ std::optional<std::int64_t> Query::takes(const Source& s, RowReader& row, std::i
 
 // The filters, the lookups and the policies' collation keys are most of a copy's work and
 // need nothing of the copy so far: done on several threads, the copy itself only adds rows.
-Query::Taken Query::taken(const Source& s) const {
+std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
     const int stretches = stretchesOf(s);
+    const auto recordLength = static_cast<size_t>(s.reader->layout().recordLength);
+    const bool numbers = s.id == Pol && policyChildren();
     std::vector<Taken> parts(static_cast<size_t>(stretches));
     inStretches(s.reader->recordCount(), stretches,
                 [&](int w, std::int64_t first, std::int64_t end) {
@@ -743,12 +751,26 @@ Query::Taken Query::taken(const Source& s) const {
                     OrderKeys orderKeys(*collation_);
                     Cell part;
                     Taken& out = parts[static_cast<size_t>(w)];
+                    // Room for every record of the stretch, never moved while it fills: only
+                    // the pages written are memory.
+                    if (gather && s.keepsRecords)
+                        out.kept.reserve(static_cast<size_t>(end - first) * recordLength);
                     s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
                         const auto partner = takes(s, row, rec.index, rec.data, scratch);
                         if (!partner)
                             return;
                         out.records.push_back(static_cast<std::int32_t>(rec.index));
                         out.joins.push_back(static_cast<std::int32_t>(*partner));
+                        if (gather) {
+                            if (s.keepsRecords)
+                                out.kept.insert(out.kept.end(), rec.data, rec.data + recordLength);
+                            if (s.id == Kl || s.id == Agen)
+                                out.keys.push(joinKey(s.id, row.cells(), rec.data, scratch));
+                            if (numbers)
+                                out.keys.push(row.cells().key(polNumber_, rec.data));
+                            if (s.id == Pol && polAgent_ >= 0)
+                                out.agents.push(row.cells().key(polAgent_, rec.data));
+                        }
                         if (s.id != Pol)
                             return;
                         // The policy order as one byte string: the collation keys of the five
@@ -763,6 +785,10 @@ Query::Taken Query::taken(const Source& s) const {
                         out.ordEnds.push_back(static_cast<std::uint32_t>(out.ords.size()));
                     });
                 });
+    return parts;
+}
+
+Query::Taken Query::merged(std::vector<Taken> parts) {
     Taken all = std::move(parts[0]);
     for (size_t w = 1; w < parts.size(); ++w) {
         const auto base = static_cast<std::uint32_t>(all.ords.size());
@@ -775,8 +801,116 @@ Query::Taken Query::taken(const Source& s) const {
     return all;
 }
 
-// Without a database the rows are kept in the source for the join in memory.
-void Query::stage(SqlDatabase* db, Source& s) {
+// The policy numbers serve only the joins of the tables that hang off the policies.
+bool Query::policyChildren() const {
+    for (TableId t : {Poj, Obiekty, Rata, Wsp, Znizki}) {
+        if (sources_[t].used)
+            return true;
+    }
+    return false;
+}
+
+// A copy joined in memory: the rows the threads took, numbered here in file order.
+void Query::stageInMemory(Source& s) {
+    const TableId id = s.id;
+    s.records.setLength(s.reader->layout().recordLength);
+    std::vector<Taken> parts = taken(s, true);
+    size_t total = 0, ords = 0;
+    for (const Taken& p : parts) {
+        total += p.records.size();
+        ords += p.ords.size();
+    }
+    // Policies that only order the clients: each client's first policy in that order is all
+    // the query needs of them (by the client's number: its record, its stretch and place).
+    struct First {
+        std::int32_t rid = -1;
+        std::uint32_t part = 0, at = 0;
+    };
+    std::vector<First> firstPolicy;
+    const bool onlyFirst = id == Pol && orderOnly_;
+    if (onlyFirst)
+        firstPolicy.assign(clients_.size(), First{});
+    else
+        s.rows.reserve(total);
+    if (id == Pol && !onlyFirst)
+        ords_.reserve(ords);
+    const bool numbers = id == Pol && policyChildren();
+    std::vector<std::uint32_t> ids, agentIds;
+    for (size_t w = 0; w < parts.size(); ++w) {
+        Taken& part = parts[w];
+        ids.clear();
+        agentIds.clear();
+        if (id == Kl)
+            clients_.addAll(part.keys, &ids);
+        else if (numbers)
+            policies_.addAll(part.keys, &ids);
+        if (id == Pol && polAgent_ >= 0)
+            agents_.addAll(part.agents, &agentIds);
+        const auto ordBase = static_cast<std::uint32_t>(ords_.size());
+        if (id == Pol && !onlyFirst)
+            ords_ += part.ords;
+        const std::int32_t keptBase = s.records.count();
+        for (size_t j = 0; j < part.records.size(); ++j) {
+            if (onlyFirst) {
+                First& first = firstPolicy[static_cast<size_t>(part.joins[j])];
+                // Equal keys: the earlier record stays.
+                if (first.rid < 0 || part.ord(j) < parts[first.part].ord(first.at))
+                    first = {part.records[j], static_cast<std::uint32_t>(w),
+                             static_cast<std::uint32_t>(j)};
+                continue;
+            }
+            MemoryRow m;
+            m.rid = part.records[j];
+            if (s.keepsRecords)
+                m.kept = keptBase + static_cast<std::int32_t>(j);
+            switch (id) {
+            case Kl:
+                m.join = static_cast<std::int32_t>(ids[j]);
+                break;
+            case Agen:
+                m.join = static_cast<std::int32_t>(agents_.idOf(part.keys.at(j)));
+                if (m.join < 0)
+                    continue; // no copied policy has this agent
+                break;
+            case Pol: {
+                m.join = part.joins[j];
+                m.policy = numbers ? static_cast<std::int32_t>(ids[j]) : -1;
+                m.agent = polAgent_ >= 0 ? static_cast<std::int32_t>(agentIds[j]) : -1;
+                const std::uint32_t from = j == 0 ? 0 : part.ordEnds[j - 1];
+                m.ordAt = ordBase + from;
+                m.ordLength = part.ordEnds[j] - from;
+                break;
+            }
+            default:
+                m.join = part.joins[j];
+                break;
+            }
+            s.rows.push_back(m);
+            ++s.staged;
+        }
+        if (s.keepsRecords)
+            s.records.add(std::move(part.kept));
+        if (!onlyFirst)
+            part = Taken();
+    }
+    for (size_t c = 0; c < firstPolicy.size(); ++c) {
+        const First& first = firstPolicy[c];
+        if (first.rid < 0)
+            continue;
+        const std::string_view ord = parts[first.part].ord(first.at);
+        MemoryRow m;
+        m.rid = first.rid;
+        m.join = static_cast<std::int32_t>(c);
+        m.ordAt = static_cast<std::uint32_t>(ords_.size());
+        m.ordLength = static_cast<std::uint32_t>(ord.size());
+        ords_ += ord;
+        s.rows.push_back(m);
+        ++s.staged;
+    }
+}
+
+// A copy into the database, for a condition the copies cannot apply alone.
+void Query::stage(SqlDatabase& db, Source& s) {
     const table::DbfReader& reader = *s.reader;
     const TableId id = s.id;
     std::string create = "CREATE TABLE " + stagedName(id) + "(rid INTEGER PRIMARY KEY, k";
@@ -794,75 +928,34 @@ void Query::stage(SqlDatabase* db, Source& s) {
     for (size_t i = 0; i < keys + s.fields.size(); ++i)
         insert += ",?";
     insert += ")";
-    std::optional<SqlStatement> statement;
-    if (db) {
-        db->exec(create);
-        statement.emplace(*db, insert);
-    }
+    db.exec(create);
+    SqlStatement ins(db, insert);
 
     RowReader row(s, criteria_);
     std::string ord;
     std::string key, agent;
     std::int64_t policy = -1;
-    // The policy numbers serve only the joins of the tables that hang off the policies.
-    bool policyChildren = false;
-    for (TableId t : {Poj, Obiekty, Rata, Wsp, Znizki})
-        policyChildren = policyChildren || src(t).used;
+    const bool numbers = policyChildren();
     Cell scratch;
     // Policies that only order the clients: each client's first policy in that order is all
     // the query needs of them (by the client's number: its record and its place in `take`).
     std::vector<std::pair<std::int64_t, size_t>> firstPolicy;
 
-    const int recordLength = reader.layout().recordLength;
-    Taken take = taken(s);
-    // The policies joined in memory, all listed: their order keys are taken over whole.
-    const bool adopt = id == Pol && !statement && !orderOnly_;
-    std::optional<std::string_view> adopted;
+    s.records.setLength(reader.layout().recordLength);
+    Taken take = merged(taken(s, false));
     // The join columns hold the keys' numbers (see KeySet::add): integer lookups and a smaller
     // index instead of texts compared byte by byte. The agents alone join on their text.
     // `join`: the partner's number when known, else found from the key `k`.
     auto insertRow = [&](std::int64_t rid, const char* record, std::string_view k,
-                         std::int64_t join, const std::string* order,
+                         std::int64_t join, const std::string& order,
                          const std::vector<Cell>& values) {
         if (join < 0 && id != Agen)
             join = id == Kl || id == Pol ? clients_.idOf(k) : policies_.idOf(k);
-        if (!statement) {
-            MemoryRow m;
-            m.rid = static_cast<std::int32_t>(rid);
-            if (s.keepsRecords && record) {
-                m.kept =
-                    static_cast<std::int32_t>(s.records.size() / static_cast<size_t>(recordLength));
-                s.records.insert(s.records.end(), record, record + recordLength);
-            }
-            if (id == Agen) {
-                m.join = static_cast<std::int32_t>(agents_.idOf(k));
-                if (m.join < 0)
-                    return; // no copied policy has this agent
-            } else {
-                m.join = static_cast<std::int32_t>(join);
-            }
-            if (id == Pol) {
-                m.policy = static_cast<std::int32_t>(policy);
-                m.agent = polAgent_ >= 0 ? static_cast<std::int32_t>(agents_.add(agent)) : -1;
-                if (adopted) { // the key stays where the threads wrote it
-                    m.ordAt = static_cast<std::uint32_t>(adopted->data() - take.ords.data());
-                    m.ordLength = static_cast<std::uint32_t>(adopted->size());
-                } else {
-                    m.ordAt = static_cast<std::uint32_t>(ords_.size());
-                    m.ordLength = static_cast<std::uint32_t>(order->size());
-                    ords_ += *order;
-                }
-            }
-            s.rows.push_back(m);
-            ++s.staged;
-            return;
-        }
-        SqlStatement& ins = *statement;
         int p = 1;
         ins.bindInt(p++, rid);
         if (s.keepsRecords && record) {
-            ins.bindInt(p++, static_cast<std::int64_t>(s.records.size()) / recordLength);
-            s.records.insert(s.records.end(), record, record + recordLength);
+            ins.bindInt(p++, s.records.count());
+            s.records.addOne(record);
         } else {
             ins.bindNull(p++);
         }
@@ -879,7 +972,7 @@ void Query::stage(SqlDatabase* db, Source& s) {
                 ins.bindText(p++, agent);
             else
                 ins.bindNull(p++);
-            ins.bindBlob(p++, *order);
+            ins.bindBlob(p++, order);
         }
         for (const Cell& c : values)
             bindCell(ins, p++, c);
@@ -888,20 +981,8 @@ void Query::stage(SqlDatabase* db, Source& s) {
         ++s.staged;
     };
 
-    // The copy's size is known: no growth by doubling, and no old and new block side by side
-    // while one is moved (the largest tables are copied whole).
-    if (!statement) {
-        s.rows.reserve(take.records.size());
-        if (s.keepsRecords && !(id == Pol && orderOnly_))
-            s.records.reserve(take.records.size() * static_cast<size_t>(recordLength));
-    }
-    auto ordOf = [&take](size_t at) {
-        const std::uint32_t from = at == 0 ? 0 : take.ordEnds[at - 1];
-        return std::string_view(take.ords).substr(from, take.ordEnds[at] - from);
-    };
     size_t next = 0; // the first of `take` not yet met
-    if (db)
-        db->exec("BEGIN");
+    db.exec("BEGIN");
     reader.scan([&](const table::RecordRef& rec) {
         while (next < take.records.size() && take.records[next] < rec.index)
             ++next; // no longer there (marked deleted since)
@@ -914,50 +995,42 @@ void Query::stage(SqlDatabase* db, Source& s) {
             if (id == Kl)
                 clients_.insert(key);
         }
-        if (statement)
-            row.readAll(rec.data); // the copy's columns for the query's condition
+        row.readAll(rec.data); // the copy's columns for the query's condition
         if (id != Pol) {
-            insertRow(rec.index, rec.data, key, join, nullptr, row.values());
+            insertRow(rec.index, rec.data, key, join, ord, row.values());
             return;
         }
-        policy = policyChildren ? policies_.add(row.cells().key(polNumber_, rec.data)) : -1;
+        policy = numbers ? policies_.add(row.cells().key(polNumber_, rec.data)) : -1;
         if (polAgent_ >= 0)
             agent = row.cells().key(polAgent_, rec.data);
         if (!orderOnly_) {
-            if (adopt)
-                adopted = ordOf(at);
-            else
-                ord.assign(ordOf(at));
-            insertRow(rec.index, rec.data, key, join, &ord, row.values());
+            ord.assign(take.ord(at));
+            insertRow(rec.index, rec.data, key, join, ord, row.values());
             return;
         }
         if (firstPolicy.empty())
             firstPolicy.assign(clients_.size(), {-1, 0});
         auto& first = firstPolicy[static_cast<size_t>(join)];
         // Equal keys: the earlier record stays.
-        if (first.first < 0 || ordOf(at) < ordOf(first.second))
+        if (first.first < 0 || take.ord(at) < take.ord(first.second))
             first = {rec.index, at};
     });
-    if (adopt)
-        ords_ = std::move(take.ords);
     if (id == Pol && orderOnly_) {
         policy = -1;
         agent.clear();
         for (size_t c = 0; c < firstPolicy.size(); ++c) {
             if (firstPolicy[c].first < 0)
                 continue;
-            ord.assign(ordOf(firstPolicy[c].second));
-            insertRow(firstPolicy[c].first, nullptr, {}, static_cast<std::int64_t>(c), &ord,
+            ord.assign(take.ord(firstPolicy[c].second));
+            insertRow(firstPolicy[c].first, nullptr, {}, static_cast<std::int64_t>(c), ord,
                       row.values());
         }
     }
-    if (!db)
-        return;
-    db->exec("COMMIT");
+    db.exec("COMMIT");
     if (id == Pol)
-        db->exec("CREATE INDEX t_pol_jk ON t_pol(jk)");
+        db.exec("CREATE INDEX t_pol_jk ON t_pol(jk)");
     else
-        db->exec("CREATE INDEX " + stagedName(id) + "_j ON " + stagedName(id) + "(j)");
+        db.exec("CREATE INDEX " + stagedName(id) + "_j ON " + stagedName(id) + "(j)");
 }
 
 std::string Query::whereOf(const CondNode& n, std::vector<const Criterion*>& params) const {
@@ -1057,7 +1130,6 @@ bool Query::partsDiffer(TableId t, bool withMissing) const {
     const Source& s = sources_[t];
     if (!s.keepsRecords)
         return s.rows.size() + (withMissing ? 1 : 0) <= 1;
-    const auto recordLength = static_cast<size_t>(s.reader->layout().recordLength);
     std::vector<std::uint64_t> hashes;
     hashes.reserve(s.rows.size() + 1);
     std::string key;
@@ -1065,7 +1137,7 @@ bool Query::partsDiffer(TableId t, bool withMissing) const {
         if (r.kept < 0)
             return false;
         key.clear();
-        const char* record = s.records.data() + static_cast<size_t>(r.kept) * recordLength;
+        const char* record = s.records.at(r.kept);
         for (const Resolved& c : columns_) {
             if (c.table == t)
                 appendValueKey(*s.reader, c.field, record, key);
@@ -1088,7 +1160,6 @@ bool Query::partsDiffer(TableId t, bool withMissing) const {
 // the same values in the listing's columns. Equal hashes count as equal values.
 bool Query::groupsDiffer(TableId t) const {
     const Source& s = sources_[t];
-    const auto recordLength = static_cast<size_t>(s.reader->layout().recordLength);
     std::vector<int> shownFields;
     bool memo = false; // read through the reader's one memo file: on one thread
     for (const Resolved& c : columns_) {
@@ -1100,12 +1171,9 @@ bool Query::groupsDiffer(TableId t) const {
     // Each row's key number and the hash of its shown values (0 when it shows none).
     std::vector<std::pair<std::int32_t, std::uint64_t>> keyed(s.rows.size());
     const auto count = static_cast<std::int64_t>(s.rows.size());
-    const int workers =
-        memo || count < kStretchedFrom
-            ? 1
-            : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
-    std::vector<unsigned char> unkept(static_cast<size_t>(workers), 0);
-    table::inStretches(workers, count, [&](int w, std::int64_t first, std::int64_t end) {
+    const int stretches = memo || count < kStretchedFrom ? 1 : workers();
+    std::vector<unsigned char> unkept(static_cast<size_t>(stretches), 0);
+    table::inStretches(stretches, count, [&](int w, std::int64_t first, std::int64_t end) {
         std::string key;
         for (std::int64_t i = first; i < end; ++i) {
             const MemoryRow& r = s.rows[static_cast<size_t>(i)];
@@ -1117,7 +1185,7 @@ bool Query::groupsDiffer(TableId t) const {
                 return;
             }
             key.clear();
-            const char* record = s.records.data() + static_cast<size_t>(r.kept) * recordLength;
+            const char* record = s.records.at(r.kept);
             for (int f : shownFields)
                 appendValueKey(*s.reader, f, record, key);
             keyed[static_cast<size_t>(i)].second = KeySet::hashOf(key);
@@ -1298,15 +1366,20 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         db.emplace();
         registerListingFunctions(*db, *collation_);
     }
-    SqlDatabase* sql = db ? &*db : nullptr;
+    auto stageOne = [&](Source& s) {
+        if (db)
+            stage(*db, s);
+        else
+            stageInMemory(s);
+    };
     narrow();
-    stage(sql, src(Kl));
-    stage(sql, src(Pol));
+    stageOne(src(Kl));
+    stageOne(src(Pol));
     if (inMemory_)
         rankPolicies();
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
         if (src(t).used)
-            stage(sql, src(t));
+            stageOne(src(t));
     }
     const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     clientCount_ = clients_.size();
@@ -1410,8 +1483,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         ++joined;
         for (size_t i = 0; i < shown.size(); ++i) {
             const Source& t = src(shown[i]);
-            records[i] = kept[i] < 0 ? nullptr
-                                     : t.records.data() + kept[i] * t.reader->layout().recordLength;
+            records[i] = kept[i] < 0 ? nullptr : t.records.at(kept[i]);
         }
         if (!allDistinct) {
             key.clear();

@@ -1,0 +1,95 @@
+// The key sets and the kept records of the listing query: the bulk paths the threads feed must
+// give what one key or record at a time gives.
+
+#include "listings/kept_records.h"
+#include "listings/key_set.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using listings::KeptRecords;
+using listings::KeyList;
+using listings::KeySet;
+
+namespace {
+
+std::string keyOf(int i) {
+    // Repeats, an empty key, keys that begin alike and one over eight bytes.
+    switch (i % 7) {
+    case 0:
+        return std::to_string(i / 7);
+    case 1:
+        return std::to_string(i / 7) + " ";
+    case 2:
+        return "";
+    case 3:
+        return "klient-" + std::to_string(i % 500);
+    default:
+        return std::string(1, static_cast<char>('a' + i % 5)) + std::string(i % 11, '\xB3');
+    }
+}
+
+} // namespace
+
+// Lists of keys added in bulk, with the set growing under them many times, number each key
+// as adding them one by one does, and look up the same afterwards.
+TEST(KeySet, KeysAddedInBulkAreNumberedAsOneByOne) {
+    for (int lists : {1, 3}) {
+        KeySet single, bulk;
+        std::vector<std::int64_t> want;
+        std::vector<std::uint32_t> got;
+        for (int l = 0; l < lists; ++l) {
+            KeyList list;
+            for (int i = l * 10000; i < (l + 1) * 10000; ++i) {
+                list.push(keyOf(i));
+                want.push_back(single.add(keyOf(i)));
+            }
+            ASSERT_EQ(list.size(), 10000u);
+            EXPECT_EQ(list.at(5), keyOf(l * 10000 + 5));
+            bulk.addAll(list, &got);
+        }
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "key " << i << " of " << lists << " lists";
+        EXPECT_EQ(bulk.size(), single.size());
+        for (int i = 0; i < 20000; i += 37)
+            EXPECT_EQ(bulk.idOf(keyOf(i)), single.idOf(keyOf(i))) << i;
+        EXPECT_EQ(bulk.idOf("not a key"), -1);
+        KeyList none;
+        bulk.addAll(none); // nothing to number, no numbers asked for
+        EXPECT_EQ(bulk.size(), single.size());
+    }
+}
+
+// Records added in blocks of any size (empty ones too) and one at a time are found by their
+// number, each in its block.
+TEST(KeptRecords, RecordsAreFoundByTheirNumberAcrossBlocks) {
+    constexpr int kLength = 5;
+    auto record = [](int n) {
+        std::string r = std::to_string(n);
+        r.resize(kLength, '.');
+        return r;
+    };
+    KeptRecords kept;
+    kept.setLength(kLength);
+    int n = 0;
+    for (int size : {3, 0, 1, 7, 0, 2}) {
+        std::vector<char> block;
+        for (int i = 0; i < size; ++i, ++n) {
+            const std::string r = record(n);
+            block.insert(block.end(), r.begin(), r.end());
+        }
+        kept.add(std::move(block));
+    }
+    for (int i = 0; i < 4; ++i, ++n)
+        kept.addOne(record(n).c_str());
+    ASSERT_EQ(kept.count(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(std::string(kept.at(i), kLength), record(i)) << "record " << i;
+
+    KeptRecords oneByOne;
+    oneByOne.setLength(kLength);
+    for (int i = 0; i < 3; ++i)
+        oneByOne.addOne(record(i).c_str());
+    EXPECT_EQ(std::string(oneByOne.at(2), kLength), record(2));
+}
