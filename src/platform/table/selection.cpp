@@ -1,6 +1,7 @@
 #include "platform/table/selection.h"
 
 #include "platform/table/file_lookup.h"
+#include "platform/table/in_stretches.h"
 #include "platform/table/predicate.h"
 #include "platform/table/record_decoder.h"
 #include "platform/table/table_error.h"
@@ -16,6 +17,7 @@ namespace {
 
 // Tables with at least this many records are selected in stretches side by side.
 constexpr std::int64_t kStretchedFrom = 200000;
+constexpr int kPiecesPerWorker = 4;
 
 // The key that tells distinct rows apart: the stored bytes of the copied fields (a memo's
 // text), and the null flags.
@@ -138,16 +140,20 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
                             ? 1
                             : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
 
+    // Tables in date order hold a period's rows together: pieces of the table handed out one
+    // after another share them among the threads, where one stretch a thread would leave the
+    // decoding of them all to two or three.
+    const int pieces = workers == 1 ? 1 : workers * kPiecesPerWorker;
     std::vector<Stretch> stretches;
-    for (int w = 0; w < workers; ++w)
+    for (int p = 0; p < pieces; ++p)
         stretches.push_back(Stretch{WorkTable(options.name, columns, collation), {}});
-    auto selectStretch = [&](int w, std::int64_t first, std::int64_t end) {
-        Stretch& stretch = stretches[static_cast<size_t>(w)];
+    auto selectStretch = [&](int p, std::int64_t first, std::int64_t end) {
+        Stretch& stretch = stretches[static_cast<size_t>(p)];
         RecordDecoder decoder(source, fields);
         std::unordered_set<std::string> seen; // a later repeat in the stretch is never first
         // Room for every record of the stretch: the cells then never move while the stretch
         // grows, and the pages of room left unwritten are never given memory.
-        if (workers > 1)
+        if (pieces > 1)
             stretch.rows.reserveRows(static_cast<int>(end - first));
         source.scanRange(first, end, [&](const RecordRef& rec) {
             if (!where(rec.data))
@@ -156,23 +162,13 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
                 std::string key = distinctKey(source, fields, rec.data);
                 if (!seen.insert(key).second)
                     return;
-                if (workers > 1)
+                if (pieces > 1)
                     stretch.keys.push_back(std::move(key));
             }
             decoder.decodeInto(rec.data, stretch.rows);
         });
     };
-    {
-        const std::int64_t step = (records + workers - 1) / workers;
-        std::vector<std::future<void>> running;
-        for (int w = 1; w < workers; ++w)
-            running.push_back(std::async(std::launch::async, selectStretch, w,
-                                         std::min(records, w * step),
-                                         std::min(records, (w + 1) * step)));
-        selectStretch(0, 0, std::min(records, step));
-        for (auto& r : running)
-            r.get();
-    }
+    inPieces(workers, pieces, records, selectStretch);
 
     if (workers == 1) {
         out.appendRowsOf(std::move(stretches.front().rows));
