@@ -206,6 +206,13 @@ private:
     bool partsDiffer(TableId t, bool withMissing) const;
     bool groupsDiffer(TableId t) const;
     bool childRowsDiffer() const;
+    // The listed values of each kept record of a shown table as a number: equal numbers
+    // exactly when the record's values in the listing's columns are all equal.
+    struct ValueClasses {
+        std::vector<std::uint32_t> ofKept;
+        std::uint32_t missing = 0; // a row without a record: every value Null
+    };
+    ValueClasses valueClasses(TableId t) const;
     void rankPolicies();
     bool pairsDiffer() const;
     std::string sqlText(const std::vector<TableId>& shown,
@@ -1209,6 +1216,41 @@ bool Query::childRowsDiffer() const {
     return true;
 }
 
+Query::ValueClasses Query::valueClasses(TableId t) const {
+    const Source& s = sources_[t];
+    std::vector<int> fields;
+    bool memo = false; // read through the reader's one memo file: on one thread
+    for (const Resolved& c : columns_) {
+        if (c.table == t) {
+            fields.push_back(c.field);
+            memo = memo || s.reader->field(c.field).letter == 'M';
+        }
+    }
+    const std::int64_t count = s.records.count();
+    const int stretches = memo || count < kStretchedFrom ? 1 : workers();
+    std::vector<KeyList> keys(static_cast<size_t>(stretches));
+    table::inStretches(stretches, count, [&](int w, std::int64_t first, std::int64_t end) {
+        std::string key;
+        for (std::int64_t i = first; i < end; ++i) {
+            key.clear();
+            const char* record = s.records.at(i);
+            for (int f : fields)
+                appendValueKey(*s.reader, f, record, key);
+            keys[static_cast<size_t>(w)].push(key);
+        }
+    });
+    KeySet seen;
+    ValueClasses classes;
+    classes.ofKept.reserve(static_cast<size_t>(count));
+    for (KeyList& k : keys) {
+        seen.addAll(k, &classes.ofKept);
+        k = KeyList();
+    }
+    // The key a missing record gives, as the rows' keys are made: 'n' for each column.
+    classes.missing = static_cast<std::uint32_t>(seen.add(std::string(fields.size(), 'n')));
+    return classes;
+}
+
 // Rows of two client-policy pairs differ when the clients show different values, and the
 // policies too (a client ordered by its first policy alone has one pair).
 bool Query::pairsDiffer() const {
@@ -1433,6 +1475,13 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     const bool byPair = inMemory_ && pairsDiffer();
     // Nor is a pair's row compared with the others of its pair when none can repeat.
     const bool allDistinct = byPair && childRowsDiffer();
+    // A set of every listed row: each row's key made of its tables' value numbers, worked out
+    // once per record on several threads, not of its values in every joined row.
+    std::vector<ValueClasses> classes;
+    if (!byPair) {
+        for (TableId t : shown)
+            classes.push_back(valueClasses(t));
+    }
     KeySet seen;
     std::vector<std::string> pairKeys; // the current pair's distinct rows
     size_t pairRows = 0;
@@ -1485,7 +1534,17 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             const Source& t = src(shown[i]);
             records[i] = kept[i] < 0 ? nullptr : t.records.at(kept[i]);
         }
-        if (!allDistinct) {
+        if (!classes.empty()) {
+            key.clear();
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const std::uint32_t c = kept[i] < 0
+                                            ? classes[i].missing
+                                            : classes[i].ofKept[static_cast<size_t>(kept[i])];
+                key.append(reinterpret_cast<const char*>(&c), sizeof c);
+            }
+            if (!seen.insert(key))
+                return;
+        } else if (!allDistinct) {
             key.clear();
             for (size_t c = 0; c < columns_.size(); ++c) {
                 const char* record = records[static_cast<size_t>(columnOf[c])];
