@@ -126,8 +126,9 @@ int runCli(const CliOptions& o) {
                                   stdout) == static_cast<size_t>(bytes.size());
         }
     };
-    // The batches are turned into text on several threads while the query makes the next;
-    // the texts are written here, in order.
+    // A listing in its query's order comes as CSV lines; a sorted one as a batch of rows,
+    // turned into text on another thread while the query makes the next. The texts are
+    // written here, in order.
     core::InOrder<QByteArray> formatted(kCsvThreads, [&](QByteArray& text) { write(text); });
     const listings::RowStream csv{[&](listings::ListingState& s) {
                                       if (!o.plik.isEmpty())
@@ -140,7 +141,8 @@ int runCli(const CliOptions& o) {
                                           listings::appendListingCsvRows(text, batch);
                                           return text;
                                       });
-                                  }};
+                                  },
+                                  write};
     const bool streamed = o.wyjscie == QLatin1String("csv");
     const listings::RunStatus status = streamed
                                            ? listings::runStreamed(state, program, dialogs, csv)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "listings/csv_text.h"
 #include "platform/table/work_table.h"
 
 #include <QByteArray>
+#include <vector>
 
 namespace listings {
 
@@ -16,5 +18,18 @@ QByteArray listingCsv(const table::WorkTable& result, const table::WorkTable& sz
 // of each batch in turn.
 QByteArray listingCsvHeading(const table::WorkTable& szkielet);
 void appendListingCsvRows(QByteArray& out, const table::WorkTable& result);
+
+// The cells of a result one at a time, as the rows above write them (no separator). How each
+// column is read is chosen for the table as it is when this is made.
+class CsvCells {
+public:
+    explicit CsvCells(const table::WorkTable& result);
+    void put(csv::Sink& sink, int row, int col) const;
+
+private:
+    enum class Read { Narrow, Number, Date, Value };
+    const table::WorkTable& result_;
+    std::vector<Read> reads_;
+};
 
 } // namespace listings

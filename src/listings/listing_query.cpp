@@ -4,9 +4,11 @@
 #include "listings/cells.h"
 #include "listings/kept_records.h"
 #include "listings/key_set.h"
+#include "listings/record_csv.h"
 #include "listings/sort_in_stretches.h"
 #include "listings/sql_functions.h"
 #include "listings/sqlite_db.h"
+#include "platform/core/in_order.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/field_decode.h"
 #include "platform/table/in_stretches.h"
@@ -33,6 +35,8 @@ constexpr size_t kPairScan = 32;
 // Rows handed over at a time when a listing is streamed: large enough that the calls cost
 // nothing, small enough that the batch's values stay a few megabytes.
 constexpr int kBatchRows = 4096;
+// Batches of CSV lines made at once.
+constexpr size_t kCsvBatches = 8;
 
 // Join order; the staged tables and their aliases in the query bear these names.
 enum TableId { Kl, Pol, Poj, Obiekty, Agen, Rata, Wsp, Znizki, TableCount };
@@ -154,9 +158,11 @@ public:
             sources_[static_cast<size_t>(t)].id = static_cast<TableId>(t);
     }
 
-    // With `batches`, the rows go there and the table returned is empty.
+    // With `batches` or `csv`, the rows go there and the table returned is empty.
     table::WorkTable run(const QString& name, QueryStats* stats, const RowBatches* batches,
-                         std::int64_t& rows);
+                         const CsvLines* csv, std::int64_t& rows);
+    // Columns written as CSV together with the next, see streamListingCsv.
+    void joinCsvColumns(std::vector<int> joined) { csvJoined_ = std::move(joined); }
 
 private:
     Source& src(TableId t) { return sources_[static_cast<size_t>(t)]; }
@@ -241,6 +247,7 @@ private:
     KeySet agents_;    // agent codes of the copied policies, numbered for the join
     std::string ords_; // the policies' order keys, one after another
     size_t clientCount_ = 0, policyCount_ = 0, agentCount_ = 0; // keys numbered by the copies
+    std::vector<int> csvJoined_;
 };
 
 Source& Query::open(TableId t) {
@@ -1393,7 +1400,7 @@ void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const 
 }
 
 table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBatches* batches,
-                            std::int64_t& rows) {
+                            const CsvLines* csv, std::int64_t& rows) {
     QElapsedTimer timer;
     timer.start();
     resolve();
@@ -1527,6 +1534,33 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         }
         decoders.emplace_back(*src(shown[i]).reader, std::move(fields), columnsOfTable[i]);
     }
+    // Written as CSV: each listed row's records, made into lines on several threads.
+    std::optional<RecordCsv> recordCsv;
+    std::optional<core::InOrder<QByteArray>> csvLines;
+    std::vector<const char*> csvRows; // kBatchRows rows of shown.size() records
+    size_t csvCount = 0;
+    auto sendCsv = [&] {
+        if (csvCount == 0)
+            return;
+        rows += static_cast<std::int64_t>(csvCount);
+        csvLines->add([&recordCsv, batch = std::move(csvRows), count = csvCount] {
+            return recordCsv->lines(batch.data(), count);
+        });
+        csvRows = {};
+        csvRows.reserve(static_cast<size_t>(kBatchRows) * shown.size());
+        csvCount = 0;
+    };
+    if (csv) {
+        std::vector<const table::DbfReader*> readers;
+        for (TableId t : shown)
+            readers.push_back(src(t).reader.get());
+        std::vector<RecordCsv::Source> sources;
+        for (size_t c = 0; c < columns_.size(); ++c)
+            sources.push_back({columnOf[c], columns_[c].field});
+        recordCsv.emplace(std::move(readers), std::move(sources), columns, csvJoined_);
+        csvLines.emplace(kCsvBatches, [csv](QByteArray& text) { (*csv)(text); });
+        csvRows.reserve(static_cast<size_t>(kBatchRows) * shown.size());
+    }
     // One joined row, given where its shown tables' records were kept (-1: none).
     auto onRow = [&](const std::int64_t* kept, bool pairStart) {
         ++joined;
@@ -1552,10 +1586,18 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
                     key += 'n';
                     continue;
                 }
+                const auto memo =
+                    recordCsv ? recordCsv->lockMemo(columnOf[c]) : std::unique_lock<std::mutex>();
                 appendValueKey(*src(columns_[c].table).reader, columns_[c].field, record, key);
             }
             if (!fresh(key, pairStart))
                 return;
+        }
+        if (csv) {
+            csvRows.insert(csvRows.end(), records.begin(), records.end());
+            if (++csvCount == static_cast<size_t>(kBatchRows))
+                sendCsv();
+            return;
         }
         for (size_t i = 0; i < shown.size(); ++i) {
             if (records[i]) {
@@ -1594,12 +1636,16 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             onRow(kept.data(), false);
         }
     }
+    if (csv) {
+        sendCsv();
+        csvLines->finish();
+    }
     if (batches && out.rowCount() > 0) {
         rows += out.rowCount();
         (*batches)(out);
         out.clear();
     }
-    if (!batches)
+    if (!batches && !csv)
         rows = out.rowCount();
     out.goTop();
     if (stats) {
@@ -1633,7 +1679,7 @@ table::WorkTable runListingQuery(const QString& xdane, const ListingQuery& query
     if (!collation)
         collation = std::make_shared<table::Collation>();
     std::int64_t rows = 0;
-    return Query(xdane, query, std::move(collation)).run(name, stats, nullptr, rows);
+    return Query(xdane, query, std::move(collation)).run(name, stats, nullptr, nullptr, rows);
 }
 
 std::int64_t streamListingQuery(const QString& xdane, const ListingQuery& query,
@@ -1642,7 +1688,20 @@ std::int64_t streamListingQuery(const QString& xdane, const ListingQuery& query,
     if (!collation)
         collation = std::make_shared<table::Collation>();
     std::int64_t rows = 0;
-    Query(xdane, query, std::move(collation)).run(name, stats, &batches, rows);
+    Query(xdane, query, std::move(collation)).run(name, stats, &batches, nullptr, rows);
+    return rows;
+}
+
+std::int64_t streamListingCsv(const QString& xdane, const ListingQuery& query,
+                              std::shared_ptr<const table::Collation> collation,
+                              const QString& name, const CsvLines& lines,
+                              const std::vector<int>& joined, QueryStats* stats) {
+    if (!collation)
+        collation = std::make_shared<table::Collation>();
+    std::int64_t rows = 0;
+    Query q(xdane, query, std::move(collation));
+    q.joinCsvColumns(joined);
+    q.run(name, stats, nullptr, &lines, rows);
     return rows;
 }
 

@@ -77,4 +77,17 @@ std::int64_t streamListingQuery(const QString& xdane, const ListingQuery& query,
                                 const QString& name, const RowBatches& batches,
                                 QueryStats* stats = nullptr);
 
+// The listing's rows as CSV lines (as appendListingCsvRows writes them), handed over in the
+// listing's order a batch of lines at a time. The lines are made straight from the tables'
+// records on several threads; a fault of any is thrown from here.
+using CsvLines = std::function<void(const QByteArray& lines)>;
+
+// streamListingQuery for a listing written as CSV. Each of `joined` (a place in
+// query.columns) is written together with the column after it as one, as joinGreenCards joins
+// a green card's number and series. Returns the rows given.
+std::int64_t streamListingCsv(const QString& xdane, const ListingQuery& query,
+                              std::shared_ptr<const table::Collation> collation,
+                              const QString& name, const CsvLines& lines,
+                              const std::vector<int>& joined, QueryStats* stats = nullptr);
+
 } // namespace listings

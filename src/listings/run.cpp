@@ -59,23 +59,36 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
             state.onTop = false;
             state.sorcik.clear();
             bool begun = false;
-            const std::int64_t rows = streamListingQuery(
-                program.xdane, query, program.environment->sharedCollation(), state.xbaza1,
-                [&](const table::WorkTable& batch) {
-                    if (!begun) {
-                        dialogs.clearStatus();
-                        stream->begin(state);
-                        begun = true;
-                    }
-                    if (state.xzk != 1) {
-                        stream->rows(batch);
-                        return;
-                    }
-                    table::WorkTable joined = batch;
-                    joinGreenCards(joined, greenCards);
-                    stream->rows(joined);
-                },
-                stats);
+            auto begin = [&] {
+                if (!begun) {
+                    dialogs.clearStatus();
+                    stream->begin(state);
+                    begun = true;
+                }
+            };
+            const std::int64_t rows =
+                stream->csv ? streamListingCsv(
+                                  program.xdane, query, program.environment->sharedCollation(),
+                                  state.xbaza1,
+                                  [&](const QByteArray& lines) {
+                                      begin();
+                                      stream->csv(lines);
+                                  },
+                                  state.xzk == 1 ? greenCards : std::vector<int>(), stats)
+                            : streamListingQuery(
+                                  program.xdane, query, program.environment->sharedCollation(),
+                                  state.xbaza1,
+                                  [&](const table::WorkTable& batch) {
+                                      begin();
+                                      if (state.xzk != 1) {
+                                          stream->rows(batch);
+                                          return;
+                                      }
+                                      table::WorkTable joined = batch;
+                                      joinGreenCards(joined, greenCards);
+                                      stream->rows(joined);
+                                  },
+                                  stats);
             if (rows == 0)
                 return stop(uwaga(kNoRows), RunStatus::Refused);
             return RunStatus::Done;

@@ -33,9 +33,13 @@ RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& di
 // once before the first rows (never when there are none), then `rows` with each batch in the
 // listing's order. A listing kept in its query's order is never held whole (the state keeps
 // no result then); one sorted by the sort list comes as one batch after the sort.
+// With `csv`, a listing kept in its query's order comes as its CSV lines there instead (as
+// appendListingCsvRows writes the rows), made straight from the tables' records; a sorted
+// listing still comes to `rows`.
 struct RowStream {
     std::function<void(ListingState&)> begin;
     std::function<void(const table::WorkTable&)> rows;
+    std::function<void(const QByteArray&)> csv;
 };
 
 // The same run with the rows handed to the stream instead of an output.

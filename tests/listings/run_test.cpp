@@ -472,19 +472,30 @@ TEST(ListingRun, SortsByTheSortListAndSkipsRemovedFields) {
     EXPECT_EQ(m.column(1), L({"50.00", "0.00", "12.50", "300.00", "1200.50", "99.00", "800.00"}));
 }
 
+// How a streamed listing is taken: as batches of rows, or as CSV lines when it can be.
+enum class Taken { Rows, Lines };
+
 // The CSV of a run whose rows go to a stream, and how many batches came.
-QByteArray streamedCsv(Listing& l, RunStatus expected, int* batches = nullptr) {
+QByteArray streamedCsv(Listing& l, RunStatus expected, int* batches = nullptr,
+                       Taken taken = Taken::Rows) {
     QByteArray csv;
     int begun = 0, calls = 0;
-    const listings::RowStream stream{[&](ListingState& s) {
-                                         ++begun;
-                                         EXPECT_FALSE(l.dialogs.status().has_value());
-                                         csv = listings::listingCsvHeading(s.szkielet);
-                                     },
-                                     [&](const table::WorkTable& rows) {
-                                         ++calls;
-                                         listings::appendListingCsvRows(csv, rows);
-                                     }};
+    listings::RowStream stream{[&](ListingState& s) {
+                                   ++begun;
+                                   EXPECT_FALSE(l.dialogs.status().has_value());
+                                   csv = listings::listingCsvHeading(s.szkielet);
+                               },
+                               [&](const table::WorkTable& rows) {
+                                   ++calls;
+                                   listings::appendListingCsvRows(csv, rows);
+                               },
+                               {}};
+    if (taken == Taken::Lines) {
+        stream.csv = [&](const QByteArray& lines) {
+            ++calls;
+            csv += lines;
+        };
+    }
     EXPECT_EQ(listings::runStreamed(*l.state, l.agency.program, l.dialogs, stream), expected);
     EXPECT_EQ(begun, expected == RunStatus::Done ? 1 : 0);
     if (batches)
@@ -504,8 +515,14 @@ TEST(ListingRun, AStreamedListingIsTheCsvOfTheKeptResult) {
          -1},
         {"sorted by the sort list", L({"Miasto", "Nazwisko klienta", "Data sprzedaży"}), 0},
     };
-    for (const Case& c : cases) {
+    for (const auto& [c, taken] : {std::pair{cases[0], Taken::Rows},
+                                   {cases[0], Taken::Lines},
+                                   {cases[1], Taken::Rows},
+                                   {cases[1], Taken::Lines},
+                                   {cases[2], Taken::Rows},
+                                   {cases[2], Taken::Lines}}) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(taken == Taken::Lines ? "as lines" : "as rows");
         Listing kept, streamed;
         for (Listing* l : {&kept, &streamed}) {
             l->fields(c.fields);
@@ -516,16 +533,18 @@ TEST(ListingRun, AStreamedListingIsTheCsvOfTheKeptResult) {
         }
         ASSERT_EQ(kept.run(), RunStatus::Done);
         const QByteArray expected = listings::listingCsv(*kept.state->result, kept.state->szkielet);
-        EXPECT_EQ(streamedCsv(streamed, RunStatus::Done), expected);
+        EXPECT_EQ(streamedCsv(streamed, RunStatus::Done, nullptr, taken), expected);
     }
 
     // No row: the same message, and the stream never begins.
-    Listing none;
-    none.fields(L({"Nazwisko klienta"}));
-    none.criterion("Miasto", "=", Value::text(QStringLiteral("Nigdzie")));
-    streamedCsv(none, RunStatus::Refused);
-    ASSERT_EQ(none.dialogs.messages().size(), 1u);
-    EXPECT_EQ(none.dialogs.messages()[0].text, listings::kNoRows);
+    for (Taken taken : {Taken::Rows, Taken::Lines}) {
+        Listing none;
+        none.fields(L({"Nazwisko klienta"}));
+        none.criterion("Miasto", "=", Value::text(QStringLiteral("Nigdzie")));
+        streamedCsv(none, RunStatus::Refused, nullptr, taken);
+        ASSERT_EQ(none.dialogs.messages().size(), 1u);
+        EXPECT_EQ(none.dialogs.messages()[0].text, listings::kNoRows);
+    }
 }
 
 TEST(ListingRun, AStreamedListingLongerThanABatchKeepsEveryRowInOrder) {
@@ -539,12 +558,16 @@ TEST(ListingRun, AStreamedListingLongerThanABatchKeepsEveryRowInOrder) {
     }
     l.agency.agency(QStringLiteral("kl"), clients);
     l.fields(L({"Nazwisko klienta"}));
-    int batches = 0;
-    const QList<QByteArray> lines = streamedCsv(l, RunStatus::Done, &batches).split('\n');
-    EXPECT_GT(batches, 1);
-    ASSERT_EQ(lines.size(), 10002); // heading, the rows, the empty text after the last line end
-    for (int i = 0; i < 10000; ++i)
-        ASSERT_EQ(lines[i + 1], QByteArray::number(i)) << "row " << i;
+    for (Taken taken : {Taken::Rows, Taken::Lines}) {
+        SCOPED_TRACE(taken == Taken::Lines ? "as lines" : "as rows");
+        int batches = 0;
+        const QList<QByteArray> lines =
+            streamedCsv(l, RunStatus::Done, &batches, taken).split('\n');
+        EXPECT_GT(batches, 1);
+        ASSERT_EQ(lines.size(), 10002); // heading, the rows, the empty text after the last line end
+        for (int i = 0; i < 10000; ++i)
+            ASSERT_EQ(lines[i + 1], QByteArray::number(i)) << "row " << i;
+    }
 }
 
 TEST(ListingRun, TitleIsInProperCaseAndTheOutputGetsTheFirstRow) {
