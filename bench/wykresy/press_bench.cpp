@@ -1,7 +1,9 @@
 // Press of "Twórz wykresy" to the chart window shown, against wykresy-cli computing the same
-// request, on a large sample agency (made here when the folder holds no pol.dbf).
+// request and the floor of its periods (bench/floor), on a large sample agency (made here when
+// the folder holds no pol.dbf).
 //   wykresy-bench --bin BUILD/bin --dane FOLDER
 #include "charts/moja.h"
+#include "floor_scan.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "stats/windows/wyjscie2.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +23,7 @@ struct Request {
     const char* name;
     QStringList clicks; // controls of the criteria window, in turn
     QStringList cli;    // the same request for wykresy-cli
+    int floorMeasure;   // 1 for the premium and policy measures, 3 for the collection ones
 };
 
 void type(QWidget* w, const char* box, const QString& text) {
@@ -43,6 +47,23 @@ double cliSeconds(const QString& bin, const QStringList& args) {
     p.start(QDir(bin).filePath(QStringLiteral("wykresy-cli")), args);
     p.waitForFinished(-1);
     return t.nsecsElapsed() / 1e9;
+}
+
+// The floor of a request's periods with 15 threads, in seconds.
+double floorSeconds(const QString& dane, const Request& r) {
+    floorscan::Request f;
+    f.folder = dane.toStdString();
+    f.measure = r.floorMeasure;
+    f.threads = 15;
+    auto period = [&](const char* from, const char* to) {
+        std::memcpy(f.from, from, 8);
+        std::memcpy(f.to, to, 8);
+        return floorscan::bestMs(f, 3) / 1e3;
+    };
+    double s = period("20240101", "20241231");
+    if (r.cli.contains(QStringLiteral("--po-od")))
+        s += period("20230101", "20231231");
+    return s;
 }
 
 } // namespace
@@ -75,23 +96,27 @@ int main(int argc, char* argv[]) {
     const QStringList second = {QStringLiteral("--po-od"), QStringLiteral("01-01-2023"),
                                 QStringLiteral("--po-do"), QStringLiteral("31-12-2023")};
     const std::vector<Request> requests = {
-        {"totals by kind", {}, base},
+        {"totals by kind", {}, base, 1},
         {"split, agents, Przypis i Inkaso",
          {"Optiongroup2/Option3", "Check1", "Optiongroup1/Option2"},
-         base + QStringList{"--portfel", "--miara", "3", "--grupa", "agenci"}},
+         base + QStringList{"--portfel", "--miara", "3", "--grupa", "agenci"},
+         3},
         {"months by company, Inkaso",
          {"Optiongroup4/Option2", "Optiongroup2/Option4", "Optiongroup1/Option3"},
-         base + QStringList{"--miesiace", "--miara", "4", "--grupa", "firmy"}},
+         base + QStringList{"--miesiace", "--miara", "4", "--grupa", "firmy"},
+         3},
         {"two periods by company",
          {"Optiongroup3/Option2", "Optiongroup1/Option3"},
-         base + second + QStringList{"--grupa", "firmy"}},
+         base + second + QStringList{"--grupa", "firmy"},
+         1},
     };
 
     data::Program program;
     program.xdane = dane;
     program.mypath = QDir::tempPath() + QLatin1Char('/');
     ui::ScriptedDialogs dialogs;
-    std::printf("%-36s %10s %10s %10s\n", "request", "window s", "cli s", "window-cli");
+    std::printf("%-36s %10s %10s %10s %10s %8s\n", "request", "window s", "cli s", "window-cli",
+                "floor s", "÷floor");
     for (const auto& r : requests) {
         stats::Wyjscie2 w(program, dialogs);
         w.show();
@@ -114,7 +139,9 @@ int main(int argc, char* argv[]) {
         t.start();
         button(&w, QStringLiteral("Command1"))->click();
         const double cli = cliSeconds(bin, r.cli);
-        std::printf("%-36s %10.3f %10.3f %+10.3f\n", r.name, shown, cli, shown - cli);
+        const double floor = floorSeconds(dane, r);
+        std::printf("%-36s %10.3f %10.3f %+10.3f %10.3f %7.1fx\n", r.name, shown, cli, shown - cli,
+                    floor, shown / floor);
         std::fflush(stdout);
     }
     return 0;
