@@ -33,6 +33,7 @@ constexpr int kFailed = 1;
 // CSV batches turned into text at once: the text of a batch takes longer than the query
 // takes to make the next.
 constexpr std::size_t kCsvThreads = 6;
+constexpr qint64 kWritebackStep = 64 << 20;
 
 void say(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -118,9 +119,15 @@ int runCli(const CliOptions& o) {
     // CSV is written as the rows come, a batch at a time, so a large listing is never held
     // whole in memory nor as one text.
     std::optional<core::SafeFile> file;
+    qint64 unsent = 0; // bytes written since the disk was last told to take them
     auto write = [&](const QByteArray& bytes) {
         if (file) {
             file->device().write(bytes); // a failed write shows in commit()
+            // The disk takes a large listing while the rest is made, not all at the commit.
+            if ((unsent += bytes.size()) >= kWritebackStep) {
+                file->startWriteback();
+                unsent = 0;
+            }
         } else if (written) {
             written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
                                   stdout) == static_cast<size_t>(bytes.size());

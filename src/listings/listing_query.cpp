@@ -11,6 +11,7 @@
 #include "platform/core/in_order.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/field_decode.h"
+#include "platform/table/free_memory.h"
 #include "platform/table/in_stretches.h"
 #include "platform/table/record_decoder.h"
 
@@ -248,6 +249,7 @@ private:
     std::string ords_; // the policies' order keys, one after another
     size_t clientCount_ = 0, policyCount_ = 0, agentCount_ = 0; // keys numbered by the copies
     std::vector<int> csvJoined_;
+    std::optional<TableId> lastPolicyChild_; // the last copied table joined by policy number
 };
 
 Source& Query::open(TableId t) {
@@ -829,6 +831,10 @@ void Query::stageInMemory(Source& s) {
     const TableId id = s.id;
     s.records.setLength(s.reader->layout().recordLength);
     std::vector<Taken> parts = taken(s, true);
+    // The last table hanging off the policies has found its policies: their keys go before
+    // its rows are kept.
+    if (id == lastPolicyChild_)
+        policies_ = KeySet();
     size_t total = 0, ords = 0;
     for (const Taken& p : parts) {
         total += p.records.size();
@@ -1422,27 +1428,41 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             stageInMemory(s);
     };
     narrow();
+    // The parts of each copy made on other threads stay in their heaps once merged unless
+    // they are handed back: hundreds of megabytes for the largest listings.
     stageOne(src(Kl));
+    table::giveBackFreeMemory();
     stageOne(src(Pol));
-    if (inMemory_)
-        rankPolicies();
-    for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
-        if (src(t).used)
-            stageOne(src(t));
-    }
-    const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     clientCount_ = clients_.size();
     policyCount_ = policies_.size();
-    agentCount_ = agents_.size();
+    for (TableId t : {Poj, Obiekty, Rata, Wsp, Znizki}) {
+        if (src(t).used)
+            lastPolicyChild_ = t;
+    }
     if (inMemory_) {
-        // The joins in memory need only the keys' numbers from here on.
+        // The clients' keys and the narrowing serve the copies of the clients and policies
+        // only: given back before the largest tables hanging off the policies are copied.
         clients_ = KeySet();
-        policies_ = KeySet();
-        agents_ = KeySet();
         requiredPolicies_.reset();
         requiredAgents_.reset();
         policyHolders_.reset();
         policyFit_ = {};
+        rankPolicies();
+    }
+    table::giveBackFreeMemory();
+    for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
+        if (src(t).used) {
+            stageOne(src(t));
+            table::giveBackFreeMemory();
+        }
+    }
+    const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    agentCount_ = agents_.size();
+    if (inMemory_) {
+        // The joins in memory need only the keys' numbers from here on.
+        policies_ = KeySet();
+        agents_ = KeySet();
+        table::giveBackFreeMemory();
     }
 
     std::vector<TableId> shown;

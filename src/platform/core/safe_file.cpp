@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#ifdef __linux__
+#include <fcntl.h>
+#endif
 
 namespace core {
 
@@ -33,6 +36,14 @@ SafeFile::SafeFile(const QString& path) : path_(path), file_(path) {
     file_.setDirectWriteFallback(false);
     if (!file_.open(QIODevice::WriteOnly))
         throw UserError(cannotWriteMessage(path, file_.errorString()));
+}
+
+void SafeFile::startWriteback() {
+    file_.flush();
+#ifdef __linux__
+    if (const int fd = file_.handle(); fd >= 0)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 void SafeFile::commit() {

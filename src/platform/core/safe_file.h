@@ -23,6 +23,10 @@ public:
     SafeFile& operator=(const SafeFile&) = delete;
 
     QIODevice& device() { return file_; }
+    // Starts putting what was written so far on the disk without waiting for it: the commit
+    // waits until the whole file is there, which for a large file written over seconds is
+    // then mostly done. A hint only; a failed write still shows in commit().
+    void startWriteback();
     // Throws UserError naming the file when the data could not be written or renamed.
     void commit();
 

@@ -30,6 +30,25 @@ TEST(SafeFile, ReplacesTheTargetAndLeavesNoTemporaryFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
 }
 
+TEST(SafeFile, AFileSentToTheDiskAsItIsWrittenKeepsEveryByteAndTheOldOneUntilTheCommit) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.csv");
+    put(target, "old");
+    core::SafeFile file(target);
+    QByteArray expected;
+    for (int part = 0; part < 3; ++part) {
+        // Small writes stay in the device's buffer: the disk must get them too.
+        const QByteArray bytes = QByteArray::number(part) + QByteArray(part * 70000, 'x') + ";";
+        file.device().write(bytes);
+        expected += bytes;
+        file.startWriteback();
+        EXPECT_EQ(readAll(target), QByteArray("old"));
+    }
+    file.commit();
+    EXPECT_EQ(readAll(target), expected);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+}
+
 TEST(SafeFile, RefusesTargetsThatAreNotRegularFilesAndLeavesWhatTheyPointAt) {
     QTemporaryDir dir;
     const QString victim = dir.filePath("pol.dbf");
