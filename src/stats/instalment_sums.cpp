@@ -12,10 +12,11 @@ namespace stats {
 namespace {
 
 // Number cells whose amounts have no more decimals than their column: rounded to them on the
-// way in (N, F), whole (I) or kept in ten-thousandths (Y). Their sums in that unit are exact.
+// way in (N, F) or whole (I). Their sums in that unit are exact; other amounts are kept as
+// they are, each instalment a row of its own.
 bool summable(table::FieldType t) {
     return t == table::FieldType::Numeric || t == table::FieldType::Float ||
-           t == table::FieldType::Integer || t == table::FieldType::Currency;
+           t == table::FieldType::Integer;
 }
 
 bool rounded(table::FieldType t) {
@@ -119,12 +120,13 @@ void InstalmentSums::add(int stretch, const char* record) {
     if (!where_(record))
         return;
     Stretch& s = stretches_[static_cast<size_t>(stretch)];
-    if (merges_) {
-        keyOf(record, s.key);
-    } else {
+    if (!merges_) { // the record is its own row, its amounts read from it as they are
         const std::uint64_t n = s.combinations.size();
         s.key.assign(reinterpret_cast<const char*>(&n), sizeof n);
+        s.combinations.at(s.key, hashOf(s.key), record);
+        return;
     }
+    keyOf(record, s.key);
     const size_t c = s.combinations.at(s.key, hashOf(s.key), record);
     std::int64_t* amount = s.combinations.amounts(c);
     for (size_t i = 0; i < amounts_.size(); ++i) {
@@ -168,6 +170,8 @@ table::WorkTable InstalmentSums::take(const QString& name) {
     table::RecordDecoder decoder(rata_, fields_);
     for (size_t c = 0; c < all.size(); ++c) {
         decoder.decodeInto(all.record(c), out);
+        if (!merges_)
+            continue;
         const int row = out.rowCount() - 1;
         const std::int64_t* amount = all.amounts(c);
         for (size_t i = 0; i < amounts_.size(); ++i)

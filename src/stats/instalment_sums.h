@@ -21,7 +21,8 @@ namespace stats {
 // number field (kwzap, and przyp where the table has one) holds the exact sum of the amounts
 // its instalments would have as cells of their own. The figures only ever add these rows up,
 // and add amounts exactly in their smallest unit, so they come out the same as over one row
-// per instalment, without a million rows held.
+// per instalment, without a million rows held. An amount of a type that keeps more decimals than
+// its column says (B, Y) leaves each instalment a row of its own, as read.
 class InstalmentSums {
 public:
     // columns: fields of `rata` to copy; where: which instalments count.

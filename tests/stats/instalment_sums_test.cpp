@@ -1,7 +1,9 @@
 #include "agency_fixture.h"
+#include "platform/table/dbf_writer.h"
 #include "platform/table/environment.h"
 #include "stats/instalment_sums.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using fixture::Agency;
@@ -88,4 +90,33 @@ TEST(InstalmentSums, aDateStandsForItsMonthAndNoDateForItself) {
                       "ABC 07 15-04-2010 0.10", "ABC 07 05-05-2010 0.20", "ABC 07 14-06-2010 0.10",
                       "ABC 07 04-07-2010 0.10", "DEF 02 20-02-2010 5.00", "ABC 02 undated 5.00"}));
     }
+}
+
+TEST(InstalmentSums, anAmountKeptAsADoubleLeavesEveryInstalmentARowOfItsOwn) {
+    // A double keeps more decimals than its column names: summed in cents, 1.005 would be lost.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("rata.dbf");
+    table::DbfWriter::create(path, {table::Column::character("tu", 3),
+                                    table::Column::character("agent", 2),
+                                    table::Column{"kwzap", table::FieldType::Double, 8, 2, false}});
+    {
+        table::DbfWriter w(path);
+        w.appendAll(
+            {{table::Value::text("ABC"), table::Value::text("07"), table::Value::number(1.005)},
+             {table::Value::text("ABC"), table::Value::text("07"), table::Value::number(2.5)},
+             {table::Value::text("DEF"), table::Value::text("02"), table::Value::number(3)}});
+    }
+    const table::DbfReader rata(path);
+    const auto collation = table::Environment().sharedCollation();
+    stats::InstalmentSums sums(rata, {"tu", "agent", "kwzap"}, table::Condition::always(),
+                               collation);
+    sums.prepare(2);
+    rata.scan([&](const table::RecordRef& rec) { sums.add(rec.index < 2 ? 0 : 1, rec.data); });
+    const table::WorkTable t = sums.take("rata2");
+    ASSERT_EQ(t.rowCount(), 3);
+    const int kwzap = t.requireColumn(u"kwzap");
+    EXPECT_EQ(t.number(0, kwzap), 1.005);
+    EXPECT_EQ(t.number(1, kwzap), 2.5);
+    EXPECT_EQ(t.value(2, "tu").toText(), "DEF");
 }
