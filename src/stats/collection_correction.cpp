@@ -236,15 +236,20 @@ public:
     PeriodTest(const QDate& from, const QDate& to) : from_(from), to_(to) {
         bytes_ = from.isValid() && to.isValid() && from.year() >= 1 && to.year() <= 9999;
         if (bytes_) {
-            low_ = from.toString(QStringLiteral("yyyyMMdd")).toStdString();
-            high_ = to.toString(QStringLiteral("yyyyMMdd")).toStdString();
-            bytes_ = low_.size() == 8 && high_.size() == 8;
+            const std::string low = from.toString(QStringLiteral("yyyyMMdd")).toStdString();
+            const std::string high = to.toString(QStringLiteral("yyyyMMdd")).toStdString();
+            bytes_ = low.size() == 8 && high.size() == 8;
+            if (bytes_) {
+                low_ = ordered(low.data());
+                high_ = ordered(high.data());
+            }
         }
     }
 
     bool inside(std::string_view stored) const {
         if (bytes_ && stored.size() == 8) {
-            if (stored < low_ || stored > high_)
+            const std::uint64_t d = ordered(stored.data());
+            if (d < low_ || d > high_)
                 return false;
             return table::parseStoredDate(stored).isValid();
         }
@@ -253,9 +258,18 @@ public:
     }
 
 private:
+    // Eight bytes as one number that orders as they do, compared at once.
+    static std::uint64_t ordered(const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            v = __builtin_bswap64(v);
+        return v;
+    }
+
     QDate from_, to_;
     bool bytes_ = false;
-    std::string low_, high_;
+    std::uint64_t low_ = 0, high_ = 0;
 };
 
 } // namespace
