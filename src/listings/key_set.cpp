@@ -84,12 +84,20 @@ std::int64_t KeySet::add(std::string_view key, std::uint64_t h) {
                  static_cast<std::uint32_t>(key.size()), id, true};
     arena_.append(key);
     if (++size_ * 2 > slots_.size())
-        grow();
+        grow(slots_.size() * 2);
     return id;
 }
 
-void KeySet::grow() {
-    std::vector<Slot> old(slots_.size() * 2);
+void KeySet::reserve(size_t keys) {
+    size_t slots = slots_.size();
+    while (keys * 2 > slots)
+        slots *= 2;
+    if (slots > slots_.size())
+        grow(slots);
+}
+
+void KeySet::grow(size_t slots) {
+    std::vector<Slot> old(slots);
     old.swap(slots_);
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
@@ -100,6 +108,51 @@ void KeySet::grow() {
             i = (i + 1) & mask;
         slots_[i] = s;
     }
+}
+
+namespace {
+
+// Every bit of the number stirred into every bit of the slot's place.
+size_t placeOf(std::uint64_t n, size_t mask) {
+    n ^= n >> 33;
+    n *= 0xff51afd7ed558ccdULL;
+    n ^= n >> 33;
+    n *= 0xc4ceb9fe1a85ec53ULL;
+    n ^= n >> 33;
+    return static_cast<size_t>(n) & mask;
+}
+
+} // namespace
+
+bool NumberSet::insert(std::uint64_t n) {
+    if (n == 0) {
+        const bool fresh = !zero_;
+        zero_ = true;
+        return fresh;
+    }
+    size_t mask = slots_.size() - 1;
+    for (size_t i = placeOf(n, mask);; i = (i + 1) & mask) {
+        if (slots_[i] == n)
+            return false;
+        if (slots_[i] == 0) {
+            slots_[i] = n;
+            break;
+        }
+    }
+    if (++size_ * 2 <= slots_.size())
+        return true;
+    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
+    mask = slots_.size() - 1;
+    for (std::uint64_t v : old) {
+        if (v == 0)
+            continue;
+        size_t i = placeOf(v, mask);
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = v;
+    }
+    return true;
 }
 
 } // namespace listings

@@ -43,6 +43,8 @@ public:
     // waited for key by key.
     void addAll(const KeyList& keys, std::vector<std::uint32_t>* ids = nullptr);
     size_t size() const { return size_; }
+    // Room for `keys` keys in all, so that adding that many never grows the set.
+    void reserve(size_t keys);
     static std::uint64_t hashOf(std::string_view key);
 
 private:
@@ -55,11 +57,26 @@ private:
     };
     size_t find(std::string_view key, std::uint64_t hash) const;
     std::int64_t add(std::string_view key, std::uint64_t hash);
-    void grow();
+    void grow(size_t slots);
 
     std::vector<Slot> slots_;
     std::string arena_;
     size_t size_ = 0;
+};
+
+// A set of 64-bit numbers: open addressing over the numbers alone, a third of a KeySet's slot
+// each, so a large set stays in the caches.
+class NumberSet {
+public:
+    NumberSet() { slots_.assign(1024, 0); }
+    // True when the number was not there before.
+    bool insert(std::uint64_t n);
+    size_t size() const { return size_ + (zero_ ? 1 : 0); }
+
+private:
+    std::vector<std::uint64_t> slots_; // 0: empty (zero itself is kept aside)
+    size_t size_ = 0;
+    bool zero_ = false;
 };
 
 } // namespace listings

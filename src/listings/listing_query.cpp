@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -218,6 +219,7 @@ private:
     struct ValueClasses {
         std::vector<std::uint32_t> ofKept;
         std::uint32_t missing = 0; // a row without a record: every value Null
+        std::uint32_t count = 0;   // numbers given: 0 to count - 1
     };
     ValueClasses valueClasses(TableId t) const;
     void rankPolicies();
@@ -852,6 +854,11 @@ void Query::stageInMemory(Source& s) {
         firstPolicy.assign(clients_.size(), First{});
     else
         s.rows.reserve(total);
+    // Clients' and policies' numbers mostly differ: room for them all at once.
+    if (id == Kl)
+        clients_.reserve(clients_.size() + total);
+    if (id == Pol && policyChildren())
+        policies_.reserve(policies_.size() + total);
     if (id == Pol && !onlyFirst)
         ords_.reserve(ords);
     const bool numbers = id == Pol && policyChildren();
@@ -1253,6 +1260,7 @@ Query::ValueClasses Query::valueClasses(TableId t) const {
         }
     });
     KeySet seen;
+    seen.reserve(static_cast<size_t>(count) + 1); // records mostly differ
     ValueClasses classes;
     classes.ofKept.reserve(static_cast<size_t>(count));
     for (KeyList& k : keys) {
@@ -1261,6 +1269,7 @@ Query::ValueClasses Query::valueClasses(TableId t) const {
     }
     // The key a missing record gives, as the rows' keys are made: 'n' for each column.
     classes.missing = static_cast<std::uint32_t>(seen.add(std::string(fields.size(), 'n')));
+    classes.count = static_cast<std::uint32_t>(seen.size());
     return classes;
 }
 
@@ -1395,8 +1404,40 @@ void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const 
                 return;
         }
     };
-    for (const Pair& p : pairs)
-        combinations(kl[p.client], &pol[p.policy]);
+    // The pairs come in the policies' order, not the tables', so the rows and records of each
+    // lie elsewhere in memory: those of the pairs a little ahead are fetched meanwhile.
+    auto fetchRecord = [this](TableId t, std::int32_t kept) {
+        if (kept < 0)
+            return;
+        const char* r = sources_[t].records.at(kept);
+        const int length = sources_[t].reader->layout().recordLength;
+        for (int b = 0; b < length; b += 64)
+            __builtin_prefetch(r + b);
+    };
+    constexpr size_t kRowsAhead = 16, kRecordsAhead = 8;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (i + kRowsAhead < pairs.size()) {
+            __builtin_prefetch(&kl[pairs[i + kRowsAhead].client]);
+            __builtin_prefetch(&pol[pairs[i + kRowsAhead].policy]);
+        }
+        if (i + kRecordsAhead < pairs.size()) {
+            const Pair& ahead = pairs[i + kRecordsAhead];
+            const MemoryRow& policy = pol[ahead.policy];
+            if (klAt >= 0)
+                fetchRecord(Kl, kl[ahead.client].kept);
+            if (polAt >= 0)
+                fetchRecord(Pol, policy.kept);
+            for (size_t c = 0; c < children.size(); ++c) {
+                if (childAt[c] < 0)
+                    continue;
+                const TableId t = children[c];
+                auto [first, last] = childRows[c].of(t == Agen ? policy.agent : policy.policy);
+                for (int n = 0; first != last && n < 4; ++first, ++n)
+                    fetchRecord(t, sources_[t].rows[*first].kept);
+            }
+        }
+        combinations(kl[pairs[i].client], &pol[pairs[i].policy]);
+    }
     if (!inner_[Pol]) {
         for (std::uint32_t k : Groups::byRecord(kl)) {
             if (!hasPolicy[k])
@@ -1505,9 +1546,18 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     // A set of every listed row: each row's key made of its tables' value numbers, worked out
     // once per record on several threads, not of its values in every joined row.
     std::vector<ValueClasses> classes;
+    // The numbers side by side in one 64-bit number where their widths fit in it.
+    std::vector<int> shifts;
+    NumberSet seenNumbers;
     if (!byPair) {
-        for (TableId t : shown)
+        int bits = 0;
+        for (TableId t : shown) {
             classes.push_back(valueClasses(t));
+            shifts.push_back(bits);
+            bits += std::bit_width(classes.back().count);
+        }
+        if (bits > 64)
+            shifts.clear();
     }
     KeySet seen;
     std::vector<std::string> pairKeys; // the current pair's distinct rows
@@ -1588,7 +1638,17 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             const Source& t = src(shown[i]);
             records[i] = kept[i] < 0 ? nullptr : t.records.at(kept[i]);
         }
-        if (!classes.empty()) {
+        if (!shifts.empty()) {
+            std::uint64_t n = 0;
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const std::uint32_t c = kept[i] < 0
+                                            ? classes[i].missing
+                                            : classes[i].ofKept[static_cast<size_t>(kept[i])];
+                n |= static_cast<std::uint64_t>(c) << shifts[i];
+            }
+            if (!seenNumbers.insert(n))
+                return;
+        } else if (!classes.empty()) {
             key.clear();
             for (size_t i = 0; i < shown.size(); ++i) {
                 const std::uint32_t c = kept[i] < 0

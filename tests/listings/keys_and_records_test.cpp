@@ -5,6 +5,7 @@
 #include "listings/key_set.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 using listings::KeptRecords;
@@ -92,4 +93,35 @@ TEST(KeptRecords, RecordsAreFoundByTheirNumberAcrossBlocks) {
     for (int i = 0; i < 3; ++i)
         oneByOne.addOne(record(i).c_str());
     EXPECT_EQ(std::string(oneByOne.at(2), kLength), record(2));
+}
+
+// Numbers that differ in their low bits only, in their high bits only, and zero: each is new
+// once, whatever the set has grown through.
+TEST(NumberSet, EachNumberIsNewOnceAcrossGrowth) {
+    listings::NumberSet set;
+    std::vector<std::uint64_t> numbers = {0, 1, ~0ULL, 1ULL << 63};
+    for (std::uint64_t i = 0; i < 5000; ++i) {
+        numbers.push_back(i + 2);
+        numbers.push_back((i + 1) << 45); // the top part of a row's numbers alone
+        numbers.push_back(i * 0x9E3779B97F4A7C15ULL);
+    }
+    std::set<std::uint64_t> distinct;
+    for (std::uint64_t n : numbers)
+        EXPECT_EQ(set.insert(n), distinct.insert(n).second) << n;
+    for (std::uint64_t n : numbers)
+        EXPECT_FALSE(set.insert(n)) << n;
+    EXPECT_EQ(set.size(), distinct.size());
+}
+
+// Room made beforehand changes no number and no lookup.
+TEST(KeySet, RoomMadeBeforehandKeepsTheNumbers) {
+    KeySet plain, roomy;
+    roomy.reserve(30000);
+    roomy.reserve(10); // less than there is room for: nothing to do
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(roomy.add(keyOf(i)), plain.add(keyOf(i))) << i;
+    EXPECT_EQ(roomy.size(), plain.size());
+    roomy.reserve(roomy.size() * 3); // with keys in it
+    for (int i = 0; i < 20000; i += 13)
+        EXPECT_EQ(roomy.idOf(keyOf(i)), plain.idOf(keyOf(i))) << i;
 }
