@@ -11,6 +11,7 @@
 #include "listings/run.h"
 #include "listings/szablon.h"
 #include "platform/core/in_order.h"
+#include "platform/core/one_after_another.h"
 #include "platform/core/safe_file.h"
 #include "platform/report/quick_report.h"
 #include "platform/table/table_error.h"
@@ -34,6 +35,7 @@ constexpr int kFailed = 1;
 // takes to make the next.
 constexpr std::size_t kCsvThreads = 6;
 constexpr qint64 kWritebackStep = 64 << 20;
+constexpr std::size_t kWritesWaiting = 8;
 
 void say(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -120,7 +122,7 @@ int runCli(const CliOptions& o) {
     // whole in memory nor as one text.
     std::optional<core::SafeFile> file;
     qint64 unsent = 0; // bytes written since the disk was last told to take them
-    auto write = [&](const QByteArray& bytes) {
+    auto writeNow = [&](const QByteArray& bytes) {
         if (file) {
             file->device().write(bytes); // a failed write shows in commit()
             // The disk takes a large listing while the rest is made, not all at the commit.
@@ -132,6 +134,11 @@ int runCli(const CliOptions& o) {
             written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
                                   stdout) == static_cast<size_t>(bytes.size());
         }
+    };
+    // The bytes go out on a thread of their own while the listing makes the next.
+    core::OneAfterAnother writer(kWritesWaiting);
+    auto write = [&](const QByteArray& bytes) {
+        writer.add([&writeNow, bytes] { writeNow(bytes); });
     };
     // A listing in its query's order comes as CSV lines; a sorted one as a batch of rows,
     // turned into text on another thread while the query makes the next. The texts are
@@ -155,6 +162,7 @@ int runCli(const CliOptions& o) {
                                            ? listings::runStreamed(state, program, dialogs, csv)
                                            : listings::run(state, program, dialogs, output);
     formatted.finish();
+    writer.finish();
     if (streamed && status == listings::RunStatus::Done) {
         if (file) {
             file->commit();

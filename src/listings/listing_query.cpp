@@ -213,6 +213,9 @@ private:
     void joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const;
     bool partsDiffer(TableId t, bool withMissing) const;
     bool groupsDiffer(TableId t) const;
+    std::optional<std::vector<std::uint64_t>> rowHashes(TableId t, bool memos,
+                                                        bool joinedOnly) const;
+    bool showsMemo(TableId t) const;
     bool childRowsDiffer() const;
     // The listed values of each kept record of a shown table as a number: equal numbers
     // exactly when the record's values in the listing's columns are all equal.
@@ -1150,53 +1153,25 @@ private:
 
 } // namespace
 
-// Whether no two copied rows of the table show the same values in the listing's columns (nor
-// one the values of a missing row, with `withMissing`). Equal hashes count as equal values,
-// so a true answer is certain.
-bool Query::partsDiffer(TableId t, bool withMissing) const {
+// The hash of each copied row's values in the listing's columns of its table, on several
+// threads. Memo columns only with `memos`: they are read through the reader's one memo file,
+// on one thread. Rows joined to no key are left out with `joinedOnly` (hash 0). Nothing when a
+// row that counts was not kept.
+std::optional<std::vector<std::uint64_t>> Query::rowHashes(TableId t, bool memos,
+                                                           bool joinedOnly) const {
     const Source& s = sources_[t];
-    if (!s.keepsRecords)
-        return s.rows.size() + (withMissing ? 1 : 0) <= 1;
-    std::vector<std::uint64_t> hashes;
-    hashes.reserve(s.rows.size() + 1);
-    std::string key;
-    for (const MemoryRow& r : s.rows) {
-        if (r.kept < 0)
-            return false;
-        key.clear();
-        const char* record = s.records.at(r.kept);
-        for (const Resolved& c : columns_) {
-            if (c.table == t)
-                appendValueKey(*s.reader, c.field, record, key);
-        }
-        hashes.push_back(KeySet::hashOf(key));
-    }
-    if (withMissing) {
-        key.clear();
-        for (const Resolved& c : columns_) {
-            if (c.table == t)
-                key += 'n';
-        }
-        hashes.push_back(KeySet::hashOf(key));
-    }
-    std::sort(hashes.begin(), hashes.end());
-    return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
-}
-
-// Whether no two copied rows of a table hanging off the policies that join the same key show
-// the same values in the listing's columns. Equal hashes count as equal values.
-bool Query::groupsDiffer(TableId t) const {
-    const Source& s = sources_[t];
-    std::vector<int> shownFields;
-    bool memo = false; // read through the reader's one memo file: on one thread
+    std::vector<int> fields;
+    bool memo = false;
     for (const Resolved& c : columns_) {
-        if (c.table == t) {
-            shownFields.push_back(c.field);
-            memo = memo || s.reader->field(c.field).letter == 'M';
-        }
+        if (c.table != t)
+            continue;
+        const bool isMemo = s.reader->field(c.field).letter == 'M';
+        if (isMemo && !memos)
+            continue;
+        memo = memo || isMemo;
+        fields.push_back(c.field);
     }
-    // Each row's key number and the hash of its shown values (0 when it shows none).
-    std::vector<std::pair<std::int32_t, std::uint64_t>> keyed(s.rows.size());
+    std::vector<std::uint64_t> hashes(s.rows.size(), 0);
     const auto count = static_cast<std::int64_t>(s.rows.size());
     const int stretches = memo || count < kStretchedFrom ? 1 : workers();
     std::vector<unsigned char> unkept(static_cast<size_t>(stretches), 0);
@@ -1204,8 +1179,7 @@ bool Query::groupsDiffer(TableId t) const {
         std::string key;
         for (std::int64_t i = first; i < end; ++i) {
             const MemoryRow& r = s.rows[static_cast<size_t>(i)];
-            keyed[static_cast<size_t>(i)] = {r.join, 0};
-            if (shownFields.empty() || r.join < 0)
+            if ((joinedOnly && r.join < 0) || fields.empty())
                 continue;
             if (r.kept < 0) {
                 unkept[static_cast<size_t>(w)] = 1;
@@ -1213,16 +1187,74 @@ bool Query::groupsDiffer(TableId t) const {
             }
             key.clear();
             const char* record = s.records.at(r.kept);
-            for (int f : shownFields)
+            for (int f : fields)
                 appendValueKey(*s.reader, f, record, key);
-            keyed[static_cast<size_t>(i)].second = KeySet::hashOf(key);
+            hashes[static_cast<size_t>(i)] = KeySet::hashOf(key);
         }
     });
     if (std::find(unkept.begin(), unkept.end(), 1) != unkept.end())
-        return false;
-    std::erase_if(keyed, [](const auto& k) { return k.first < 0; });
-    std::sort(keyed.begin(), keyed.end());
-    return std::adjacent_find(keyed.begin(), keyed.end()) == keyed.end();
+        return std::nullopt;
+    return hashes;
+}
+
+// Whether the listing shows a memo field of the table.
+bool Query::showsMemo(TableId t) const {
+    return std::any_of(columns_.begin(), columns_.end(), [&](const Resolved& c) {
+        return c.table == t && sources_[t].reader->field(c.field).letter == 'M';
+    });
+}
+
+// Whether no two copied rows of the table show the same values in the listing's columns (nor
+// one the values of a missing row, with `withMissing`). Equal hashes count as equal values,
+// so a true answer is certain. The columns but the memos are tried first: rows they tell
+// apart differ whatever their memos hold.
+bool Query::partsDiffer(TableId t, bool withMissing) const {
+    const Source& s = sources_[t];
+    if (!s.keepsRecords)
+        return s.rows.size() + (withMissing ? 1 : 0) <= 1;
+    for (const bool memos : {false, true}) {
+        auto hashes = rowHashes(t, memos, false);
+        if (!hashes)
+            return false;
+        if (withMissing) {
+            std::string key;
+            for (const Resolved& c : columns_) {
+                if (c.table == t && (memos || sources_[t].reader->field(c.field).letter != 'M'))
+                    key += 'n';
+            }
+            hashes->push_back(KeySet::hashOf(key));
+        }
+        std::sort(hashes->begin(), hashes->end());
+        if (std::adjacent_find(hashes->begin(), hashes->end()) == hashes->end())
+            return true;
+        if (!showsMemo(t))
+            return false;
+    }
+    return false;
+}
+
+// Whether no two copied rows of a table hanging off the policies that join the same key show
+// the same values in the listing's columns. Equal hashes count as equal values.
+bool Query::groupsDiffer(TableId t) const {
+    const Source& s = sources_[t];
+    for (const bool memos : {false, true}) {
+        const auto hashes = rowHashes(t, memos, true);
+        if (!hashes)
+            return false;
+        // Each row's key number with the hash of its values (0 when it shows none).
+        std::vector<std::pair<std::int32_t, std::uint64_t>> keyed;
+        keyed.reserve(s.rows.size());
+        for (size_t i = 0; i < s.rows.size(); ++i) {
+            if (s.rows[i].join >= 0)
+                keyed.emplace_back(s.rows[i].join, s.keepsRecords ? (*hashes)[i] : 0);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        if (std::adjacent_find(keyed.begin(), keyed.end()) == keyed.end())
+            return true;
+        if (!showsMemo(t))
+            return false;
+    }
+    return false;
 }
 
 // Within one client-policy pair the rows are the combinations of its child rows, one of each
