@@ -1,5 +1,8 @@
 #include "listings/key_set.h"
 
+#include "platform/table/in_stretches.h"
+
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -71,6 +74,51 @@ void KeySet::addAll(const KeyList& keys, std::vector<std::uint32_t>* ids) {
 
 std::int64_t KeySet::add(std::string_view key) {
     return add(key, hashOf(key));
+}
+
+std::uint32_t KeySet::numberAll(const std::vector<KeyList>& lists, std::vector<std::uint32_t>& ids,
+                                int workers) {
+    size_t total = 0;
+    for (const KeyList& l : lists)
+        total += l.size();
+    ids.assign(total, 0);
+    const int shards = total < 20000 ? 1 : std::clamp(workers, 1, 64);
+    auto shardOf = [shards](std::uint64_t h) { return static_cast<int>((h >> 40) % shards); };
+    // Calls f(k, list, i) for each key of the shard, k its place over all the lists.
+    auto eachOf = [&](int shard, auto&& f) {
+        size_t k = 0;
+        for (const KeyList& l : lists) {
+            for (size_t i = 0; i < l.size(); ++i, ++k) {
+                if (shardOf(l.hashAt(i)) == shard)
+                    f(k, l, i);
+            }
+        }
+    };
+    std::vector<std::uint32_t> sizes(static_cast<size_t>(shards) + 1, 0);
+    table::inStretches(shards, shards, [&](int, std::int64_t first, std::int64_t end) {
+        for (auto shard = static_cast<int>(first); shard < end; ++shard) {
+            KeySet set;
+            set.reserve(total / static_cast<size_t>(shards));
+            eachOf(shard, [&](size_t k, const KeyList& l, size_t i) {
+                ids[k] = static_cast<std::uint32_t>(set.add(l.at(i), l.hashAt(i)));
+            });
+            sizes[static_cast<size_t>(shard) + 1] = static_cast<std::uint32_t>(set.size());
+        }
+    });
+    for (size_t s = 1; s < sizes.size(); ++s) {
+        if (sizes[s - 1] > UINT32_MAX - sizes[s])
+            throw std::length_error("listing keys exceed 4 GB");
+        sizes[s] += sizes[s - 1]; // where each shard's numbers begin
+    }
+    if (shards > 1) {
+        table::inStretches(shards, shards, [&](int, std::int64_t first, std::int64_t end) {
+            for (auto shard = static_cast<int>(first); shard < end; ++shard) {
+                const std::uint32_t base = sizes[static_cast<size_t>(shard)];
+                eachOf(shard, [&](size_t k, const KeyList&, size_t) { ids[k] += base; });
+            }
+        });
+    }
+    return sizes.back();
 }
 
 std::int64_t KeySet::add(std::string_view key, std::uint64_t h) {

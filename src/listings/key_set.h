@@ -43,6 +43,12 @@ public:
     // waited for key by key.
     void addAll(const KeyList& keys, std::vector<std::uint32_t>* ids = nullptr);
     size_t size() const { return size_; }
+    // Numbers the keys of the lists on up to `workers` threads, each thread adding to a set of
+    // its own the keys whose hashes fall to it. `ids` gets a number for each key of the lists
+    // in turn, equal exactly for equal keys, from 0 to the count returned less one (not in the
+    // order the keys came).
+    static std::uint32_t numberAll(const std::vector<KeyList>& lists,
+                                   std::vector<std::uint32_t>& ids, int workers);
     // Room for `keys` keys in all, so that adding that many never grows the set.
     void reserve(size_t keys);
     static std::uint64_t hashOf(std::string_view key);

@@ -1291,17 +1291,12 @@ Query::ValueClasses Query::valueClasses(TableId t) const {
             keys[static_cast<size_t>(w)].push(key);
         }
     });
-    KeySet seen;
-    seen.reserve(static_cast<size_t>(count) + 1); // records mostly differ
-    ValueClasses classes;
-    classes.ofKept.reserve(static_cast<size_t>(count));
-    for (KeyList& k : keys) {
-        seen.addAll(k, &classes.ofKept);
-        k = KeyList();
-    }
     // The key a missing record gives, as the rows' keys are made: 'n' for each column.
-    classes.missing = static_cast<std::uint32_t>(seen.add(std::string(fields.size(), 'n')));
-    classes.count = static_cast<std::uint32_t>(seen.size());
+    keys.back().push(std::string(fields.size(), 'n'));
+    ValueClasses classes;
+    classes.count = KeySet::numberAll(keys, classes.ofKept, workers());
+    classes.missing = classes.ofKept.back();
+    classes.ofKept.pop_back();
     return classes;
 }
 

@@ -5,6 +5,7 @@
 #include "listings/key_set.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 
@@ -124,4 +125,31 @@ TEST(KeySet, RoomMadeBeforehandKeepsTheNumbers) {
     roomy.reserve(roomy.size() * 3); // with keys in it
     for (int i = 0; i < 20000; i += 13)
         EXPECT_EQ(roomy.idOf(keyOf(i)), plain.idOf(keyOf(i))) << i;
+}
+
+// Keys numbered on several threads: the same key always has the same number, different keys
+// different numbers, and the numbers fill 0 to the count, whatever the threads.
+TEST(KeySet, KeysNumberedSideBySideAreNumberedOnePerKey) {
+    for (int workers : {1, 2, 5, 16}) {
+        std::vector<KeyList> lists(3);
+        for (int i = 0; i < 60000; ++i)
+            lists[static_cast<size_t>(i % 3 == 0 ? 0 : i % 7 == 0 ? 1 : 2)].push(keyOf(i));
+        std::vector<std::uint32_t> ids;
+        const std::uint32_t count = KeySet::numberAll(lists, ids, workers);
+        std::map<std::string, std::uint32_t> numberOf;
+        std::set<std::uint32_t> numbers;
+        size_t k = 0;
+        for (const KeyList& l : lists) {
+            for (size_t i = 0; i < l.size(); ++i, ++k) {
+                ASSERT_LT(ids[k], count) << workers << " workers";
+                auto [it, fresh] = numberOf.emplace(std::string(l.at(i)), ids[k]);
+                EXPECT_EQ(it->second, ids[k]) << "key " << k << ", " << workers << " workers";
+                if (fresh) {
+                    EXPECT_TRUE(numbers.insert(ids[k]).second) << "number given twice";
+                }
+            }
+        }
+        EXPECT_EQ(k, ids.size());
+        EXPECT_EQ(static_cast<size_t>(count), numberOf.size()) << workers << " workers";
+    }
 }
