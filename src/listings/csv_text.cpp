@@ -50,7 +50,15 @@ NarrowBytes narrowBytes(const table::NarrowText& page) {
         n.space = c.isSpace();
         n.special = u.size() == 1 && needsQuotes(u[0]);
     }
+    markBytesWrittenAsThemselves(bytes);
     return bytes;
+}
+
+void markBytesWrittenAsThemselves(NarrowBytes& bytes) {
+    for (size_t b = 0; b < bytes.size(); ++b) {
+        NarrowByte& n = bytes[b];
+        n.itself = n.length == 1 && static_cast<unsigned char>(n.utf8[0]) == b && !n.special;
+    }
 }
 
 const NarrowBytes& standardBytes() {
@@ -63,9 +71,17 @@ void putNarrowText(Sink& sink, std::string_view stored, const NarrowBytes& map) 
     while (n > 0 && map[static_cast<unsigned char>(stored[n - 1])].space)
         --n;
     const auto* bytes = reinterpret_cast<const unsigned char*>(stored.data());
-    const bool quoted =
-        std::any_of(bytes, bytes + n, [&](unsigned char b) { return map[b].special; });
+    bool quoted = false, plain = true;
+    for (size_t i = 0; i < n; ++i) {
+        quoted = quoted || map[bytes[i]].special;
+        plain = plain && map[bytes[i]].itself;
+    }
     char* p = sink.room(static_cast<qsizetype>(n) * 3 + 2);
+    if (plain) { // most texts: copied whole
+        std::memcpy(p, stored.data(), n);
+        sink.advance(p + n);
+        return;
+    }
     if (quoted)
         *p++ = '"';
     for (size_t i = 0; i < n; ++i) {

@@ -53,10 +53,13 @@ struct NarrowByte {
     std::uint8_t length;
     bool space;   // trimmed off the end of a text
     bool special; // makes the field quoted
+    bool itself;  // written as the byte itself
 };
 using NarrowBytes = std::array<NarrowByte, 256>;
 
 NarrowBytes narrowBytes(const table::NarrowText& page);
+// Marks the bytes written as themselves, for a table made or changed by hand.
+void markBytesWrittenAsThemselves(NarrowBytes& bytes);
 // Of the standard page work tables keep their text in; built once.
 const NarrowBytes& standardBytes();
 

@@ -79,6 +79,7 @@ RecordCsv::RecordCsv(std::vector<const table::DbfReader*> tables, std::vector<So
             if (narrow[b] >= 0)
                 table.bytes[b] = csv::standardBytes()[static_cast<size_t>(narrow[b])];
         }
+        csv::markBytesWrittenAsThemselves(table.bytes);
     }
     // The ways the result's columns take their cells straight from the record, and the result
     // writes them from its typed stores; everything else is decoded as it was.
