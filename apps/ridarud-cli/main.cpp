@@ -23,6 +23,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +39,7 @@ constexpr int kFailed = 1;
 constexpr std::size_t kCsvThreads = 6;
 constexpr qint64 kWritebackStep = 64 << 20;
 constexpr std::size_t kWritesWaiting = 8;
+constexpr int kOwnMappingFrom = 256 << 10;
 
 void say(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -197,6 +201,12 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Large blocks mapped on their own and given back when freed. Left to itself the heap
+    // raises that bound after each large block it frees, and blocks freed at the top of the
+    // worker threads' heaps then stay with the process: some 170 MB for the largest listings.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
     qInstallMessageHandler(quietMessages);
     QStringList args;
     for (int i = 0; i < argc; ++i)

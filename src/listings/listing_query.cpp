@@ -1234,22 +1234,28 @@ bool Query::partsDiffer(TableId t, bool withMissing) const {
 }
 
 // Whether no two copied rows of a table hanging off the policies that join the same key show
-// the same values in the listing's columns. Equal hashes count as equal values.
+// the same values in the listing's columns. Equal hashes count as equal values, and so do
+// equal mixes of a key's number with a hash: a true answer is certain.
 bool Query::groupsDiffer(TableId t) const {
     const Source& s = sources_[t];
     for (const bool memos : {false, true}) {
-        const auto hashes = rowHashes(t, memos, true);
+        auto hashes = rowHashes(t, memos, true);
         if (!hashes)
             return false;
-        // Each row's key number with the hash of its values (0 when it shows none).
-        std::vector<std::pair<std::int32_t, std::uint64_t>> keyed;
-        keyed.reserve(s.rows.size());
+        // Each joined row's key number stirred into the hash of its values, in place: the
+        // largest tables have millions of rows.
+        size_t kept = 0;
         for (size_t i = 0; i < s.rows.size(); ++i) {
-            if (s.rows[i].join >= 0)
-                keyed.emplace_back(s.rows[i].join, s.keepsRecords ? (*hashes)[i] : 0);
+            if (s.rows[i].join < 0)
+                continue;
+            const std::uint64_t h = s.keepsRecords ? (*hashes)[i] : 0;
+            (*hashes)[kept++] =
+                h ^ KeySet::hashOf(std::string_view(reinterpret_cast<const char*>(&s.rows[i].join),
+                                                    sizeof s.rows[i].join));
         }
-        std::sort(keyed.begin(), keyed.end());
-        if (std::adjacent_find(keyed.begin(), keyed.end()) == keyed.end())
+        hashes->resize(kept);
+        std::sort(hashes->begin(), hashes->end());
+        if (std::adjacent_find(hashes->begin(), hashes->end()) == hashes->end())
             return true;
         if (!showsMemo(t))
             return false;
