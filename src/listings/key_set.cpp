@@ -39,11 +39,15 @@ size_t KeySet::find(std::string_view key, std::uint64_t hash) const {
 }
 
 bool KeySet::contains(std::string_view key) const {
-    return slots_[find(key, hashOf(key))].used;
+    const std::uint64_t h = hashOf(key);
+    return mayHold(h) && slots_[find(key, h)].used;
 }
 
 std::int64_t KeySet::idOf(std::string_view key) const {
-    const Slot& s = slots_[find(key, hashOf(key))];
+    const std::uint64_t h = hashOf(key);
+    if (!mayHold(h))
+        return -1;
+    const Slot& s = slots_[find(key, h)];
     return s.used ? static_cast<std::int64_t>(s.id) : -1;
 }
 
@@ -131,6 +135,7 @@ std::int64_t KeySet::add(std::string_view key, std::uint64_t h) {
     slots_[i] = {h, static_cast<std::uint32_t>(arena_.size()),
                  static_cast<std::uint32_t>(key.size()), id, true};
     arena_.append(key);
+    markPresent(h);
     if (++size_ * 2 > slots_.size())
         grow(slots_.size() * 2);
     return id;
@@ -147,10 +152,12 @@ void KeySet::reserve(size_t keys) {
 void KeySet::grow(size_t slots) {
     std::vector<Slot> old(slots);
     old.swap(slots_);
+    present_.assign(slots / 8, 0);
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
         if (!s.used)
             continue;
+        markPresent(s.hash);
         size_t i = s.hash & mask;
         while (slots_[i].used)
             i = (i + 1) & mask;

@@ -29,7 +29,7 @@ private:
 // one arena of key bytes, so a million keys cost a million slots, not a million allocations.
 class KeySet {
 public:
-    KeySet() { slots_.assign(1024, Slot{}); }
+    KeySet() : slots_(1024), present_(1024 / 8) {}
 
     // True when the key was not there before.
     bool insert(std::string_view key);
@@ -62,10 +62,22 @@ private:
         bool used = false;
     };
     size_t find(std::string_view key, std::uint64_t hash) const;
+    // A bit per eight slots' worth of keys, set for each key's hash: a key most lookups do
+    // not find is turned away there, in a few bits that stay in the caches, without reaching
+    // the slots.
+    bool mayHold(std::uint64_t hash) const {
+        const size_t bit = (hash >> 24) & (present_.size() * 64 - 1);
+        return (present_[bit / 64] >> (bit % 64) & 1) != 0;
+    }
+    void markPresent(std::uint64_t hash) {
+        const size_t bit = (hash >> 24) & (present_.size() * 64 - 1);
+        present_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
     std::int64_t add(std::string_view key, std::uint64_t hash);
     void grow(size_t slots);
 
     std::vector<Slot> slots_;
+    std::vector<std::uint64_t> present_; // eight bits for each slot
     std::string arena_;
     size_t size_ = 0;
 };

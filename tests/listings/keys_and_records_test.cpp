@@ -57,6 +57,12 @@ TEST(KeySet, KeysAddedInBulkAreNumberedAsOneByOne) {
         for (int i = 0; i < 20000; i += 37)
             EXPECT_EQ(bulk.idOf(keyOf(i)), single.idOf(keyOf(i))) << i;
         EXPECT_EQ(bulk.idOf("not a key"), -1);
+        for (int i = 0; i < 2000; ++i) {
+            const std::string absent = "absent " + std::to_string(i);
+            EXPECT_FALSE(bulk.contains(absent)) << absent;
+            EXPECT_EQ(bulk.idOf(absent), -1) << absent;
+            EXPECT_TRUE(bulk.contains(keyOf(i))) << i;
+        }
         KeyList none;
         bulk.addAll(none); // nothing to number, no numbers asked for
         EXPECT_EQ(bulk.size(), single.size());
