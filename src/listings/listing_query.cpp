@@ -1224,7 +1224,8 @@ bool Query::partsDiffer(TableId t, bool withMissing) const {
             }
             hashes->push_back(KeySet::hashOf(key));
         }
-        std::sort(hashes->begin(), hashes->end());
+        sortInStretches(*hashes, std::less<>(),
+                        hashes->size() < static_cast<size_t>(kStretchedFrom) ? 1 : workers());
         if (std::adjacent_find(hashes->begin(), hashes->end()) == hashes->end())
             return true;
         if (!showsMemo(t))
@@ -1254,7 +1255,8 @@ bool Query::groupsDiffer(TableId t) const {
                                                     sizeof s.rows[i].join));
         }
         hashes->resize(kept);
-        std::sort(hashes->begin(), hashes->end());
+        sortInStretches(*hashes, std::less<>(),
+                        hashes->size() < static_cast<size_t>(kStretchedFrom) ? 1 : workers());
         if (std::adjacent_find(hashes->begin(), hashes->end()) == hashes->end())
             return true;
         if (!showsMemo(t))
