@@ -3,6 +3,7 @@
 #include "platform/table/in_stretches.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -86,8 +87,12 @@ std::uint32_t KeySet::numberAll(const std::vector<KeyList>& lists, std::vector<s
     for (const KeyList& l : lists)
         total += l.size();
     ids.assign(total, 0);
-    const int shards = total < 20000 ? 1 : std::clamp(workers, 1, 64);
-    auto shardOf = [shards](std::uint64_t h) { return static_cast<int>((h >> 40) % shards); };
+    // A power of two, so a key's shard is a few of its hash's bits.
+    const int shards =
+        total < 20000
+            ? 1
+            : static_cast<int>(std::bit_floor(static_cast<unsigned>(std::clamp(workers, 1, 64))));
+    auto shardOf = [shards](std::uint64_t h) { return static_cast<int>(h >> 40) & (shards - 1); };
     // Calls f(k, list, i) for each key of the shard, k its place over all the lists.
     auto eachOf = [&](int shard, auto&& f) {
         size_t k = 0;

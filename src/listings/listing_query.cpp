@@ -864,9 +864,32 @@ void Query::stageInMemory(Source& s) {
         policies_.reserve(policies_.size() + total);
     if (id == Pol && !onlyFirst)
         ords_.reserve(ords);
+    if (onlyFirst) {
+        // Each thread judges the policies of the clients whose numbers fall to it, in file
+        // order, so each client's first policy is found on one thread.
+        const int stretches = total < kStretchedFrom ? 1 : workers();
+        const auto share = static_cast<std::uint32_t>(stretches);
+        table::inStretches(stretches, stretches, [&](int, std::int64_t from, std::int64_t to) {
+            for (auto t = static_cast<std::uint32_t>(from); t < to; ++t) {
+                for (size_t w = 0; w < parts.size(); ++w) {
+                    const Taken& part = parts[w];
+                    for (size_t j = 0; j < part.records.size(); ++j) {
+                        const auto client = static_cast<std::uint32_t>(part.joins[j]);
+                        if (client % share != t)
+                            continue;
+                        First& first = firstPolicy[client];
+                        // Equal keys: the earlier record stays.
+                        if (first.rid < 0 || part.ord(j) < parts[first.part].ord(first.at))
+                            first = {part.records[j], static_cast<std::uint32_t>(w),
+                                     static_cast<std::uint32_t>(j)};
+                    }
+                }
+            }
+        });
+    }
     const bool numbers = id == Pol && policyChildren();
     std::vector<std::uint32_t> ids, agentIds;
-    for (size_t w = 0; w < parts.size(); ++w) {
+    for (size_t w = 0; w < parts.size() && !onlyFirst; ++w) {
         Taken& part = parts[w];
         ids.clear();
         agentIds.clear();
@@ -881,14 +904,6 @@ void Query::stageInMemory(Source& s) {
             ords_ += part.ords;
         const std::int32_t keptBase = s.records.count();
         for (size_t j = 0; j < part.records.size(); ++j) {
-            if (onlyFirst) {
-                First& first = firstPolicy[static_cast<size_t>(part.joins[j])];
-                // Equal keys: the earlier record stays.
-                if (first.rid < 0 || part.ord(j) < parts[first.part].ord(first.at))
-                    first = {part.records[j], static_cast<std::uint32_t>(w),
-                             static_cast<std::uint32_t>(j)};
-                continue;
-            }
             MemoryRow m;
             m.rid = part.records[j];
             if (s.keepsRecords)
@@ -920,8 +935,7 @@ void Query::stageInMemory(Source& s) {
         }
         if (s.keepsRecords)
             s.records.add(std::move(part.kept));
-        if (!onlyFirst)
-            part = Taken();
+        part = Taken();
     }
     for (size_t c = 0; c < firstPolicy.size(); ++c) {
         const First& first = firstPolicy[c];
