@@ -437,25 +437,63 @@ void bindCell(SqlStatement& st, int p, const Cell& c) {
 }
 
 // Collation keys of the policy order's fields, kept for the few values that repeat (codes).
+// When every order field is plain text, a field's stored bytes find its key without being
+// decoded; a field whose values do not repeat (the policy numbers) is no longer looked for once
+// the keys kept are many and almost never found.
 class OrderKeys {
 public:
-    explicit OrderKeys(const table::Collation& c) : collation_(c) {}
-    const QByteArray& of(size_t part, const std::string& utf8) {
+    OrderKeys(const table::Collation& c, const CellReader& cells, const table::DbfReader& reader,
+              const std::array<int, 5>& fields)
+        : collation_(c), cells_(cells), reader_(reader), fields_(fields) {
+        raw_ = true;
+        for (int f : fields) {
+            const table::DbfField& field = reader.field(f);
+            raw_ = raw_ && field.letter == 'C' && !field.binary && field.nullBit < 0;
+        }
+    }
+    const QByteArray& of(size_t part, const char* record) {
         auto& cache = cache_[part];
-        auto it = cache.find(utf8);
-        if (it != cache.end())
-            return it->second;
-        scratch_ =
-            collation_.sortKey(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        if (cache.size() < kCached)
-            return cache.emplace(utf8, scratch_).first->second;
+        std::string_view value;
+        if (raw_) {
+            value = reader_.raw(record, fields_[part]);
+        } else {
+            // The text as read, as the order has always taken it (whatever the field holds).
+            cells_.read(fields_[part], record, cell_);
+            value = cell_.text;
+        }
+        if (!bypass_[part]) {
+            auto it = cache.find(value);
+            if (it != cache.end()) {
+                ++found_[part];
+                return it->second;
+            }
+            if (cache.size() >= kCached && ++missed_[part] > 4 * found_[part] + kCached)
+                bypass_[part] = true;
+        }
+        if (raw_)
+            cells_.read(fields_[part], record, cell_);
+        scratch_ = collation_.sortKey(
+            QString::fromUtf8(cell_.text.data(), static_cast<qsizetype>(cell_.text.size())));
+        if (!bypass_[part] && cache.size() < kCached)
+            return cache.emplace(std::string(value), scratch_).first->second;
         return scratch_;
     }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     static constexpr size_t kCached = 4096;
     const table::Collation& collation_;
-    std::array<std::unordered_map<std::string, QByteArray>, 5> cache_;
+    const CellReader& cells_;
+    const table::DbfReader& reader_;
+    std::array<int, 5> fields_;
+    bool raw_ = false;
+    std::array<std::unordered_map<std::string, QByteArray, Hash, std::equal_to<>>, 5> cache_;
+    std::array<std::uint64_t, 5> found_{}, missed_{};
+    std::array<bool, 5> bypass_{};
+    Cell cell_;
     QByteArray scratch_;
 };
 
@@ -769,8 +807,7 @@ std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
                 [&](int w, std::int64_t first, std::int64_t end) {
                     RowReader row(s, criteria_);
                     Cell scratch;
-                    OrderKeys orderKeys(*collation_);
-                    Cell part;
+                    OrderKeys orderKeys(*collation_, row.cells(), *s.reader, polOrder_);
                     Taken& out = parts[static_cast<size_t>(w)];
                     // Room for every record of the stretch, never moved while it fills: only
                     // the pages written are memory.
@@ -798,8 +835,7 @@ std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
                         // fields, each closed by a zero byte (which no key holds), compare as the
                         // fields do.
                         for (size_t i = 0; i < 5; ++i) {
-                            row.cells().read(polOrder_[i], rec.data, part);
-                            const QByteArray& k = orderKeys.of(i, part.text);
+                            const QByteArray& k = orderKeys.of(i, rec.data);
                             out.ords.append(k.constData(), static_cast<size_t>(k.size()));
                             out.ords.append(1, '\0');
                         }
