@@ -3,6 +3,7 @@
 #include "platform/table/field_decode.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace listings {
 
@@ -33,7 +34,28 @@ void Utf8Decoder::append(std::string_view bytes, std::string& out) const {
 CellReader::CellReader(const table::DbfReader& reader)
     : reader_(reader), decoder_(reader.codePage()) {}
 
+bool Utf8Decoder::oneToOne() const {
+    for (int a = 0; a < 256; ++a) {
+        for (int b = a + 1; b < 256; ++b) {
+            const auto x = static_cast<size_t>(a), y = static_cast<size_t>(b);
+            if (length_[x] == length_[y] &&
+                std::equal(bytes_[x].begin(), bytes_[x].begin() + length_[x], bytes_[y].begin()))
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string_view CellReader::key(int field, const char* record) const {
+    if (!storedKeys_)
+        return textKey(field, record);
+    std::string_view raw = reader_.raw(record, field);
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\0'))
+        raw.remove_suffix(1);
+    return raw;
+}
+
+std::string_view CellReader::textKey(int field, const char* record) const {
     std::string_view raw = reader_.raw(record, field);
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\0'))
         raw.remove_suffix(1);

@@ -250,8 +250,9 @@ private:
     std::vector<const CondNode*> residual_; // parts of the condition the query still evaluates
     // Without such parts the copies are joined in memory, not by SQLite.
     bool inMemory_ = false;
-    KeySet agents_;    // agent codes of the copied policies, numbered for the join
-    std::string ords_; // the policies' order keys, one after another
+    bool storedKeys_ = false; // the join keys compared as stored, not decoded
+    KeySet agents_;           // agent codes of the copied policies, numbered for the join
+    std::string ords_;        // the policies' order keys, one after another
     size_t clientCount_ = 0, policyCount_ = 0, agentCount_ = 0; // keys numbered by the copies
     std::vector<int> csvJoined_;
     std::optional<TableId> lastPolicyChild_; // the last copied table joined by policy number
@@ -320,6 +321,16 @@ void Query::resolve() {
         if (isPolicyChild(static_cast<TableId>(t)) && sources_[static_cast<size_t>(t)].used)
             childKey_[static_cast<size_t>(t)] =
                 sources_[static_cast<size_t>(t)].reader->requireField(u"pol");
+    }
+    // The keys that join clients, policies and the tables hanging off the policies meet as
+    // stored when those tables share one code page in which no two bytes are one character
+    // (the agents join on decoded names).
+    const Utf8Decoder page(src(Kl).reader->codePage());
+    storedKeys_ = page.oneToOne();
+    for (int t = 0; t < TableCount; ++t) {
+        const Source& s = sources_[static_cast<size_t>(t)];
+        if (s.used && t != Agen && !(Utf8Decoder(s.reader->codePage()) == page))
+            storedKeys_ = false;
     }
 }
 
@@ -563,9 +574,10 @@ void appendValueKey(const table::DbfReader& reader, int field, const char* recor
 // the others only for the rows that pass.
 class RowReader {
 public:
-    RowReader(const Source& s, const std::vector<Resolved>& criteria)
+    RowReader(const Source& s, const std::vector<Resolved>& criteria, bool storedKeys)
         : source_(s), cells_(*s.reader), values_(s.fields.size()),
           filterField_(s.fields.size(), false) {
+        cells_.useStoredKeys(storedKeys);
         for (const auto& c : criteria) {
             if (c.table == s.id)
                 filterField_[static_cast<size_t>(c.slot)] = true;
@@ -682,7 +694,7 @@ void Query::collectKeys(const Source& s, KeySet& into, Key&& keyOf) const {
     std::vector<KeyList> keys(static_cast<size_t>(stretches));
     inStretches(s.reader->recordCount(), stretches,
                 [&](int w, std::int64_t first, std::int64_t end) {
-                    RowReader row(s, criteria_);
+                    RowReader row(s, criteria_, storedKeys_);
                     Cell scratch;
                     KeyList& out = keys[static_cast<size_t>(w)];
                     s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
@@ -725,7 +737,7 @@ void Query::narrow() {
     }
     if (inner_[Agen]) {
         const Source& s = src(Agen);
-        RowReader row(s, criteria_);
+        RowReader row(s, criteria_, storedKeys_);
         requiredAgents_.emplace();
         s.reader->scan([&](const table::RecordRef& rec) {
             if (row.passesFilters(rec.data, passes(s)))
@@ -755,7 +767,7 @@ bool Query::policyFits(RowReader& row, const char* record) const {
         return false;
     if (requiredPolicies_ && !requiredPolicies_->contains(row.cells().key(polNumber_, record)))
         return false;
-    if (requiredAgents_ && !requiredAgents_->contains(row.cells().key(polAgent_, record)))
+    if (requiredAgents_ && !requiredAgents_->contains(row.cells().textKey(polAgent_, record)))
         return false;
     return true;
 }
@@ -805,7 +817,7 @@ std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
     std::vector<Taken> parts(static_cast<size_t>(stretches));
     inStretches(s.reader->recordCount(), stretches,
                 [&](int w, std::int64_t first, std::int64_t end) {
-                    RowReader row(s, criteria_);
+                    RowReader row(s, criteria_, storedKeys_);
                     Cell scratch;
                     OrderKeys orderKeys(*collation_, row.cells(), *s.reader, polOrder_);
                     Taken& out = parts[static_cast<size_t>(w)];
@@ -827,7 +839,7 @@ std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
                             if (numbers)
                                 out.keys.push(row.cells().key(polNumber_, rec.data));
                             if (s.id == Pol && polAgent_ >= 0)
-                                out.agents.push(row.cells().key(polAgent_, rec.data));
+                                out.agents.push(row.cells().textKey(polAgent_, rec.data));
                         }
                         if (s.id != Pol)
                             return;
@@ -1011,7 +1023,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
     db.exec(create);
     SqlStatement ins(db, insert);
 
-    RowReader row(s, criteria_);
+    RowReader row(s, criteria_, storedKeys_);
     std::string ord;
     std::string key, agent;
     std::int64_t policy = -1;
@@ -1082,7 +1094,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
         }
         policy = numbers ? policies_.add(row.cells().key(polNumber_, rec.data)) : -1;
         if (polAgent_ >= 0)
-            agent = row.cells().key(polAgent_, rec.data);
+            agent = row.cells().textKey(polAgent_, rec.data);
         if (!orderOnly_) {
             ord.assign(take.ord(at));
             insertRow(rec.index, rec.data, key, join, ord, row.values());

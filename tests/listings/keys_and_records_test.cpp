@@ -1,9 +1,12 @@
-// The key sets and the kept records of the listing query: the bulk paths the threads feed must
-// give what one key or record at a time gives.
+// The key sets, the kept records and the join keys of the listing query: the bulk paths the
+// threads feed must give what one key or record at a time gives.
 
+#include "listings/cells.h"
 #include "listings/kept_records.h"
 #include "listings/key_set.h"
+#include "platform/table/dbf_writer.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -158,4 +161,31 @@ TEST(KeySet, KeysNumberedSideBySideAreNumberedOnePerKey) {
         EXPECT_EQ(k, ids.size());
         EXPECT_EQ(static_cast<size_t>(count), numberOf.size()) << workers << " workers";
     }
+}
+
+// Join keys as stored are the field's bytes without trailing blanks, never decoded; keys for
+// decoded text are UTF-8. Stored keys are only safe between tables of one page in which every
+// byte is a character of its own.
+TEST(CellReader, StoredKeysAreTheBytesWithoutTrailingBlanks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kl.dbf"));
+    table::DbfWriter::create(path, {table::Column::character("nrkl", 8)});
+    table::DbfWriter(path).append({table::Value::text(QStringLiteral("Łódź"))});
+    table::DbfReader reader(path);
+    QByteArray record;
+    ASSERT_TRUE(reader.readRecord(0, record));
+    listings::CellReader cells(reader);
+    EXPECT_EQ(cells.key(0, record.constData()), "\xC5\x81\xC3\xB3"
+                                                "d\xC5\xBA"); // decoded
+    cells.useStoredKeys(true);
+    EXPECT_EQ(cells.key(0, record.constData()), "\xA3\xF3"
+                                                "d\x9F"); // windows-1250 bytes
+    EXPECT_EQ(cells.textKey(0, record.constData()), "\xC5\x81\xC3\xB3"
+                                                    "d\xC5\xBA");
+
+    const listings::Utf8Decoder windows(table::CodePage::windows1250());
+    const listings::Utf8Decoder dos(table::CodePage::fromMark(0x64));
+    EXPECT_TRUE(windows.oneToOne());
+    EXPECT_TRUE(windows == listings::Utf8Decoder(table::CodePage::fromMark(0xC8)));
+    EXPECT_FALSE(windows == dos);
 }
