@@ -14,6 +14,7 @@
 #include "platform/core/one_after_another.h"
 #include "platform/core/safe_file.h"
 #include "platform/report/quick_report.h"
+#include "platform/table/free_memory.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/console_dialogs.h"
 #include "startup/program_folder.h"
@@ -23,9 +24,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,7 +37,6 @@ constexpr int kFailed = 1;
 constexpr std::size_t kCsvThreads = 6;
 constexpr qint64 kWritebackStep = 64 << 20;
 constexpr std::size_t kWritesWaiting = 8;
-constexpr int kOwnMappingFrom = 256 << 10;
 
 void say(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -201,12 +198,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Large blocks mapped on their own and given back when freed. Left to itself the heap
-    // raises that bound after each large block it frees, and blocks freed at the top of the
-    // worker threads' heaps then stay with the process: some 170 MB for the largest listings.
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-#endif
+    table::mapLargeBlocksOnTheirOwn();
     qInstallMessageHandler(quietMessages);
     QStringList args;
     for (int i = 0; i < argc; ++i)

@@ -3,6 +3,7 @@
 // closing the listing window or giving up in the form ends the program (`wyj`).
 #include "listings/windows/rap_uzyt4b.h"
 #include "platform/core/user_error.h"
+#include "platform/table/free_memory.h"
 #include "platform/ui/widgets/translations.h"
 #include "platform/ui/widgets/widget_dialogs.h"
 #include "startup/program_folder.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    table::mapLargeBlocksOnTheirOwn();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ridarud"));
     ui::installPolishQtTexts(app); // the file, colour and printer dialogs in Polish

@@ -1,10 +1,12 @@
 // Times ridarud-cli writing CSV for every template of a program folder and for a listing of
 // every field of the clients, policies and instalments without criteria, each run as a child
 // process so that its wall time and peak resident memory are its own. Next to the large
-// listing it prints how fast the same bytes are written from memory.
+// listing it prints how fast the same bytes are written from memory, plainly and committed as
+// the programs commit every file (on the disk, then renamed over the target).
 
 #include "listings/dane_ex.h"
 #include "listings/szablon.h"
+#include "platform/core/safe_file.h"
 #include "platform/table/collation.h"
 
 #include <QCoreApplication>
@@ -94,6 +96,25 @@ double writeFromMemory(const QByteArray& bytes, const QString& path) {
             fail(QStringLiteral("cannot write %1").arg(path));
     }
     std::fclose(f);
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+// Seconds to write the bytes from memory the way ridarud-cli writes its CSV: through a safe
+// file, sent to the disk every 64 MiB while it is written, committed once on the disk.
+double writeSafelyFromMemory(const QByteArray& bytes, const QString& path) {
+    QElapsedTimer t;
+    t.start();
+    core::SafeFile f(path);
+    constexpr qsizetype kChunk = 1 << 20;
+    constexpr qsizetype kWritebackStep = 64 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
+        const qsizetype n = std::min(kChunk, bytes.size() - at);
+        if (f.device().write(bytes.constData() + at, n) != n)
+            fail(QStringLiteral("cannot write %1").arg(path));
+        if ((at + n) % kWritebackStep == 0)
+            f.startWriteback();
+    }
+    f.commit();
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
@@ -187,8 +208,11 @@ int main(int argc, char** argv) {
     const double mb = static_cast<double>(bytes.size()) / 1e6;
     std::printf("    rows: %lld\n", static_cast<long long>(bytes.count('\n')) - 1);
     const double memory = writeFromMemory(bytes, scratch.filePath(QStringLiteral("copy.csv")));
+    QFile::remove(scratch.filePath(QStringLiteral("copy.csv")));
+    const double committed =
+        writeSafelyFromMemory(bytes, scratch.filePath(QStringLiteral("copy.csv")));
     std::printf("    whole run: %.0f MB/s; the same bytes written from memory: %.0f MB/s "
-                "(%.2f s)\n",
-                mb / r.seconds, mb / memory, memory);
+                "(%.2f s), and committed on the disk as the programs do: %.0f MB/s (%.2f s)\n",
+                mb / r.seconds, mb / memory, memory, mb / committed, committed);
     return 0;
 }

@@ -7,9 +7,19 @@
 
 namespace table {
 
+namespace {
+constexpr int kOwnMappingFrom = 256 << 10;
+} // namespace
+
 void giveBackFreeMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+void mapLargeBlocksOnTheirOwn() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
 #endif
 }
 

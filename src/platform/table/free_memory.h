@@ -8,4 +8,11 @@ namespace table {
 // returns it at once.
 void giveBackFreeMemory();
 
+// Set once at start by programs that make and free large blocks on worker threads (the
+// listings): such blocks are mapped on their own and go back to the system when freed. Left to
+// itself the heap raises that bound after each large block it frees, and blocks freed at the
+// top of the worker threads' heaps then stay with the process: some 170 MB for the largest
+// listings.
+void mapLargeBlocksOnTheirOwn();
+
 } // namespace table
