@@ -1444,13 +1444,15 @@ void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const 
             hasPolicy[*first] = true;
         }
     }
-    std::sort(pairs.begin(), pairs.end(), [&](const Pair& a, const Pair& b) {
+    // No two pairs are alike (a client and a policy once each), so the order is one.
+    auto pairLess = [&](const Pair& a, const Pair& b) {
         if (a.rank != b.rank)
             return a.rank < b.rank;
         if (kl[a.client].rid != kl[b.client].rid)
             return kl[a.client].rid < kl[b.client].rid;
         return pol[a.policy].rid < pol[b.policy].rid;
-    });
+    };
+    sortInStretches(pairs, pairLess, pairs.size() < kStretchedFrom ? 1 : workers());
 
     auto position = [&](TableId t) {
         auto it = std::find(shown.begin(), shown.end(), t);
