@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -25,7 +26,7 @@ public:
         if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < 32)
             throw std::runtime_error("cannot open " + path);
         size_ = static_cast<size_t>(st.st_size);
-        void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+        void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
         if (p == MAP_FAILED)
             throw std::runtime_error("cannot map " + path);
         base_ = static_cast<const unsigned char*>(p);
@@ -116,25 +117,40 @@ std::uint16_t agentCode(const char* rec, const Mapped::Field& agent) {
                                       static_cast<unsigned char>(rec[agent.offset + 1]));
 }
 
-// Runs f(thread, first, end) over `threads` ranges of [0, n).
+// Runs f(thread, first, end) over [0, n) in pieces handed to `threads` threads one after
+// another: the tables are in date order, so one range per thread would leave a period's
+// records to two or three of them.
 template <class F>
 void parallel(int threads, size_t n, F f) {
+    constexpr size_t kPiece = 8192;
+    std::atomic<size_t> next{0};
+    auto work = [&](int t) {
+        for (size_t first; (first = next.fetch_add(kPiece)) < n;)
+            f(t, first, std::min(n, first + kPiece));
+    };
     std::vector<std::thread> running;
-    const size_t step = (n + static_cast<size_t>(threads) - 1) / static_cast<size_t>(threads);
     for (int t = 1; t < threads; ++t)
-        running.emplace_back(f, t, std::min(n, t * step), std::min(n, (t + 1) * step));
-    f(0, 0, std::min(n, step));
+        running.emplace_back(work, t);
+    work(0);
     for (auto& th : running)
         th.join();
 }
 
 using AgentSums = std::vector<Figures>; // by the two bytes of the agent code
 
+AgentSums& sumsOf(std::vector<AgentSums>& sums, int thread) {
+    AgentSums& s = sums[static_cast<size_t>(thread)];
+    if (s.empty())
+        s.resize(65536);
+    return s;
+}
+
 // The policy key tu + rodz + ser + pol + rek, compared on stored bytes.
 struct Key {
     std::vector<Mapped::Field> parts;
-    explicit Key(const Mapped& t) {
-        for (const char* n : {"tu", "rodz", "ser", "pol", "rek"})
+    explicit Key(const Mapped& t,
+                 std::initializer_list<const char*> names = {"tu", "rodz", "ser", "pol", "rek"}) {
+        for (const char* n : names)
             parts.push_back(t.field(n));
     }
     std::uint64_t hash(const char* rec) const {
@@ -172,23 +188,71 @@ std::map<std::string, Figures> run(const Request& r) {
     const Mapped::Field &sdata = pol.field("sdata"), &agent = pol.field("agent"),
                         &przyp = pol.field("przyp"), &ink0 = pol.field("ink0");
     const int threads = std::max(1, r.threads);
-    std::vector<AgentSums> sums(static_cast<size_t>(threads), AgentSums(65536));
-    // The period's policy rows, per range, in file order.
+    // Each thread's sums are made by that thread when it first needs them, not zeroed up front
+    // on one.
+    std::vector<AgentSums> sums(static_cast<size_t>(threads));
+    // The period's policy rows, per thread (their order does not change the sums).
     std::vector<std::vector<const char*>> chosen(static_cast<size_t>(threads));
 
     parallel(threads, pol.records(), [&](int t, size_t first, size_t end) {
-        AgentSums& s = sums[static_cast<size_t>(t)];
+        AgentSums& s = sumsOf(sums, t);
         for (size_t i = first; i < end; ++i) {
             const char* rec = pol.record(i);
             if (*rec == '*' || !inPeriod(rec, sdata, r))
                 continue;
-            Figures& f = s[agentCode(rec, agent)];
-            f.przyp += cents(rec, przyp);
-            ++f.rows;
-            if (r.measure == 3)
+            if (r.measure != 2) {
+                Figures& f = s[agentCode(rec, agent)];
+                f.przyp += cents(rec, przyp);
+                ++f.rows;
+            }
+            if (r.measure >= 2)
                 chosen[static_cast<size_t>(t)].push_back(rec);
         }
     });
+
+    if (r.measure == 2) {
+        // One row per policy (tu + ser + pol), the first in file order standing for it: the
+        // period rows in an open-addressing table that keeps each key's first record (records
+        // of one mapping compare in file order), then counted per agent of that record.
+        const Key policy(pol, {"tu", "ser", "pol"});
+        std::vector<const char*> rows;
+        for (const auto& c : chosen)
+            rows.insert(rows.end(), c.begin(), c.end());
+        size_t capacity = 1;
+        while (capacity < rows.size() * 2 + 2)
+            capacity <<= 1;
+        std::vector<std::atomic<const char*>> slots(capacity);
+        for (auto& slot : slots)
+            slot.store(nullptr, std::memory_order_relaxed);
+        parallel(threads, rows.size(), [&](int, size_t first, size_t end) {
+            for (size_t i = first; i < end; ++i) {
+                const char* rec = rows[i];
+                for (size_t at = policy.hash(rec) & (capacity - 1);;) {
+                    const char* seen = slots[at].load(std::memory_order_acquire);
+                    if (!seen) {
+                        if (slots[at].compare_exchange_strong(seen, rec))
+                            break;
+                        continue; // taken meanwhile: look at it again
+                    }
+                    if (sameKey(policy, seen, policy, rec)) {
+                        while (rec < seen && !slots[at].compare_exchange_weak(seen, rec)) {
+                        }
+                        break;
+                    }
+                    at = (at + 1) & (capacity - 1);
+                }
+            }
+        });
+        parallel(threads, capacity, [&](int t, size_t first, size_t end) {
+            AgentSums& s = sumsOf(sums, t);
+            for (size_t at = first; at < end; ++at)
+                if (const char* rec = slots[at].load(std::memory_order_relaxed)) {
+                    Figures& f = s[agentCode(rec, agent)];
+                    f.przyp += cents(rec, przyp);
+                    ++f.rows;
+                }
+        });
+    }
 
     if (r.measure == 3) {
         // The correction: an open-addressing table of the period rows' keys; each instalment
@@ -235,7 +299,7 @@ std::map<std::string, Figures> run(const Request& r) {
                             &kwzap = rata.field("kwzap");
         std::vector<std::atomic<std::int64_t>> lost(rows.size());
         parallel(threads, rata.records(), [&](int t, size_t first, size_t end) {
-            AgentSums& s = sums[static_cast<size_t>(t)];
+            AgentSums& s = sumsOf(sums, t);
             for (size_t i = first; i < end; ++i) {
                 const char* rec = rata.record(i);
                 if (*rec == '*')
@@ -260,7 +324,7 @@ std::map<std::string, Figures> run(const Request& r) {
             }
         });
         parallel(threads, rows.size(), [&](int t, size_t first, size_t end) {
-            AgentSums& s = sums[static_cast<size_t>(t)];
+            AgentSums& s = sumsOf(sums, t);
             for (size_t i = first; i < end; ++i)
                 s[agentCode(rows[i], agent)].ink0 +=
                     cents(rows[i], ink0) -

@@ -14,14 +14,15 @@ namespace floorscan {
 struct Request {
     std::string folder;  // holds pol.dbf and rata.dbf
     char from[8], to[8]; // YYYYMMDD, inclusive
-    int measure = 1;     // 1: premium; 3: premium and collection with the correction
+    int measure = 1;     // 1: premium; 2: policies, each counted once at its first row in
+                         // file order; 3: premium and collection with the correction
     int threads = 1;
 };
 
 struct Figures {
     std::int64_t przyp = 0; // cents
     std::int64_t ink0 = 0;  // cents, after the correction
-    std::int64_t rows = 0;  // policy rows and, for measure 3, instalment rows
+    std::int64_t rows = 0;  // policy rows (measure 2: policies) and, for measure 3, instalment rows
 };
 
 // Sums per agent code (the first two bytes of `agent`). Throws std::runtime_error when a file

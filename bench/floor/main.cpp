@@ -1,7 +1,7 @@
 // floor-scan: the floor of a one-period statistics request on an agency folder, with 15
 // threads and with one, and the sums it found (to check it did the same work).
 //
-//     floor-scan DIR [FROM TO] [--measure 1|3] [--repeat N]      (dates YYYYMMDD)
+//     floor-scan DIR [FROM TO] [--measure 1|2|3] [--repeat N]      (dates YYYYMMDD)
 
 #include "floor_scan.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
             std::memcpy(dates++ == 0 ? r.from : r.to, a.data(), 8);
     }
     if (r.folder.empty()) {
-        std::fprintf(stderr, "usage: floor-scan DIR [FROM TO] [--measure 1|3] [--repeat N]\n");
+        std::fprintf(stderr, "usage: floor-scan DIR [FROM TO] [--measure 1|2|3] [--repeat N]\n");
         return 2;
     }
     try {

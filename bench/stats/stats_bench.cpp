@@ -55,11 +55,11 @@ const std::vector<Case> kCases = {
 const QDate kAllFrom(2000, 1, 1), kAllTo(2030, 12, 31);
 
 // The floor of a case: its periods scanned by floor-scan with 15 threads, measure 1 for the
-// premium and policy measures, 3 for the collection ones.
+// premium, 2 for the policies, 3 for the collection measures.
 double floorMs(const Case& c, const QString& xdane, int repeat) {
     floorscan::Request r;
     r.folder = xdane.toStdString();
-    r.measure = c.miara >= 3 ? 3 : 1;
+    r.measure = c.miara >= 3 ? 3 : c.miara;
     r.threads = 15;
     auto period = [&](QDate from, QDate to) {
         std::memcpy(r.from, from.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 8);
