@@ -209,8 +209,9 @@ private:
     std::string_view joinKey(TableId id, const CellReader& cells, const char* record,
                              Cell& scratch) const;
     std::string whereOf(const CondNode& n, std::vector<const Criterion*>& params) const;
-    template <class Emit>
-    void joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const;
+    // `ready` is called once the pairs are in order, before the first row.
+    template <class Ready, class Emit>
+    void joinInMemory(const std::vector<TableId>& shown, Ready&& ready, Emit&& onRow) const;
     bool partsDiffer(TableId t, bool withMissing) const;
     bool groupsDiffer(TableId t) const;
     std::optional<std::vector<std::uint64_t>> rowHashes(TableId t, bool memos,
@@ -1377,8 +1378,8 @@ bool Query::pairsDiffer() const {
 }
 
 // The policies' order keys replaced by their ranks (equal keys, equal ranks), so the keys'
-// bytes are given back before the instalments and the other tables are copied, and the pairs
-// are sorted on numbers.
+// bytes are given back before the joins and the pairs are sorted on numbers. Runs beside the
+// check whether rows can repeat: it writes only the rows' order fields, which that never reads.
 void Query::rankPolicies() {
     std::vector<MemoryRow>& pol = src(Pol).rows;
     // Each key with its first eight bytes as a number (zeros past its end), which orders the
@@ -1416,8 +1417,8 @@ void Query::rankPolicies() {
 // of its child rows in record order, the first child table varying slowest; clients without a
 // policy last in record order. A table joined without keeping unmatched rows drops a pair that
 // has no match in it. Exactly the rows and order of sqlText's statement.
-template <class Emit>
-void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const {
+template <class Ready, class Emit>
+void Query::joinInMemory(const std::vector<TableId>& shown, Ready&& ready, Emit&& onRow) const {
     const std::vector<MemoryRow>& kl = sources_[Kl].rows;
     const std::vector<MemoryRow>& pol = sources_[Pol].rows;
     const Groups clientRows(kl, clientCount_);
@@ -1453,6 +1454,7 @@ void Query::joinInMemory(const std::vector<TableId>& shown, Emit&& onRow) const 
         return pol[a.policy].rid < pol[b.policy].rid;
     };
     sortInStretches(pairs, pairLess, pairs.size() < kStretchedFrom ? 1 : workers());
+    ready();
 
     auto position = [&](TableId t) {
         auto it = std::find(shown.begin(), shown.end(), t);
@@ -1587,7 +1589,6 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         requiredAgents_.reset();
         policyHolders_.reset();
         policyFit_ = {};
-        rankPolicies();
     }
     table::giveBackFreeMemory();
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
@@ -1595,6 +1596,24 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             stageOne(src(t));
             table::giveBackFreeMemory();
         }
+    }
+    // Distinct rows: when rows of different client-policy pairs cannot be equal, only the
+    // rows of one pair (consecutive in the order) are compared, and no set of every row's
+    // values is kept; nor is a pair's row compared with the others of its pair when none can
+    // repeat. Both read the copies only: worked out while the policies are ranked and the
+    // pairs put in order.
+    struct Distinctness {
+        bool byPair = false, allDistinct = false;
+    };
+    std::future<Distinctness> distinctness;
+    if (inMemory_) {
+        distinctness = std::async(std::launch::async, [this] {
+            Distinctness d;
+            d.byPair = pairsDiffer();
+            d.allDistinct = d.byPair && childRowsDiffer();
+            return d;
+        });
+        rankPolicies();
     }
     const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     agentCount_ = agents_.size();
@@ -1637,18 +1656,22 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     table::WorkTable out(name, columns, collation_);
 
     // Distinct rows: the first of each combination of values in the query's order is kept.
-    // When rows of different client-policy pairs cannot be equal, only the rows of one pair
-    // (consecutive in the order) are compared: no set of every row's values is kept.
-    const bool byPair = inMemory_ && pairsDiffer();
-    // Nor is a pair's row compared with the others of its pair when none can repeat.
-    const bool allDistinct = byPair && childRowsDiffer();
+    bool byPair = false;
+    bool allDistinct = false;
     // A set of every listed row: each row's key made of its tables' value numbers, worked out
     // once per record on several threads, not of its values in every joined row.
     std::vector<ValueClasses> classes;
     // The numbers side by side in one 64-bit number where their widths fit in it.
     std::vector<int> shifts;
     NumberSet seenNumbers;
-    if (!byPair) {
+    auto distinctRows = [&] {
+        if (distinctness.valid()) {
+            const Distinctness d = distinctness.get();
+            byPair = d.byPair;
+            allDistinct = d.allDistinct;
+        }
+        if (byPair)
+            return;
         int bits = 0;
         for (TableId t : shown) {
             classes.push_back(valueClasses(t));
@@ -1657,7 +1680,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         }
         if (bits > 64)
             shifts.clear();
-    }
+    };
     KeySet seen;
     std::vector<std::string> pairKeys; // the current pair's distinct rows
     size_t pairRows = 0;
@@ -1794,8 +1817,9 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         }
     };
     if (inMemory_) {
-        joinInMemory(shown, onRow);
+        joinInMemory(shown, distinctRows, onRow);
     } else {
+        distinctRows();
         std::vector<const Criterion*> params;
         SqlStatement select(*db, sqlText(shown, params));
         int p = 1;
