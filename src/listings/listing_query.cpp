@@ -1379,7 +1379,8 @@ bool Query::pairsDiffer() const {
 
 // The policies' order keys replaced by their ranks (equal keys, equal ranks), so the keys'
 // bytes are given back before the joins and the pairs are sorted on numbers. Runs beside the
-// check whether rows can repeat: it writes only the rows' order fields, which that never reads.
+// other tables' copies and the check whether rows can repeat: it writes only the policies'
+// order fields and keys, which those never read.
 void Query::rankPolicies() {
     std::vector<MemoryRow>& pol = src(Pol).rows;
     // Each key with its first eight bytes as a number (zeros past its end), which orders the
@@ -1591,6 +1592,11 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         policyFit_ = {};
     }
     table::giveBackFreeMemory();
+    // The ranking touches the policies' rows and order keys alone, which the other tables'
+    // copies never read: done while they are made.
+    std::future<void> ranked;
+    if (inMemory_)
+        ranked = std::async(std::launch::async, [this] { rankPolicies(); });
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
         if (src(t).used) {
             stageOne(src(t));
@@ -1600,8 +1606,8 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     // Distinct rows: when rows of different client-policy pairs cannot be equal, only the
     // rows of one pair (consecutive in the order) are compared, and no set of every row's
     // values is kept; nor is a pair's row compared with the others of its pair when none can
-    // repeat. Both read the copies only: worked out while the policies are ranked and the
-    // pairs put in order.
+    // repeat. Both read the copies only: worked out while the policies' ranking ends and the
+    // pairs are put in order.
     struct Distinctness {
         bool byPair = false, allDistinct = false;
     };
@@ -1613,7 +1619,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             d.allDistinct = d.byPair && childRowsDiffer();
             return d;
         });
-        rankPolicies();
+        ranked.get();
     }
     const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     agentCount_ = agents_.size();
