@@ -1267,6 +1267,17 @@ bool Query::showsMemo(TableId t) const {
     });
 }
 
+namespace {
+
+// Whether no two of the hashes are equal; sorts them.
+bool noneRepeats(std::vector<std::uint64_t>& hashes) {
+    sortInStretches(hashes, std::less<>(),
+                    hashes.size() < static_cast<size_t>(kStretchedFrom) ? 1 : workers());
+    return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+}
+
+} // namespace
+
 // Whether no two copied rows of the table show the same values in the listing's columns (nor
 // one the values of a missing row, with `withMissing`). Equal hashes count as equal values,
 // so a true answer is certain. The columns but the memos are tried first: rows they tell
@@ -1287,9 +1298,7 @@ bool Query::partsDiffer(TableId t, bool withMissing) const {
             }
             hashes->push_back(KeySet::hashOf(key));
         }
-        sortInStretches(*hashes, std::less<>(),
-                        hashes->size() < static_cast<size_t>(kStretchedFrom) ? 1 : workers());
-        if (std::adjacent_find(hashes->begin(), hashes->end()) == hashes->end())
+        if (noneRepeats(*hashes))
             return true;
         if (!showsMemo(t))
             return false;
@@ -1318,9 +1327,7 @@ bool Query::groupsDiffer(TableId t) const {
                                                     sizeof s.rows[i].join));
         }
         hashes->resize(kept);
-        sortInStretches(*hashes, std::less<>(),
-                        hashes->size() < static_cast<size_t>(kStretchedFrom) ? 1 : workers());
-        if (std::adjacent_find(hashes->begin(), hashes->end()) == hashes->end())
+        if (noneRepeats(*hashes))
             return true;
         if (!showsMemo(t))
             return false;
