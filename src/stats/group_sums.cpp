@@ -107,7 +107,12 @@ void addRow(std::vector<GroupSums::Figures>& into, const CodeLookup& lookup,
 // Keys of one width in the order first met, found by open addressing over their hashes.
 class FirstKeys {
 public:
-    explicit FirstKeys(size_t width) : width_(width), slots_(1024, 0) {}
+    // Room for `expected` keys is made at once, so that a full stretch seldom grows the table.
+    explicit FirstKeys(size_t width, size_t expected = 0)
+        : width_(width), slots_(std::bit_ceil(std::max<size_t>(1024, expected * 2 + 2)), 0) {
+        keys_.reserve(expected * width);
+        hashes_.reserve(expected);
+    }
 
     size_t size() const { return hashes_.size(); }
     std::string_view key(size_t i) const { return {keys_.data() + i * width_, width_}; }
@@ -381,9 +386,10 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
     };
     const std::int64_t records = pol.recordCount();
     const int workers = workersFor(records, 200000);
+    const std::int64_t step = (records + workers - 1) / std::max(workers, 1);
     std::vector<Firsts> firsts;
     for (int w = 0; w < workers; ++w)
-        firsts.push_back(Firsts{FirstKeys(keyWidth), {}, {}, {}, {}});
+        firsts.push_back(Firsts{FirstKeys(keyWidth, static_cast<size_t>(step)), {}, {}, {}, {}});
     table::inStretches(workers, records, [&](int w, std::int64_t first, std::int64_t end) {
         Firsts& mine = firsts[static_cast<size_t>(w)];
         std::string key(keyWidth, ' '), kind(rodzWidth, ' ');
@@ -404,10 +410,29 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
             mine.ink0.push_back(amount(rec.data, ink0));
         });
     });
-    FirstKeys all(keyWidth);
-    for (const Firsts& stretch : firsts) {
+    // The stretches' keys split by hash among the threads, each share walked in file order, so
+    // that every key keeps its first record of all without one thread meeting every key.
+    std::vector<std::vector<char>> kept(firsts.size());
+    size_t total = 0;
+    for (size_t s = 0; s < firsts.size(); ++s) {
+        kept[s].assign(firsts[s].keys.size(), 0);
+        total += firsts[s].keys.size();
+    }
+    const auto shares = static_cast<size_t>(workers);
+    table::inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
+        FirstKeys all(keyWidth, total / shares);
+        for (size_t s = 0; s < firsts.size(); ++s) {
+            const FirstKeys& keys = firsts[s].keys;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if ((keys.hash(i) >> 40) % shares == static_cast<size_t>(w) &&
+                    all.insert(keys.key(i), keys.hash(i)))
+                    kept[s][i] = 1;
+        }
+    });
+    for (size_t s = 0; s < firsts.size(); ++s) {
+        const Firsts& stretch = firsts[s];
         for (size_t i = 0; i < stretch.keys.size(); ++i) {
-            if (!all.insert(stretch.keys.key(i), stretch.keys.hash(i)) || stretch.buckets[i] < 0)
+            if (!kept[s][i] || stretch.buckets[i] < 0)
                 continue;
             addRow(figures_, lookup, groupsByCode_, parts_, months_,
                    std::string_view(stretch.codes.data() + i * codeWidth, codeWidth),
