@@ -1,0 +1,306 @@
+// The tables copied for a listing joined in memory: the records each copy takes, worked out
+// on several threads, and the policies ranked in their order.
+
+#include "listings/listing_query_internal.h"
+#include "listings/sort_in_stretches.h"
+#include "platform/table/in_stretches.h"
+
+#include <unordered_map>
+
+namespace listings::querying {
+
+namespace {
+
+// Collation keys of the policy order's fields, kept for the few values that repeat (codes).
+// When every order field is plain text, a field's stored bytes find its key without being
+// decoded; a field whose values do not repeat (the policy numbers) is no longer looked for once
+// the keys kept are many and almost never found.
+class OrderKeys {
+public:
+    OrderKeys(const table::Collation& c, const CellReader& cells, const table::DbfReader& reader,
+              const std::array<int, 5>& fields)
+        : collation_(c), cells_(cells), reader_(reader), fields_(fields) {
+        raw_ = true;
+        for (int f : fields) {
+            const table::DbfField& field = reader.field(f);
+            raw_ = raw_ && field.letter == 'C' && !field.binary && field.nullBit < 0;
+        }
+    }
+    const QByteArray& of(size_t part, const char* record) {
+        auto& cache = cache_[part];
+        std::string_view value;
+        if (raw_) {
+            value = reader_.raw(record, fields_[part]);
+        } else {
+            // The text as read, as the order has always taken it (whatever the field holds).
+            cells_.read(fields_[part], record, cell_);
+            value = cell_.text;
+        }
+        if (!bypass_[part]) {
+            auto it = cache.find(value);
+            if (it != cache.end()) {
+                ++found_[part];
+                return it->second;
+            }
+            if (cache.size() >= kCached && ++missed_[part] > 4 * found_[part] + kCached)
+                bypass_[part] = true;
+        }
+        if (raw_)
+            cells_.read(fields_[part], record, cell_);
+        scratch_ = collation_.sortKey(
+            QString::fromUtf8(cell_.text.data(), static_cast<qsizetype>(cell_.text.size())));
+        if (!bypass_[part] && cache.size() < kCached)
+            return cache.emplace(std::string(value), scratch_).first->second;
+        return scratch_;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr size_t kCached = 4096;
+    const table::Collation& collation_;
+    const CellReader& cells_;
+    const table::DbfReader& reader_;
+    std::array<int, 5> fields_;
+    bool raw_ = false;
+    std::array<std::unordered_map<std::string, QByteArray, Hash, std::equal_to<>>, 5> cache_;
+    std::array<std::uint64_t, 5> found_{}, missed_{};
+    std::array<bool, 5> bypass_{};
+    Cell cell_;
+    QByteArray scratch_;
+};
+
+} // namespace
+
+// The filters, the lookups and the policies' collation keys are most of a copy's work and
+// need nothing of the copy so far: done on several threads, the copy itself only adds rows.
+std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
+    const int stretches = stretchesOf(s);
+    const auto recordLength = static_cast<size_t>(s.reader->layout().recordLength);
+    const bool numbers = s.id == Pol && policyChildren();
+    std::vector<Taken> parts(static_cast<size_t>(stretches));
+    inStretches(s.reader->recordCount(), stretches,
+                [&](int w, std::int64_t first, std::int64_t end) {
+                    RowReader row(s, criteria_, storedKeys_);
+                    Cell scratch;
+                    OrderKeys orderKeys(*collation_, row.cells(), *s.reader, polOrder_);
+                    Taken& out = parts[static_cast<size_t>(w)];
+                    // Room for every record of the stretch, never moved while it fills: only
+                    // the pages written are memory.
+                    if (gather && s.keepsRecords)
+                        out.kept.reserve(static_cast<size_t>(end - first) * recordLength);
+                    s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
+                        const auto partner = takes(s, row, rec.index, rec.data, scratch);
+                        if (!partner)
+                            return;
+                        out.records.push_back(static_cast<std::int32_t>(rec.index));
+                        out.joins.push_back(static_cast<std::int32_t>(*partner));
+                        if (gather) {
+                            if (s.keepsRecords)
+                                out.kept.insert(out.kept.end(), rec.data, rec.data + recordLength);
+                            if (s.id == Kl || s.id == Agen)
+                                out.keys.push(joinKey(s.id, row.cells(), rec.data, scratch));
+                            if (numbers)
+                                out.keys.push(row.cells().key(polNumber_, rec.data));
+                            if (s.id == Pol && polAgent_ >= 0)
+                                out.agents.push(row.cells().textKey(polAgent_, rec.data));
+                        }
+                        if (s.id != Pol)
+                            return;
+                        // The policy order as one byte string: the collation keys of the five
+                        // fields, each closed by a zero byte (which no key holds), compare as the
+                        // fields do.
+                        for (size_t i = 0; i < 5; ++i) {
+                            const QByteArray& k = orderKeys.of(i, rec.data);
+                            out.ords.append(k.constData(), static_cast<size_t>(k.size()));
+                            out.ords.append(1, '\0');
+                        }
+                        out.ordEnds.push_back(static_cast<std::uint32_t>(out.ords.size()));
+                    });
+                });
+    return parts;
+}
+
+Query::Taken Query::merged(std::vector<Taken> parts) {
+    Taken all = std::move(parts[0]);
+    for (size_t w = 1; w < parts.size(); ++w) {
+        const auto base = static_cast<std::uint32_t>(all.ords.size());
+        all.records.insert(all.records.end(), parts[w].records.begin(), parts[w].records.end());
+        all.joins.insert(all.joins.end(), parts[w].joins.begin(), parts[w].joins.end());
+        all.ords += parts[w].ords;
+        for (std::uint32_t end : parts[w].ordEnds)
+            all.ordEnds.push_back(base + end);
+    }
+    return all;
+}
+
+// The policy numbers serve only the joins of the tables that hang off the policies.
+bool Query::policyChildren() const {
+    for (TableId t : {Poj, Obiekty, Rata, Wsp, Znizki}) {
+        if (sources_[t].used)
+            return true;
+    }
+    return false;
+}
+
+// A copy joined in memory: the rows the threads took, numbered here in file order.
+void Query::stageInMemory(Source& s) {
+    const TableId id = s.id;
+    s.records.setLength(s.reader->layout().recordLength);
+    std::vector<Taken> parts = taken(s, true);
+    // The last table hanging off the policies has found its policies: their keys go before
+    // its rows are kept.
+    if (id == lastPolicyChild_)
+        policies_ = KeySet();
+    size_t total = 0, ords = 0;
+    for (const Taken& p : parts) {
+        total += p.records.size();
+        ords += p.ords.size();
+    }
+    // Policies that only order the clients: each client's first policy in that order is all
+    // the query needs of them (by the client's number: its record, its stretch and place).
+    struct First {
+        std::int32_t rid = -1;
+        std::uint32_t part = 0, at = 0;
+    };
+    std::vector<First> firstPolicy;
+    const bool onlyFirst = id == Pol && orderOnly_;
+    if (onlyFirst)
+        firstPolicy.assign(clients_.size(), First{});
+    else
+        s.rows.reserve(total);
+    // Clients' and policies' numbers mostly differ: room for them all at once.
+    if (id == Kl)
+        clients_.reserve(clients_.size() + total);
+    if (id == Pol && policyChildren())
+        policies_.reserve(policies_.size() + total);
+    if (id == Pol && !onlyFirst)
+        ords_.reserve(ords);
+    if (onlyFirst) {
+        // Each thread judges the policies of the clients whose numbers fall to it, in file
+        // order, so each client's first policy is found on one thread.
+        const int stretches = total < kStretchedFrom ? 1 : workers();
+        const auto share = static_cast<std::uint32_t>(stretches);
+        table::inStretches(stretches, stretches, [&](int, std::int64_t from, std::int64_t to) {
+            for (auto t = static_cast<std::uint32_t>(from); t < to; ++t) {
+                for (size_t w = 0; w < parts.size(); ++w) {
+                    const Taken& part = parts[w];
+                    for (size_t j = 0; j < part.records.size(); ++j) {
+                        const auto client = static_cast<std::uint32_t>(part.joins[j]);
+                        if (client % share != t)
+                            continue;
+                        First& first = firstPolicy[client];
+                        // Equal keys: the earlier record stays.
+                        if (first.rid < 0 || part.ord(j) < parts[first.part].ord(first.at))
+                            first = {part.records[j], static_cast<std::uint32_t>(w),
+                                     static_cast<std::uint32_t>(j)};
+                    }
+                }
+            }
+        });
+    }
+    const bool numbers = id == Pol && policyChildren();
+    std::vector<std::uint32_t> ids, agentIds;
+    for (size_t w = 0; w < parts.size() && !onlyFirst; ++w) {
+        Taken& part = parts[w];
+        ids.clear();
+        agentIds.clear();
+        if (id == Kl)
+            clients_.addAll(part.keys, &ids);
+        else if (numbers)
+            policies_.addAll(part.keys, &ids);
+        if (id == Pol && polAgent_ >= 0)
+            agents_.addAll(part.agents, &agentIds);
+        const auto ordBase = static_cast<std::uint32_t>(ords_.size());
+        if (id == Pol && !onlyFirst)
+            ords_ += part.ords;
+        const std::int32_t keptBase = s.records.count();
+        for (size_t j = 0; j < part.records.size(); ++j) {
+            MemoryRow m;
+            m.rid = part.records[j];
+            if (s.keepsRecords)
+                m.kept = keptBase + static_cast<std::int32_t>(j);
+            switch (id) {
+            case Kl:
+                m.join = static_cast<std::int32_t>(ids[j]);
+                break;
+            case Agen:
+                m.join = static_cast<std::int32_t>(agents_.idOf(part.keys.at(j)));
+                if (m.join < 0)
+                    continue; // no copied policy has this agent
+                break;
+            case Pol: {
+                m.join = part.joins[j];
+                m.policy = numbers ? static_cast<std::int32_t>(ids[j]) : -1;
+                m.agent = polAgent_ >= 0 ? static_cast<std::int32_t>(agentIds[j]) : -1;
+                const std::uint32_t from = j == 0 ? 0 : part.ordEnds[j - 1];
+                m.ordAt = ordBase + from;
+                m.ordLength = part.ordEnds[j] - from;
+                break;
+            }
+            default:
+                m.join = part.joins[j];
+                break;
+            }
+            s.rows.push_back(m);
+            ++s.staged;
+        }
+        if (s.keepsRecords)
+            s.records.add(std::move(part.kept));
+        part = Taken();
+    }
+    for (size_t c = 0; c < firstPolicy.size(); ++c) {
+        const First& first = firstPolicy[c];
+        if (first.rid < 0)
+            continue;
+        const std::string_view ord = parts[first.part].ord(first.at);
+        MemoryRow m;
+        m.rid = first.rid;
+        m.join = static_cast<std::int32_t>(c);
+        m.ordAt = static_cast<std::uint32_t>(ords_.size());
+        m.ordLength = static_cast<std::uint32_t>(ord.size());
+        ords_ += ord;
+        s.rows.push_back(m);
+        ++s.staged;
+    }
+}
+
+// The policies' order keys replaced by their ranks (equal keys, equal ranks), so the keys'
+// bytes are given back before the joins and the pairs are sorted on numbers. Runs beside the
+// other tables' copies and the check whether rows can repeat: it writes only the policies'
+// order fields and keys, which those never read.
+void Query::rankPolicies() {
+    std::vector<MemoryRow>& pol = src(Pol).rows;
+    // Each key with its first eight bytes as a number (zeros past its end), which orders the
+    // keys wherever they differ there: most comparisons touch no key bytes.
+    struct Entry {
+        std::uint64_t head;
+        std::uint32_t at, length, row;
+    };
+    std::vector<Entry> order(pol.size());
+    for (size_t i = 0; i < pol.size(); ++i) {
+        std::uint64_t head = 0;
+        const char* k = ords_.data() + pol[i].ordAt;
+        for (std::uint32_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < pol[i].ordLength ? static_cast<unsigned char>(k[b]) : 0u);
+        order[i] = {head, pol[i].ordAt, pol[i].ordLength, static_cast<std::uint32_t>(i)};
+    }
+    auto key = [&](const Entry& e) { return std::string_view(ords_).substr(e.at, e.length); };
+    // As SQLite compares blobs: bytes, then the shorter first (string_view's own order).
+    auto less = [&](const Entry& a, const Entry& b) {
+        return a.head != b.head ? a.head < b.head : key(a) < key(b);
+    };
+    sortInStretches(order, less, order.size() < kStretchedFrom ? 1 : workers());
+    std::uint32_t r = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && less(order[i - 1], order[i]))
+            ++r;
+        pol[order[i].row].ordAt = r;
+        pol[order[i].row].ordLength = 0;
+    }
+    ords_ = std::string();
+}
+
+} // namespace listings::querying
