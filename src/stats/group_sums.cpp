@@ -5,11 +5,13 @@
 #include "platform/table/predicate.h"
 #include "platform/table/record_cells.h"
 #include "platform/table/selection.h"
+#include "stats/first_records.h"
 
 #include <QHash>
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <set>
 #include <thread>
@@ -103,56 +105,6 @@ void addRow(std::vector<GroupSums::Figures>& into, const CodeLookup& lookup,
         }
     }
 }
-
-// Keys of one width in the order first met, found by open addressing over their hashes.
-class FirstKeys {
-public:
-    // Room for `expected` keys is made at once, so that a full stretch seldom grows the table.
-    explicit FirstKeys(size_t width, size_t expected = 0)
-        : width_(width), slots_(std::bit_ceil(std::max<size_t>(1024, expected * 2 + 2)), 0) {
-        keys_.reserve(expected * width);
-        hashes_.reserve(expected);
-    }
-
-    size_t size() const { return hashes_.size(); }
-    std::string_view key(size_t i) const { return {keys_.data() + i * width_, width_}; }
-    size_t hash(size_t i) const { return hashes_[i]; }
-    // Adds the key when it is new; false when it was met before.
-    bool insert(std::string_view key, size_t hash) {
-        if ((size() + 1) * 2 > slots_.size())
-            grow();
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            const std::uint32_t slot = slots_[at];
-            if (slot == 0) {
-                slots_[at] = static_cast<std::uint32_t>(size() + 1);
-                keys_.insert(keys_.end(), key.begin(), key.end());
-                hashes_.push_back(hash);
-                return true;
-            }
-            if (hashes_[slot - 1] == hash && this->key(slot - 1) == key)
-                return false;
-        }
-    }
-
-private:
-    void grow() {
-        std::vector<std::uint32_t> next(slots_.size() * 2, 0);
-        const size_t mask = next.size() - 1;
-        for (size_t i = 0; i < size(); ++i) {
-            size_t at = hashes_[i] & mask;
-            while (next[at] != 0)
-                at = (at + 1) & mask;
-            next[at] = static_cast<std::uint32_t>(i + 1);
-        }
-        slots_.swap(next);
-    }
-
-    size_t width_;
-    std::vector<char> keys_;
-    std::vector<size_t> hashes_;
-    std::vector<std::uint32_t> slots_; // key + 1, 0 when free
-};
 
 // The first row of each combination of the key columns' stored texts, in the rows' order.
 table::WorkTable firstOfEach(const table::WorkTable& rows, const QStringList& fields) {
@@ -373,73 +325,90 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
         return;
     }
 
-    // One row per key: each stretch keeps the first record of every key it meets, with what
-    // its figures need; then the stretches in file order give each key its first record of all.
+    // One row per key: every record that satisfies the condition leaves its key, code and
+    // bucket at a position of its own, those of a piece of the file packed from the piece's
+    // first record on, so positions grow in file order; then one table shared by the threads
+    // keeps each key's least position, its first record of all.
+    const std::int64_t records = pol.recordCount();
+    const int workers = workersFor(records, 200000);
+    // Tables in date order hold a period's rows together: pieces handed out one after another
+    // share them among the threads.
+    const int pieces = workers == 1 ? 1 : workers * 4;
     size_t keyWidth = 0;
     for (int f : keyFields)
         keyWidth += static_cast<size_t>(pol.field(f).length);
-    struct Firsts {
-        FirstKeys keys;
-        std::vector<char> codes;
-        std::vector<std::int32_t> buckets;
-        std::vector<std::int64_t> przyp, ink0;
-    };
-    const std::int64_t records = pol.recordCount();
-    const int workers = workersFor(records, 200000);
-    const std::int64_t step = (records + workers - 1) / std::max(workers, 1);
-    std::vector<Firsts> firsts;
-    for (int w = 0; w < workers; ++w)
-        firsts.push_back(Firsts{FirstKeys(keyWidth, static_cast<size_t>(step)), {}, {}, {}, {}});
-    table::inStretches(workers, records, [&](int w, std::int64_t first, std::int64_t end) {
-        Firsts& mine = firsts[static_cast<size_t>(w)];
-        std::string key(keyWidth, ' '), kind(rodzWidth, ' ');
+    FirstRecords firsts(records, keyWidth);
+    const auto room = static_cast<size_t>(records);
+    const auto codes = std::make_unique_for_overwrite<char[]>(room * codeWidth);
+    const auto buckets = std::make_unique_for_overwrite<std::int32_t[]>(room);
+    const auto przypOf =
+        przyp >= 0 ? std::make_unique_for_overwrite<std::int64_t[]>(room) : nullptr;
+    const auto ink0Of = ink0 >= 0 ? std::make_unique_for_overwrite<std::int64_t[]>(room) : nullptr;
+    // When the page keeps every byte apart, the keys are the stored bytes, fields that lie side
+    // by side in the record copied as one.
+    const bool asStored = cells.bytesKeptApart();
+    std::vector<std::pair<int, int>> stored; // offset and length in the record
+    for (int f : keyFields) {
+        const table::DbfField& field = pol.field(f);
+        if (!stored.empty() && stored.back().first + stored.back().second == field.offset)
+            stored.back().second += field.length;
+        else
+            stored.emplace_back(field.offset, field.length);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> kept(static_cast<size_t>(pieces));
+    table::inPieces(workers, pieces, records, [&](int p, std::int64_t first, std::int64_t end) {
+        std::int64_t at = first;
+        std::string kind(rodzWidth, ' ');
         pol.scanRange(first, end, [&](const table::RecordRef& rec) {
             if (!where(rec.data))
                 return;
-            char* p = key.data();
-            for (int f : keyFields) {
-                cells.text(rec.data, f, p);
-                p += pol.field(f).length;
+            std::uint64_t* words = firsts.key(at);
+            words[firsts.words() - 1] = 0;
+            auto* key = reinterpret_cast<char*>(words);
+            if (asStored) {
+                for (const auto& [offset, length] : stored) {
+                    std::memcpy(key, rec.data + offset, static_cast<size_t>(length));
+                    key += length;
+                }
+            } else {
+                for (int f : keyFields) {
+                    cells.text(rec.data, f, key);
+                    key += pol.field(f).length;
+                }
             }
-            if (!mine.keys.insert(key, std::hash<std::string_view>{}(key)))
-                return;
-            mine.codes.resize(mine.codes.size() + codeWidth);
-            cells.text(rec.data, code, mine.codes.data() + mine.codes.size() - codeWidth);
-            mine.buckets.push_back(bucketOf(rec.data, kind));
-            mine.przyp.push_back(amount(rec.data, przyp));
-            mine.ink0.push_back(amount(rec.data, ink0));
+            const auto i = static_cast<size_t>(at);
+            cells.text(rec.data, code, codes.get() + i * codeWidth);
+            buckets[i] = bucketOf(rec.data, kind);
+            if (przypOf)
+                przypOf[i] = amount(rec.data, przyp);
+            if (ink0Of)
+                ink0Of[i] = amount(rec.data, ink0);
+            ++at;
         });
+        kept[static_cast<size_t>(p)] = {first, at};
     });
-    // The stretches' keys split by hash among the threads, each share walked in file order, so
-    // that every key keeps its first record of all without one thread meeting every key.
-    std::vector<std::vector<char>> kept(firsts.size());
-    size_t total = 0;
-    for (size_t s = 0; s < firsts.size(); ++s) {
-        kept[s].assign(firsts[s].keys.size(), 0);
-        total += firsts[s].keys.size();
-    }
-    const auto shares = static_cast<size_t>(workers);
-    table::inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
-        FirstKeys all(keyWidth, total / shares);
-        for (size_t s = 0; s < firsts.size(); ++s) {
-            const FirstKeys& keys = firsts[s].keys;
-            for (size_t i = 0; i < keys.size(); ++i)
-                if ((keys.hash(i) >> 40) % shares == static_cast<size_t>(w) &&
-                    all.insert(keys.key(i), keys.hash(i)))
-                    kept[s][i] = 1;
-        }
+    std::int64_t rows = 0;
+    for (const auto& [first, end] : kept)
+        rows += end - first;
+    firsts.reserve(rows);
+    table::inPieces(workers, pieces, pieces, [&](int p, std::int64_t, std::int64_t) {
+        firsts.offer(kept[static_cast<size_t>(p)].first, kept[static_cast<size_t>(p)].second);
     });
-    for (size_t s = 0; s < firsts.size(); ++s) {
-        const Firsts& stretch = firsts[s];
-        for (size_t i = 0; i < stretch.keys.size(); ++i) {
-            if (!kept[s][i] || stretch.buckets[i] < 0)
-                continue;
-            addRow(figures_, lookup, groupsByCode_, parts_, months_,
-                   std::string_view(stretch.codes.data() + i * codeWidth, codeWidth),
-                   stretch.buckets[i] / months_, stretch.buckets[i] % months_, stretch.przyp[i],
-                   stretch.ink0[i]);
-        }
-    }
+    inStretches(firsts.slotCount(), 1 << 16,
+                [&](std::int64_t first, std::int64_t end, std::vector<Figures>& into) {
+                    for (std::int64_t slot = first; slot < end; ++slot) {
+                        const std::int64_t at = firsts.firstAt(slot);
+                        if (at < 0)
+                            continue;
+                        const auto i = static_cast<size_t>(at);
+                        if (buckets[i] < 0)
+                            continue;
+                        addRow(into, lookup, groupsByCode_, parts_, months_,
+                               std::string_view(codes.get() + i * codeWidth, codeWidth),
+                               buckets[i] / months_, buckets[i] % months_, przypOf ? przypOf[i] : 0,
+                               ink0Of ? ink0Of[i] : 0);
+                    }
+                });
 }
 
 const GroupSums::Figures& GroupSums::at(int group, int part, int month) const {

@@ -5,12 +5,19 @@
 #include "platform/table/narrow_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace table {
 
 RecordCells::RecordCells(const DbfReader& reader) : reader_(reader) {
     bytes_ = NarrowText::standard().bytesFrom(reader.codePage());
     wholePage_ = std::all_of(bytes_.begin(), bytes_.end(), [](short b) { return b >= 0; });
+    std::array<bool, 256> taken{};
+    apart_ = wholePage_;
+    for (short b : bytes_) {
+        if (b >= 0)
+            apart_ = apart_ && !std::exchange(taken[static_cast<size_t>(b)], true);
+    }
 }
 
 bool RecordCells::direct(int field) const {

@@ -24,6 +24,9 @@ public:
         for (char b : reader_.raw(record, field))
             *out++ = static_cast<char>(bytes_[static_cast<unsigned char>(b)]);
     }
+    // Whether no two stored bytes become one byte of the page: two texts are then equal
+    // exactly when their stored bytes are, and can be compared as stored.
+    bool bytesKeptApart() const { return apart_; }
     // A number as its column keeps it; an unreadable one is the blank 0.
     double number(const char* record, int field) const;
     QDate date(const char* record, int field) const;
@@ -32,6 +35,7 @@ private:
     const DbfReader& reader_;
     std::array<short, 256> bytes_{}; // the page's byte of each byte of the reader's page
     bool wholePage_ = false;
+    bool apart_ = false;
 };
 
 } // namespace table
