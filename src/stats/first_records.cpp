@@ -1,7 +1,10 @@
 #include "stats/first_records.h"
 
+#include "platform/table/in_stretches.h"
+
+#include <algorithm>
 #include <bit>
-#include <new>
+#include <cstring>
 #include <stdexcept>
 
 namespace stats {
@@ -39,12 +42,20 @@ FirstRecords::FirstRecords(std::int64_t positions, std::size_t keyBytes)
                                                             static_cast<std::size_t>(words_));
 }
 
-void FirstRecords::reserve(std::int64_t rows) {
+void FirstRecords::reserve(std::int64_t rows, int workers) {
     const std::size_t capacity = std::bit_ceil(static_cast<std::size_t>(rows) * 2 + 2);
-    slots_.reset(static_cast<std::uint64_t*>(std::calloc(capacity, sizeof(std::uint64_t))));
-    if (!slots_)
-        throw std::bad_alloc();
+    slots_ = std::make_unique_for_overwrite<std::uint64_t[]>(capacity);
     mask_ = capacity - 1;
+    // Cleared in stretches side by side: the threads that then offer at random all over the
+    // table would otherwise meet its new pages first, faulting each in twice (read, then
+    // written) while queueing for the same page-table locks.
+    const auto count = static_cast<std::int64_t>(capacity);
+    table::inStretches(count < (1 << 16) ? 1 : std::max(workers, 1), count,
+                       [&](int, std::int64_t first, std::int64_t end) {
+                           std::memset(slots_.get() + first, 0,
+                                       static_cast<std::size_t>(end - first) *
+                                           sizeof(std::uint64_t));
+                       });
 }
 
 void FirstRecords::offer(std::int64_t first, std::int64_t end) {

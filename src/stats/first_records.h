@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 namespace stats {
@@ -24,8 +23,9 @@ public:
         return keys_.get() + static_cast<std::size_t>(position) * static_cast<std::size_t>(words_);
     }
 
-    // Makes the table for up to `rows` distinct keys; before any offer.
-    void reserve(std::int64_t rows);
+    // Makes the table for up to `rows` distinct keys, cleared by `workers` threads side by
+    // side, each in a stretch of its own; before any offer.
+    void reserve(std::int64_t rows, int workers = 1);
     // Offers the positions [first, end): each key keeps the least position it is offered
     // with. Several threads may offer at once.
     void offer(std::int64_t first, std::int64_t end);
@@ -44,13 +44,10 @@ private:
 
     int words_;
     std::unique_ptr<std::uint64_t[]> keys_;
-    struct Free {
-        void operator()(std::uint64_t* p) const { std::free(p); }
-    };
     // Each slot: (position + 1) << 32 | 32 bits of its key's hash, 0 when free, reached through
     // std::atomic_ref while offers run. Rows of one key share the low bits, so the least slot
-    // value is the earliest position. Taken zeroed from the system, not cleared on one thread.
-    std::unique_ptr<std::uint64_t[], Free> slots_;
+    // value is the earliest position.
+    std::unique_ptr<std::uint64_t[]> slots_;
     std::size_t mask_ = 0;
 };
 

@@ -390,7 +390,7 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
     std::int64_t rows = 0;
     for (const auto& [first, end] : kept)
         rows += end - first;
-    firsts.reserve(rows);
+    firsts.reserve(rows, workers);
     table::inPieces(workers, pieces, pieces, [&](int p, std::int64_t, std::int64_t) {
         firsts.offer(kept[static_cast<size_t>(p)].first, kept[static_cast<size_t>(p)].second);
     });
