@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,7 +46,26 @@ std::optional<int> recordsIn(const QString& csv) {
     return testing_churn::powersOfTwoIn(total, kAppended);
 }
 
-TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessage) {
+// How many policies a policy-count CSV counts: the first column of every row after the headings.
+std::optional<int> policiesIn(const QString& csv) {
+    QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty() || !lines.takeFirst().startsWith(QLatin1String("Chart1;")))
+        return std::nullopt;
+    double total = 0;
+    for (const QString& line : lines) {
+        bool ok = false;
+        total += line.section(QLatin1Char(';'), 0, 0).toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (total < 0 || total > kAppended || total != std::floor(total))
+        return std::nullopt;
+    return static_cast<int>(total);
+}
+
+// The requests run while pol changes, with what reads the records each saw out of its CSV.
+void runUnderChurn(const QString& miara,
+                   const std::function<std::optional<int>(const QString&)>& seen) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     fixture::Agency agency = fixture::Agency::standard();
@@ -62,9 +82,18 @@ TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessag
     const QString cli =
         QDir(qEnvironmentVariable("TALVEN_BIN")).filePath(QStringLiteral("wykresy-cli"));
     const QStringList args{"--dane",     dir.path(), "--od",   "01-01-2010", "--do",
-                           "31-12-2010", "--grupa",  "agenci", "--miara",    "1"};
+                           "31-12-2010", "--grupa",  "agenci", "--miara",    miara};
     testing_churn::checkUnderChurn(QDir(dir.path()).filePath(QStringLiteral("pol.dbf")),
-                                   std::move(records), cli, args, recordsIn);
+                                   std::move(records), cli, args, seen);
+}
+
+TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessage) {
+    runUnderChurn(QStringLiteral("1"), recordsIn);
+}
+
+// Each appended record is a policy of its own: the count is the number of records seen.
+TEST(CliUnderChurn, EveryPolicyCountIsThatOfARecordPrefixOrFailsWithTheMessage) {
+    runUnderChurn(QStringLiteral("2"), policiesIn);
 }
 
 } // namespace
