@@ -2,6 +2,7 @@
 
 #include "platform/table/dbf_reader.h"
 #include "platform/table/work_table.h"
+#include "stats/collection_rows.h"
 #include "stats/instalment_sums.h"
 
 #include <QDate>
@@ -17,5 +18,8 @@ namespace stats {
 // same bounds), so the table is read once for both.
 void nowe(table::WorkTable& period, const table::DbfReader& rata, const QDate& from,
           const QDate& to, InstalmentSums* instalments = nullptr);
+// The same over rows gathered from the policy table's records.
+void nowe(CollectionRows& rows, const table::DbfReader& rata, const QDate& from, const QDate& to,
+          InstalmentSums* instalments = nullptr);
 
 } // namespace stats

@@ -200,10 +200,26 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
 
     // The period's instalments are summed in the correction's pass over their table: it is
     // read once, and the sums take the place of a row per instalment.
+    const QDate from = first ? r.yod : r.xpo1, to = first ? r.ydo : r.xpo2;
+    if (policy == PolicyRows::ReadWhereSummed) {
+        rows.collected = CollectionRows::gather(pol, rata, lul, *collation, groupCodeField(r.jaki1),
+                                                r.portfel == 1, r.ogolem == 1);
+    }
+    if (rows.collected) {
+        std::vector<table::Column> columns;
+        for (const auto& f : options.columns)
+            columns.push_back(pol.field(pol.requireField(f)).column());
+        InstalmentSums instalments(rata, instalmentColumns(rata, columns, r.ogolem == 1), lul,
+                                   collation);
+        nowe(*rows.collected, rata, from, to, &instalments);
+        rows.instalments = instalments.take(QStringLiteral("rata2"));
+        rows.table = table::WorkTable(name, {}, std::move(collation));
+        return rows;
+    }
     rows.table = table::select(pol, options, collation);
     InstalmentSums instalments(rata, instalmentColumns(rata, rows.table.columns(), r.ogolem == 1),
                                lul, collation);
-    nowe(rows.table, rata, first ? r.yod : r.xpo1, first ? r.ydo : r.xpo2, &instalments);
+    nowe(rows.table, rata, from, to, &instalments);
     rows.instalments = instalments.take(QStringLiteral("rata2"));
     rows.table.goTop();
     return rows;

@@ -62,11 +62,15 @@ struct PeriodRows {
     // The premium and policy measures' rows left in `pol` (see PolicyRows) and summed from
     // its records: `table` then has no rows. The reader must outlive the sums.
     std::optional<SumSource> inFile;
+    // The collection measures' rows taken from `pol`'s records (see CollectionRows) and
+    // corrected there: `table` then has no rows.
+    std::optional<CollectionRows> collected;
 };
 
-// How the premium and policy measures' rows reach the sums: copied into the period table, or
-// left in the file and read where they are summed, nothing correcting them first: a work table
-// of up to every policy row is not made to be read once.
+// How the period's rows reach the sums: copied into the period table, or left in the file and
+// read where they are summed (premium and policies, nothing correcting them first), or for the
+// collection measures taken from the file in flat blocks that the correction and the sums read:
+// a work table of up to every policy row is not made to be read once.
 enum class PolicyRows { Copied, ReadWhereSummed };
 
 // A period's rows as the request's measure needs them: pol2 for `xokr` 0 (yod..ydo), pol3 for

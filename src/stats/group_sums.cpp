@@ -14,6 +14,7 @@
 #include <cstring>
 #include <future>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <unordered_set>
 
@@ -142,6 +143,10 @@ GroupSums::GroupSums(const std::vector<SumSource>& rows, const QString& codeFiel
 
     int decimals = 0;
     for (const auto& src : rows) {
+        if (src.collected) {
+            decimals = std::max(decimals, src.collected->amountDecimals());
+            continue;
+        }
         for (const QString& name : {src.przyp, src.ink0}) {
             if (name.isEmpty())
                 continue;
@@ -195,6 +200,10 @@ void GroupSums::inStretches(std::int64_t count, std::int64_t from, const F& sum)
 }
 
 void GroupSums::add(const SumSource& src, const QString& codeField, const Buckets& b) {
+    if (src.collected) {
+        addCollected(*src.collected, b);
+        return;
+    }
     if (src.records) {
         addRecords(src, codeField, b);
         return;
@@ -407,6 +416,33 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
                                std::string_view(codes.get() + i * codeWidth, codeWidth),
                                buckets[i] / months_, buckets[i] % months_, przypOf ? przypOf[i] : 0,
                                ink0Of ? ink0Of[i] : 0);
+                    }
+                });
+}
+
+void GroupSums::addCollected(const CollectionRows& rows, const Buckets& b) {
+    if ((b.split && !rows.hasKinds()) || (b.months > 0 && !rows.hasMonths()))
+        throw std::logic_error("collection rows gathered without the fields their buckets read");
+    auto scaled = [this](double v) { return static_cast<std::int64_t>(std::llround(v * scale_)); };
+    const CodeLookup lookup(table::ColumnStore(rows.codeField().column()), codes_);
+    const std::optional<MotorKinds> motor =
+        b.split
+            ? std::optional<MotorKinds>(MotorKinds(table::ColumnStore(rows.kindField().column())))
+            : std::nullopt;
+    inStretches(rows.size(), 50000,
+                [&](std::int64_t begin, std::int64_t end, std::vector<Figures>& into) {
+                    for (auto r = static_cast<int>(begin); r < end; ++r) {
+                        int month = 0;
+                        if (b.months > 0) {
+                            if (rows.month(r) == CollectionRows::kNoMonth)
+                                continue;
+                            month = rows.month(r) - firstMonth_;
+                            if (month < 0 || month >= months_)
+                                continue;
+                        }
+                        const int part = (motor && !(*motor)(rows.kind(r))) ? 1 : 0;
+                        addRow(into, lookup, groupsByCode_, parts_, months_, rows.code(r), part,
+                               month, scaled(rows.przyp(r)), scaled(rows.ink0(r)));
                     }
                 });
 }

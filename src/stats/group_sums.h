@@ -2,6 +2,7 @@
 
 #include "platform/table/dbf_reader.h"
 #include "platform/table/work_table.h"
+#include "stats/collection_rows.h"
 
 #include <QDate>
 #include <QString>
@@ -23,7 +24,8 @@ struct Buckets {
 // such figure, it counts as 0). Or, with `records` set instead of a table, the records of that
 // table that satisfy `where`, read where they are summed: przyp and ink0 then name its fields,
 // and with `distinctBy` only the first record in file order of each combination of those
-// fields' stored texts is a row.
+// fields' stored texts is a row. Or, with `collected` set instead, those rows (przyp and ink0
+// then name nothing).
 struct SumSource {
     const table::WorkTable* table;
     QString przyp;
@@ -32,6 +34,7 @@ struct SumSource {
     table::Condition where = {};
     std::shared_ptr<const table::Collation> collation = {};
     QStringList distinctBy = {};
+    const CollectionRows* collected = nullptr;
 };
 
 // The figures of every group over a period's rows, taken in one pass over them: a row belongs
@@ -59,6 +62,7 @@ private:
     const Figures& at(int group, int part, int month) const;
     void add(const SumSource& source, const QString& codeField, const Buckets& buckets);
     void addRecords(const SumSource& source, const QString& codeField, const Buckets& buckets);
+    void addCollected(const CollectionRows& rows, const Buckets& buckets);
     // Stretches of [0, count) summed side by side, each into figures of its own, then added up.
     template <class F>
     void inStretches(std::int64_t count, std::int64_t from, const F& sum);

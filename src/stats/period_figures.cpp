@@ -19,6 +19,8 @@ std::vector<SumSource> sumSources(const PeriodRows& rows) {
     };
     if (rows.inFile)
         out.push_back(*rows.inFile);
+    if (rows.collected)
+        out.push_back(SumSource{nullptr, {}, {}, nullptr, {}, {}, {}, &*rows.collected});
     return out;
 }
 

@@ -1,0 +1,158 @@
+#include "stats/policy_keys.h"
+
+#include "platform/table/in_stretches.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <thread>
+
+namespace stats {
+
+namespace {
+
+int workersFor(std::int64_t count, std::int64_t from) {
+    return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
+    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+} // namespace
+
+const std::array<QString, 5>& PolicyKeys::fieldNames() {
+    static const std::array<QString, 5> names = {QStringLiteral("tu"), QStringLiteral("rodz"),
+                                                 QStringLiteral("ser"), QStringLiteral("pol"),
+                                                 QStringLiteral("rek")};
+    return names;
+}
+
+PolicyKeys::Layout PolicyKeys::layoutOf(const table::DbfReader& rata) {
+    Layout out;
+    out.contiguous = true;
+    for (size_t i = 0; i < 5; ++i) {
+        out.fields[i] = rata.requireField(fieldNames()[i]);
+        const table::DbfField& f = rata.field(out.fields[i]);
+        if (i > 0) {
+            const table::DbfField& before = rata.field(out.fields[i - 1]);
+            out.contiguous = out.contiguous && f.offset == before.offset + before.length;
+        }
+        out.width += static_cast<size_t>(f.length);
+    }
+    return out;
+}
+
+PolicyKeys::PolicyKeys(const table::DbfReader& rata, const char* keys, const unsigned char* keyed,
+                       int rows)
+    : rata_(rata), layout_(layoutOf(rata)), width_(layout_.width), keys_(keys) {
+    // The keys hashed, stretches of rows side by side; then the groups, in one table per
+    // share of the hashes, each filled by a worker of its own walking the rows in order:
+    // a key's first row is its group's whatever the number of workers.
+    std::vector<std::uint64_t> hashes(static_cast<size_t>(rows), 0);
+    groupOf_.assign(static_cast<size_t>(rows), -1);
+    const int workers = workersFor(rows, 20000);
+    shares_.resize(static_cast<size_t>(workers));
+    // rowsOf[stretch][share]: the stretch's keyed rows of the share, in order.
+    std::vector<std::vector<std::vector<int>>> rowsOf(
+        static_cast<size_t>(workers), std::vector<std::vector<int>>(shares_.size()));
+    table::inStretches(workers, rows, [&](int w, std::int64_t first, std::int64_t end) {
+        auto& mine = rowsOf[static_cast<size_t>(w)];
+        for (auto r = static_cast<int>(first); r < end; ++r) {
+            if (!keyed[r])
+                continue; // no instalment can have it
+            const std::uint64_t h = hashOf(keyAt(r));
+            hashes[static_cast<size_t>(r)] = h;
+            groupOf_[static_cast<size_t>(r)] = r;
+            mine[static_cast<size_t>(shareOf(h))].push_back(r);
+        }
+    });
+    table::inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
+        size_t mine = 0;
+        for (const auto& stretch : rowsOf)
+            mine += stretch[static_cast<size_t>(w)].size();
+        std::vector<std::uint64_t>& places = shares_[static_cast<size_t>(w)];
+        places.assign(std::bit_ceil(std::max<size_t>(mine, 1) * 2), 0);
+        const size_t mask = places.size() - 1;
+        for (const auto& stretch : rowsOf) {
+            for (int r : stretch[static_cast<size_t>(w)]) {
+                const std::uint64_t h = hashes[static_cast<size_t>(r)];
+                size_t i = h & mask;
+                for (; places[i] != 0; i = (i + 1) & mask) {
+                    if (tagOf(places[i]) == tagOf(h) && same(keyAt(groupAt(places[i])), keyAt(r)))
+                        break;
+                }
+                if (places[i] == 0)
+                    places[i] = place(h, r);
+                else
+                    groupOf_[static_cast<size_t>(r)] = groupAt(places[i]);
+            }
+        }
+    });
+    // One bit per group's hash in a map small enough to stay in the cache: most
+    // instalments belong to no period row, and the bit tells so without a look into the
+    // tables, which on a large table is a miss of the cache each.
+    filter_.assign(std::bit_ceil(std::max<size_t>(static_cast<size_t>(rows), 4) * 16) / 64, 0);
+    for (int r = 0; r < rows; ++r) {
+        if (groupOf_[static_cast<size_t>(r)] == r) {
+            const size_t bit = filterBit(hashes[static_cast<size_t>(r)]);
+            filter_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+            any_ = true;
+        }
+    }
+}
+
+std::uint64_t PolicyKeys::hashOf(const char* key) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    size_t n = width_;
+    for (; n >= 8; n -= 8, key += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, key, 8);
+        h = mix(h, w);
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, key, n);
+        h = mix(h, w);
+    }
+    return h * 0x94D049BB133111EBull ^ (h >> 29);
+}
+
+bool PolicyKeys::same(const char* a, const char* b) const {
+    return std::memcmp(a, b, width_) == 0;
+}
+
+size_t PolicyKeys::filterBit(std::uint64_t h) const {
+    return std::rotr(h, 17) & (filter_.size() * 64 - 1);
+}
+
+int PolicyKeys::find(const char* record, std::string& scratch) const {
+    // Where the key fields lie side by side in the record, its bytes are the key as they are.
+    const char* key;
+    if (layout_.contiguous) {
+        key = record + rata_.field(layout_.fields[0]).offset;
+    } else {
+        scratch.resize(width_);
+        char* p = scratch.data();
+        for (int f : layout_.fields) {
+            const table::DbfField& fd = rata_.field(f);
+            std::memcpy(p, record + fd.offset, static_cast<size_t>(fd.length));
+            p += fd.length;
+        }
+        key = scratch.data();
+    }
+    const std::uint64_t h = hashOf(key);
+    const size_t bit = filterBit(h);
+    if (!(filter_[bit / 64] >> (bit % 64) & 1))
+        return -1;
+    const std::vector<std::uint64_t>& places = shares_[static_cast<size_t>(shareOf(h))];
+    const size_t mask = places.size() - 1;
+    for (size_t i = h & mask; places[i] != 0; i = (i + 1) & mask) {
+        if (tagOf(places[i]) == tagOf(h) && same(keyAt(groupAt(places[i])), key))
+            return groupAt(places[i]);
+    }
+    return -1;
+}
+
+} // namespace stats
