@@ -45,7 +45,10 @@ bool KeySet::contains(std::string_view key) const {
 }
 
 std::int64_t KeySet::idOf(std::string_view key) const {
-    const std::uint64_t h = hashOf(key);
+    return idOf(key, hashOf(key));
+}
+
+std::int64_t KeySet::idOf(std::string_view key, std::uint64_t h) const {
     if (!mayHold(h))
         return -1;
     const Slot& s = slots_[find(key, h)];
@@ -64,6 +67,12 @@ void KeyList::push(std::string_view key) {
     bytes_.append(key);
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     hashes_.push_back(KeySet::hashOf(key));
+}
+
+void KeyList::reserve(size_t keys, size_t bytes) {
+    bytes_.reserve(bytes);
+    ends_.reserve(keys);
+    hashes_.reserve(keys);
 }
 
 void KeySet::addAll(const KeyList& keys, std::vector<std::uint32_t>* ids) {
@@ -128,6 +137,65 @@ std::uint32_t KeySet::numberAll(const std::vector<KeyList>& lists, std::vector<s
         });
     }
     return sizes.back();
+}
+
+void KeyShards::numberAll(const std::vector<KeyList>& lists,
+                          std::vector<std::vector<std::uint32_t>>& ids, int workers) {
+    size_t total = 0;
+    for (const KeyList& l : lists)
+        total += l.size();
+    // A power of two, so a key's shard is a few of its hash's bits.
+    const size_t shards =
+        total < 20000 ? 1 : std::bit_ceil(static_cast<unsigned>(std::clamp(workers, 1, 64)));
+    shards_.assign(shards, KeySet());
+    bases_.assign(shards + 1, 0);
+    ids.resize(lists.size());
+    for (size_t l = 0; l < lists.size(); ++l)
+        ids[l].assign(lists[l].size(), 0);
+    const auto count = static_cast<std::int64_t>(shards);
+    table::inStretches(
+        static_cast<int>(shards), count, [&](int, std::int64_t first, std::int64_t end) {
+            for (auto s = static_cast<size_t>(first); s < static_cast<size_t>(end); ++s) {
+                KeySet& set = shards_[s];
+                set.reserve(total / shards);
+                for (size_t l = 0; l < lists.size(); ++l) {
+                    const KeyList& list = lists[l];
+                    for (size_t i = 0; i < list.size(); ++i) {
+                        if (static_cast<size_t>(shardOf(list.hashAt(i))) == s)
+                            ids[l][i] =
+                                static_cast<std::uint32_t>(set.add(list.at(i), list.hashAt(i)));
+                    }
+                }
+            }
+        });
+    for (size_t s = 0; s < shards; ++s) {
+        if (bases_[s] > UINT32_MAX - shards_[s].size())
+            throw std::length_error("listing keys exceed 4 GB");
+        bases_[s + 1] = bases_[s] + static_cast<std::uint32_t>(shards_[s].size());
+    }
+    if (shards == 1)
+        return;
+    table::inStretches(
+        static_cast<int>(shards), count, [&](int, std::int64_t first, std::int64_t end) {
+            for (auto s = static_cast<size_t>(first); s < static_cast<size_t>(end); ++s) {
+                for (size_t l = 0; l < lists.size(); ++l) {
+                    const KeyList& list = lists[l];
+                    for (size_t i = 0; i < list.size(); ++i) {
+                        if (static_cast<size_t>(shardOf(list.hashAt(i))) == s)
+                            ids[l][i] += bases_[s];
+                    }
+                }
+            }
+        });
+}
+
+std::int64_t KeyShards::idOf(std::string_view key) const {
+    if (shards_.empty())
+        return -1;
+    const std::uint64_t h = KeySet::hashOf(key);
+    const auto s = static_cast<size_t>(shardOf(h));
+    const std::int64_t id = shards_[s].idOf(key, h);
+    return id < 0 ? id : id + bases_[s];
 }
 
 std::int64_t KeySet::add(std::string_view key, std::uint64_t h) {

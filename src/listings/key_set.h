@@ -12,6 +12,8 @@ namespace listings {
 class KeyList {
 public:
     void push(std::string_view key);
+    // Room for `keys` keys of `bytes` in all, so that a list that fills to there never moves.
+    void reserve(size_t keys, size_t bytes);
     size_t size() const { return hashes_.size(); }
     std::string_view at(size_t i) const {
         const std::uint32_t from = i == 0 ? 0 : ends_[i - 1];
@@ -38,6 +40,7 @@ public:
     // numbers, so the staged tables join on integers instead of comparing texts.
     std::int64_t add(std::string_view key);
     std::int64_t idOf(std::string_view key) const; // -1 when not there
+    std::int64_t idOf(std::string_view key, std::uint64_t hash) const;
     // Every key of the list added in turn, each one's number appended to `ids` when given.
     // The slots of the keys to come are fetched ahead: a set of millions of keys is not
     // waited for key by key.
@@ -74,12 +77,35 @@ private:
         present_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
     std::int64_t add(std::string_view key, std::uint64_t hash);
+    friend class KeyShards;
     void grow(size_t slots);
 
     std::vector<Slot> slots_;
     std::vector<std::uint64_t> present_; // eight bits for each slot
     std::string arena_;
     size_t size_ = 0;
+};
+
+// Keys numbered on several threads at once: each key falls by its hash to one of a few shards,
+// each a set of its own filled by one thread, and a shard's numbers follow those of the shards
+// before it. For the copies' join keys, millions of which are numbered before the next table
+// can look them up.
+class KeyShards {
+public:
+    // Numbers the keys of the lists on up to `workers` threads: `ids[l][i]` the number of
+    // key i of list l, equal exactly for equal keys, from 0 to size() less one (not in the
+    // order the keys came). Replaces what was numbered before.
+    void numberAll(const std::vector<KeyList>& lists, std::vector<std::vector<std::uint32_t>>& ids,
+                   int workers);
+    std::int64_t idOf(std::string_view key) const; // -1 when not there
+    size_t size() const { return bases_.empty() ? 0 : bases_.back(); }
+
+private:
+    int shardOf(std::uint64_t hash) const {
+        return static_cast<int>(hash >> 40) & (static_cast<int>(shards_.size()) - 1);
+    }
+    std::vector<KeySet> shards_;
+    std::vector<std::uint32_t> bases_; // where each shard's numbers begin, then the count
 };
 
 // A set of 64-bit numbers: open addressing over the numbers alone, a third of a KeySet's slot

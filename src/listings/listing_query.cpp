@@ -57,8 +57,8 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     stageOne(src(Kl));
     table::giveBackFreeMemory();
     stageOne(src(Pol));
-    clientCount_ = clients_.size();
-    policyCount_ = policies_.size();
+    clientCount_ = inMemory_ ? clientNumbers_.size() : clients_.size();
+    policyCount_ = inMemory_ ? policyNumbers_.size() : policies_.size();
     for (TableId t : {Poj, Obiekty, Rata, Wsp, Znizki}) {
         if (src(t).used)
             lastPolicyChild_ = t;
@@ -66,7 +66,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     if (inMemory_) {
         // The clients' keys and the narrowing serve the copies of the clients and policies
         // only: given back before the largest tables hanging off the policies are copied.
-        clients_ = KeySet();
+        clientNumbers_ = KeyShards();
         requiredPolicies_.reset();
         requiredAgents_.reset();
         policyHolders_.reset();
@@ -106,7 +106,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     agentCount_ = agents_.size();
     if (inMemory_) {
         // The joins in memory need only the keys' numbers from here on.
-        policies_ = KeySet();
+        policyNumbers_ = KeyShards();
         agents_ = KeySet();
         table::giveBackFreeMemory();
     }

@@ -5,6 +5,7 @@
 #include "listings/sort_in_stretches.h"
 #include "platform/table/in_stretches.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace listings::querying {
@@ -74,6 +75,9 @@ private:
 
 } // namespace
 
+// Room for a policy's order key made ahead: more than most take.
+constexpr size_t kOrdBytes = 96;
+
 // The filters, the lookups and the policies' collation keys are most of a copy's work and
 // need nothing of the copy so far: done on several threads, the copy itself only adds rows.
 std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
@@ -81,45 +85,64 @@ std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
     const auto recordLength = static_cast<size_t>(s.reader->layout().recordLength);
     const bool numbers = s.id == Pol && policyChildren();
     std::vector<Taken> parts(static_cast<size_t>(stretches));
-    inStretches(s.reader->recordCount(), stretches,
-                [&](int w, std::int64_t first, std::int64_t end) {
-                    RowReader row(s, criteria_, storedKeys_);
-                    Cell scratch;
-                    OrderKeys orderKeys(*collation_, row.cells(), *s.reader, polOrder_);
-                    Taken& out = parts[static_cast<size_t>(w)];
-                    // Room for every record of the stretch, never moved while it fills: only
-                    // the pages written are memory.
-                    if (gather && s.keepsRecords)
-                        out.kept.reserve(static_cast<size_t>(end - first) * recordLength);
-                    s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
-                        const auto partner = takes(s, row, rec.index, rec.data, scratch);
-                        if (!partner)
-                            return;
-                        out.records.push_back(static_cast<std::int32_t>(rec.index));
-                        out.joins.push_back(static_cast<std::int32_t>(*partner));
-                        if (gather) {
-                            if (s.keepsRecords)
-                                out.kept.insert(out.kept.end(), rec.data, rec.data + recordLength);
-                            if (s.id == Kl || s.id == Agen)
-                                out.keys.push(joinKey(s.id, row.cells(), rec.data, scratch));
-                            if (numbers)
-                                out.keys.push(row.cells().key(polNumber_, rec.data));
-                            if (s.id == Pol && polAgent_ >= 0)
-                                out.agents.push(row.cells().textKey(polAgent_, rec.data));
-                        }
-                        if (s.id != Pol)
-                            return;
-                        // The policy order as one byte string: the collation keys of the five
-                        // fields, each closed by a zero byte (which no key holds), compare as the
-                        // fields do.
-                        for (size_t i = 0; i < 5; ++i) {
-                            const QByteArray& k = orderKeys.of(i, rec.data);
-                            out.ords.append(k.constData(), static_cast<size_t>(k.size()));
-                            out.ords.append(1, '\0');
-                        }
-                        out.ordEnds.push_back(static_cast<std::uint32_t>(out.ords.size()));
-                    });
-                });
+    inStretches(
+        s.reader->recordCount(), stretches, [&](int w, std::int64_t first, std::int64_t end) {
+            RowReader row(s, criteria_, storedKeys_);
+            Cell scratch;
+            OrderKeys orderKeys(*collation_, row.cells(), *s.reader, polOrder_);
+            Taken& out = parts[static_cast<size_t>(w)];
+            // Room in each part for every record of the stretch, never moved while it fills:
+            // only the pages written are memory, and threads that grow their blocks by moving
+            // them wait for one another to map and unmap them.
+            const auto records = static_cast<size_t>(end - first);
+            if (gather && s.keepsRecords)
+                out.kept.reserve(records * recordLength);
+            out.records.reserve(records);
+            out.joins.reserve(records);
+            if (s.id == Pol) {
+                out.ordEnds.reserve(records);
+                out.ords.reserve(records * kOrdBytes);
+            }
+            auto keyRoom = [&](KeyList& keys, int field) {
+                if (gather && field >= 0)
+                    keys.reserve(records,
+                                 records * static_cast<size_t>(s.reader->field(field).length));
+            };
+            if (s.id == Kl)
+                keyRoom(out.keys, klKey_);
+            if (numbers)
+                keyRoom(out.keys, polNumber_);
+            if (s.id == Pol)
+                keyRoom(out.agents, polAgent_);
+            s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
+                const auto partner = takes(s, row, rec.index, rec.data, scratch);
+                if (!partner)
+                    return;
+                out.records.push_back(static_cast<std::int32_t>(rec.index));
+                out.joins.push_back(static_cast<std::int32_t>(*partner));
+                if (gather) {
+                    if (s.keepsRecords)
+                        out.kept.insert(out.kept.end(), rec.data, rec.data + recordLength);
+                    if (s.id == Kl || s.id == Agen)
+                        out.keys.push(joinKey(s.id, row.cells(), rec.data, scratch));
+                    if (numbers)
+                        out.keys.push(row.cells().key(polNumber_, rec.data));
+                    if (s.id == Pol && polAgent_ >= 0)
+                        out.agents.push(row.cells().textKey(polAgent_, rec.data));
+                }
+                if (s.id != Pol)
+                    return;
+                // The policy order as one byte string: the collation keys of the five
+                // fields, each closed by a zero byte (which no key holds), compare as the
+                // fields do.
+                for (size_t i = 0; i < 5; ++i) {
+                    const QByteArray& k = orderKeys.of(i, rec.data);
+                    out.ords.append(k.constData(), static_cast<size_t>(k.size()));
+                    out.ords.append(1, '\0');
+                }
+                out.ordEnds.push_back(static_cast<std::uint32_t>(out.ords.size()));
+            });
+        });
     return parts;
 }
 
@@ -153,7 +176,7 @@ void Query::stageInMemory(Source& s) {
     // The last table hanging off the policies has found its policies: their keys go before
     // its rows are kept.
     if (id == lastPolicyChild_)
-        policies_ = KeySet();
+        policyNumbers_ = KeyShards();
     size_t total = 0, ords = 0;
     for (const Taken& p : parts) {
         total += p.records.size();
@@ -168,14 +191,9 @@ void Query::stageInMemory(Source& s) {
     std::vector<First> firstPolicy;
     const bool onlyFirst = id == Pol && orderOnly_;
     if (onlyFirst)
-        firstPolicy.assign(clients_.size(), First{});
+        firstPolicy.assign(clientNumbers_.size(), First{});
     else
         s.rows.reserve(total);
-    // Clients' and policies' numbers mostly differ: room for them all at once.
-    if (id == Kl)
-        clients_.reserve(clients_.size() + total);
-    if (id == Pol && policyChildren())
-        policies_.reserve(policies_.size() + total);
     if (id == Pol && !onlyFirst)
         ords_.reserve(ords);
     if (onlyFirst) {
@@ -202,66 +220,105 @@ void Query::stageInMemory(Source& s) {
         });
     }
     const bool numbers = id == Pol && policyChildren();
-    std::vector<std::uint32_t> ids, agentIds;
-    for (size_t w = 0; w < parts.size() && !onlyFirst; ++w) {
-        Taken& part = parts[w];
-        ids.clear();
-        agentIds.clear();
-        if (id == Kl)
-            clients_.addAll(part.keys, &ids);
-        else if (numbers)
-            policies_.addAll(part.keys, &ids);
-        if (id == Pol && polAgent_ >= 0)
-            agents_.addAll(part.agents, &agentIds);
-        const auto ordBase = static_cast<std::uint32_t>(ords_.size());
-        if (id == Pol && !onlyFirst)
-            ords_ += part.ords;
-        const std::int32_t keptBase = s.records.count();
-        for (size_t j = 0; j < part.records.size(); ++j) {
-            MemoryRow m;
-            m.rid = part.records[j];
-            if (s.keepsRecords)
-                m.kept = keptBase + static_cast<std::int32_t>(j);
-            switch (id) {
-            case Kl:
-                m.join = static_cast<std::int32_t>(ids[j]);
-                break;
-            case Agen:
+    // The clients' and the policies' numbers worked out on several threads, each taking the
+    // keys whose hashes fall to it.
+    std::vector<std::vector<std::uint32_t>> ids;
+    if (!onlyFirst && (id == Kl || numbers)) {
+        std::vector<KeyList> keys;
+        for (Taken& part : parts)
+            keys.push_back(std::move(part.keys));
+        (id == Kl ? clientNumbers_ : policyNumbers_).numberAll(keys, ids, workers());
+    }
+    std::vector<std::vector<std::uint32_t>> agentIds(parts.size());
+    if (id == Pol && polAgent_ >= 0 && !onlyFirst) {
+        for (size_t w = 0; w < parts.size(); ++w)
+            agents_.addAll(parts[w].agents, &agentIds[w]);
+    }
+    if (id == Agen) {
+        // Few rows, some dropped: one after another.
+        for (Taken& part : parts) {
+            const std::int32_t keptBase = s.records.count();
+            for (size_t j = 0; j < part.records.size(); ++j) {
+                MemoryRow m = MemoryRow::of(part.records[j]);
+                if (s.keepsRecords)
+                    m.kept = keptBase + static_cast<std::int32_t>(j);
                 m.join = static_cast<std::int32_t>(agents_.idOf(part.keys.at(j)));
                 if (m.join < 0)
                     continue; // no copied policy has this agent
-                break;
-            case Pol: {
-                m.join = part.joins[j];
-                m.policy = numbers ? static_cast<std::int32_t>(ids[j]) : -1;
-                m.agent = polAgent_ >= 0 ? static_cast<std::int32_t>(agentIds[j]) : -1;
-                const std::uint32_t from = j == 0 ? 0 : part.ordEnds[j - 1];
-                m.ordAt = ordBase + from;
-                m.ordLength = part.ordEnds[j] - from;
-                break;
+                s.rows.push_back(m);
+                ++s.staged;
             }
-            default:
-                m.join = part.joins[j];
-                break;
-            }
-            s.rows.push_back(m);
-            ++s.staged;
+            if (s.keepsRecords)
+                s.records.add(std::move(part.kept));
+            part = Taken();
         }
-        if (s.keepsRecords)
-            s.records.add(std::move(part.kept));
-        part = Taken();
+    } else if (!onlyFirst) {
+        // Every record taken is a row, in the parts' order: each part's rows (and order keys)
+        // have their places before they are made, side by side.
+        std::vector<size_t> rowBase(parts.size() + 1, 0), ordBase(parts.size() + 1, 0);
+        for (size_t w = 0; w < parts.size(); ++w) {
+            rowBase[w + 1] = rowBase[w] + parts[w].records.size();
+            ordBase[w + 1] = ordBase[w] + (id == Pol ? parts[w].ords.size() : 0);
+        }
+        const size_t firstRow = s.rows.size();
+        const std::int32_t firstKept = s.records.count();
+        const size_t firstOrd = ords_.size();
+        s.rows.resize(firstRow + total);
+        if (id == Pol)
+            ords_.resize(firstOrd + ordBase.back());
+        const auto count = static_cast<std::int64_t>(parts.size());
+        table::inStretches(
+            static_cast<int>(parts.size()), count, [&](int, std::int64_t from, std::int64_t to) {
+                for (auto w = static_cast<size_t>(from); w < static_cast<size_t>(to); ++w) {
+                    const Taken& part = parts[w];
+                    const auto ordAt = static_cast<std::uint32_t>(firstOrd + ordBase[w]);
+                    if (id == Pol && !part.ords.empty())
+                        std::memcpy(ords_.data() + ordAt, part.ords.data(), part.ords.size());
+                    const auto keptBase = firstKept + static_cast<std::int32_t>(rowBase[w]);
+                    MemoryRow* rows = s.rows.data() + firstRow + rowBase[w];
+                    for (size_t j = 0; j < part.records.size(); ++j) {
+                        MemoryRow& m = rows[j];
+                        m = MemoryRow::of(part.records[j]);
+                        if (s.keepsRecords)
+                            m.kept = keptBase + static_cast<std::int32_t>(j);
+                        switch (id) {
+                        case Kl:
+                            m.join = static_cast<std::int32_t>(ids[w][j]);
+                            break;
+                        case Pol: {
+                            m.join = part.joins[j];
+                            m.policy = numbers ? static_cast<std::int32_t>(ids[w][j]) : -1;
+                            m.agent =
+                                polAgent_ >= 0 ? static_cast<std::int32_t>(agentIds[w][j]) : -1;
+                            const std::uint32_t at = j == 0 ? 0 : part.ordEnds[j - 1];
+                            m.ordAt = ordAt + at;
+                            m.ordLength = part.ordEnds[j] - at;
+                            break;
+                        }
+                        default:
+                            m.join = part.joins[j];
+                            break;
+                        }
+                    }
+                }
+            });
+        s.staged += static_cast<std::int64_t>(total);
+        for (Taken& part : parts) {
+            if (s.keepsRecords)
+                s.records.add(std::move(part.kept));
+            part = Taken();
+        }
     }
     for (size_t c = 0; c < firstPolicy.size(); ++c) {
         const First& first = firstPolicy[c];
         if (first.rid < 0)
             continue;
         const std::string_view ord = parts[first.part].ord(first.at);
-        MemoryRow m;
-        m.rid = first.rid;
+        MemoryRow m = MemoryRow::of(first.rid);
         m.join = static_cast<std::int32_t>(c);
         m.ordAt = static_cast<std::uint32_t>(ords_.size());
         m.ordLength = static_cast<std::uint32_t>(ord.size());
-        ords_ += ord;
+        ords_.insert(ords_.end(), ord.begin(), ord.end());
         s.rows.push_back(m);
         ++s.staged;
     }
@@ -272,7 +329,7 @@ void Query::stageInMemory(Source& s) {
 // other tables' copies and the check whether rows can repeat: it writes only the policies'
 // order fields and keys, which those never read.
 void Query::rankPolicies() {
-    std::vector<MemoryRow>& pol = src(Pol).rows;
+    MemoryRows& pol = src(Pol).rows;
     // Each key with its first eight bytes as a number (zeros past its end), which orders the
     // keys wherever they differ there: most comparisons touch no key bytes.
     struct Entry {
@@ -287,7 +344,7 @@ void Query::rankPolicies() {
             head = head << 8 | (b < pol[i].ordLength ? static_cast<unsigned char>(k[b]) : 0u);
         order[i] = {head, pol[i].ordAt, pol[i].ordLength, static_cast<std::uint32_t>(i)};
     }
-    auto key = [&](const Entry& e) { return std::string_view(ords_).substr(e.at, e.length); };
+    auto key = [&](const Entry& e) { return std::string_view(ords_.data() + e.at, e.length); };
     // As SQLite compares blobs: bytes, then the shorter first (string_view's own order).
     auto less = [&](const Entry& a, const Entry& b) {
         return a.head != b.head ? a.head < b.head : key(a) < key(b);
@@ -300,7 +357,7 @@ void Query::rankPolicies() {
         pol[order[i].row].ordAt = r;
         pol[order[i].row].ordLength = 0;
     }
-    ords_ = std::string();
+    ords_ = {};
 }
 
 } // namespace listings::querying

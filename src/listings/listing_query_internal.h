@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -49,15 +50,43 @@ inline bool isPolicyChild(TableId t) {
 // A copied row joined in memory: its record, where it was kept (-1: not kept) and the number
 // of its join key; a policy also has those of its own number and agent, and its order.
 // Numbers of 32 bits, as a table file's record count and a key set's numbers are: millions
-// of rows are kept.
+// of rows are kept. Left unset when made in a block (see Uninitialized): each is written
+// whole once.
 struct MemoryRow {
-    std::int32_t rid = 0;
-    std::int32_t kept = -1;
-    std::int32_t join = -1;
-    std::int32_t policy = -1;
-    std::int32_t agent = -1;
-    std::uint32_t ordAt = 0, ordLength = 0; // where its order key is; then its rank
+    std::int32_t rid;
+    std::int32_t kept;
+    std::int32_t join;
+    std::int32_t policy;
+    std::int32_t agent;
+    std::uint32_t ordAt, ordLength; // where its order key is; then its rank
+
+    // The row of a record: nothing kept, joined or ordered yet.
+    static constexpr MemoryRow of(std::int32_t rid) { return {rid, -1, -1, -1, -1, 0, 0}; }
 };
+
+// Elements made without a value: a block of millions the threads fill side by side is not
+// first written through on one thread (its pages are touched where they are filled).
+template <class T>
+struct Uninitialized : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = Uninitialized<U>;
+    };
+    Uninitialized() = default;
+    template <class U>
+    Uninitialized(const Uninitialized<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using MemoryRows = std::vector<MemoryRow, Uninitialized<MemoryRow>>;
+static_assert(std::is_trivially_default_constructible_v<MemoryRow>);
 
 // One agency table as the query uses it.
 struct Source {
@@ -72,7 +101,7 @@ struct Source {
     bool keepsRecords = false;
     KeptRecords records;
     // Joined in memory (see Query::joinInMemory): the copied rows instead of SQLite's table.
-    std::vector<MemoryRow> rows;
+    MemoryRows rows;
 
     int slot(int field) {
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -181,10 +210,11 @@ private:
     int klKey_ = -1, polClient_ = -1, polNumber_ = -1, polAgent_ = -1, agenName_ = -1;
     std::array<int, TableCount> childKey_{};
     std::array<int, 5> polOrder_{};
-    KeySet clients_, policies_;
-    std::optional<KeySet> policyHolders_;    // clients with a policy that fits
-    std::vector<unsigned char> policyFit_;   // by record, when the narrowing found them
-    std::optional<KeySet> requiredPolicies_; // policies with a match in every narrowing table
+    KeySet clients_, policies_;               // numbered as the copies into SQLite come
+    KeyShards clientNumbers_, policyNumbers_; // numbered at once for the copies joined in memory
+    std::optional<KeySet> policyHolders_;     // clients with a policy that fits
+    std::vector<unsigned char> policyFit_;    // by record, when the narrowing found them
+    std::optional<KeySet> requiredPolicies_;  // policies with a match in every narrowing table
     std::optional<KeySet> requiredAgents_;
     bool orderOnly_ = false;                // the policies only order the clients
     std::array<bool, TableCount> inner_{};  // joined without keeping rows that have no match
@@ -193,7 +223,7 @@ private:
     bool inMemory_ = false;
     bool storedKeys_ = false; // the join keys compared as stored, not decoded
     KeySet agents_;           // agent codes of the copied policies, numbered for the join
-    std::string ords_;        // the policies' order keys, one after another
+    std::vector<char, Uninitialized<char>> ords_; // the policies' order keys, one after another
     size_t clientCount_ = 0, policyCount_ = 0, agentCount_ = 0; // keys numbered by the copies
     std::vector<int> csvJoined_;
     std::optional<TableId> lastPolicyChild_; // the last copied table joined by policy number

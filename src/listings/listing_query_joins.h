@@ -10,7 +10,7 @@ namespace listings::querying {
 // The copied rows of a table grouped by their join key's number, each group in record order.
 class Groups {
 public:
-    Groups(const std::vector<MemoryRow>& rows, size_t keys) : start_(keys + 1, 0) {
+    Groups(const MemoryRows& rows, size_t keys) : start_(keys + 1, 0) {
         for (const MemoryRow& r : rows) {
             if (r.join >= 0)
                 ++start_[static_cast<size_t>(r.join) + 1];
@@ -33,7 +33,7 @@ public:
     }
 
     // The rows' positions in record order (the copies mostly are already).
-    static std::vector<std::uint32_t> byRecord(const std::vector<MemoryRow>& rows) {
+    static std::vector<std::uint32_t> byRecord(const MemoryRows& rows) {
         std::vector<std::uint32_t> order(rows.size());
         for (size_t i = 0; i < rows.size(); ++i)
             order[i] = static_cast<std::uint32_t>(i);
@@ -56,8 +56,8 @@ private:
 // has no match in it. Exactly the rows and order of sqlText's statement.
 template <class Ready, class Emit>
 void Query::joinInMemory(const std::vector<TableId>& shown, Ready&& ready, Emit&& onRow) const {
-    const std::vector<MemoryRow>& kl = sources_[Kl].rows;
-    const std::vector<MemoryRow>& pol = sources_[Pol].rows;
+    const MemoryRows& kl = sources_[Kl].rows;
+    const MemoryRows& pol = sources_[Pol].rows;
     const Groups clientRows(kl, clientCount_);
     std::vector<TableId> children;
     std::vector<Groups> childRows;

@@ -153,9 +153,9 @@ std::optional<std::int64_t> Query::takes(const Source& s, RowReader& row, std::i
         return partner;
     }
     if (id == Pol)
-        partner = clients_.idOf(key);
+        partner = inMemory_ ? clientNumbers_.idOf(key) : clients_.idOf(key);
     else if (isPolicyChild(id))
-        partner = policies_.idOf(key);
+        partner = inMemory_ ? policyNumbers_.idOf(key) : policies_.idOf(key);
     else
         return partner;
     if (partner < 0)

@@ -15,6 +15,7 @@
 using listings::KeptRecords;
 using listings::KeyList;
 using listings::KeySet;
+using listings::KeyShards;
 
 namespace {
 
@@ -161,6 +162,59 @@ TEST(KeySet, KeysNumberedSideBySideAreNumberedOnePerKey) {
         EXPECT_EQ(k, ids.size());
         EXPECT_EQ(static_cast<size_t>(count), numberOf.size()) << workers << " workers";
     }
+}
+
+// Keys numbered in shards: each key's number is the one a lookup finds, equal keys (in one
+// list or in two) share it, the numbers fill 0 to size() less one, keys never given are not
+// found, and numbering again forgets the keys before. A few keys go to one shard only.
+TEST(KeyShards, NumbersAreTheOnesLookupsFind) {
+    // Different keys, short and long, some alike in their first bytes.
+    auto keyAt = [](int i) {
+        return std::string(static_cast<size_t>(i % 13), 'x') + std::to_string(i);
+    };
+    for (const int keys : {50, 60000}) {
+        for (int workers : {1, 2, 5, 16}) {
+            std::vector<KeyList> lists(3);
+            for (int i = 0; i < keys; ++i) {
+                // Every fifth key comes again in another list.
+                lists[static_cast<size_t>(i % 3)].push(keyAt(i));
+                if (i % 5 == 0)
+                    lists[static_cast<size_t>((i + 1) % 3)].push(keyAt(i));
+            }
+            KeyShards shards;
+            std::vector<std::vector<std::uint32_t>> ids;
+            shards.numberAll(lists, ids, workers);
+            ASSERT_EQ(ids.size(), lists.size());
+            EXPECT_EQ(shards.size(), static_cast<size_t>(keys)) << workers << " workers";
+            std::map<std::string, std::uint32_t> numberOf;
+            std::set<std::uint32_t> numbers;
+            for (size_t l = 0; l < lists.size(); ++l) {
+                ASSERT_EQ(ids[l].size(), lists[l].size());
+                for (size_t i = 0; i < lists[l].size(); ++i) {
+                    const std::uint32_t n = ids[l][i];
+                    ASSERT_LT(n, shards.size()) << workers << " workers";
+                    EXPECT_EQ(shards.idOf(lists[l].at(i)), static_cast<std::int64_t>(n));
+                    auto [it, fresh] = numberOf.emplace(std::string(lists[l].at(i)), n);
+                    EXPECT_EQ(it->second, n) << "key " << it->first << ", " << workers;
+                    if (fresh) {
+                        EXPECT_TRUE(numbers.insert(n).second) << "number given twice";
+                    }
+                }
+            }
+            EXPECT_EQ(numberOf.size(), static_cast<size_t>(keys));
+            EXPECT_EQ(shards.idOf(keyAt(keys)), -1);
+            EXPECT_EQ(shards.idOf(""), -1);
+
+            std::vector<KeyList> other(1);
+            other[0].push("inny");
+            shards.numberAll(other, ids, workers);
+            EXPECT_EQ(shards.size(), 1u);
+            EXPECT_EQ(shards.idOf("inny"), 0);
+            EXPECT_EQ(shards.idOf(keyAt(0)), -1);
+        }
+    }
+    EXPECT_EQ(KeyShards().idOf(keyAt(0)), -1);
+    EXPECT_EQ(KeyShards().size(), 0u);
 }
 
 // Join keys as stored are the field's bytes without trailing blanks, never decoded; keys for
