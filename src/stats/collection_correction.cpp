@@ -233,8 +233,8 @@ void nowe(CollectionRows& rows, const table::DbfReader& rata, const QDate& from,
     std::vector<double> outside;
     std::vector<int> groupOf;
     {
-        const std::vector<char> stored = rows.takeKeys();
-        const std::vector<unsigned char> keyed = rows.takeKeyed();
+        const Cells<char> stored = rows.takeKeys();
+        const Cells<unsigned char> keyed = rows.takeKeyed();
         const PolicyKeys keys(rata, stored.data(), keyed.data(), rows.size());
         outside = outsideSums(keys, rata, from, to, instalments);
         groupOf.resize(static_cast<size_t>(rows.size()));

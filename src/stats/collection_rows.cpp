@@ -21,30 +21,30 @@ constexpr int kPiecesPerWorker = 4;
 
 // One piece of the table's rows, read on one thread.
 struct Part {
-    std::vector<char> codes, kinds, keys;
-    std::vector<unsigned char> keyed;
-    std::vector<int> months;
-    std::vector<double> przyp, ink0;
+    Cells<char> codes, kinds, keys;
+    Cells<unsigned char> keyed;
+    Cells<int> months;
+    Cells<double> przyp, ink0;
 };
 
-// Appends the parts' cells of one column, in the parts' order, each part's copied by one of
-// the threads; then gives the parts' cells back.
+// Where each part's cells of a column go in the joined column, and room made for them.
 template <class T>
-void join(std::vector<T>& into, std::vector<Part>& parts, std::vector<T> Part::*column,
-          int workers) {
+std::vector<size_t> placeColumn(Cells<T>& into, const std::vector<Part>& parts,
+                                Cells<T> Part::*column) {
     std::vector<size_t> at(parts.size() + 1, 0);
     for (size_t p = 0; p < parts.size(); ++p)
         at[p + 1] = at[p] + (parts[p].*column).size();
     into.resize(at.back());
-    table::inStretches(workers, static_cast<std::int64_t>(parts.size()),
-                       [&](int, std::int64_t first, std::int64_t end) {
-                           for (auto p = static_cast<size_t>(first); p < static_cast<size_t>(end);
-                                ++p) {
-                               std::vector<T>& cells = parts[p].*column;
-                               std::copy(cells.begin(), cells.end(), into.begin() + at[p]);
-                               std::vector<T>().swap(cells);
-                           }
-                       });
+    return at;
+}
+
+// A part's cells of a column copied to their place and given back.
+template <class T>
+void moveCells(Cells<T>& into, const std::vector<size_t>& at, Part& part, size_t p,
+               Cells<T> Part::*column) {
+    Cells<T>& cells = part.*column;
+    std::copy(cells.begin(), cells.end(), into.begin() + static_cast<std::ptrdiff_t>(at[p]));
+    Cells<T>().swap(cells);
 }
 
 bool isText(const table::DbfField& f) {
@@ -159,15 +159,26 @@ CollectionRows::gather(const table::DbfReader& pol, const table::DbfReader& rata
             part.keyed.push_back(keyed ? 1 : 0);
         });
     });
-    // The columns joined one after another, each on every thread: at no time are more than
-    // one column's cells held twice.
-    join(out.codes_, parts, &Part::codes, workers);
-    join(out.kinds_, parts, &Part::kinds, workers);
-    join(out.months_, parts, &Part::months, workers);
-    join(out.przyp_, parts, &Part::przyp, workers);
-    join(out.ink0_, parts, &Part::ink0, workers);
-    join(out.keys_, parts, &Part::keys, workers);
-    join(out.keyed_, parts, &Part::keyed, workers);
+    // The parts joined on every thread at once, each part's cells copied by one of them
+    // into room that no thread zeroed first.
+    const auto codesAt = placeColumn(out.codes_, parts, &Part::codes);
+    const auto kindsAt = placeColumn(out.kinds_, parts, &Part::kinds);
+    const auto keysAt = placeColumn(out.keys_, parts, &Part::keys);
+    const auto keyedAt = placeColumn(out.keyed_, parts, &Part::keyed);
+    const auto monthsAt = placeColumn(out.months_, parts, &Part::months);
+    const auto przypAt = placeColumn(out.przyp_, parts, &Part::przyp);
+    const auto ink0At = placeColumn(out.ink0_, parts, &Part::ink0);
+    table::inPieces(workers, pieces, pieces, [&](int p, std::int64_t, std::int64_t) {
+        Part& part = parts[static_cast<size_t>(p)];
+        const auto i = static_cast<size_t>(p);
+        moveCells(out.codes_, codesAt, part, i, &Part::codes);
+        moveCells(out.kinds_, kindsAt, part, i, &Part::kinds);
+        moveCells(out.keys_, keysAt, part, i, &Part::keys);
+        moveCells(out.keyed_, keyedAt, part, i, &Part::keyed);
+        moveCells(out.months_, monthsAt, part, i, &Part::months);
+        moveCells(out.przyp_, przypAt, part, i, &Part::przyp);
+        moveCells(out.ink0_, ink0At, part, i, &Part::ink0);
+    });
     return out;
 }
 

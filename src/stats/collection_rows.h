@@ -7,11 +7,33 @@
 #include <QString>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace stats {
+
+// An allocator that leaves cells of plain types unset when a vector grows: rows joined from
+// their pieces are written once, by the threads that copy them, not zeroed first on one.
+template <class T>
+struct Unset : std::allocator<T> {
+    using std::allocator<T>::allocator;
+    template <class U>
+    struct rebind {
+        using other = Unset<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+template <class T>
+using Cells = std::vector<T, Unset<T>>;
 
 // A period's policy rows as the collection figures read them, taken from `pol`'s records in
 // flat blocks instead of a work table: each row's group code and, when asked for, kind (as
@@ -53,8 +75,8 @@ public:
     // The most decimals of the premium and ink0 fields.
     int amountDecimals() const { return decimals_; }
     // The policy keys in the instalment table's bytes (see PolicyKeys), handed over once.
-    std::vector<char> takeKeys() { return std::move(keys_); }
-    std::vector<unsigned char> takeKeyed() { return std::move(keyed_); }
+    Cells<char> takeKeys() { return std::move(keys_); }
+    Cells<unsigned char> takeKeyed() { return std::move(keyed_); }
 
 private:
     CollectionRows() = default;
@@ -64,10 +86,10 @@ private:
     int ink0Decimals_ = 0, decimals_ = 0;
     bool withMonth_ = false;
     size_t codeWidth_ = 0, kindWidth_ = 0;
-    std::vector<char> codes_, kinds_, keys_;
-    std::vector<unsigned char> keyed_;
-    std::vector<int> months_;
-    std::vector<double> przyp_, ink0_;
+    Cells<char> codes_, kinds_, keys_;
+    Cells<unsigned char> keyed_;
+    Cells<int> months_;
+    Cells<double> przyp_, ink0_;
 };
 
 } // namespace stats

@@ -206,9 +206,18 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
                                                 r.portfel == 1, r.ogolem == 1);
     }
     if (rows.collected) {
+        // The instalments told apart by the fields the figures read alone, not by the key's:
+        // grouped by agent, a company or kind code would only split their sums further.
+        QStringList read{groupCodeField(r.jaki1), QStringLiteral("przyp")};
+        if (r.portfel == 1)
+            read << QStringLiteral("rodz");
+        if (r.ogolem == 1)
+            read << kSdata;
         std::vector<table::Column> columns;
-        for (const auto& f : options.columns)
-            columns.push_back(pol.field(pol.requireField(f)).column());
+        for (const auto& f : options.columns) {
+            if (read.contains(f, Qt::CaseInsensitive))
+                columns.push_back(pol.field(pol.requireField(f)).column());
+        }
         InstalmentSums instalments(rata, instalmentColumns(rata, columns, r.ogolem == 1), lul,
                                    collation);
         nowe(*rows.collected, rata, from, to, &instalments);

@@ -15,11 +15,6 @@ int workersFor(std::int64_t count, std::int64_t from) {
     return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
 }
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
-}
-
 } // namespace
 
 const std::array<QString, 5>& PolicyKeys::fieldNames() {
@@ -103,56 +98,24 @@ PolicyKeys::PolicyKeys(const table::DbfReader& rata, const char* keys, const uns
     }
 }
 
-std::uint64_t PolicyKeys::hashOf(const char* key) const {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    size_t n = width_;
-    for (; n >= 8; n -= 8, key += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, key, 8);
-        h = mix(h, w);
-    }
-    if (n > 0) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, key, n);
-        h = mix(h, w);
-    }
-    return h * 0x94D049BB133111EBull ^ (h >> 29);
+std::uint64_t PolicyKeys::shortHash(const char* key) const {
+    std::uint64_t w = 0;
+    std::memcpy(&w, key, width_);
+    return mix(0x9E3779B97F4A7C15ull, w) * 0x94D049BB133111EBull;
 }
 
-bool PolicyKeys::same(const char* a, const char* b) const {
-    return std::memcmp(a, b, width_) == 0;
-}
-
-size_t PolicyKeys::filterBit(std::uint64_t h) const {
-    return std::rotr(h, 17) & (filter_.size() * 64 - 1);
-}
-
-int PolicyKeys::find(const char* record, std::string& scratch) const {
+const char* PolicyKeys::keyOf(const char* record, std::string& scratch) const {
     // Where the key fields lie side by side in the record, its bytes are the key as they are.
-    const char* key;
-    if (layout_.contiguous) {
-        key = record + rata_.field(layout_.fields[0]).offset;
-    } else {
-        scratch.resize(width_);
-        char* p = scratch.data();
-        for (int f : layout_.fields) {
-            const table::DbfField& fd = rata_.field(f);
-            std::memcpy(p, record + fd.offset, static_cast<size_t>(fd.length));
-            p += fd.length;
-        }
-        key = scratch.data();
+    if (layout_.contiguous)
+        return record + rata_.field(layout_.fields[0]).offset;
+    scratch.resize(width_);
+    char* p = scratch.data();
+    for (int f : layout_.fields) {
+        const table::DbfField& fd = rata_.field(f);
+        std::memcpy(p, record + fd.offset, static_cast<size_t>(fd.length));
+        p += fd.length;
     }
-    const std::uint64_t h = hashOf(key);
-    const size_t bit = filterBit(h);
-    if (!(filter_[bit / 64] >> (bit % 64) & 1))
-        return -1;
-    const std::vector<std::uint64_t>& places = shares_[static_cast<size_t>(shareOf(h))];
-    const size_t mask = places.size() - 1;
-    for (size_t i = h & mask; places[i] != 0; i = (i + 1) & mask) {
-        if (tagOf(places[i]) == tagOf(h) && same(keyAt(groupAt(places[i])), key))
-            return groupAt(places[i]);
-    }
-    return -1;
+    return scratch.data();
 }
 
 } // namespace stats

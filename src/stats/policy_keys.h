@@ -3,7 +3,9 @@
 #include "platform/table/dbf_reader.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,13 +34,56 @@ public:
     bool any() const { return any_; }
     int rowCount() const { return static_cast<int>(groupOf_.size()); }
     int groupOf(int row) const { return groupOf_[static_cast<size_t>(row)]; }
-    // The group of an instalment record, or -1; scratch is room of the caller's.
-    int find(const char* record, std::string& scratch) const;
+    // The group of an instalment record, or -1; scratch is room of the caller's. Met once per
+    // instalment dated outside the period, so it is kept inline.
+    int find(const char* record, std::string& scratch) const {
+        const char* key = keyOf(record, scratch);
+        const std::uint64_t h = hashOf(key);
+        const size_t bit = filterBit(h);
+        if (!(filter_[bit / 64] >> (bit % 64) & 1))
+            return -1;
+        const std::vector<std::uint64_t>& places = shares_[static_cast<size_t>(shareOf(h))];
+        const size_t mask = places.size() - 1;
+        for (size_t i = h & mask; places[i] != 0; i = (i + 1) & mask) {
+            if (tagOf(places[i]) == tagOf(h) && same(keyAt(groupAt(places[i])), key))
+                return groupAt(places[i]);
+        }
+        return -1;
+    }
 
 private:
     const char* keyAt(int row) const { return keys_ + static_cast<size_t>(row) * width_; }
-    bool same(const char* a, const char* b) const;
-    std::uint64_t hashOf(const char* key) const;
+    const char* keyOf(const char* record, std::string& scratch) const;
+    static std::uint64_t word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 31);
+    }
+    // A key of 8 bytes or more is read as 8-byte words, the last one ending where the key
+    // does (overlapping the one before): fixed-size loads, no call per key.
+    std::uint64_t hashOf(const char* key) const {
+        if (width_ < 8)
+            return shortHash(key);
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (size_t at = 0; at + 8 < width_; at += 8)
+            h = mix(h, word(key + at));
+        h = mix(h, word(key + width_ - 8));
+        return h * 0x94D049BB133111EBull ^ (h >> 29);
+    }
+    bool same(const char* a, const char* b) const {
+        if (width_ < 8)
+            return std::memcmp(a, b, width_) == 0;
+        for (size_t at = 0; at + 8 < width_; at += 8) {
+            if (word(a + at) != word(b + at))
+                return false;
+        }
+        return word(a + width_ - 8) == word(b + width_ - 8);
+    }
+    std::uint64_t shortHash(const char* key) const;
     // The share by the hash's high bits; its slot by the low ones. A slot holds its group's
     // row + 1 (0: free) under the hash's upper half, which tells most other keys apart
     // without a look at the row.
@@ -48,7 +93,7 @@ private:
         return tagOf(h) << 32 | static_cast<std::uint32_t>(row + 1);
     }
     static int groupAt(std::uint64_t place) { return static_cast<int>(place & 0xFFFFFFFF) - 1; }
-    size_t filterBit(std::uint64_t h) const;
+    size_t filterBit(std::uint64_t h) const { return std::rotr(h, 17) & (filter_.size() * 64 - 1); }
 
     const table::DbfReader& rata_;
     Layout layout_;
