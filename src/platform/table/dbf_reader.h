@@ -77,6 +77,9 @@ public:
     }
 
 private:
+    // Bytes read at a time by a scan: small enough to stay in a core's L2 cache, so that the
+    // records are read from there and not from memory after the copy.
+    static constexpr std::int64_t kScanBufferBytes = std::int64_t{256} << 10;
     // Reads `count` whole records; a file that has become shorter since it was opened is a
     // TableError, so a scan never ends early without a word.
     std::int64_t readChunk(std::int64_t first, std::int64_t count, QByteArray& buffer) const;
@@ -98,7 +101,7 @@ private:
 template <class F>
 void DbfReader::scanRange(std::int64_t from, std::int64_t end, F&& f) const {
     const std::int64_t recLen = layout_.recordLength;
-    const std::int64_t perChunk = std::max<std::int64_t>(1, (1 << 20) / recLen);
+    const std::int64_t perChunk = std::max<std::int64_t>(1, kScanBufferBytes / recLen);
     end = std::min(end, recordCount_);
     QByteArray buffer;
     for (std::int64_t first = std::max<std::int64_t>(from, 0); first < end; first += perChunk) {
