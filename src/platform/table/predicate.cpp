@@ -41,23 +41,15 @@ void putYmd(char* out, const QDate& d) {
     std::memcpy(out, b.constData(), 8);
 }
 
-// Eight stored bytes as one number whose order is theirs, the first the most significant: a
-// stored date is then compared with its bounds in one step, not byte by byte.
-std::uint64_t orderedBytes(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::little)
-        v = __builtin_bswap64(v);
-    return v;
-}
-
-// Whether the bytes are eight digits, not all zeros: each byte 0x30-0x39, all at once.
-bool eightDigits(std::uint64_t v) {
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030,
-                            kSixes = 0x0606060606060606;
-    // With every high half a 3, adding 6 to each byte carries into no other byte, and leaves
-    // the high half a 3 only for the digits.
-    return (v & kHigh) == kThrees && ((v + kSixes) & kHigh) == kThrees && v != kThrees;
+// Whether evaluating a node reads only stored bytes, so it can neither fail nor read a file:
+// such a node may be tested after another one instead of before it.
+bool onlyStoredBytes(const PredicateNode& n) {
+    using K = Condition::Kind;
+    if (n.kind == K::Always)
+        return true;
+    if (n.kind == K::And || n.kind == K::Or || n.kind == K::Not)
+        return std::all_of(n.parts.begin(), n.parts.end(), onlyStoredBytes);
+    return n.raw != PredicateNode::Raw::None;
 }
 
 } // namespace
@@ -188,6 +180,43 @@ RecordPredicate::RecordPredicate(const Condition& c, const DbfReader& reader,
         }
     };
     prepare(root_);
+    rest_ = root_;
+    takeGate();
+}
+
+void RecordPredicate::takeGate() {
+    using K = Condition::Kind;
+    auto isGate = [](const PredicateNode& n) {
+        return n.raw == PredicateNode::Raw::Dates &&
+               (n.kind == K::DateBetween || n.kind == K::DateCompare);
+    };
+    auto open = [&](const PredicateNode& n) {
+        gate_.offset = reader_->field(n.field).offset;
+        if (n.hasLow)
+            gate_.low = orderedBytes(n.low) + (n.lowInclusive ? 0 : 1);
+        if (n.hasHigh)
+            gate_.high = orderedBytes(n.high) - (n.highInclusive ? 0 : 1);
+    };
+    if (isGate(root_)) {
+        open(root_);
+        rest_ = PredicateNode{};
+        return;
+    }
+    if (root_.kind != K::And)
+        return;
+    // The first date range of a conjunction; the parts before it must be free to be tested
+    // after it instead.
+    for (size_t i = 0; i < root_.parts.size(); ++i) {
+        if (isGate(root_.parts[i])) {
+            open(root_.parts[i]);
+            rest_.parts.erase(rest_.parts.begin() + static_cast<std::ptrdiff_t>(i));
+            if (rest_.parts.empty())
+                rest_ = PredicateNode{};
+            return;
+        }
+        if (!onlyStoredBytes(root_.parts[i]))
+            return;
+    }
 }
 
 bool RecordPredicate::readsMemo() const {

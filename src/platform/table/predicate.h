@@ -5,6 +5,9 @@
 #include "platform/table/value.h"
 
 #include <QByteArray>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -42,14 +45,53 @@ bool matchesValue(const PredicateNode& node, const Value& v, const Collation& co
 class RecordPredicate {
 public:
     RecordPredicate(const Condition& c, const DbfReader& reader, const Collation& collation);
-    bool operator()(const char* record) const { return eval(root_, record); }
+    bool operator()(const char* record) const {
+        if (gate_.offset >= 0) {
+            if (!gate_.admits(record))
+                return false;
+            if (rest_.kind == Condition::Kind::Always)
+                return true;
+        }
+        return eval(rest_, record);
+    }
     // Whether evaluating it may read a memo field: such reads share the reader's memo file,
     // so the records are then tested on one thread.
     bool readsMemo() const;
 
+    // Eight stored bytes as one number whose order is theirs, the first the most significant.
+    static std::uint64_t orderedBytes(const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            v = __builtin_bswap64(v);
+        return v;
+    }
+    // Whether the bytes are eight digits, not all zeros: each byte 0x30-0x39, all at once.
+    static bool eightDigits(std::uint64_t v) {
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030,
+                                kSixes = 0x0606060606060606;
+        // With every high half a 3, adding 6 to each byte carries into no other byte, and
+        // leaves the high half a 3 only for the digits.
+        return (v & kHigh) == kThrees && ((v + kSixes) & kHigh) == kThrees && v != kThrees;
+    }
+
 private:
+    // A date range every kept record lies in, tested inline first on the stored bytes: in a
+    // period's scan it turns most records away in one compare, without walking the condition.
+    struct DateGate {
+        int offset = -1;
+        std::uint64_t low = 0, high = ~std::uint64_t{0}; // both included
+        bool admits(const char* record) const {
+            const std::uint64_t v = orderedBytes(record + offset);
+            return eightDigits(v) && v >= low && v <= high;
+        }
+    };
+
     bool eval(const PredicateNode& n, const char* record) const;
+    void takeGate();
     PredicateNode root_;
+    DateGate gate_;
+    PredicateNode rest_; // what is left to test after the gate (all of root_ without one)
     const DbfReader* reader_;
     const Collation* collation_;
 };

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace table;
@@ -103,5 +104,75 @@ TEST(RecordPredicate, storedDatesCompareAsTheirBytesDo) {
         });
         EXPECT_EQ(i, stored.size());
         EXPECT_GT(kept, 0u) << "case " << c;
+    }
+}
+
+TEST(RecordPredicate, aDateRangeTestedFirstKeepsWhatTheWholeConditionKeeps) {
+    // Records "K" + date: the date range of a conjunction is tested before its other parts,
+    // which must change nothing about which records are kept.
+    const std::vector<std::string> stored = {"X20240101", "Y20240101", "X20231231", "Y20241231",
+                                             "X20240615", "Y20240614", "X20240231", "Y        ",
+                                             "X00000000", "Y20250101", "Z20240301", "X2024O615"};
+    std::vector<rawdbf::Record> records;
+    for (const auto& s : stored)
+        records.push_back({s});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.dbf");
+    rawdbf::save(path, rawdbf::build({{"K", 'C', 1}, {"D", 'D', 8}}, records));
+    const DbfReader reader(path);
+    const Collation collation;
+
+    const QDate mid(2024, 6, 15);
+    const Condition year = Condition::dateBetween("d", QDate(2024, 1, 1), QDate(2024, 12, 31));
+    auto inYear = [](const std::string& s) {
+        return byBytes(s.substr(1), "20240101", true, "20241231", true);
+    };
+    auto beforeMid = [](const std::string& s) {
+        return byBytes(s.substr(1), nullptr, true, "20240615", false);
+    };
+    struct Case {
+        const char* name;
+        Condition where;
+        std::function<bool(const std::string&)> want;
+    };
+    const Case cases[] = {
+        {"code, then year", Condition::all({Condition::startsWith("k", "X"), year}),
+         [&](const std::string& s) { return s[0] == 'X' && inYear(s); }},
+        {"year, then code", Condition::all({year, Condition::startsWith("k", "Y")}),
+         [&](const std::string& s) { return s[0] == 'Y' && inYear(s); }},
+        {"year and before the middle",
+         Condition::all({year, Condition::compareDate("d", Compare::Less, mid)}),
+         [&](const std::string& s) { return inYear(s) && beforeMid(s); }},
+        {"after the middle alone",
+         Condition::all({Condition::compareDate("d", Compare::Greater, mid)}),
+         [&](const std::string& s) {
+             return byBytes(s.substr(1), "20240615", false, nullptr, true);
+         }},
+        {"codes either, then year",
+         Condition::all(
+             {Condition::any({Condition::startsWith("k", "X"), Condition::startsWith("k", "Z")}),
+              year}),
+         [&](const std::string& s) { return (s[0] == 'X' || s[0] == 'Z') && inYear(s); }},
+        {"decoded text, then year", Condition::all({Condition::contains("k", "Y"), year}),
+         [&](const std::string& s) { return s[0] == 'Y' && inYear(s); }},
+        {"year or code", Condition::any({year, Condition::startsWith("k", "Z")}),
+         [&](const std::string& s) { return s[0] == 'Z' || inYear(s); }},
+        {"not the year", Condition::negate(year), [&](const std::string& s) { return !inYear(s); }},
+        {"year, then a code no record has", Condition::all({year, Condition::startsWith("k", "W")}),
+         [](const std::string&) { return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordPredicate where(c.where, reader, collation);
+        size_t i = 0, kept = 0;
+        reader.scan([&](const RecordRef& rec) {
+            SCOPED_TRACE(stored[i]);
+            const bool want = c.want(stored[i]);
+            EXPECT_EQ(where(rec.data), want);
+            kept += want ? 1 : 0;
+            ++i;
+        });
+        EXPECT_EQ(i, stored.size());
+        EXPECT_EQ(kept > 0, std::string_view(c.name).find("no record") == std::string_view::npos);
     }
 }
