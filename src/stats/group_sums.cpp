@@ -129,6 +129,8 @@ table::WorkTable firstOfEach(const table::WorkTable& rows, const QStringList& fi
     return out;
 }
 
+constexpr int kPiecesPerWorker = 8;
+
 int workersFor(std::int64_t count, std::int64_t from) {
     return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
 }
@@ -174,6 +176,33 @@ GroupSums::GroupSums(const std::vector<SumSource>& rows, const QString& codeFiel
     firstMonth_ = b.firstMonth.isValid() ? b.firstMonth.year() * 12 + b.firstMonth.month() - 1 : 0;
     for (const auto& src : rows)
         add(src, codeField, b);
+}
+
+template <class F>
+void GroupSums::inPieces(std::int64_t count, std::int64_t from, const F& sum) {
+    // Pieces handed out one after another, so that a period's records, which lie together in
+    // a table in date order, are shared by all the threads; each thread sums into figures of
+    // its own.
+    const int workers = workersFor(count, from);
+    if (workers == 1) {
+        sum(0, count, figures_);
+        return;
+    }
+    std::vector<std::vector<Figures>> partial(static_cast<size_t>(workers));
+    table::inPiecesOnWorkers(workers, workers * kPiecesPerWorker, count,
+                             [&](int w, int, std::int64_t first, std::int64_t end) {
+                                 std::vector<Figures>& mine = partial[static_cast<size_t>(w)];
+                                 if (mine.empty())
+                                     mine.resize(figures_.size());
+                                 sum(first, end, mine);
+                             });
+    for (const auto& part : partial) {
+        for (size_t i = 0; i < part.size(); ++i) {
+            figures_[i].przyp += part[i].przyp;
+            figures_[i].ink0 += part[i].ink0;
+            figures_[i].count += part[i].count;
+        }
+    }
 }
 
 template <class F>
@@ -298,10 +327,10 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
     auto bucketOf = [&](const char* record, std::string& kind) {
         int month = 0;
         if (sdata >= 0) {
-            const QDate d = cells.date(record, sdata);
-            if (!d.isValid())
+            const int m = cells.month(record, sdata);
+            if (m < 0)
                 return -1;
-            month = d.year() * 12 + d.month() - 1 - firstMonth_;
+            month = m - firstMonth_;
             if (month < 0 || month >= months_)
                 return -1;
         }
@@ -316,21 +345,21 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
         return field >= 0 ? scaled(cells.number(record, field)) : 0;
     };
     if (keyFields.empty()) {
-        inStretches(pol.recordCount(), 200000,
-                    [&](std::int64_t first, std::int64_t end, std::vector<Figures>& into) {
-                        std::string codeBytes(codeWidth, ' '), kind(rodzWidth, ' ');
-                        pol.scanRange(first, end, [&](const table::RecordRef& rec) {
-                            if (!where(rec.data))
-                                return;
-                            const int bucket = bucketOf(rec.data, kind);
-                            if (bucket < 0)
-                                return;
-                            cells.text(rec.data, code, codeBytes.data());
-                            addRow(into, lookup, groupsByCode_, parts_, months_, codeBytes,
-                                   bucket / months_, bucket % months_, amount(rec.data, przyp),
-                                   amount(rec.data, ink0));
-                        });
-                    });
+        inPieces(pol.recordCount(), 200000,
+                 [&](std::int64_t first, std::int64_t end, std::vector<Figures>& into) {
+                     std::string codeBytes(codeWidth, ' '), kind(rodzWidth, ' ');
+                     pol.scanRange(first, end, [&](const table::RecordRef& rec) {
+                         if (!where(rec.data))
+                             return;
+                         const int bucket = bucketOf(rec.data, kind);
+                         if (bucket < 0)
+                             return;
+                         cells.text(rec.data, code, codeBytes.data());
+                         addRow(into, lookup, groupsByCode_, parts_, months_, codeBytes,
+                                bucket / months_, bucket % months_, amount(rec.data, przyp),
+                                amount(rec.data, ink0));
+                     });
+                 });
         return;
     }
 

@@ -66,6 +66,9 @@ private:
     // Stretches of [0, count) summed side by side, each into figures of its own, then added up.
     template <class F>
     void inStretches(std::int64_t count, std::int64_t from, const F& sum);
+    // The same in pieces taken by the threads one after another.
+    template <class F>
+    void inPieces(std::int64_t count, std::int64_t from, const F& sum);
 
     int parts_ = 1;
     int months_ = 1;

@@ -30,6 +30,9 @@ public:
     // A number as its column keeps it; an unreadable one is the blank 0.
     double number(const char* record, int field) const;
     QDate date(const char* record, int field) const;
+    // A date's month as year * 12 + month - 1, or -1 where date() gives no valid date: a
+    // record's month without a QDate made for it.
+    int month(const char* record, int field) const;
 
 private:
     const DbfReader& reader_;

@@ -44,3 +44,32 @@ TEST(InPieces, aFaultInAPieceIsPassedOn) {
                  std::runtime_error);
     EXPECT_EQ(done.load(), 15); // the other pieces still ran to their end
 }
+
+TEST(InPieces, eachWorkerTakesItsPiecesOneAtATime) {
+    // A worker's figures are its own only if no two of its pieces ever run at once.
+    for (const auto& [workers, pieces] : {std::pair{4, 64}, std::pair{6, 3}, std::pair{1, 5}}) {
+        SCOPED_TRACE(testing::Message() << workers << " " << pieces);
+        const int threads = std::min(workers, pieces);
+        std::vector<std::atomic<int>> busy(static_cast<size_t>(threads));
+        std::vector<std::atomic<int>> taken(static_cast<size_t>(pieces));
+        std::atomic<int> overlaps{0}, outside{0};
+        table::inPiecesOnWorkers(workers, pieces, 10000,
+                                 [&](int w, int p, std::int64_t first, std::int64_t end) {
+                                     if (w < 0 || w >= threads) {
+                                         ++outside;
+                                         return;
+                                     }
+                                     if (busy[static_cast<size_t>(w)].exchange(1) != 0)
+                                         ++overlaps;
+                                     volatile std::int64_t sum = 0;
+                                     for (std::int64_t i = first; i < end; ++i)
+                                         sum = sum + i;
+                                     ++taken[static_cast<size_t>(p)];
+                                     busy[static_cast<size_t>(w)].store(0);
+                                 });
+        EXPECT_EQ(outside.load(), 0);
+        EXPECT_EQ(overlaps.load(), 0);
+        for (const auto& t : taken)
+            EXPECT_EQ(t.load(), 1);
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/table/record_cells.h"
 #include "platform/table/selection.h"
+#include "raw_dbf.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,4 +49,34 @@ TEST(RecordCells, readAsTheSelectionStoresThemOrNotAtAll) {
     });
     EXPECT_EQ(row, 4);
     EXPECT_EQ(copied.number(1, 1), 0.0); // -0.004 kept to two decimals
+}
+
+TEST(RecordCells, aDatesMonthIsTheMonthOfTheDateReadOrNone) {
+    // Stored bytes as other programs may leave them: calendar edges, leap years, blanks, junk.
+    const std::vector<std::string> stored = {
+        "20240101", "20241231", "20240229", "20230229", "19000229", "20000229",
+        "21000229", "24000229", "20240230", "20240431", "20240430", "20241301",
+        "20240001", "20240100", "20240132", "00000101", "00010101", "99991231",
+        "        ", "2024 101", "2024-1-1", "2024061:", "/0240615", std::string(8, '\0'),
+        "2024O615", "19991130", "20240931"};
+    std::vector<rawdbf::Record> records;
+    for (const auto& s : stored)
+        records.push_back({"X" + s});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.dbf");
+    rawdbf::save(path, rawdbf::build({{"K", 'C', 1}, {"D", 'D', 8}}, records));
+    const DbfReader reader(path);
+    const RecordCells cells(reader);
+    const int d = reader.fieldIndex(u"d");
+    size_t i = 0, valid = 0;
+    reader.scan([&](const RecordRef& rec) {
+        SCOPED_TRACE(stored[i]);
+        const QDate date = cells.date(rec.data, d);
+        EXPECT_EQ(cells.month(rec.data, d),
+                  date.isValid() ? date.year() * 12 + date.month() - 1 : -1);
+        valid += date.isValid() ? 1 : 0;
+        ++i;
+    });
+    EXPECT_EQ(i, stored.size());
+    EXPECT_GT(valid, 5u);
 }
