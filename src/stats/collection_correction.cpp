@@ -5,6 +5,7 @@
 #include "platform/table/in_stretches.h"
 #include "platform/table/narrow_text.h"
 #include "stats/policy_keys.h"
+#include "stats/stored_date.h"
 
 #include <algorithm>
 #include <array>
@@ -133,7 +134,7 @@ public:
             const std::uint64_t d = ordered(stored.data());
             if (d < low_ || d > high_)
                 return false;
-            return table::parseStoredDate(stored).isValid();
+            return storedMonth(stored) >= 0;
         }
         const QDate d = table::parseStoredDate(stored);
         return d.isValid() && d >= from_ && d <= to_;
@@ -162,6 +163,8 @@ std::vector<double> outsideSums(const PolicyKeys& keys, const table::DbfReader& 
     const table::DbfField& sdata = rata.field(rata.requireField(QStringLiteral("sdata")));
     const table::DbfField& kwzap = rata.field(rata.requireField(QStringLiteral("kwzap")));
     const PeriodTest period(from, to);
+    // A number that no NULL flag can blank is read straight from its bytes, no Value made.
+    const bool plainAmounts = (kwzap.letter == 'N' || kwzap.letter == 'F') && kwzap.nullBit < 0;
 
     // One pass over the instalments instead of an index of them: the file is read in chunks
     // through a buffer each, never mapped or held whole. Stretches of it are scanned side by
@@ -198,8 +201,12 @@ std::vector<double> outsideSums(const PolicyKeys& keys, const table::DbfReader& 
             const int g = keys.find(rec.data, scratch);
             if (g >= 0)
                 mine.push_back(
-                    {g, table::decodeField(rata.layout(), kwzap, rec.data, rata.codePage())
-                            .toNumber()});
+                    {g, plainAmounts
+                            ? table::parseStoredNumber(
+                                  {rec.data + kwzap.offset, static_cast<size_t>(kwzap.length)})
+                                  .value_or(0.0)
+                            : table::decodeField(rata.layout(), kwzap, rec.data, rata.codePage())
+                                  .toNumber()});
         });
     };
     table::inPieces(workers, pieces, records, scan);

@@ -6,6 +6,7 @@
 #include "platform/table/predicate.h"
 #include "platform/table/record_cells.h"
 #include "stats/policy_keys.h"
+#include "stats/stored_date.h"
 
 #include <algorithm>
 #include <array>
@@ -141,8 +142,8 @@ CollectionRows::gather(const table::DbfReader& pol, const table::DbfReader& rata
                            part.kinds.data() + part.kinds.size() - out.kindWidth_);
             }
             if (withMonth) {
-                const QDate d = cells.date(rec.data, sdata);
-                part.months.push_back(d.isValid() ? d.year() * 12 + d.month() - 1 : kNoMonth);
+                const int month = storedMonth(pol.raw(rec.data, sdata));
+                part.months.push_back(month >= 0 ? month : kNoMonth);
             }
             part.przyp.push_back(cells.number(rec.data, przyp));
             part.ink0.push_back(cells.number(rec.data, ink0));

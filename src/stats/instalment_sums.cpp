@@ -3,6 +3,7 @@
 #include "platform/table/column_store.h"
 #include "platform/table/field_decode.h"
 #include "platform/table/record_decoder.h"
+#include "stats/stored_date.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,7 @@ void InstalmentSums::keyOf(const char* record, std::string& key) const {
         const std::string_view raw = rata_.raw(record, f);
         // A date stands for its month, the only part of it the figures read; one that is no
         // date stays apart from the others.
-        if (fd.letter == 'D' && raw.size() == 8 && table::parseStoredDate(raw).isValid())
+        if (fd.letter == 'D' && raw.size() == 8 && storedMonth(raw) >= 0)
             key.append(raw.substr(0, 6)).append(2, '\0');
         else
             key.append(raw);
@@ -132,9 +133,11 @@ void InstalmentSums::add(int stretch, const char* record) {
     for (size_t i = 0; i < amounts_.size(); ++i) {
         const auto at = static_cast<size_t>(amounts_[i]);
         const table::Column& col = columns_[at];
-        double v =
-            table::decodeField(rata_.layout(), rata_.field(fields_[at]), record, rata_.codePage())
-                .toNumber();
+        const table::DbfField& f = rata_.field(fields_[at]);
+        // A number no NULL flag can blank is read straight from its bytes, no Value made.
+        double v = (f.letter == 'N' || f.letter == 'F') && f.nullBit < 0
+                       ? table::parseStoredNumber(rata_.raw(record, fields_[at])).value_or(0.0)
+                       : table::decodeField(rata_.layout(), f, record, rata_.codePage()).toNumber();
         if (rounded(col.type))
             v = table::roundToDecimals(v, col.decimals); // as the cell would keep it
         amount[i] += std::llround(v * scale_[i]);
