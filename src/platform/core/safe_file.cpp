@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #ifdef __linux__
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace core {
@@ -38,15 +40,37 @@ SafeFile::SafeFile(const QString& path) : path_(path), file_(path) {
         throw UserError(cannotWriteMessage(path, file_.errorString()));
 }
 
+void SafeFile::takeSync() {
+    if (!syncing_.valid())
+        return;
+    if (const int fault = syncing_.get(); fault != 0 && syncFault_ == 0)
+        syncFault_ = fault;
+}
+
 void SafeFile::startWriteback() {
     file_.flush();
 #ifdef __linux__
-    if (const int fd = file_.handle(); fd >= 0)
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    const int fd = file_.handle();
+    if (fd < 0)
+        return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // The file's journal and the disk's cache are then committed a step at a time, not all
+    // at the commit (with whatever else waits in them by then).
+    if (syncing_.valid() && syncing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    takeSync();
+    syncing_ = std::async(std::launch::async, [fd] { return ::fdatasync(fd) == 0 ? 0 : errno; });
 #endif
 }
 
 void SafeFile::commit() {
+    // A fault a sync met is this file's: a later sync need not report it again.
+    takeSync();
+    if (syncFault_ != 0) {
+        file_.cancelWriting();
+        throw UserError(
+            cannotWriteMessage(path_, QString::fromLocal8Bit(std::strerror(syncFault_))));
+    }
     // The link check again: the target may have been replaced while we wrote.
     checkWriteTarget(path_);
     if (!file_.commit())

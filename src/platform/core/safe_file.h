@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QString>
+#include <future>
 
 // Every file the programs write is written under a temporary name in its target folder and
 // renamed over the target only once it is complete, so a failed write (full disk, a crash)
@@ -25,14 +26,22 @@ public:
     QIODevice& device() { return file_; }
     // Starts putting what was written so far on the disk without waiting for it: the commit
     // waits until the whole file is there, which for a large file written over seconds is
-    // then mostly done. A hint only; a failed write still shows in commit().
+    // then mostly done. What is on the disk is also made to stay there (synced) on a thread
+    // of its own, one sync at a time, so the commit's own sync finds little left to do. A
+    // hint only; a failed write, or a failed sync, still shows in commit().
     void startWriteback();
     // Throws UserError naming the file when the data could not be written or renamed.
     void commit();
 
 private:
+    void takeSync();
+
     QString path_;
     QSaveFile file_;
+    int syncFault_ = 0; // errno of a sync that failed
+    // The sync under way, giving its errno (0: synced). Last, so it ends before the file
+    // closes.
+    std::future<int> syncing_;
 };
 
 // For libraries that write a file by name: a temporary path in the target's folder, renamed

@@ -49,6 +49,22 @@ TEST(SafeFile, AFileSentToTheDiskAsItIsWrittenKeepsEveryByteAndTheOldOneUntilThe
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
 }
 
+// A file sent to the disk and dropped before its commit (a failed run) changes nothing.
+TEST(SafeFile, AFileSentToTheDiskButNeverCommittedLeavesTheOldOne) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.csv");
+    put(target, "old");
+    {
+        core::SafeFile file(target);
+        for (int part = 0; part < 4; ++part) {
+            file.device().write(QByteArray(300000, 'x'));
+            file.startWriteback();
+        }
+    }
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+}
+
 TEST(SafeFile, RefusesTargetsThatAreNotRegularFilesAndLeavesWhatTheyPointAt) {
     QTemporaryDir dir;
     const QString victim = dir.filePath("pol.dbf");
