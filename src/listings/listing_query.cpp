@@ -100,7 +100,6 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
             d.allDistinct = d.byPair && childRowsDiffer();
             return d;
         });
-        ranked.get();
     }
     const double stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     agentCount_ = agents_.size();
@@ -304,7 +303,8 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         }
     };
     if (inMemory_) {
-        joinInMemory(shown, distinctRows, onRow);
+        joinInMemory(
+            shown, [&ranked] { ranked.get(); }, distinctRows, onRow);
     } else {
         distinctRows();
         std::vector<const Criterion*> params;

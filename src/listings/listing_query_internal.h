@@ -178,9 +178,11 @@ private:
     std::string_view joinKey(TableId id, const CellReader& cells, const char* record,
                              Cell& scratch) const;
     std::string whereOf(const CondNode& n, std::vector<const Criterion*>& params) const;
-    // `ready` is called once the pairs are in order, before the first row.
-    template <class Ready, class Emit>
-    void joinInMemory(const std::vector<TableId>& shown, Ready&& ready, Emit&& onRow) const;
+    // `ranked` is called once the rows are grouped, before the policies' ranks are read;
+    // `ready` once the pairs are in order, before the first row.
+    template <class Ranked, class Ready, class Emit>
+    void joinInMemory(const std::vector<TableId>& shown, Ranked&& ranked, Ready&& ready,
+                      Emit&& onRow) const;
     bool partsDiffer(TableId t, bool withMissing) const;
     bool groupsDiffer(TableId t) const;
     std::optional<std::vector<std::uint64_t>> rowHashes(TableId t, bool memos,

@@ -5,6 +5,9 @@
 #include "listings/listing_query_internal.h"
 #include "listings/sort_in_stretches.h"
 
+#include <future>
+#include <optional>
+
 namespace listings::querying {
 
 // The copied rows of a table grouped by their join key's number, each group in record order.
@@ -54,19 +57,36 @@ private:
 // of its child rows in record order, the first child table varying slowest; clients without a
 // policy last in record order. A table joined without keeping unmatched rows drops a pair that
 // has no match in it. Exactly the rows and order of sqlText's statement.
-template <class Ready, class Emit>
-void Query::joinInMemory(const std::vector<TableId>& shown, Ready&& ready, Emit&& onRow) const {
+template <class Ranked, class Ready, class Emit>
+void Query::joinInMemory(const std::vector<TableId>& shown, Ranked&& ranked, Ready&& ready,
+                         Emit&& onRow) const {
     const MemoryRows& kl = sources_[Kl].rows;
     const MemoryRows& pol = sources_[Pol].rows;
-    const Groups clientRows(kl, clientCount_);
     std::vector<TableId> children;
-    std::vector<Groups> childRows;
     for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
-        if (!sources_[t].used)
-            continue;
-        children.push_back(t);
-        childRows.emplace_back(sources_[t].rows, t == Agen ? agentCount_ : policyCount_);
+        if (sources_[t].used)
+            children.push_back(t);
     }
+    // The rows grouped by their keys while the policies' ranking ends (it reads and writes
+    // the policies alone), each table's groups on a thread of its own.
+    std::vector<std::optional<Groups>> grouped(children.size() + 1);
+    {
+        std::vector<std::future<void>> grouping;
+        for (size_t c = 0; c < children.size(); ++c)
+            grouping.push_back(std::async(std::launch::async, [this, &grouped, &children, c] {
+                const TableId t = children[c];
+                grouped[c + 1].emplace(sources_[t].rows, t == Agen ? agentCount_ : policyCount_);
+            }));
+        grouped[0].emplace(kl, clientCount_);
+        for (auto& g : grouping)
+            g.get();
+    }
+    const Groups clientRows = std::move(*grouped[0]);
+    std::vector<Groups> childRows;
+    for (size_t c = 0; c < children.size(); ++c)
+        childRows.push_back(std::move(*grouped[c + 1]));
+    grouped.clear();
+    ranked();
 
     // The policies' ranks (see rankPolicies) in place of their order keys.
     struct Pair {
