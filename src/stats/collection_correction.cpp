@@ -237,22 +237,19 @@ void nowe(table::WorkTable& t, const table::DbfReader& rata, const QDate& from, 
 
 void nowe(CollectionRows& rows, const table::DbfReader& rata, const QDate& from, const QDate& to,
           InstalmentSums* instalments) {
-    std::vector<double> outside;
-    std::vector<int> groupOf;
-    {
-        const Cells<char> stored = rows.takeKeys();
-        const Cells<unsigned char> keyed = rows.takeKeyed();
-        const PolicyKeys keys(rata, stored.data(), keyed.data(), rows.size());
-        outside = outsideSums(keys, rata, from, to, instalments);
-        groupOf.resize(static_cast<size_t>(rows.size()));
-        for (int r = 0; r < rows.size(); ++r)
-            groupOf[static_cast<size_t>(r)] = keys.groupOf(r);
-    } // the keys are given back before the rows are summed
-    for (int r = 0; r < rows.size(); ++r) {
-        const int g = groupOf[static_cast<size_t>(r)];
-        if (g >= 0 && outside[static_cast<size_t>(g)] != 0)
-            rows.lowerInk0(r, outside[static_cast<size_t>(g)]);
-    }
+    const Cells<char> stored = rows.takeKeys();
+    const Cells<unsigned char> keyed = rows.takeKeyed();
+    const PolicyKeys keys(rata, stored.data(), keyed.data(), rows.size());
+    const std::vector<double> outside = outsideSums(keys, rata, from, to, instalments);
+    // Each row lowered by its own stretch's worker.
+    table::inStretches(workersFor(rows.size(), 50000), rows.size(),
+                       [&](int, std::int64_t first, std::int64_t end) {
+                           for (auto r = static_cast<int>(first); r < end; ++r) {
+                               const int g = keys.groupOf(r);
+                               if (g >= 0 && outside[static_cast<size_t>(g)] != 0)
+                                   rows.lowerInk0(r, outside[static_cast<size_t>(g)]);
+                           }
+                       });
 }
 
 } // namespace stats

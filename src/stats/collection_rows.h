@@ -3,37 +3,16 @@
 #include "platform/table/collation.h"
 #include "platform/table/condition.h"
 #include "platform/table/dbf_reader.h"
+#include "stats/unset_cells.h"
 
 #include <QString>
 #include <climits>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace stats {
-
-// An allocator that leaves cells of plain types unset when a vector grows: rows joined from
-// their pieces are written once, by the threads that copy them, not zeroed first on one.
-template <class T>
-struct Unset : std::allocator<T> {
-    using std::allocator<T>::allocator;
-    template <class U>
-    struct rebind {
-        using other = Unset<U>;
-    };
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
-template <class T>
-using Cells = std::vector<T, Unset<T>>;
 
 // A period's policy rows as the collection figures read them, taken from `pol`'s records in
 // flat blocks instead of a work table: each row's group code and, when asked for, kind (as

@@ -3,6 +3,7 @@
 #include "platform/table/in_stretches.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <thread>
@@ -44,25 +45,43 @@ PolicyKeys::PolicyKeys(const table::DbfReader& rata, const char* keys, const uns
     : rata_(rata), layout_(layoutOf(rata)), width_(layout_.width), keys_(keys) {
     // The keys hashed, stretches of rows side by side; then the groups, in one table per
     // share of the hashes, each filled by a worker of its own walking the rows in order:
-    // a key's first row is its group's whatever the number of workers.
-    std::vector<std::uint64_t> hashes(static_cast<size_t>(rows), 0);
-    groupOf_.assign(static_cast<size_t>(rows), -1);
+    // a key's first row is its group's whatever the number of workers. Every row's cells
+    // are written by the worker of its stretch, none zeroed first on one thread.
+    groupOf_.resize(static_cast<size_t>(rows));
     const int workers = workersFor(rows, 20000);
     shares_.resize(static_cast<size_t>(workers));
-    // rowsOf[stretch][share]: the stretch's keyed rows of the share, in order.
-    std::vector<std::vector<std::vector<int>>> rowsOf(
-        static_cast<size_t>(workers), std::vector<std::vector<int>>(shares_.size()));
+    // rowsOf[stretch][share]: the stretch's keyed rows of the share, in order, each with its
+    // key's hash: read again one after another, not looked up row by row.
+    struct Hashed {
+        std::uint64_t hash;
+        int row;
+    };
+    std::vector<std::vector<std::vector<Hashed>>> rowsOf(
+        static_cast<size_t>(workers), std::vector<std::vector<Hashed>>(shares_.size()));
+    std::vector<char> anyIn(static_cast<size_t>(workers), 0);
     table::inStretches(workers, rows, [&](int w, std::int64_t first, std::int64_t end) {
         auto& mine = rowsOf[static_cast<size_t>(w)];
+        // Room for a fair share of the stretch's rows and some more, made once.
+        const auto expected = static_cast<size_t>(end - first) / shares_.size();
+        for (auto& share : mine)
+            share.reserve(expected + expected / 8 + 16);
         for (auto r = static_cast<int>(first); r < end; ++r) {
-            if (!keyed[r])
-                continue; // no instalment can have it
+            if (!keyed[r]) { // no instalment can have it
+                groupOf_[static_cast<size_t>(r)] = -1;
+                continue;
+            }
             const std::uint64_t h = hashOf(keyAt(r));
-            hashes[static_cast<size_t>(r)] = h;
             groupOf_[static_cast<size_t>(r)] = r;
-            mine[static_cast<size_t>(shareOf(h))].push_back(r);
+            mine[static_cast<size_t>(shareOf(h))].push_back({h, r});
+            anyIn[static_cast<size_t>(w)] = 1;
         }
     });
+    any_ = std::find(anyIn.begin(), anyIn.end(), 1) != anyIn.end();
+    // One bit per group's hash in a map small enough to stay in the cache: most
+    // instalments belong to no period row, and the bit tells so without a look into the
+    // tables, which on a large table is a miss of the cache each. Each share's worker sets
+    // its groups' bits.
+    filter_.assign(std::bit_ceil(std::max<size_t>(static_cast<size_t>(rows), 4) * 16) / 64, 0);
     table::inStretches(workers, workers, [&](int w, std::int64_t, std::int64_t) {
         size_t mine = 0;
         for (const auto& stretch : rowsOf)
@@ -71,31 +90,23 @@ PolicyKeys::PolicyKeys(const table::DbfReader& rata, const char* keys, const uns
         places.assign(std::bit_ceil(std::max<size_t>(mine, 1) * 2), 0);
         const size_t mask = places.size() - 1;
         for (const auto& stretch : rowsOf) {
-            for (int r : stretch[static_cast<size_t>(w)]) {
-                const std::uint64_t h = hashes[static_cast<size_t>(r)];
+            for (const auto [h, r] : stretch[static_cast<size_t>(w)]) {
                 size_t i = h & mask;
                 for (; places[i] != 0; i = (i + 1) & mask) {
                     if (tagOf(places[i]) == tagOf(h) && same(keyAt(groupAt(places[i])), keyAt(r)))
                         break;
                 }
-                if (places[i] == 0)
+                if (places[i] == 0) {
                     places[i] = place(h, r);
-                else
+                    const size_t bit = filterBit(h);
+                    std::atomic_ref<std::uint64_t>(filter_[bit / 64])
+                        .fetch_or(std::uint64_t(1) << (bit % 64), std::memory_order_relaxed);
+                } else {
                     groupOf_[static_cast<size_t>(r)] = groupAt(places[i]);
+                }
             }
         }
     });
-    // One bit per group's hash in a map small enough to stay in the cache: most
-    // instalments belong to no period row, and the bit tells so without a look into the
-    // tables, which on a large table is a miss of the cache each.
-    filter_.assign(std::bit_ceil(std::max<size_t>(static_cast<size_t>(rows), 4) * 16) / 64, 0);
-    for (int r = 0; r < rows; ++r) {
-        if (groupOf_[static_cast<size_t>(r)] == r) {
-            const size_t bit = filterBit(hashes[static_cast<size_t>(r)]);
-            filter_[bit / 64] |= std::uint64_t(1) << (bit % 64);
-            any_ = true;
-        }
-    }
 }
 
 std::uint64_t PolicyKeys::shortHash(const char* key) const {

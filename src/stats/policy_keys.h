@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/dbf_reader.h"
+#include "stats/unset_cells.h"
 
 #include <array>
 #include <bit>
@@ -99,7 +100,7 @@ private:
     Layout layout_;
     size_t width_ = 0;
     const char* keys_;
-    std::vector<int> groupOf_; // each row's group (its key's first row), or -1
+    Cells<int> groupOf_; // each row's group (its key's first row), or -1
     std::vector<std::vector<std::uint64_t>> shares_; // open addressing over the groups
     std::vector<std::uint64_t> filter_;              // a bit per group's hash
     bool any_ = false;
