@@ -161,7 +161,8 @@ GroupSums::GroupSums(const std::vector<SumSource>& rows, const QString& codeFiel
             }
         }
     }
-    scale_ = std::pow(10.0, std::min(decimals, 6));
+    scaleDecimals_ = std::min(decimals, 6);
+    scale_ = std::pow(10.0, scaleDecimals_);
 
     for (int g = 0; g < groups; ++g) {
         const QString& code = groupCodes[static_cast<size_t>(g)];
@@ -314,7 +315,6 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
 
     // The records summed as they are read: a million rows are not decoded into a work table,
     // joined and read again, and only the fields the figures need are looked at.
-    auto scaled = [this](double v) { return static_cast<std::int64_t>(std::llround(v * scale_)); };
     const table::ColumnStore codeStore(pol.field(code).column());
     const CodeLookup lookup(codeStore, codes_);
     const std::optional<MotorKinds> motor =
@@ -341,8 +341,8 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
         }
         return part * months_ + month;
     };
-    auto amount = [&](const char* record, int field) {
-        return field >= 0 ? scaled(cells.number(record, field)) : 0;
+    auto amount = [&](const char* record, int field) -> std::int64_t {
+        return field >= 0 ? cells.units(record, field, scaleDecimals_) : 0;
     };
     if (keyFields.empty()) {
         inPieces(pol.recordCount(), 200000,

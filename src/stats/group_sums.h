@@ -72,7 +72,8 @@ private:
 
     int parts_ = 1;
     int months_ = 1;
-    double scale_ = 1;
+    int scaleDecimals_ = 0;
+    double scale_ = 1; // 10^scaleDecimals_
     std::vector<Figures> figures_;
     // The distinct group codes and the groups of each.
     std::vector<QString> codes_;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace table {
@@ -29,6 +30,10 @@ public:
     bool bytesKeptApart() const { return apart_; }
     // A number as its column keeps it; an unreadable one is the blank 0.
     double number(const char* record, int field) const;
+    // std::llround(number() * 10^decimals), the amount in units of the last decimal: where the
+    // field keeps that many decimals and the stored text is a plain decimal with no more, its
+    // digits are read as one integer, with no double parsed, rounded and scaled per record.
+    std::int64_t units(const char* record, int field, int decimals) const;
     QDate date(const char* record, int field) const;
     // A date's month as year * 12 + month - 1, or -1 where date() gives no valid date: a
     // record's month without a QDate made for it.

@@ -6,7 +6,9 @@
 #include "raw_dbf.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace table;
 
@@ -79,4 +81,61 @@ TEST(RecordCells, aDatesMonthIsTheMonthOfTheDateReadOrNone) {
     });
     EXPECT_EQ(i, stored.size());
     EXPECT_GT(valid, 5u);
+}
+
+TEST(RecordCells, anAmountInUnitsIsTheNumberScaledAndRounded) {
+    // Stored texts as other programs leave them, and random ones of the bytes a number is
+    // made of: units() must give llround(number() * 10^decimals) for each.
+    std::vector<std::string> stored = {
+        "     12.34", "    -12.34",          "       -.5",       "        12", "       12.",
+        "      12.5", "   0.00001",          "     -0.00",       "      1,50", "     +3.10",
+        "    +-3.10", "          ",          "1234567.89",       "9999999999", "  1 2.3   ",
+        "     1e3  ", "       .25",          "12.34.5   ",       "    --1.00", "       -  ",
+        "    12,345", std::string(10, '\0'), "\0\0\0 42.1\0\0\0"};
+    std::mt19937 random(7);
+    const std::string alphabet = "0123456789012345678901234567890123456789.,- +\0e";
+    for (int i = 0; i < 400; ++i) {
+        std::string s(10, ' ');
+        for (char& c : s)
+            c = alphabet[random() % alphabet.size()];
+        stored.push_back(s);
+    }
+    for (int i = 0; i < 200; ++i) { // plain decimals of every width, right-aligned
+        std::string digits = std::to_string(random() % 100000000);
+        const size_t point = random() % (digits.size() + 1);
+        if (point < digits.size())
+            digits.insert(point, ".");
+        if (random() % 3 == 0)
+            digits.insert(0, "-");
+        stored.push_back(std::string(10 - std::min<size_t>(digits.size(), 10), ' ') +
+                         digits.substr(0, 10));
+    }
+    std::vector<rawdbf::Record> records;
+    for (const auto& s : stored)
+        records.push_back({s + s + s + s.substr(0, 8)});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("n.dbf");
+    rawdbf::save(
+        path,
+        rawdbf::build(
+            {{"TWO", 'N', 10, 2}, {"NONE", 'N', 10, 0}, {"FOUR", 'F', 10, 4}, {"SHORT", 'N', 8, 2}},
+            records));
+    const DbfReader reader(path);
+    const RecordCells cells(reader);
+    size_t i = 0, nonzero = 0;
+    reader.scan([&](const RecordRef& rec) {
+        SCOPED_TRACE(testing::Message() << "\"" << stored[i] << "\"");
+        for (int f = 0; f < reader.fieldCount(); ++f) {
+            for (int decimals : {reader.field(f).decimals, 6}) {
+                SCOPED_TRACE(testing::Message() << "field " << f << ", decimals " << decimals);
+                const auto want = static_cast<std::int64_t>(
+                    std::llround(cells.number(rec.data, f) * std::pow(10.0, decimals)));
+                EXPECT_EQ(cells.units(rec.data, f, decimals), want);
+                nonzero += want != 0 ? 1 : 0;
+            }
+        }
+        ++i;
+    });
+    EXPECT_EQ(i, stored.size());
+    EXPECT_GT(nonzero, stored.size());
 }
