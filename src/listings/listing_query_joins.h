@@ -4,7 +4,9 @@
 
 #include "listings/listing_query_internal.h"
 #include "listings/sort_in_stretches.h"
+#include "platform/table/in_stretches.h"
 
+#include <atomic>
 #include <future>
 #include <optional>
 
@@ -92,16 +94,34 @@ void Query::joinInMemory(const std::vector<TableId>& shown, Ranked&& ranked, Rea
     struct Pair {
         std::uint32_t rank, client, policy;
     };
-    std::vector<Pair> pairs;
-    std::vector<bool> hasPolicy(kl.size(), false);
-    for (size_t p = 0; p < pol.size(); ++p) {
-        const MemoryRow& r = pol[p];
-        auto [first, last] = clientRows.of(r.join);
-        for (; first != last; ++first) {
-            pairs.push_back({r.ordAt, *first, static_cast<std::uint32_t>(p)});
-            hasPolicy[*first] = true;
+    // Each stretch of the policies counts its pairs, then puts them in their places, side by
+    // side: the sort makes their order, whatever it was.
+    const int stretches = pol.size() < kStretchedFrom ? 1 : workers();
+    std::vector<size_t> pairsBefore(static_cast<size_t>(stretches) + 1, 0);
+    const auto policies = static_cast<std::int64_t>(pol.size());
+    table::inStretches(stretches, policies, [&](int w, std::int64_t from, std::int64_t to) {
+        size_t n = 0;
+        for (auto p = static_cast<size_t>(from); p < static_cast<size_t>(to); ++p) {
+            auto [first, last] = clientRows.of(pol[p].join);
+            n += static_cast<size_t>(last - first);
         }
-    }
+        pairsBefore[static_cast<size_t>(w) + 1] = n;
+    });
+    for (size_t w = 1; w < pairsBefore.size(); ++w)
+        pairsBefore[w] += pairsBefore[w - 1];
+    std::vector<Pair> pairs(pairsBefore.back());
+    std::vector<unsigned char> hasPolicy(kl.size(), 0);
+    table::inStretches(stretches, policies, [&](int w, std::int64_t from, std::int64_t to) {
+        Pair* out = pairs.data() + pairsBefore[static_cast<size_t>(w)];
+        for (auto p = static_cast<size_t>(from); p < static_cast<size_t>(to); ++p) {
+            auto [first, last] = clientRows.of(pol[p].join);
+            for (; first != last; ++first) {
+                *out++ = {pol[p].ordAt, *first, static_cast<std::uint32_t>(p)};
+                std::atomic_ref<unsigned char>(hasPolicy[*first])
+                    .store(1, std::memory_order_relaxed);
+            }
+        }
+    });
     // No two pairs are alike (a client and a policy once each), so the order is one.
     auto pairLess = [&](const Pair& a, const Pair& b) {
         if (a.rank != b.rank)
