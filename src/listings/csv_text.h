@@ -30,8 +30,12 @@ public:
 
     // Room for at least n more bytes; advance() says how many were written.
     char* room(qsizetype n) {
-        if (used_ + n > out_.size())
-            out_.resize(std::max(used_ + n, out_.size() * 2 + 4096));
+        if (used_ + n > out_.size()) {
+            // Within the room reserved the text is never moved; past it, it doubles.
+            const qsizetype want = used_ + n;
+            out_.resize(want <= out_.capacity() ? out_.capacity()
+                                                : std::max(want, out_.size() * 2 + 4096));
+        }
         return out_.data() + used_;
     }
     void advance(char* end) { used_ = end - out_.data(); }

@@ -25,7 +25,7 @@ constexpr size_t kPairScan = 32;
 // nothing, small enough that the batch's values stay a few megabytes.
 constexpr int kBatchRows = 4096;
 // Batches of CSV lines made at once.
-constexpr size_t kCsvBatches = 8;
+constexpr size_t kCsvBatches = 16;
 
 } // namespace
 

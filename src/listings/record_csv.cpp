@@ -105,6 +105,7 @@ RecordCsv::RecordCsv(std::vector<const table::DbfReader*> tables, std::vector<So
         }
         plan.joined = std::find(joined.begin(), joined.end(), static_cast<int>(c)) != joined.end();
         plan.second = c > 0 && plans_[c - 1].joined;
+        rowRoom_ += static_cast<size_t>(f.length) + 1;
     }
     // The texts of a joined pair are read straight only when both can be.
     for (size_t c = 0; c + 1 < plans_.size(); ++c) {
@@ -227,6 +228,9 @@ QByteArray RecordCsv::lines(const char* const* rows, size_t count) const {
         cells.emplace(*decoded);
     }
     QByteArray out;
+    // Room for the lines at once: a batch's text grown by moving it is copied and its pages
+    // mapped again several times over.
+    out.reserve(static_cast<qsizetype>(count * rowRoom_));
     csv::Sink sink(out);
     for (size_t r = 0; r < count; ++r) {
         const char* const* records = rows + r * perRow;

@@ -65,6 +65,7 @@ private:
     std::vector<Plan> plans_;
     std::vector<table::Column> columns_;
     bool decoded_ = false; // some column is decoded
+    size_t rowRoom_ = 2;   // a line's bytes as most take: its fields' widths, separators, end
 };
 
 } // namespace listings
