@@ -68,20 +68,28 @@ const NarrowBytes& standardBytes() {
 
 void putNarrowText(Sink& sink, std::string_view stored, const NarrowBytes& map) {
     size_t n = stored.size();
+    // A stored text's padding is mostly blanks: eight at a time.
+    if (map[static_cast<unsigned char>(' ')].space) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        std::uint64_t word = 0;
+        while (n >= 8 && (std::memcpy(&word, stored.data() + n - 8, 8), word == kBlanks))
+            n -= 8;
+    }
     while (n > 0 && map[static_cast<unsigned char>(stored[n - 1])].space)
         --n;
     const auto* bytes = reinterpret_cast<const unsigned char*>(stored.data());
-    bool quoted = false, plain = true;
-    for (size_t i = 0; i < n; ++i) {
-        quoted = quoted || map[bytes[i]].special;
-        plain = plain && map[bytes[i]].itself;
-    }
+    size_t plainTo = 0;
+    while (plainTo < n && map[bytes[plainTo]].itself)
+        ++plainTo;
     char* p = sink.room(static_cast<qsizetype>(n) * 3 + 2);
-    if (plain) { // most texts: copied whole
+    if (plainTo == n) { // most texts: copied whole
         std::memcpy(p, stored.data(), n);
         sink.advance(p + n);
         return;
     }
+    bool quoted = false;
+    for (size_t i = plainTo; i < n; ++i)
+        quoted = quoted || map[bytes[i]].special;
     if (quoted)
         *p++ = '"';
     for (size_t i = 0; i < n; ++i) {
