@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace stats {
 
@@ -24,8 +25,25 @@ bool rounded(table::FieldType t) {
     return t == table::FieldType::Numeric || t == table::FieldType::Float;
 }
 
+// Keys of a few bytes (codes, a month, null flags) hashed 8 bytes at a time, the last word
+// ending with the key: no call into the library's string hash per instalment.
 size_t hashOf(std::string_view key) {
-    return std::hash<std::string_view>{}(key);
+    auto word = [](const char* p, size_t n) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        return w;
+    };
+    auto mix = [](std::uint64_t h, std::uint64_t w) {
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 31);
+    };
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8)
+        h = mix(h, word(key.data() + at, 8));
+    if (at < key.size())
+        h = mix(h, word(key.data() + at, key.size() - at));
+    return static_cast<size_t>(h * 0x94D049BB133111EBull ^ (h >> 29));
 }
 
 } // namespace
@@ -33,7 +51,8 @@ size_t hashOf(std::string_view key) {
 InstalmentSums::InstalmentSums(const table::DbfReader& rata, const QStringList& columns,
                                const table::Condition& where,
                                std::shared_ptr<const table::Collation> collation)
-    : rata_(rata), collation_(std::move(collation)), where_(where, rata, *collation_) {
+    : rata_(rata), cells_(rata), collation_(std::move(collation)),
+      where_(where, rata, *collation_) {
     for (const auto& name : columns) {
         const int f = rata.requireField(name);
         const table::Column c = rata.field(f).column();
@@ -46,6 +65,15 @@ InstalmentSums::InstalmentSums(const table::DbfReader& rata, const QStringList& 
         }
         fields_.push_back(f);
         columns_.push_back(c);
+    }
+    for (size_t i = 0; i < amounts_.size(); ++i) {
+        // N and F cells no NULL flag can blank, whose decimals the scale keeps whole: what
+        // RecordCells::units gives is then the rounded, scaled cell.
+        const table::DbfField& f = rata.field(fields_[static_cast<size_t>(amounts_[i])]);
+        const table::Column& c = columns_[static_cast<size_t>(amounts_[i])];
+        unitsDirect_.push_back((f.letter == 'N' || f.letter == 'F') && f.nullBit < 0 &&
+                               rounded(c.type) && c.decimals == f.decimals && c.decimals >= 0 &&
+                               c.decimals <= 6);
     }
     for (int f : keyed_)
         keyLength_ += static_cast<size_t>(rata.field(f).length);
@@ -134,10 +162,13 @@ void InstalmentSums::add(int stretch, const char* record) {
         const auto at = static_cast<size_t>(amounts_[i]);
         const table::Column& col = columns_[at];
         const table::DbfField& f = rata_.field(fields_[at]);
-        // A number no NULL flag can blank is read straight from its bytes, no Value made.
-        double v = (f.letter == 'N' || f.letter == 'F') && f.nullBit < 0
-                       ? table::parseStoredNumber(rata_.raw(record, fields_[at])).value_or(0.0)
-                       : table::decodeField(rata_.layout(), f, record, rata_.codePage()).toNumber();
+        if (unitsDirect_[i]) {
+            // The cell's amount in units of its last decimal, its plain digits read as one
+            // integer: no double parsed, rounded and scaled per instalment.
+            amount[i] += cells_.units(record, fields_[at], col.decimals);
+            continue;
+        }
+        double v = table::decodeField(rata_.layout(), f, record, rata_.codePage()).toNumber();
         if (rounded(col.type))
             v = table::roundToDecimals(v, col.decimals); // as the cell would keep it
         amount[i] += std::llround(v * scale_[i]);

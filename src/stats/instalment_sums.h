@@ -4,6 +4,7 @@
 #include "platform/table/condition.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/predicate.h"
+#include "platform/table/record_cells.h"
 #include "platform/table/work_table.h"
 
 #include <QStringList>
@@ -71,15 +72,17 @@ private:
     void keyOf(const char* record, std::string& key) const;
 
     const table::DbfReader& rata_;
+    table::RecordCells cells_;
     std::shared_ptr<const table::Collation> collation_;
     table::RecordPredicate where_;
     std::vector<int> fields_;
     std::vector<table::Column> columns_;
-    std::vector<int> keyed_;    // fields telling combinations apart
-    size_t keyLength_ = 0;      // bytes of their key
-    std::vector<int> amounts_;  // positions in fields_ of the number fields
-    std::vector<double> scale_; // per number field: 10^decimals, at most 10^6
-    bool merges_ = true;        // false: every instalment a row of its own
+    std::vector<int> keyed_;        // fields telling combinations apart
+    size_t keyLength_ = 0;          // bytes of their key
+    std::vector<int> amounts_;      // positions in fields_ of the number fields
+    std::vector<double> scale_;     // per number field: 10^decimals, at most 10^6
+    std::vector<char> unitsDirect_; // per number field: read through RecordCells::units
+    bool merges_ = true;            // false: every instalment a row of its own
     std::vector<Stretch> stretches_;
 };
 
