@@ -129,20 +129,24 @@ void InstalmentSums::prepare(int stretches) {
 }
 
 void InstalmentSums::keyOf(const char* record, std::string& key) const {
-    key.clear();
+    // Every part is as wide as its field, so the key is written in place at a length known
+    // from the start: no string grows per instalment.
+    key.resize(keyLength_);
+    char* p = key.data();
     for (int f : keyed_) {
         const table::DbfField& fd = rata_.field(f);
         const std::string_view raw = rata_.raw(record, f);
+        std::memcpy(p, raw.data(), raw.size());
         // A date stands for its month, the only part of it the figures read; one that is no
         // date stays apart from the others.
         if (fd.letter == 'D' && raw.size() == 8 && storedMonth(raw) >= 0)
-            key.append(raw.substr(0, 6)).append(2, '\0');
-        else
-            key.append(raw);
+            std::memset(p + 6, 0, 2);
+        p += raw.size();
     }
     const table::DbfLayout& layout = rata_.layout();
     if (layout.nullFlagsOffset >= 0)
-        key.append(record + layout.nullFlagsOffset, static_cast<size_t>(layout.nullFlagsLength));
+        std::memcpy(p, record + layout.nullFlagsOffset,
+                    static_cast<size_t>(layout.nullFlagsLength));
 }
 
 void InstalmentSums::add(int stretch, const char* record) {
