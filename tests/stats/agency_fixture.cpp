@@ -108,7 +108,8 @@ void Agency::write(const QString& folder) const {
          Column::numeric(QStringLiteral("przyp"), 12, 2),
          Column::numeric(QStringLiteral("ink0"), 12, 2),
          Column::character(QStringLiteral("zk_n"), 10),
-         Column::character(QStringLiteral("h_nas2"), 10), Column::memo(QStringLiteral("uwagi"))});
+         Column::character(QStringLiteral("h_nas2"), 10), Column::memo(QStringLiteral("uwagi"))},
+        page);
     {
         table::DbfWriter w(polPath);
         std::vector<std::vector<Value>> rows;
@@ -133,7 +134,8 @@ void Agency::write(const QString& folder) const {
          Column::character(QStringLiteral("rek"), 2), Column::character(QStringLiteral("agent"), 2),
          Column::numeric(QStringLiteral("nrraty"), 2, 0), Column::date(QStringLiteral("termin")),
          Column::date(QStringLiteral("sdata")), Column::numeric(QStringLiteral("kwota"), 12, 2),
-         Column::numeric(QStringLiteral("kwzap"), 12, 2)});
+         Column::numeric(QStringLiteral("kwzap"), 12, 2)},
+        page);
     table::DbfWriter w(rataPath);
     std::vector<std::vector<Value>> rows;
     for (const auto& r : rata)
@@ -147,11 +149,15 @@ void Agency::write(const QString& folder) const {
     }
 }
 
-Folder::Folder(const Agency& agency) : collation_(table::Environment().sharedCollation()) {
+Folder::Folder(const Agency& agency) : Folder(agency, [](const QString&) {}) {}
+
+Folder::Folder(const Agency& agency, const std::function<void(const QString&)>& edit)
+    : collation_(table::Environment().sharedCollation()) {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder");
     path_ = dir_.path();
     agency.write(path_);
+    edit(path_);
     sources_ = std::make_unique<stats::AgencySources>(stats::AgencySources::open(path_));
     lists_ = stats::makeSelectionLists(sources_->tub, sources_->rodz, sources_->agen, collation_);
     stats::resetToAllRow(lists_.firmusie, stats::AllRows::BeginsWithBlankAsterisk);

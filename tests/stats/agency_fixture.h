@@ -2,6 +2,7 @@
 
 // Small agency data folders built in the tests, in the agency's table layouts.
 
+#include "platform/table/code_page.h"
 #include "qt_printers.h"
 #include "stats/agency_sources.h"
 #include "stats/press.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -43,6 +45,7 @@ struct Agency {
     QStringList agen; // nazwa
     std::vector<Policy> pol;
     std::vector<Instalment> rata;
+    table::CodePage page = table::CodePage::windows1250(); // of pol and rata
 
     // Companies " *  Wszystkie", ABC, DEF, ŁAD and a closed one with an asterisk; kinds
     // " *" all-row, 101001 and 201001 (motor), 301001, an archive kind with an asterisk; agents
@@ -76,6 +79,8 @@ Instalment instalment(const Policy& of, const QDate& sdata, double kwzap);
 class Folder {
 public:
     explicit Folder(const Agency& agency);
+    // edit changes the written files before they are opened.
+    Folder(const Agency& agency, const std::function<void(const QString& folder)>& edit);
     const QString& path() const { return path_; }
     stats::AgencySources& sources() { return *sources_; }
     stats::SelectionLists& lists() { return lists_; }
