@@ -6,6 +6,7 @@
 #include "table_churn.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
@@ -16,7 +17,8 @@ namespace {
 
 using table::Value;
 
-// Record i of the appended ones has the premium 2^i, so every prefix has a total of its own.
+// Record i of the appended ones has the premium and collection 2^i, so every prefix has a
+// total of its own.
 constexpr int kAppended = 20;
 
 testing_churn::Record policyRecord(int i) {
@@ -27,53 +29,63 @@ testing_churn::Record policyRecord(int i) {
             {QStringLiteral("rek"), Value::text(QStringLiteral("1"))},
             {QStringLiteral("agent"), Value::text(QStringLiteral("07"))},
             {QStringLiteral("sdata"), Value::date(QDate(2010, 6, 1))},
-            {QStringLiteral("przyp"), Value::number(std::ldexp(1.0, i))}};
+            {QStringLiteral("przyp"), Value::number(std::ldexp(1.0, i))},
+            {QStringLiteral("ink0"), Value::number(std::ldexp(1.0, i))}};
 }
 
-// Of how many appended records the premium total of a sales CSV is made: the first column of
-// every row after the headings, 2^k - 1 for the first k records.
+// The sum of one value column over every row of a sales CSV after the headings.
+std::optional<double> columnTotal(const QString& csv, int column) {
+    QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty() || !lines.takeFirst().startsWith(QLatin1String("Chart1;")))
+        return std::nullopt;
+    double total = 0;
+    for (const QString& line : lines) {
+        bool ok = false;
+        total += line.section(QLatin1Char(';'), column, column).toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return total;
+}
+
+// Of how many appended records the premium total of a sales CSV is made: 2^k - 1 for the
+// first k records.
 std::optional<int> recordsIn(const QString& csv) {
-    QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.isEmpty() || !lines.takeFirst().startsWith(QLatin1String("Chart1;")))
-        return std::nullopt;
-    double total = 0;
-    for (const QString& line : lines) {
-        bool ok = false;
-        total += line.section(QLatin1Char(';'), 0, 0).toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    return testing_churn::powersOfTwoIn(total, kAppended);
+    const std::optional<double> total = columnTotal(csv, 0);
+    return total ? testing_churn::powersOfTwoIn(*total, kAppended) : std::nullopt;
 }
 
-// How many policies a policy-count CSV counts: the first column of every row after the headings.
-std::optional<int> policiesIn(const QString& csv) {
-    QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.isEmpty() || !lines.takeFirst().startsWith(QLatin1String("Chart1;")))
+// The same for the premium and the collection of a "Przypis i Inkaso" CSV, which must agree.
+std::optional<int> recordsInBoth(const QString& csv) {
+    const std::optional<double> inkaso = columnTotal(csv, 1);
+    const std::optional<int> k = recordsIn(csv);
+    if (!inkaso || !k || testing_churn::powersOfTwoIn(*inkaso, kAppended) != k)
         return std::nullopt;
-    double total = 0;
-    for (const QString& line : lines) {
-        bool ok = false;
-        total += line.section(QLatin1Char(';'), 0, 0).toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (total < 0 || total > kAppended || total != std::floor(total))
-        return std::nullopt;
-    return static_cast<int>(total);
+    return k;
 }
 
-// The requests run while pol changes, with what reads the records each saw out of its CSV.
-void runUnderChurn(const QString& miara,
+// How many appended policies a policy-count CSV counts beyond `others` policies of the period
+// that are there from the start.
+std::function<std::optional<int>(const QString&)> policiesBeyond(int others) {
+    return [others](const QString& csv) -> std::optional<int> {
+        const std::optional<double> total = columnTotal(csv, 0);
+        if (!total)
+            return std::nullopt;
+        const double appended = *total - others;
+        if (appended < 0 || appended > kAppended || appended != std::floor(appended))
+            return std::nullopt;
+        return static_cast<int>(appended);
+    };
+}
+
+// The requests run while pol changes, with what reads the records each saw out of its CSV;
+// the agency is copied from `source` first.
+void runUnderChurn(const QString& source, const QString& miara,
                    const std::function<std::optional<int>(const QString&)>& seen) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    fixture::Agency agency = fixture::Agency::standard();
-    // Policies of another year make the table long enough to be cut while it is read.
-    for (int i = 0; i < 400; ++i)
-        agency.pol.push_back(fixture::policy("DEF", "301001", QStringLiteral("S%1").arg(i), "02",
-                                             fixture::d("15-06-2009"), 5.0));
-    agency.write(dir.path());
+    for (const QString& name : QDir(source).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(source).filePath(name), QDir(dir.path()).filePath(name)));
 
     std::vector<testing_churn::Record> records;
     for (int i = 0; i < kAppended; ++i)
@@ -87,13 +99,70 @@ void runUnderChurn(const QString& miara,
                                    std::move(records), cli, args, seen);
 }
 
+// An agency without policies of the period, long enough to be cut while it is read.
+class SmallAgency {
+public:
+    SmallAgency() {
+        fixture::Agency agency = fixture::Agency::standard();
+        for (int i = 0; i < 400; ++i)
+            agency.pol.push_back(fixture::policy("DEF", "301001", QStringLiteral("S%1").arg(i),
+                                                 "02", fixture::d("15-06-2009"), 5.0));
+        agency.write(dir_.path());
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessage) {
-    runUnderChurn(QStringLiteral("1"), recordsIn);
+    const SmallAgency agency;
+    runUnderChurn(agency.path(), QStringLiteral("1"), recordsIn);
 }
 
 // Each appended record is a policy of its own: the count is the number of records seen.
 TEST(CliUnderChurn, EveryPolicyCountIsThatOfARecordPrefixOrFailsWithTheMessage) {
-    runUnderChurn(QStringLiteral("2"), policiesIn);
+    const SmallAgency agency;
+    runUnderChurn(agency.path(), QStringLiteral("2"), policiesBeyond(0));
+}
+
+// Tables large enough to be read, keyed and corrected on several threads at once: pol holds
+// 200,000 records, 50,000 of them policies of the period with no premium and a collection of 1
+// that four instalments of 0.25 paid outside the period cancel, in a rata of 200,000 records.
+// A stretch of either table lost or read twice shows in the totals.
+TEST(CliUnderChurn, LargeTablesReadOnSeveralThreadsGiveARecordPrefixOrFailWithTheMessage) {
+    constexpr int kOfThePeriod = 50000, kOthers = 150000, kPaidOutside = 4;
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    {
+        fixture::Agency agency = fixture::Agency::standard();
+        agency.pol.reserve(kOfThePeriod + kOthers);
+        agency.rata.reserve(kOfThePeriod * kPaidOutside);
+        for (int i = 0; i < kOfThePeriod; ++i) {
+            const fixture::Policy p =
+                fixture::policy("DEF", "301001", QStringLiteral("P%1").arg(i), "02",
+                                fixture::d("01-01-2010").addDays(i % 365), 0, 1.0);
+            agency.pol.push_back(p);
+            for (int k = 0; k < kPaidOutside; ++k)
+                agency.rata.push_back(fixture::instalment(p, fixture::d("15-03-2011"), 0.25));
+        }
+        for (int i = 0; i < kOthers; ++i)
+            agency.pol.push_back(fixture::policy("DEF", "301001", QStringLiteral("S%1").arg(i),
+                                                 "02", fixture::d("15-06-2009"), 5.0, 5.0));
+        agency.write(source.path());
+    }
+    {
+        SCOPED_TRACE("premium");
+        runUnderChurn(source.path(), QStringLiteral("1"), recordsIn);
+    }
+    {
+        SCOPED_TRACE("policies");
+        runUnderChurn(source.path(), QStringLiteral("2"), policiesBeyond(kOfThePeriod));
+    }
+    {
+        SCOPED_TRACE("premium and collection");
+        runUnderChurn(source.path(), QStringLiteral("3"), recordsInBoth);
+    }
 }
 
 } // namespace
