@@ -109,7 +109,7 @@ void Agency::write(const QString& folder) const {
          Column::numeric(QStringLiteral("ink0"), 12, 2),
          Column::character(QStringLiteral("zk_n"), 10),
          Column::character(QStringLiteral("h_nas2"), 10), Column::memo(QStringLiteral("uwagi"))},
-        page);
+        polPage);
     {
         table::DbfWriter w(polPath);
         std::vector<std::vector<Value>> rows;
@@ -135,7 +135,7 @@ void Agency::write(const QString& folder) const {
          Column::numeric(QStringLiteral("nrraty"), 2, 0), Column::date(QStringLiteral("termin")),
          Column::date(QStringLiteral("sdata")), Column::numeric(QStringLiteral("kwota"), 12, 2),
          Column::numeric(QStringLiteral("kwzap"), 12, 2)},
-        page);
+        rataPage);
     table::DbfWriter w(rataPath);
     std::vector<std::vector<Value>> rows;
     for (const auto& r : rata)

@@ -45,7 +45,8 @@ struct Agency {
     QStringList agen; // nazwa
     std::vector<Policy> pol;
     std::vector<Instalment> rata;
-    table::CodePage page = table::CodePage::windows1250(); // of pol and rata
+    table::CodePage polPage = table::CodePage::windows1250();
+    table::CodePage rataPage = table::CodePage::windows1250();
 
     // Companies " *  Wszystkie", ABC, DEF, ŁAD and a closed one with an asterisk; kinds
     // " *" all-row, 101001 and 201001 (motor), 301001, an archive kind with an asterisk; agents

@@ -43,7 +43,7 @@ void replaceBytes(const QString& path, const QByteArray& from, const QByteArray&
 //   q7 ABC 301001 02 "Ś7" of 2009, outside the period
 Agency baltic() {
     Agency a = Agency::standard();
-    a.page = table::CodePage::fromMark(0xCC);
+    a.polPage = a.rataPage = table::CodePage::fromMark(0xCC);
     const auto q1 = policy("ABC", "101001", "Ā1", "07", d("15-03-2010"), 100, 60);
     const auto q2 = policy("ABC", "101001", "Ē1", "07", d("20-04-2010"), 200, 200);
     const auto q3 = policy("DEF", "301001", "K#", "02", d("01-06-2010"), 50, 50);
@@ -196,5 +196,87 @@ TEST(BalticPage, recordsSummedWhereReadGiveTheSumsOfTheSelectedRows) {
         }
         EXPECT_EQ(got.count(2, 0, 9), perPolicy ? 1 : 2); // ŁAD, October
         EXPECT_EQ(got.count(3, 0, 9), perPolicy ? 1 : 2); // "Ł" begins ŁAD
+    }
+}
+
+namespace {
+
+// The same policies with pol and rata each in either page: Polish letters in every part of
+// the policy key, so an instalment is found only when the key goes from pol's bytes through
+// its characters to rata's.
+//   r1 ABC 101001 07 "ŁĄ1" przyp 100 ink0 60; paid 20 on 15-03-2010, 15 on 15-02-2011
+//   r2 ABC 101001 07 "ŁĄ2" przyp 200 ink0 200; paid 5 on 01-01-2011
+//   r3 ŁAD 301001 02 ser "ŻŚ" "Ó3" przyp 50 ink0 50; paid 7 on 01-12-2009, 8 on 02-06-2010
+//   r4 r3's policy, rek 2, przyp 12 ink0 12
+//   r5 DEF 201001 07 "Ź5" przyp 30 ink0 30, 10-10-2010
+// and 1000 paid outside the period on "£Ą1": Windows-1257 stores £ as Windows-1250 stores Ł,
+// so a key compared as pol stores it would take r1's place.
+Agency polishKeys(const table::CodePage& polPage, const table::CodePage& rataPage) {
+    Agency a = Agency::standard();
+    a.polPage = polPage;
+    a.rataPage = rataPage;
+    const auto r1 = policy("ABC", "101001", "ŁĄ1", "07", d("15-03-2010"), 100, 60);
+    const auto r2 = policy("ABC", "101001", "ŁĄ2", "07", d("20-04-2010"), 200, 200);
+    auto r3 = policy("ŁAD", "301001", "Ó3", "02", d("01-06-2010"), 50, 50);
+    r3.ser = "ŻŚ";
+    auto r4 = r3;
+    r4.rek = "2";
+    r4.przyp = r4.ink0 = 12;
+    const auto r5 = policy("DEF", "201001", "Ź5", "07", d("10-10-2010"), 30, 30);
+    a.pol = {r1, r2, r3, r4, r5};
+    auto decoy = r1;
+    decoy.pol = "£Ą1";
+    a.rata = {instalment(r1, d("15-03-2010"), 20), instalment(r1, d("15-02-2011"), 15),
+              instalment(r2, d("01-01-2011"), 5),  instalment(r3, d("01-12-2009"), 7),
+              instalment(r3, d("02-06-2010"), 8),  instalment(decoy, d("15-02-2011"), 1000)};
+    return a;
+}
+
+} // namespace
+
+TEST(BalticPage, policyKeysFindTheirInstalmentsWhicheverPageEachTableIsIn) {
+    struct Case {
+        int grupowanie, miara;
+        bool portfel;
+        int columns;
+        QStringList rows;
+    };
+    // Collections: r1 60 - 15 + 20 = 65, r2 200 - 5 = 195, r3 50 - 7 + 8 = 51.
+    const std::vector<Case> cases = {
+        {3, 1, false, 1, {"300.00;ABC", "30.00;DEF", "62.00;ŁAD"}},
+        {3, 2, false, 1, {"2.00;ABC", "1.00;DEF", "1.00;ŁAD"}},
+        {3, 3, false, 2, {"300.00;260.00;ABC", "30.00;30.00;DEF", "62.00;63.00;ŁAD"}},
+        {3, 4, false, 1, {"260.00;ABC", "30.00;DEF", "63.00;ŁAD"}},
+        {1, 4, false, 1, {"260.00;" + kKind1, "30.00;201001Autocasco", "63.00;301001Mieszkanie"}},
+        {2, 3, false, 2, {"62.00;63.00;02Nowak Anna", "330.00;290.00;07Dąbrowska Ewa"}},
+        {2,
+         3,
+         true,
+         4,
+         {"0.00;0.00;62.00;63.00;02Nowak Anna", "330.00;290.00;0.00;0.00;07Dąbrowska Ewa"}},
+        {3, 4, true, 2, {"260.00;0.00;ABC", "30.00;0.00;DEF", "0.00;63.00;ŁAD"}},
+    };
+    const table::CodePage pages[] = {table::CodePage::windows1250(),
+                                     table::CodePage::fromMark(0xCC)};
+    for (const auto& polPage : pages) {
+        for (const auto& rataPage : pages) {
+            SCOPED_TRACE(("pol " + polPage.name() + ", rata " + rataPage.name()).toStdString());
+            Folder f(polishKeys(polPage, rataPage));
+            ASSERT_EQ(f.sources().pol.codePage().name(), polPage.name());
+            ASSERT_EQ(f.sources().rata.codePage().name(), rataPage.name());
+            for (const auto& c : cases) {
+                EXPECT_EQ(fixture::csv(f.press(input(c.grupowanie, c.miara, c.portfel)).sales),
+                          expectedCsv(c.columns, c.rows))
+                    << "grouping " << c.grupowanie << ", measure " << c.miara << ", split "
+                    << c.portfel;
+            }
+            stats::PressInput months = input(3, 4);
+            months.miesiace = true;
+            months.xod1 = d("01-03-2010");
+            months.xdo1 = d("30-06-2010");
+            // March r1 with its instalment, April r2, June r3 with its instalment and r4.
+            EXPECT_EQ(fixture::csv(f.press(months).sales),
+                      expectedCsv(4, {"65;195;0;0;ABC", "0;0;0;0;DEF", "0;0;0;63;ŁAD"}));
+        }
     }
 }
