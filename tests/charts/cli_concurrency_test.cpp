@@ -48,20 +48,25 @@ std::optional<double> columnTotal(const QString& csv, int column) {
     return total;
 }
 
-// Of how many appended records the premium total of a sales CSV is made: 2^k - 1 for the
-// first k records.
-std::optional<int> recordsIn(const QString& csv) {
-    const std::optional<double> total = columnTotal(csv, 0);
-    return total ? testing_churn::powersOfTwoIn(*total, kAppended) : std::nullopt;
+// Of how many appended records the premium total of a sales CSV is made beyond `others`, the
+// premium of the period's policies there from the start: 2^k - 1 for the first k records.
+std::function<std::optional<int>(const QString&)> premiumBeyond(double others) {
+    return [others](const QString& csv) -> std::optional<int> {
+        const std::optional<double> total = columnTotal(csv, 0);
+        return total ? testing_churn::powersOfTwoIn(*total - others, kAppended) : std::nullopt;
+    };
 }
 
-// The same for the premium and the collection of a "Przypis i Inkaso" CSV, which must agree.
-std::optional<int> recordsInBoth(const QString& csv) {
-    const std::optional<double> inkaso = columnTotal(csv, 1);
-    const std::optional<int> k = recordsIn(csv);
-    if (!inkaso || !k || testing_churn::powersOfTwoIn(*inkaso, kAppended) != k)
-        return std::nullopt;
-    return k;
+// The same for the premium and the collection of a "Przypis i Inkaso" CSV, which must agree;
+// the policies there from the start have no collection left.
+std::function<std::optional<int>(const QString&)> bothBeyond(double others) {
+    return [others](const QString& csv) -> std::optional<int> {
+        const std::optional<double> inkaso = columnTotal(csv, 1);
+        const std::optional<int> k = premiumBeyond(others)(csv);
+        if (!inkaso || !k || testing_churn::powersOfTwoIn(*inkaso, kAppended) != k)
+            return std::nullopt;
+        return k;
+    };
 }
 
 // How many appended policies a policy-count CSV counts beyond `others` policies of the period
@@ -117,7 +122,7 @@ private:
 
 TEST(CliUnderChurn, EveryRequestGivesTheTotalOfARecordPrefixOrFailsWithTheMessage) {
     const SmallAgency agency;
-    runUnderChurn(agency.path(), QStringLiteral("1"), recordsIn);
+    runUnderChurn(agency.path(), QStringLiteral("1"), premiumBeyond(0));
 }
 
 // Each appended record is a policy of its own: the count is the number of records seen.
@@ -127,8 +132,8 @@ TEST(CliUnderChurn, EveryPolicyCountIsThatOfARecordPrefixOrFailsWithTheMessage) 
 }
 
 // Tables large enough to be read, keyed and corrected on several threads at once: pol holds
-// 200,000 records, 50,000 of them policies of the period with no premium and a collection of 1
-// that four instalments of 0.25 paid outside the period cancel, in a rata of 200,000 records.
+// 200,000 records, 50,000 of them policies of the period with a premium of 1 and a collection of
+// 1 that four instalments of 0.25 paid outside the period cancel, in a rata of 200,000 records.
 // A stretch of either table lost or read twice shows in the totals.
 TEST(CliUnderChurn, LargeTablesReadOnSeveralThreadsGiveARecordPrefixOrFailWithTheMessage) {
     constexpr int kOfThePeriod = 50000, kOthers = 150000, kPaidOutside = 4;
@@ -141,7 +146,7 @@ TEST(CliUnderChurn, LargeTablesReadOnSeveralThreadsGiveARecordPrefixOrFailWithTh
         for (int i = 0; i < kOfThePeriod; ++i) {
             const fixture::Policy p =
                 fixture::policy("DEF", "301001", QStringLiteral("P%1").arg(i), "02",
-                                fixture::d("01-01-2010").addDays(i % 365), 0, 1.0);
+                                fixture::d("01-01-2010").addDays(i % 365), 1.0, 1.0);
             agency.pol.push_back(p);
             for (int k = 0; k < kPaidOutside; ++k)
                 agency.rata.push_back(fixture::instalment(p, fixture::d("15-03-2011"), 0.25));
@@ -153,7 +158,7 @@ TEST(CliUnderChurn, LargeTablesReadOnSeveralThreadsGiveARecordPrefixOrFailWithTh
     }
     {
         SCOPED_TRACE("premium");
-        runUnderChurn(source.path(), QStringLiteral("1"), recordsIn);
+        runUnderChurn(source.path(), QStringLiteral("1"), premiumBeyond(kOfThePeriod));
     }
     {
         SCOPED_TRACE("policies");
@@ -161,7 +166,7 @@ TEST(CliUnderChurn, LargeTablesReadOnSeveralThreadsGiveARecordPrefixOrFailWithTh
     }
     {
         SCOPED_TRACE("premium and collection");
-        runUnderChurn(source.path(), QStringLiteral("3"), recordsInBoth);
+        runUnderChurn(source.path(), QStringLiteral("3"), bothBeyond(kOfThePeriod));
     }
 }
 
