@@ -3,6 +3,7 @@
 // The records it saw are those appended before it started, and perhaps those appended while
 // it ran; one fewer only when the table was cut inside its last record.
 #include "agency_fixture.h"
+#include "platform/table/dbf_writer.h"
 #include "table_churn.h"
 
 #include <QDir>
@@ -139,23 +140,50 @@ TEST(CliUnderChurn, LargeTablesReadOnSeveralThreadsGiveARecordPrefixOrFailWithTh
     constexpr int kOfThePeriod = 50000, kOthers = 150000, kPaidOutside = 4;
     QTemporaryDir source;
     ASSERT_TRUE(source.isValid());
-    {
-        fixture::Agency agency = fixture::Agency::standard();
-        agency.pol.reserve(kOfThePeriod + kOthers);
-        agency.rata.reserve(kOfThePeriod * kPaidOutside);
-        for (int i = 0; i < kOfThePeriod; ++i) {
-            const fixture::Policy p =
-                fixture::policy("DEF", "301001", QStringLiteral("P%1").arg(i), "02",
-                                fixture::d("01-01-2010").addDays(i % 365), 1.0, 1.0);
-            agency.pol.push_back(p);
-            for (int k = 0; k < kPaidOutside; ++k)
-                agency.rata.push_back(fixture::instalment(p, fixture::d("15-03-2011"), 0.25));
+    fixture::Agency::standard().write(source.path());
+    // Appended field by field: the agency's own rows would each carry a memo text.
+    auto append = [](const QString& path, int count,
+                     const std::function<std::vector<std::pair<const char*, Value>>(int)>& cells) {
+        table::DbfWriter writer(path);
+        std::vector<std::vector<Value>> rows(static_cast<size_t>(count),
+                                             std::vector<Value>(writer.layout().fields.size()));
+        for (int i = 0; i < count; ++i) {
+            for (auto& [name, value] : cells(i))
+                rows[static_cast<size_t>(i)].at(static_cast<size_t>(
+                    writer.fieldIndex(QString::fromLatin1(name)))) = std::move(value);
         }
-        for (int i = 0; i < kOthers; ++i)
-            agency.pol.push_back(fixture::policy("DEF", "301001", QStringLiteral("S%1").arg(i),
-                                                 "02", fixture::d("15-06-2009"), 5.0, 5.0));
-        agency.write(source.path());
-    }
+        writer.appendAll(rows);
+    };
+    auto policyKey = [](int i) {
+        return i < kOfThePeriod ? QStringLiteral("P%1").arg(i)
+                                : QStringLiteral("S%1").arg(i - kOfThePeriod);
+    };
+    append(QDir(source.path()).filePath("pol.dbf"), kOfThePeriod + kOthers, [&](int i) {
+        const bool ofThePeriod = i < kOfThePeriod;
+        const double amount = ofThePeriod ? 1.0 : 5.0;
+        return std::vector<std::pair<const char*, Value>>{
+            {"tu", Value::text("DEF")},
+            {"rodz", Value::text("301001")},
+            {"ser", Value::text("AA")},
+            {"pol", Value::text(policyKey(i))},
+            {"rek", Value::text("1")},
+            {"agent", Value::text("02")},
+            {"sdata",
+             Value::date(ofThePeriod ? QDate(2010, 1, 1).addDays(i % 365) : QDate(2009, 6, 15))},
+            {"przyp", Value::number(amount)},
+            {"ink0", Value::number(amount)}};
+    });
+    append(QDir(source.path()).filePath("rata.dbf"), kOfThePeriod * kPaidOutside, [&](int i) {
+        return std::vector<std::pair<const char*, Value>>{
+            {"tu", Value::text("DEF")},
+            {"rodz", Value::text("301001")},
+            {"ser", Value::text("AA")},
+            {"pol", Value::text(policyKey(i / kPaidOutside))},
+            {"rek", Value::text("1")},
+            {"agent", Value::text("02")},
+            {"sdata", Value::date(QDate(2011, 3, 15))},
+            {"kwzap", Value::number(0.25)}};
+    });
     {
         SCOPED_TRACE("premium");
         runUnderChurn(source.path(), QStringLiteral("1"), premiumBeyond(kOfThePeriod));
