@@ -5,6 +5,8 @@
 #include "platform/table/selection.h"
 #include "raw_dbf.h"
 
+#include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -138,4 +140,63 @@ TEST(RecordCells, anAmountInUnitsIsTheNumberScaledAndRounded) {
     });
     EXPECT_EQ(i, stored.size());
     EXPECT_GT(nonzero, stored.size());
+}
+
+// Every byte of every page a table can be marked with, read straight from the record, is the
+// byte the selection keeps for it; and a page said to keep its bytes apart never gives two of
+// them the same text, so that keys can be compared as stored.
+TEST(RecordCells, everyByteOfEveryPageReadsAsTheSelectionKeepsIt) {
+    QTemporaryDir dir;
+    int pages = 0;
+    for (int mark = 1; mark < 256; ++mark) {
+        if (!CodePage::isKnownMark(static_cast<unsigned char>(mark)))
+            continue;
+        ++pages;
+        SCOPED_TRACE(mark);
+        const QString path = dir.filePath(QStringLiteral("t%1.dbf").arg(mark));
+        DbfWriter::create(path, {Column::character("t", 1)},
+                          CodePage::fromMark(static_cast<unsigned char>(mark)));
+        DbfLayout layout;
+        {
+            DbfWriter w(path);
+            w.appendAll(std::vector<std::vector<Value>>(255, {Value::text("A")}));
+            layout = w.layout();
+        }
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            for (int b = 1; b < 256; ++b) {
+                file.seek(layout.headerLength + qint64(b - 1) * layout.recordLength +
+                          layout.fields[0].offset);
+                const char byte = static_cast<char>(b);
+                ASSERT_EQ(file.write(&byte, 1), 1);
+            }
+        }
+        const DbfReader reader(path);
+        const RecordCells cells(reader);
+        const WorkTable copied = select(reader, {"t", {"t"}, {}, false, {}}, nullptr);
+        ASSERT_EQ(copied.rowCount(), 255);
+        QSet<QString> texts;
+        std::string wrong; // the bytes read otherwise than the selection keeps them
+        int row = 0;
+        reader.scan([&](const RecordRef& rec) {
+            texts.insert(copied.value(row, 0).toText());
+            if (cells.direct(0)) {
+                char text = '?';
+                cells.text(rec.data, 0, &text);
+                if (std::string_view(&text, 1) != copied.textBytes(row, 0))
+                    wrong += " " + std::to_string(row + 1);
+            }
+            ++row;
+        });
+        EXPECT_EQ(wrong, "");
+        if (cells.bytesKeptApart()) {
+            EXPECT_EQ(texts.size(), 255);
+        }
+        if (mark == 0xC8) { // the work tables' own page
+            EXPECT_TRUE(cells.direct(0));
+            EXPECT_TRUE(cells.bytesKeptApart());
+        }
+    }
+    EXPECT_GT(pages, 1);
 }
