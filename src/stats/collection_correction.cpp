@@ -21,7 +21,9 @@ namespace {
 
 // Instalment tables with at least this many records are scanned in stretches side by side.
 constexpr std::int64_t kStretchedFrom = 200000;
-constexpr int kPiecesPerWorker = 8;
+// Small pieces: on a loaded machine a thread held up in one piece delays the pass only by a
+// piece's records, the others taking the rest.
+constexpr int kPiecesPerWorker = 16;
 
 int workersFor(std::int64_t count, std::int64_t from) {
     return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);

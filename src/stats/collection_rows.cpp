@@ -18,7 +18,9 @@ namespace stats {
 namespace {
 
 constexpr std::int64_t kStretchedFrom = 200000;
-constexpr int kPiecesPerWorker = 4;
+// Small pieces: on a loaded machine a thread held up in one piece delays the pass only by a
+// piece's records, the others taking the rest.
+constexpr int kPiecesPerWorker = 16;
 
 // One piece of the table's rows, read on one thread.
 struct Part {
