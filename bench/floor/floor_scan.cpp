@@ -17,46 +17,57 @@ namespace floorscan {
 
 namespace {
 
-// A table mapped whole, with just enough of its header read to find fields.
-class Mapped {
+// A table with just enough of its header read to find fields, its records handed to threads
+// in pieces one after another (the tables are in date order: one range per thread would leave
+// a period's records to two or three of them). Mapped whole, or read with pread into a buffer
+// of each thread's that stays in its core's cache: the floor is the faster of the two.
+class Table {
 public:
-    explicit Mapped(const std::string& path) {
+    Table(const std::string& path, bool read) : read_(read) {
         fd_ = ::open(path.c_str(), O_RDONLY);
         struct stat st {};
         if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < 32)
             throw std::runtime_error("cannot open " + path);
         size_ = static_cast<size_t>(st.st_size);
-        void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-        if (p == MAP_FAILED)
-            throw std::runtime_error("cannot map " + path);
-        base_ = static_cast<const unsigned char*>(p);
+        std::vector<unsigned char> head(32);
+        readAt(head.data(), 32, 0, path);
         const std::uint32_t count =
-            base_[4] | base_[5] << 8 | base_[6] << 16 | static_cast<std::uint32_t>(base_[7]) << 24;
-        header_ = base_[8] | base_[9] << 8;
-        recLen_ = base_[10] | base_[11] << 8;
+            head[4] | head[5] << 8 | head[6] << 16 | static_cast<std::uint32_t>(head[7]) << 24;
+        header_ = head[8] | head[9] << 8;
+        recLen_ = head[10] | head[11] << 8;
+        if (header_ < 32 || header_ > size_ || recLen_ == 0)
+            throw std::runtime_error("not a table: " + path);
         records_ = std::min<size_t>(count, (size_ - header_) / recLen_);
+        head.resize(header_);
+        readAt(head.data(), header_, 0, path);
         int offset = 1;
-        for (size_t at = 32; at + 32 <= header_ && base_[at] != 0x0D; at += 32) {
+        for (size_t at = 32; at + 32 <= header_ && head[at] != 0x0D; at += 32) {
             Field f;
-            f.name.assign(reinterpret_cast<const char*>(base_ + at),
-                          strnlen(reinterpret_cast<const char*>(base_ + at), 11));
+            f.name.assign(reinterpret_cast<const char*>(&head[at]),
+                          strnlen(reinterpret_cast<const char*>(&head[at]), 11));
             for (char& c : f.name)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             f.offset = offset;
-            f.length = base_[at + 16];
-            f.decimals = base_[at + 17];
+            f.length = head[at + 16];
+            f.decimals = head[at + 17];
             offset += f.length;
             fields_.push_back(f);
         }
+        if (!read_) {
+            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+            if (p == MAP_FAILED)
+                throw std::runtime_error("cannot map " + path);
+            base_ = static_cast<const char*>(p);
+        }
     }
-    ~Mapped() {
+    ~Table() {
         if (base_)
-            ::munmap(const_cast<unsigned char*>(base_), size_);
+            ::munmap(const_cast<char*>(base_), size_);
         if (fd_ >= 0)
             ::close(fd_);
     }
-    Mapped(const Mapped&) = delete;
-    Mapped& operator=(const Mapped&) = delete;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
 
     struct Field {
         std::string name;
@@ -69,19 +80,86 @@ public:
         throw std::runtime_error("no field " + name);
     }
     size_t records() const { return records_; }
-    const char* record(size_t i) const {
-        return reinterpret_cast<const char*>(base_ + header_ + i * recLen_);
+    size_t recordLength() const { return recLen_; }
+    // Whether a record's bytes stay where the scan handed them out (mapped) or must be copied
+    // to be kept.
+    bool mapped() const { return !read_; }
+
+    // Calls f(thread, index, record) for every record, on `threads` threads.
+    template <class F>
+    void scan(int threads, F f) const {
+        const size_t piece = read_ ? std::max<size_t>(1, (256 << 10) / recLen_) : 8192;
+        std::atomic<size_t> next{0};
+        auto work = [&](int t) {
+            std::vector<char> buffer(read_ ? piece * recLen_ : 0);
+            for (size_t first; (first = next.fetch_add(piece)) < records_;) {
+                const size_t n = std::min(piece, records_ - first);
+                const char* at = base_ + header_ + first * recLen_;
+                if (read_) {
+                    readAt(buffer.data(), n * recLen_, header_ + first * recLen_, "table");
+                    at = buffer.data();
+                }
+                for (size_t i = 0; i < n; ++i, at += recLen_)
+                    f(t, first + i, at);
+            }
+        };
+        std::vector<std::thread> running;
+        for (int t = 1; t < threads; ++t)
+            running.emplace_back(work, t);
+        work(0);
+        for (auto& th : running)
+            th.join();
     }
 
 private:
+    void readAt(void* into, size_t n, size_t offset, const std::string& what) const {
+        for (size_t done = 0; done < n;) {
+            const ssize_t got = ::pread(fd_, static_cast<char*>(into) + done, n - done,
+                                        static_cast<off_t>(offset + done));
+            if (got <= 0)
+                throw std::runtime_error("cannot read " + what);
+            done += static_cast<size_t>(got);
+        }
+    }
+
+    bool read_;
     int fd_ = -1;
-    const unsigned char* base_ = nullptr;
+    const char* base_ = nullptr;
     size_t size_ = 0, header_ = 0, recLen_ = 1, records_ = 0;
     std::vector<Field> fields_;
 };
 
+// Records a thread keeps past its scan: copied into blocks of its own when the table is read,
+// the mapped bytes themselves when it is mapped.
+class Kept {
+public:
+    struct Row {
+        const char* rec;
+        size_t index; // in the file, for the first in file order
+    };
+    void add(const Table& t, size_t index, const char* rec) {
+        if (!t.mapped()) {
+            const size_t len = t.recordLength();
+            if (blocks_.empty() || used_ + len > kBlock) {
+                blocks_.push_back(std::make_unique<char[]>(kBlock));
+                used_ = 0;
+            }
+            rec = static_cast<const char*>(std::memcpy(blocks_.back().get() + used_, rec, len));
+            used_ += len;
+        }
+        rows_.push_back({rec, index});
+    }
+    const std::vector<Row>& rows() const { return rows_; }
+
+private:
+    static constexpr size_t kBlock = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t used_ = 0;
+    std::vector<Row> rows_;
+};
+
 // A stored number in cents (two decimals); blanks are 0.
-std::int64_t cents(const char* p, const Mapped::Field& f) {
+std::int64_t cents(const char* p, const Table::Field& f) {
     std::int64_t whole = 0, frac = 0;
     int fracDigits = 0;
     bool negative = false, point = false;
@@ -107,12 +185,12 @@ std::int64_t cents(const char* p, const Mapped::Field& f) {
     return negative ? -v : v;
 }
 
-bool inPeriod(const char* rec, const Mapped::Field& sdata, const Request& r) {
+bool inPeriod(const char* rec, const Table::Field& sdata, const Request& r) {
     const char* d = rec + sdata.offset;
     return std::memcmp(d, r.from, 8) >= 0 && std::memcmp(d, r.to, 8) <= 0;
 }
 
-std::uint16_t agentCode(const char* rec, const Mapped::Field& agent) {
+std::uint16_t agentCode(const char* rec, const Table::Field& agent) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(rec[agent.offset]) << 8 |
                                       static_cast<unsigned char>(rec[agent.offset + 1]));
 }
@@ -136,19 +214,39 @@ void parallel(int threads, size_t n, F f) {
         th.join();
 }
 
-using AgentSums = std::vector<Figures>; // by the two bytes of the agent code
+// Sums by the two bytes of the agent code, in a small open-addressing table of the thread's
+// own (an office has tens of agents, not 65,536 to clear on every run).
+class AgentSums {
+public:
+    struct Slot {
+        bool used = false;
+        std::uint16_t code = 0;
+        Figures f;
+    };
+    Figures& operator[](std::uint16_t code) {
+        if (slots_.empty())
+            slots_.resize(kSlots);
+        for (size_t at = (code * 0x9E37u) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
+            Slot& s = slots_[at];
+            if (!s.used) {
+                s.used = true;
+                s.code = code;
+            }
+            if (s.code == code)
+                return s.f;
+        }
+    }
+    const std::vector<Slot>& slots() const { return slots_; }
 
-AgentSums& sumsOf(std::vector<AgentSums>& sums, int thread) {
-    AgentSums& s = sums[static_cast<size_t>(thread)];
-    if (s.empty())
-        s.resize(65536);
-    return s;
-}
+private:
+    static constexpr size_t kSlots = 1 << 12; // more than two bytes' worth of codes never fill
+    std::vector<Slot> slots_;
+};
 
 // The policy key tu + rodz + ser + pol + rek, compared on stored bytes.
 struct Key {
-    std::vector<Mapped::Field> parts;
-    explicit Key(const Mapped& t,
+    std::vector<Table::Field> parts;
+    explicit Key(const Table& t,
                  std::initializer_list<const char*> names = {"tu", "rodz", "ser", "pol", "rek"}) {
         for (const char* n : names)
             parts.push_back(t.field(n));
@@ -184,58 +282,54 @@ bool sameKey(const Key& a, const char* ra, const Key& b, const char* rb) {
 } // namespace
 
 std::map<std::string, Figures> run(const Request& r) {
-    const Mapped pol(r.folder + "/pol.dbf");
-    const Mapped::Field &sdata = pol.field("sdata"), &agent = pol.field("agent"),
-                        &przyp = pol.field("przyp"), &ink0 = pol.field("ink0");
+    const Table pol(r.folder + "/pol.dbf", r.read);
+    const Table::Field &sdata = pol.field("sdata"), &agent = pol.field("agent"),
+                       &przyp = pol.field("przyp"), &ink0 = pol.field("ink0");
     const int threads = std::max(1, r.threads);
-    // Each thread's sums are made by that thread when it first needs them, not zeroed up front
-    // on one.
     std::vector<AgentSums> sums(static_cast<size_t>(threads));
     // The period's policy rows, per thread (their order does not change the sums).
-    std::vector<std::vector<const char*>> chosen(static_cast<size_t>(threads));
+    std::vector<Kept> chosen(static_cast<size_t>(threads));
 
-    parallel(threads, pol.records(), [&](int t, size_t first, size_t end) {
-        AgentSums& s = sumsOf(sums, t);
-        for (size_t i = first; i < end; ++i) {
-            const char* rec = pol.record(i);
-            if (*rec == '*' || !inPeriod(rec, sdata, r))
-                continue;
-            if (r.measure != 2) {
-                Figures& f = s[agentCode(rec, agent)];
-                f.przyp += cents(rec, przyp);
-                ++f.rows;
-            }
-            if (r.measure >= 2)
-                chosen[static_cast<size_t>(t)].push_back(rec);
+    pol.scan(threads, [&](int t, size_t index, const char* rec) {
+        if (*rec == '*' || !inPeriod(rec, sdata, r))
+            return;
+        if (r.measure != 2) {
+            Figures& f = sums[static_cast<size_t>(t)][agentCode(rec, agent)];
+            f.przyp += cents(rec, przyp);
+            ++f.rows;
         }
+        if (r.measure >= 2)
+            chosen[static_cast<size_t>(t)].add(pol, index, rec);
     });
+    std::vector<Kept::Row> rows;
+    for (const auto& c : chosen)
+        rows.insert(rows.end(), c.rows().begin(), c.rows().end());
 
     if (r.measure == 2) {
         // One row per policy (tu + ser + pol), the first in file order standing for it: the
-        // period rows in an open-addressing table that keeps each key's first record (records
-        // of one mapping compare in file order), then counted per agent of that record.
+        // period rows in an open-addressing table that keeps each key's first record, then
+        // counted per agent of that record.
         const Key policy(pol, {"tu", "ser", "pol"});
-        std::vector<const char*> rows;
-        for (const auto& c : chosen)
-            rows.insert(rows.end(), c.begin(), c.end());
         size_t capacity = 1;
         while (capacity < rows.size() * 2 + 2)
             capacity <<= 1;
-        std::vector<std::atomic<const char*>> slots(capacity);
+        std::vector<std::atomic<std::int64_t>> slots(capacity);
         for (auto& slot : slots)
-            slot.store(nullptr, std::memory_order_relaxed);
+            slot.store(-1, std::memory_order_relaxed);
         parallel(threads, rows.size(), [&](int, size_t first, size_t end) {
             for (size_t i = first; i < end; ++i) {
-                const char* rec = rows[i];
+                const char* rec = rows[i].rec;
+                const auto mine = static_cast<std::int64_t>(i);
                 for (size_t at = policy.hash(rec) & (capacity - 1);;) {
-                    const char* seen = slots[at].load(std::memory_order_acquire);
-                    if (!seen) {
-                        if (slots[at].compare_exchange_strong(seen, rec))
+                    std::int64_t seen = slots[at].load(std::memory_order_acquire);
+                    if (seen < 0) {
+                        if (slots[at].compare_exchange_strong(seen, mine))
                             break;
                         continue; // taken meanwhile: look at it again
                     }
-                    if (sameKey(policy, seen, policy, rec)) {
-                        while (rec < seen && !slots[at].compare_exchange_weak(seen, rec)) {
+                    if (sameKey(policy, rows[static_cast<size_t>(seen)].rec, policy, rec)) {
+                        while (rows[i].index < rows[static_cast<size_t>(seen)].index &&
+                               !slots[at].compare_exchange_weak(seen, mine)) {
                         }
                         break;
                     }
@@ -244,10 +338,11 @@ std::map<std::string, Figures> run(const Request& r) {
             }
         });
         parallel(threads, capacity, [&](int t, size_t first, size_t end) {
-            AgentSums& s = sumsOf(sums, t);
             for (size_t at = first; at < end; ++at)
-                if (const char* rec = slots[at].load(std::memory_order_relaxed)) {
-                    Figures& f = s[agentCode(rec, agent)];
+                if (const std::int64_t seen = slots[at].load(std::memory_order_relaxed);
+                    seen >= 0) {
+                    const char* rec = rows[static_cast<size_t>(seen)].rec;
+                    Figures& f = sums[static_cast<size_t>(t)][agentCode(rec, agent)];
                     f.przyp += cents(rec, przyp);
                     ++f.rows;
                 }
@@ -258,9 +353,6 @@ std::map<std::string, Figures> run(const Request& r) {
         // The correction: an open-addressing table of the period rows' keys; each instalment
         // dated outside the period adds its kwzap to what its key's rows lose, each one dated
         // inside is a collection row of its own.
-        std::vector<const char*> rows;
-        for (const auto& c : chosen)
-            rows.insert(rows.end(), c.begin(), c.end());
         const Key polKey(pol);
         size_t capacity = 1;
         while (capacity < rows.size() * 2 + 2)
@@ -272,7 +364,7 @@ std::map<std::string, Figures> run(const Request& r) {
         std::vector<std::int32_t> idOf(rows.size());
         parallel(threads, rows.size(), [&](int, size_t first, size_t end) {
             for (size_t i = first; i < end; ++i)
-                hashOf[i] = polKey.hash(rows[i]);
+                hashOf[i] = polKey.hash(rows[i].rec);
         });
         parallel(threads, rows.size(), [&](int, size_t first, size_t end) {
             for (size_t i = first; i < end; ++i) {
@@ -285,7 +377,7 @@ std::map<std::string, Figures> run(const Request& r) {
                         break;
                     }
                     if (seen >= 0 && hashOf[static_cast<size_t>(seen)] == hashOf[i] &&
-                        sameKey(polKey, rows[static_cast<size_t>(seen)], polKey, rows[i])) {
+                        sameKey(polKey, rows[static_cast<size_t>(seen)].rec, polKey, rows[i].rec)) {
                         idOf[i] = seen;
                         break;
                     }
@@ -293,54 +385,51 @@ std::map<std::string, Figures> run(const Request& r) {
             }
         });
 
-        const Mapped rata(r.folder + "/rata.dbf");
+        const Table rata(r.folder + "/rata.dbf", r.read);
         const Key rataKey(rata);
-        const Mapped::Field &rSdata = rata.field("sdata"), &rAgent = rata.field("agent"),
-                            &kwzap = rata.field("kwzap");
+        const Table::Field &rSdata = rata.field("sdata"), &rAgent = rata.field("agent"),
+                           &kwzap = rata.field("kwzap");
         std::vector<std::atomic<std::int64_t>> lost(rows.size());
-        parallel(threads, rata.records(), [&](int t, size_t first, size_t end) {
-            AgentSums& s = sumsOf(sums, t);
-            for (size_t i = first; i < end; ++i) {
-                const char* rec = rata.record(i);
-                if (*rec == '*')
-                    continue;
-                if (inPeriod(rec, rSdata, r)) {
-                    Figures& f = s[agentCode(rec, rAgent)];
-                    f.ink0 += cents(rec, kwzap);
-                    ++f.rows;
-                    continue;
-                }
-                const std::uint64_t h = rataKey.hash(rec);
-                size_t at = h & (capacity - 1);
-                for (std::int32_t seen; (seen = slots[at].load(std::memory_order_relaxed)) >= 0;
-                     at = (at + 1) & (capacity - 1)) {
-                    if (hashOf[static_cast<size_t>(seen)] == h &&
-                        sameKey(polKey, rows[static_cast<size_t>(seen)], rataKey, rec)) {
-                        lost[static_cast<size_t>(seen)].fetch_add(cents(rec, kwzap),
-                                                                  std::memory_order_relaxed);
-                        break;
-                    }
+        rata.scan(threads, [&](int t, size_t, const char* rec) {
+            if (*rec == '*')
+                return;
+            if (inPeriod(rec, rSdata, r)) {
+                Figures& f = sums[static_cast<size_t>(t)][agentCode(rec, rAgent)];
+                f.ink0 += cents(rec, kwzap);
+                ++f.rows;
+                return;
+            }
+            const std::uint64_t h = rataKey.hash(rec);
+            size_t at = h & (capacity - 1);
+            for (std::int32_t seen; (seen = slots[at].load(std::memory_order_relaxed)) >= 0;
+                 at = (at + 1) & (capacity - 1)) {
+                if (hashOf[static_cast<size_t>(seen)] == h &&
+                    sameKey(polKey, rows[static_cast<size_t>(seen)].rec, rataKey, rec)) {
+                    lost[static_cast<size_t>(seen)].fetch_add(cents(rec, kwzap),
+                                                              std::memory_order_relaxed);
+                    break;
                 }
             }
         });
         parallel(threads, rows.size(), [&](int t, size_t first, size_t end) {
-            AgentSums& s = sumsOf(sums, t);
+            AgentSums& s = sums[static_cast<size_t>(t)];
             for (size_t i = first; i < end; ++i)
-                s[agentCode(rows[i], agent)].ink0 +=
-                    cents(rows[i], ink0) -
+                s[agentCode(rows[i].rec, agent)].ink0 +=
+                    cents(rows[i].rec, ink0) -
                     lost[static_cast<size_t>(idOf[i])].load(std::memory_order_relaxed);
         });
     }
 
     std::map<std::string, Figures> out;
     for (const auto& s : sums) {
-        for (size_t code = 0; code < s.size(); ++code) {
-            if (s[code].rows == 0)
+        for (const auto& slot : s.slots()) {
+            if (!slot.used)
                 continue;
-            Figures& f = out[std::string{static_cast<char>(code >> 8), static_cast<char>(code)}];
-            f.przyp += s[code].przyp;
-            f.ink0 += s[code].ink0;
-            f.rows += s[code].rows;
+            Figures& f =
+                out[std::string{static_cast<char>(slot.code >> 8), static_cast<char>(slot.code)}];
+            f.przyp += slot.f.przyp;
+            f.ink0 += slot.f.ink0;
+            f.rows += slot.f.rows;
         }
     }
     return out;
@@ -356,6 +445,13 @@ double bestMs(const Request& r, int repeat) {
                                   .count());
     }
     return best;
+}
+
+double floorMs(Request request, int repeat) {
+    request.read = false;
+    const double mapped = bestMs(request, repeat);
+    request.read = true;
+    return std::min(mapped, bestMs(request, repeat));
 }
 
 } // namespace floorscan

@@ -1,9 +1,10 @@
 #pragma once
 
 // The floor of the statistics: the least work a program can do for a one-period request over
-// an agency folder, with nothing in between the mapped bytes and the sums. `pol` and `rata`
-// are mapped whole; `sdata` is compared on its stored bytes (YYYYMMDD); amounts are read as
-// integers in cents and summed per agent code. No dictionaries, no work tables, no output.
+// an agency folder, with nothing in between the file's bytes and the sums. `pol` and `rata`
+// are mapped whole or read in pieces into each thread's buffer; `sdata` is compared on its stored
+// bytes (YYYYMMDD); amounts are read as integers in cents and summed per agent code. No
+// dictionaries, no work tables, no output.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +18,7 @@ struct Request {
     int measure = 1;     // 1: premium; 2: policies, each counted once at its first row in
                          // file order; 3: premium and collection with the correction
     int threads = 1;
+    bool read = false; // read with pread into each thread's buffer instead of mapped
 };
 
 struct Figures {
@@ -31,5 +33,8 @@ std::map<std::string, Figures> run(const Request& request);
 
 // The best of `repeat` runs in milliseconds.
 double bestMs(const Request& request, int repeat);
+
+// The floor: the better of the tables mapped and read, `repeat` runs of each.
+double floorMs(Request request, int repeat);
 
 } // namespace floorscan

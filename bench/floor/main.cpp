@@ -1,5 +1,6 @@
 // floor-scan: the floor of a one-period statistics request on an agency folder, with 15
-// threads and with one, and the sums it found (to check it did the same work).
+// threads and with one, the tables mapped and read, and the sums it found (to check it did
+// the same work).
 //
 //     floor-scan DIR [FROM TO] [--measure 1|2|3] [--repeat N]      (dates YYYYMMDD)
 
@@ -30,11 +31,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        for (int threads : {15, 1}) {
-            r.threads = threads;
-            std::printf("measure %d, %2d threads: %8.1f ms\n", r.measure, threads,
-                        floorscan::bestMs(r, repeat));
-        }
+        for (int threads : {15, 1})
+            for (bool read : {false, true}) {
+                r.threads = threads;
+                r.read = read;
+                std::printf("measure %d, %2d threads, %s: %8.1f ms\n", r.measure, threads,
+                            read ? "read  " : "mapped", floorscan::bestMs(r, repeat));
+            }
         long long p = 0, k = 0, n = 0;
         for (const auto& [code, f] : floorscan::run(r)) {
             p += f.przyp;

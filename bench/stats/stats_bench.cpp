@@ -64,7 +64,7 @@ double floorMs(const Case& c, const QString& xdane, int repeat) {
     auto period = [&](QDate from, QDate to) {
         std::memcpy(r.from, from.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 8);
         std::memcpy(r.to, to.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 8);
-        return floorscan::bestMs(r, repeat);
+        return floorscan::floorMs(r, repeat);
     };
     double ms =
         c.allYears ? period(kAllFrom, kAllTo) : period(QDate(2024, 1, 1), QDate(2024, 12, 31));

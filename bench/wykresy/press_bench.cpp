@@ -58,7 +58,7 @@ double floorSeconds(const QString& dane, const Request& r) {
     auto period = [&](const char* from, const char* to) {
         std::memcpy(f.from, from, 8);
         std::memcpy(f.to, to, 8);
-        return floorscan::bestMs(f, 3) / 1e3;
+        return floorscan::floorMs(f, 3) / 1e3;
     };
     double s = period("20240101", "20241231");
     if (r.cli.contains(QStringLiteral("--po-od")))
