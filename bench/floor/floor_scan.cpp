@@ -17,6 +17,29 @@ namespace floorscan {
 
 namespace {
 
+// Runs f(thread, first, end) over [0, n) in pieces handed to `threads` threads one after
+// another: the tables are in date order, so one range per thread would leave a period's
+// records to two or three of them.
+template <class F>
+void parallel(int threads, size_t n, size_t piece, F f) {
+    std::atomic<size_t> next{0};
+    auto work = [&](int t) {
+        for (size_t first; (first = next.fetch_add(piece)) < n;)
+            f(t, first, std::min(n, first + piece));
+    };
+    std::vector<std::thread> running;
+    for (int t = 1; t < threads; ++t)
+        running.emplace_back(work, t);
+    work(0);
+    for (auto& th : running)
+        th.join();
+}
+
+template <class F>
+void parallel(int threads, size_t n, F f) {
+    parallel(threads, n, 8192, f);
+}
+
 // A table with just enough of its header read to find fields, its records handed to threads
 // in pieces one after another (the tables are in date order: one range per thread would leave
 // a period's records to two or three of them). Mapped whole, or read with pread into a buffer
@@ -89,26 +112,18 @@ public:
     template <class F>
     void scan(int threads, F f) const {
         const size_t piece = read_ ? std::max<size_t>(1, (256 << 10) / recLen_) : 8192;
-        std::atomic<size_t> next{0};
-        auto work = [&](int t) {
-            std::vector<char> buffer(read_ ? piece * recLen_ : 0);
-            for (size_t first; (first = next.fetch_add(piece)) < records_;) {
-                const size_t n = std::min(piece, records_ - first);
-                const char* at = base_ + header_ + first * recLen_;
-                if (read_) {
-                    readAt(buffer.data(), n * recLen_, header_ + first * recLen_, "table");
-                    at = buffer.data();
-                }
-                for (size_t i = 0; i < n; ++i, at += recLen_)
-                    f(t, first + i, at);
+        std::vector<std::vector<char>> buffers(static_cast<size_t>(threads));
+        parallel(threads, records_, piece, [&](int t, size_t first, size_t end) {
+            const char* at = base_ + header_ + first * recLen_;
+            if (read_) {
+                std::vector<char>& buffer = buffers[static_cast<size_t>(t)];
+                buffer.resize(piece * recLen_);
+                readAt(buffer.data(), (end - first) * recLen_, header_ + first * recLen_, "table");
+                at = buffer.data();
             }
-        };
-        std::vector<std::thread> running;
-        for (int t = 1; t < threads; ++t)
-            running.emplace_back(work, t);
-        work(0);
-        for (auto& th : running)
-            th.join();
+            for (size_t i = first; i < end; ++i, at += recLen_)
+                f(t, i, at);
+        });
     }
 
 private:
@@ -193,25 +208,6 @@ bool inPeriod(const char* rec, const Table::Field& sdata, const Request& r) {
 std::uint16_t agentCode(const char* rec, const Table::Field& agent) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(rec[agent.offset]) << 8 |
                                       static_cast<unsigned char>(rec[agent.offset + 1]));
-}
-
-// Runs f(thread, first, end) over [0, n) in pieces handed to `threads` threads one after
-// another: the tables are in date order, so one range per thread would leave a period's
-// records to two or three of them.
-template <class F>
-void parallel(int threads, size_t n, F f) {
-    constexpr size_t kPiece = 8192;
-    std::atomic<size_t> next{0};
-    auto work = [&](int t) {
-        for (size_t first; (first = next.fetch_add(kPiece)) < n;)
-            f(t, first, std::min(n, first + kPiece));
-    };
-    std::vector<std::thread> running;
-    for (int t = 1; t < threads; ++t)
-        running.emplace_back(work, t);
-    work(0);
-    for (auto& th : running)
-        th.join();
 }
 
 // Sums by the two bytes of the agent code, in a small open-addressing table of the thread's
