@@ -5,7 +5,6 @@
 #include "platform/table/in_stretches.h"
 #include "platform/table/narrow_text.h"
 #include "stats/policy_keys.h"
-#include "stats/stored_date.h"
 
 #include <algorithm>
 #include <array>
@@ -136,7 +135,7 @@ public:
             const std::uint64_t d = ordered(stored.data());
             if (d < low_ || d > high_)
                 return false;
-            return storedMonth(stored) >= 0;
+            return table::storedMonth(stored) >= 0;
         }
         const QDate d = table::parseStoredDate(stored);
         return d.isValid() && d >= from_ && d <= to_;

@@ -1,12 +1,12 @@
 #include "stats/collection_rows.h"
 
 #include "platform/table/column_store.h"
+#include "platform/table/field_decode.h"
 #include "platform/table/in_stretches.h"
 #include "platform/table/narrow_text.h"
 #include "platform/table/predicate.h"
 #include "platform/table/record_cells.h"
 #include "stats/policy_keys.h"
-#include "stats/stored_date.h"
 
 #include <algorithm>
 #include <array>
@@ -144,7 +144,7 @@ CollectionRows::gather(const table::DbfReader& pol, const table::DbfReader& rata
                            part.kinds.data() + part.kinds.size() - out.kindWidth_);
             }
             if (withMonth) {
-                const int month = storedMonth(pol.raw(rec.data, sdata));
+                const int month = table::storedMonth(pol.raw(rec.data, sdata));
                 part.months.push_back(month >= 0 ? month : kNoMonth);
             }
             part.przyp.push_back(cells.number(rec.data, przyp));

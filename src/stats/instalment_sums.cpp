@@ -3,7 +3,6 @@
 #include "platform/table/column_store.h"
 #include "platform/table/field_decode.h"
 #include "platform/table/record_decoder.h"
-#include "stats/stored_date.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +138,7 @@ void InstalmentSums::keyOf(const char* record, std::string& key) const {
         std::memcpy(p, raw.data(), raw.size());
         // A date stands for its month, the only part of it the figures read; one that is no
         // date stays apart from the others.
-        if (fd.letter == 'D' && raw.size() == 8 && storedMonth(raw) >= 0)
+        if (fd.letter == 'D' && raw.size() == 8 && table::storedMonth(raw) >= 0)
             std::memset(p + 6, 0, 2);
         p += raw.size();
     }

@@ -16,6 +16,29 @@ namespace table {
 std::optional<double> parseStoredNumber(std::string_view bytes);
 // 8 digits YYYYMMDD; blanks, zeros or garbage give an empty date.
 QDate parseStoredDate(std::string_view bytes);
+// The month of a stored date as year * 12 + month - 1, or -1 where parseStoredDate gives no
+// valid date: for passes over every record that need only the month, without a QDate made
+// and taken apart again per record.
+inline int storedMonth(std::string_view bytes) {
+    if (bytes.size() < 8)
+        return -1;
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        v[i] = bytes[static_cast<size_t>(i)] - '0';
+        if (v[i] < 0 || v[i] > 9)
+            return -1;
+    }
+    const int year = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+    const int month = v[4] * 10 + v[5];
+    const int day = v[6] * 10 + v[7];
+    if (year == 0 || month < 1 || month > 12 || day < 1)
+        return -1;
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return -1;
+    return year * 12 + month - 1;
+}
 // Julian day number + milliseconds, as the newer format keeps date-times.
 QDateTime parseStoredDateTime(std::string_view bytes);
 std::int32_t readLe32(const char* p);

@@ -94,28 +94,7 @@ QDate RecordCells::date(const char* record, int field) const {
 }
 
 int RecordCells::month(const char* record, int field) const {
-    const std::string_view s = reader_.raw(record, field);
-    if (s.size() < 8)
-        return -1;
-    int parts[3] = {0, 0, 0};
-    const int widths[3] = {4, 2, 2};
-    size_t pos = 0;
-    for (int i = 0; i < 3; ++i) {
-        for (int k = 0; k < widths[i]; ++k, ++pos) {
-            const char c = s[pos];
-            if (c < '0' || c > '9')
-                return -1;
-            parts[i] = parts[i] * 10 + (c - '0');
-        }
-    }
-    const int year = parts[0], month = parts[1], day = parts[2];
-    if (year == 0 || month < 1 || month > 12 || day < 1)
-        return -1;
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
-        return -1;
-    return year * 12 + month - 1;
+    return storedMonth(reader_.raw(record, field));
 }
 
 } // namespace table
