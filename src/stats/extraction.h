@@ -79,8 +79,7 @@ enum class PolicyRows { Copied, ReadWhereSummed };
 PeriodRows periodRows(StatRequest& request, const AgencySources& sources,
                       std::shared_ptr<const table::Collation> collation,
                       PolicyRows policy = PolicyRows::Copied);
-// The same from given handles of `pol` and `rata`: a scan needs a handle of its own, so periods
-// gathered side by side each take theirs.
+// The same from given handles of `pol` and `rata`.
 PeriodRows periodRows(StatRequest& request, const table::DbfReader& pol,
                       const table::DbfReader& rata,
                       std::shared_ptr<const table::Collation> collation,

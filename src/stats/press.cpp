@@ -7,8 +7,6 @@
 #include "stats/stat_error.h"
 #include "stats/totals.h"
 
-#include <future>
-
 namespace stats {
 
 namespace {
@@ -108,21 +106,16 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
         else
             out.sales = r.portfel == 0 ? miesiace1(r, out.xx, pol2) : miesiace2(r, out.xx, pol2);
     } else {
-        // The second period's dates are tested before either period is gathered, and the two
-        // are gathered side by side, the second through handles of its own: nothing is shown
-        // before both are there, so the order is not seen.
+        // The second period's dates are tested before either period is gathered. The periods
+        // are gathered one after the other, each on every core: side by side, the two sets
+        // of threads took turns on the cores and the collection measures came out slower.
         if (!r.xod.isValid() || !r.xdo.isValid() || !r.xpo1.isValid() || !r.xpo2.isValid())
             missingDates();
         StatRequest second = r;
         second.xokr = 1;
         slowniki(second, lists);
-        const table::DbfReader pol(sources.pol.path());
-        const table::DbfReader instalments(sources.rata.path());
-        auto later = std::async(std::launch::async, [&] {
-            return periodRows(second, pol, instalments, collation, PolicyRows::ReadWhereSummed);
-        });
         const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
-        const PeriodRows pol3 = later.get();
+        const PeriodRows pol3 = periodRows(second, sources, collation, PolicyRows::ReadWhereSummed);
         r = second;
         out.sales = r.portfel == 0 ? port2a(r, out.xx, pol2, pol3) : port2b(r, out.xx, pol2, pol3);
     }
