@@ -5,6 +5,8 @@
 #include "listings/sort_in_stretches.h"
 #include "platform/table/in_stretches.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -12,22 +14,32 @@ namespace listings::querying {
 
 namespace {
 
+// Order fields taken as stored text, which the order keys can be found from without decoding.
+bool plainTextFields(const table::DbfReader& reader, const std::array<int, 5>& fields) {
+    return std::all_of(fields.begin(), fields.end(), [&](int f) {
+        const table::DbfField& field = reader.field(f);
+        return field.letter == 'C' && !field.binary && field.nullBit < 0;
+    });
+}
+
 // Collation keys of the policy order's fields, kept for the few values that repeat (codes).
 // When every order field is plain text, a field's stored bytes find its key without being
 // decoded; a field whose values do not repeat (the policy numbers) is no longer looked for once
-// the keys kept are many and almost never found.
+// the keys kept are many and almost never found. A field marked `ranked` takes the collation's
+// plain ranks instead of ICU's key for every record, or, for a value it cannot, marks the field
+// in `refused`: the copy is then made again with ICU's keys for it, as the two never compare.
 class OrderKeys {
 public:
     OrderKeys(const table::Collation& c, const CellReader& cells, const table::DbfReader& reader,
-              const std::array<int, 5>& fields)
-        : collation_(c), cells_(cells), reader_(reader), fields_(fields) {
-        raw_ = true;
-        for (int f : fields) {
-            const table::DbfField& field = reader.field(f);
-            raw_ = raw_ && field.letter == 'C' && !field.binary && field.nullBit < 0;
-        }
+              const std::array<int, 5>& fields, const std::array<bool, 5>& ranked,
+              std::atomic<unsigned>& refused)
+        : collation_(c), cells_(cells), reader_(reader), fields_(fields), ranked_(ranked),
+          refused_(refused) {
+        raw_ = plainTextFields(reader, fields);
     }
     const QByteArray& of(size_t part, const char* record) {
+        if (ranked_[part])
+            return ranksOf(part, record);
         auto& cache = cache_[part];
         std::string_view value;
         if (raw_) {
@@ -56,6 +68,24 @@ public:
     }
 
 private:
+    const QByteArray& ranksOf(size_t part, const char* record) {
+        cells_.read(fields_[part], record, cell_);
+        const std::string& text = cell_.text;
+        const auto& ranks = collation_.plainRanks();
+        ranked_scratch_.resize(static_cast<qsizetype>(text.size()));
+        char* to = ranked_scratch_.data();
+        unsigned missing = 0;
+        for (char ch : text) {
+            const auto byte = static_cast<unsigned char>(ch);
+            const std::uint8_t rank = byte < 128 ? ranks[byte] : 0;
+            missing |= rank == 0 ? 1u : 0u;
+            *to++ = static_cast<char>(rank);
+        }
+        if (missing != 0)
+            refused_.fetch_or(1u << part, std::memory_order_relaxed);
+        return ranked_scratch_;
+    }
+
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -65,13 +95,49 @@ private:
     const CellReader& cells_;
     const table::DbfReader& reader_;
     std::array<int, 5> fields_;
+    std::array<bool, 5> ranked_;
+    std::atomic<unsigned>& refused_;
     bool raw_ = false;
     std::array<std::unordered_map<std::string, QByteArray, Hash, std::equal_to<>>, 5> cache_;
     std::array<std::uint64_t, 5> found_{}, missed_{};
     std::array<bool, 5> bypass_{};
     Cell cell_;
     QByteArray scratch_;
+    QByteArray ranked_scratch_;
 };
+
+// The order fields worth ranking without ICU, judged on a sample of records spread over the
+// table: stored text whose values seldom repeat (so the keys kept would not serve) and are all
+// of ranked characters. A value met later that is not makes the copy go again.
+std::array<bool, 5> rankedFields(const table::Collation& collation, const CellReader& cells,
+                                 const table::DbfReader& reader, const std::array<int, 5>& fields) {
+    std::array<bool, 5> ranked{};
+    const std::int64_t count = reader.recordCount();
+    constexpr std::int64_t kSpots = 16, kPerSpot = 64;
+    if (!plainTextFields(reader, fields) || count < kSpots * kPerSpot)
+        return ranked;
+    const auto& ranks = collation.plainRanks();
+    Cell cell;
+    for (size_t i = 0; i < 5; ++i) {
+        std::unordered_map<std::string, int> seen;
+        bool plain = true;
+        std::int64_t sampled = 0;
+        for (std::int64_t k = 0; k < kSpots && plain; ++k) {
+            const std::int64_t first = count * k / kSpots;
+            reader.scanRange(first, first + kPerSpot, [&](const table::RecordRef& rec) {
+                cells.read(fields[i], rec.data, cell);
+                for (char ch : cell.text) {
+                    const auto byte = static_cast<unsigned char>(ch);
+                    plain = plain && byte < 128 && ranks[byte] != 0;
+                }
+                ++seen[cell.text];
+                ++sampled;
+            });
+        }
+        ranked[i] = plain && static_cast<std::int64_t>(seen.size()) * 2 > sampled;
+    }
+    return ranked;
+}
 
 } // namespace
 
@@ -84,65 +150,84 @@ std::vector<Query::Taken> Query::taken(const Source& s, bool gather) const {
     const int stretches = stretchesOf(s);
     const auto recordLength = static_cast<size_t>(s.reader->layout().recordLength);
     const bool numbers = s.id == Pol && policyChildren();
+    std::array<bool, 5> ranked{};
+    if (s.id == Pol) {
+        RowReader row(s, criteria_, storedKeys_);
+        ranked = rankedFields(*collation_, row.cells(), *s.reader, polOrder_);
+    }
+    std::atomic<unsigned> refused{0};
     std::vector<Taken> parts(static_cast<size_t>(stretches));
-    inStretches(
-        s.reader->recordCount(), stretches, [&](int w, std::int64_t first, std::int64_t end) {
-            RowReader row(s, criteria_, storedKeys_);
-            Cell scratch;
-            OrderKeys orderKeys(*collation_, row.cells(), *s.reader, polOrder_);
-            Taken& out = parts[static_cast<size_t>(w)];
-            // Room in each part for every record of the stretch, never moved while it fills:
-            // only the pages written are memory, and threads that grow their blocks by moving
-            // them wait for one another to map and unmap them.
-            const auto records = static_cast<size_t>(end - first);
-            if (gather && s.keepsRecords)
-                out.kept.reserve(records * recordLength);
-            out.records.reserve(records);
-            out.joins.reserve(records);
-            if (s.id == Pol) {
-                out.ordEnds.reserve(records);
-                out.ords.reserve(records * kOrdBytes);
-            }
-            auto keyRoom = [&](KeyList& keys, int field) {
-                if (gather && field >= 0)
-                    keys.reserve(records,
-                                 records * static_cast<size_t>(s.reader->field(field).length));
-            };
-            if (s.id == Kl)
-                keyRoom(out.keys, klKey_);
-            if (numbers)
-                keyRoom(out.keys, polNumber_);
-            if (s.id == Pol)
-                keyRoom(out.agents, polAgent_);
-            s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
-                const auto partner = takes(s, row, rec.index, rec.data, scratch);
-                if (!partner)
-                    return;
-                out.records.push_back(static_cast<std::int32_t>(rec.index));
-                out.joins.push_back(static_cast<std::int32_t>(*partner));
-                if (gather) {
-                    if (s.keepsRecords)
-                        out.kept.insert(out.kept.end(), rec.data, rec.data + recordLength);
-                    if (s.id == Kl || s.id == Agen)
-                        out.keys.push(joinKey(s.id, row.cells(), rec.data, scratch));
-                    if (numbers)
-                        out.keys.push(row.cells().key(polNumber_, rec.data));
-                    if (s.id == Pol && polAgent_ >= 0)
-                        out.agents.push(row.cells().textKey(polAgent_, rec.data));
+    auto copy = [&] {
+        inStretches(
+            s.reader->recordCount(), stretches, [&](int w, std::int64_t first, std::int64_t end) {
+                RowReader row(s, criteria_, storedKeys_);
+                Cell scratch;
+                OrderKeys orderKeys(*collation_, row.cells(), *s.reader, polOrder_, ranked,
+                                    refused);
+                Taken& out = parts[static_cast<size_t>(w)];
+                // Room in each part for every record of the stretch, never moved while it fills:
+                // only the pages written are memory, and threads that grow their blocks by moving
+                // them wait for one another to map and unmap them.
+                const auto records = static_cast<size_t>(end - first);
+                if (gather && s.keepsRecords)
+                    out.kept.reserve(records * recordLength);
+                out.records.reserve(records);
+                out.joins.reserve(records);
+                if (s.id == Pol) {
+                    out.ordEnds.reserve(records);
+                    out.ords.reserve(records * kOrdBytes);
                 }
-                if (s.id != Pol)
-                    return;
-                // The policy order as one byte string: the collation keys of the five
-                // fields, each closed by a zero byte (which no key holds), compare as the
-                // fields do.
-                for (size_t i = 0; i < 5; ++i) {
-                    const QByteArray& k = orderKeys.of(i, rec.data);
-                    out.ords.append(k.constData(), static_cast<size_t>(k.size()));
-                    out.ords.append(1, '\0');
-                }
-                out.ordEnds.push_back(static_cast<std::uint32_t>(out.ords.size()));
+                auto keyRoom = [&](KeyList& keys, int field) {
+                    if (gather && field >= 0)
+                        keys.reserve(records,
+                                     records * static_cast<size_t>(s.reader->field(field).length));
+                };
+                if (s.id == Kl)
+                    keyRoom(out.keys, klKey_);
+                if (numbers)
+                    keyRoom(out.keys, polNumber_);
+                if (s.id == Pol)
+                    keyRoom(out.agents, polAgent_);
+                s.reader->scanRange(first, end, [&](const table::RecordRef& rec) {
+                    if (refused.load(std::memory_order_relaxed) != 0)
+                        return; // made again
+                    const auto partner = takes(s, row, rec.index, rec.data, scratch);
+                    if (!partner)
+                        return;
+                    out.records.push_back(static_cast<std::int32_t>(rec.index));
+                    out.joins.push_back(static_cast<std::int32_t>(*partner));
+                    if (gather) {
+                        if (s.keepsRecords)
+                            out.kept.insert(out.kept.end(), rec.data, rec.data + recordLength);
+                        if (s.id == Kl || s.id == Agen)
+                            out.keys.push(joinKey(s.id, row.cells(), rec.data, scratch));
+                        if (numbers)
+                            out.keys.push(row.cells().key(polNumber_, rec.data));
+                        if (s.id == Pol && polAgent_ >= 0)
+                            out.agents.push(row.cells().textKey(polAgent_, rec.data));
+                    }
+                    if (s.id != Pol)
+                        return;
+                    // The policy order as one byte string: the collation keys of the five
+                    // fields, each closed by a zero byte (which no key holds), compare as the
+                    // fields do.
+                    for (size_t i = 0; i < 5; ++i) {
+                        const QByteArray& k = orderKeys.of(i, rec.data);
+                        out.ords.append(k.constData(), static_cast<size_t>(k.size()));
+                        out.ords.append(1, '\0');
+                    }
+                    out.ordEnds.push_back(static_cast<std::uint32_t>(out.ords.size()));
+                });
             });
-        });
+    };
+    copy();
+    while (const unsigned r = refused.load()) {
+        for (size_t i = 0; i < 5; ++i)
+            ranked[i] = ranked[i] && (r & (1u << i)) == 0;
+        refused = 0;
+        parts.assign(static_cast<size_t>(stretches), Taken{});
+        copy();
+    }
     return parts;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 struct UCollator;
@@ -27,6 +29,11 @@ public:
     bool less(QStringView a, QStringView b) const { return compare(a, b) < 0; }
     // A key whose byte order is the collation order.
     QByteArray sortKey(QStringView text) const;
+    // Ranks of the ASCII characters (0: not ranked) such that texts made of ranked characters
+    // alone order as their strings of ranks do bytewise, a prefix first: each ranked character
+    // gives one collation element, of a primary weight no other ranked one has, and starts or
+    // ends no contraction. Such keys come without ICU, but compare only with one another.
+    const std::array<std::uint8_t, 128>& plainRanks() const { return plainRanks_; }
 
 private:
     struct Closer {
@@ -36,6 +43,7 @@ private:
     Handle full_;
     Handle caseless_;
     Handle primary_;
+    std::array<std::uint8_t, 128> plainRanks_{};
 };
 
 } // namespace table
