@@ -252,6 +252,38 @@ std::vector<std::vector<Value>> ours(const table::WorkTable& t) {
     return out;
 }
 
+// The rows of the result `t` against the reference's, blanks and padding as the result holds
+// them.
+void expectReferenceRows(const table::WorkTable& t, std::vector<std::vector<Value>> expected) {
+    // Missing values are blanks in the result.
+    for (auto& row : expected) {
+        for (int c = 0; c < t.columnCount(); ++c) {
+            if (row[static_cast<size_t>(c)].isNull())
+                row[static_cast<size_t>(c)] = table::WorkTable::blankFor(t.column(c));
+        }
+    }
+    // Padding as the result's columns hold it.
+    for (auto& row : expected) {
+        for (int c = 0; c < t.columnCount(); ++c) {
+            Value& v = row[static_cast<size_t>(c)];
+            if (v.isText())
+                v = Value::text(
+                    v.toText().leftJustified(t.column(c).width, QLatin1Char(' '), true));
+        }
+    }
+    // Distinct rows are taken before the blanks (a row without a vehicle and one with a
+    // blank make stay two), so nothing is merged here.
+    const auto& deduplicated = expected;
+    auto got = ours(t);
+    ASSERT_EQ(got.size(), deduplicated.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        for (size_t c = 0; c < got[i].size(); ++c)
+            EXPECT_EQ(got[i][c], deduplicated[i][c])
+                << "row " << i << " column " << c << ": " << got[i][c].toText().toStdString()
+                << " vs " << deduplicated[i][c].toText().toStdString();
+    }
+}
+
 TEST(ListingQueryReference, RandomAgenciesAndDefinitionsGiveTheReferenceRows) {
     const std::vector<const char*> fields = {
         "Nazwisko klienta", "Imię klienta",  "Miasto",         "Data urodzenia",
@@ -333,38 +365,56 @@ TEST(ListingQueryReference, RandomAgenciesAndDefinitionsGiveTheReferenceRows) {
         ++nonEmpty;
 
         narrowed += q.condition ? 1 : 0;
-        // Missing values are blanks in the result.
-        const auto& t = *s.result;
-        for (auto& row : expected) {
-            for (int c = 0; c < t.columnCount(); ++c) {
-                if (row[static_cast<size_t>(c)].isNull())
-                    row[static_cast<size_t>(c)] = table::WorkTable::blankFor(t.column(c));
-            }
-        }
-        // Padding as the result's columns hold it.
-        for (auto& row : expected) {
-            for (int c = 0; c < t.columnCount(); ++c) {
-                Value& v = row[static_cast<size_t>(c)];
-                if (v.isText())
-                    v = Value::text(
-                        v.toText().leftJustified(t.column(c).width, QLatin1Char(' '), true));
-            }
-        }
-        // Distinct rows are taken before the blanks (a row without a vehicle and one with a
-        // blank make stay two), so nothing is merged here.
-        const auto& deduplicated = expected;
-        auto got = ours(t);
-        ASSERT_EQ(got.size(), deduplicated.size()) << s.wybor.rowCount() << " criteria";
-        for (size_t i = 0; i < got.size(); ++i) {
-            for (size_t c = 0; c < got[i].size(); ++c)
-                EXPECT_EQ(got[i][c], deduplicated[i][c])
-                    << "row " << i << " column " << c << ": " << got[i][c].toText().toStdString()
-                    << " vs " << deduplicated[i][c].toText().toStdString();
-        }
+        expectReferenceRows(*s.result, std::move(expected));
     }
     // The random definitions reached both kinds of listing.
     EXPECT_GT(nonEmpty, 30);
     EXPECT_GT(narrowed, 10);
+}
+
+// Enough policies for the order to rank the numbers without ICU where it can: punctuation whose
+// collation order is not its byte order, repeated numbers, and, placed where a sample of the
+// table would not look, numbers it cannot rank (small and Polish letters), which make the copy
+// go again with ICU's keys.
+TEST(ListingQueryReference, ManyPolicyNumbersOrderAsTheCollationDoes) {
+    auto entries = fixture::standardFields();
+    const std::string alphabet = "0129-/.#+&_ AB";
+    for (const char* late : {"", "12a",
+                             "\xc5\x81"
+                             "A1",
+                             "0b-1"}) {
+        SCOPED_TRACE(late);
+        Random r(20261222);
+        fixture::Agency a;
+        a.daneEx(entries);
+        std::vector<Row> kl = {fixture::kl("K1", "Kowal", "Jan", "Kraków", QDate(1980, 1, 2)),
+                               fixture::kl("K2", "Lis", "Ewa", "Łódź", QDate(1990, 3, 4))};
+        std::vector<Row> pol;
+        std::vector<std::string> numbers;
+        for (int i = 0; i < 1500; ++i) {
+            std::string nr;
+            for (int k = 0, n = 1 + r.below(6); k < n; ++k)
+                nr += alphabet[static_cast<size_t>(r.below(static_cast<int>(alphabet.size())))];
+            if (i % 7 == 0 && !numbers.empty())
+                nr = numbers[static_cast<size_t>(r.below(static_cast<int>(numbers.size())))];
+            if (i == 1490 && *late)
+                nr = late;
+            numbers.push_back(nr);
+            pol.push_back(fixture::pol(r.below(2) ? "PZU" : "WAR", "101001", "AA", nr.c_str(), "A1",
+                                       r.below(2) ? "K1" : "K2", QDate(2024, 1, 1), 10));
+        }
+        a.agency(QStringLiteral("kl"), kl);
+        a.agency(QStringLiteral("pol"), pol);
+        listings::ListingState s(listings::DaneEx::load(a.program.mypath, nullptr));
+        s.choose({QStringLiteral("Numer polisy"), QStringLiteral("Towarzystwo"),
+                  QStringLiteral("Nazwisko klienta")});
+        ui::ScriptedDialogs d;
+        ASSERT_EQ(listings::run(s, a.program, d), listings::RunStatus::Done);
+        listings::ListingQuery q;
+        std::vector<int> greenCards;
+        q.columns = listings::columnList(s.sprawdz, greenCards);
+        expectReferenceRows(*s.result, reference(a, q, s.daneEx.table().collation()));
+    }
 }
 
 } // namespace
