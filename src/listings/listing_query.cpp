@@ -4,6 +4,7 @@
 #include "listings/listing_query_joins.h"
 #include "listings/record_csv.h"
 #include "listings/sql_functions.h"
+#include "listings/text_pool.h"
 #include "platform/core/in_order.h"
 #include "platform/table/free_memory.h"
 #include "platform/table/record_decoder.h"
@@ -214,6 +215,9 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
     }
     // Written as CSV: each listed row's records, made into lines on several threads.
     std::optional<RecordCsv> recordCsv;
+    // The batches' texts come back once written: the batches in making, those waiting to be
+    // written, and a few over. Made before the batches, which take from it.
+    TextPool texts(2 * kCsvBatches + 8);
     std::optional<core::InOrder<QByteArray>> csvLines;
     std::vector<const char*> csvRows; // kBatchRows rows of shown.size() records
     size_t csvCount = 0;
@@ -221,8 +225,8 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         if (csvCount == 0)
             return;
         rows += static_cast<std::int64_t>(csvCount);
-        csvLines->add([&recordCsv, batch = std::move(csvRows), count = csvCount] {
-            return recordCsv->lines(batch.data(), count);
+        csvLines->add([&recordCsv, &texts, batch = std::move(csvRows), count = csvCount] {
+            return recordCsv->lines(batch.data(), count, texts.take());
         });
         csvRows = {};
         csvRows.reserve(static_cast<size_t>(kBatchRows) * shown.size());
@@ -236,7 +240,10 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         for (size_t c = 0; c < columns_.size(); ++c)
             sources.push_back({columnOf[c], columns_[c].field});
         recordCsv.emplace(std::move(readers), std::move(sources), columns, csvJoined_);
-        csvLines.emplace(kCsvBatches, [csv](QByteArray& text) { (*csv)(text); });
+        csvLines.emplace(kCsvBatches, [csv, &texts](QByteArray& text) {
+            (*csv)(text);
+            texts.giveBack(text);
+        });
         csvRows.reserve(static_cast<size_t>(kBatchRows) * shown.size());
     }
     // One joined row, given where its shown tables' records were kept (-1: none).

@@ -199,7 +199,7 @@ void RecordCsv::putDate(csv::Sink& sink, std::string_view s) {
     csv::putDate(sink, table::parseStoredDate(s));
 }
 
-QByteArray RecordCsv::lines(const char* const* rows, size_t count) const {
+QByteArray RecordCsv::lines(const char* const* rows, size_t count, QByteArray room) const {
     const size_t perRow = tables_.size();
     // The decoded columns of these rows, as the result would hold them.
     std::optional<table::WorkTable> decoded;
@@ -227,7 +227,8 @@ QByteArray RecordCsv::lines(const char* const* rows, size_t count) const {
             decoded->rowAppended();
         cells.emplace(*decoded);
     }
-    QByteArray out;
+    QByteArray out = std::move(room);
+    out.resize(0);
     // Room for the lines at once: a batch's text grown by moving it is copied and its pages
     // mapped again several times over.
     out.reserve(static_cast<qsizetype>(count * rowRoom_));

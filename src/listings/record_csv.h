@@ -32,8 +32,9 @@ public:
               std::vector<table::Column> columns, const std::vector<int>& joined = {});
 
     // The lines of `count` rows, each given as one record of every table (nullptr: the row has
-    // none of that table and shows its columns' blanks).
-    QByteArray lines(const char* const* rows, size_t count) const;
+    // none of that table and shows its columns' blanks), written into `room` (emptied first)
+    // when it is large enough.
+    QByteArray lines(const char* const* rows, size_t count, QByteArray room = {}) const;
     // Held by another reader of the table's fields while lines are being made: a memo is read
     // through the reader's one memo file. Holds nothing when no column is a memo.
     std::unique_lock<std::mutex> lockMemo(int table) const;
