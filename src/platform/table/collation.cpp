@@ -111,10 +111,14 @@ void Collation::Closer::operator()(UCollator* c) const {
 
 Collation::Collation()
     : full_(makeCollator(UCOL_TERTIARY)), caseless_(makeCollator(UCOL_SECONDARY)),
-      primary_(makeCollator(UCOL_PRIMARY)), plainRanks_(plainRanksOf(full_.get(), primary_.get())) {
-}
+      primary_(makeCollator(UCOL_PRIMARY)) {}
 
 Collation::~Collation() = default;
+
+const std::array<std::uint8_t, 128>& Collation::plainRanks() const {
+    std::call_once(ranksMade_, [this] { plainRanks_ = plainRanksOf(full_.get(), primary_.get()); });
+    return plainRanks_;
+}
 
 int Collation::compare(QStringView a, QStringView b) const {
     return compareWith(full_.get(), a, b);

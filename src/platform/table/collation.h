@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 struct UCollator;
 
@@ -33,7 +34,9 @@ public:
     // alone order as their strings of ranks do bytewise, a prefix first: each ranked character
     // gives one collation element, of a primary weight no other ranked one has, and starts or
     // ends no contraction. Such keys come without ICU, but compare only with one another.
-    const std::array<std::uint8_t, 128>& plainRanks() const { return plainRanks_; }
+    // Worked out on first use: asking ICU takes some 12 ms, which every program start and
+    // command-line run would pay otherwise.
+    const std::array<std::uint8_t, 128>& plainRanks() const;
 
 private:
     struct Closer {
@@ -43,7 +46,8 @@ private:
     Handle full_;
     Handle caseless_;
     Handle primary_;
-    std::array<std::uint8_t, 128> plainRanks_{};
+    mutable std::once_flag ranksMade_;
+    mutable std::array<std::uint8_t, 128> plainRanks_{};
 };
 
 } // namespace table
