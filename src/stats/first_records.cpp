@@ -1,6 +1,7 @@
 #include "stats/first_records.h"
 
 #include "platform/table/in_stretches.h"
+#include "stats/word_hash.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,13 +14,11 @@ namespace {
 
 template <int Words>
 std::uint64_t hashOf(const std::uint64_t* key, int words) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = kWordHashSeed;
     const int n = Words > 0 ? Words : words;
-    for (int i = 0; i < n; ++i) {
-        h = (h ^ key[i]) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    return h * 0x94D049BB133111EBull ^ (h >> 29);
+    for (int i = 0; i < n; ++i)
+        h = mixWord(h, key[i]);
+    return finishWordHash(h);
 }
 
 template <int Words>

@@ -3,6 +3,7 @@
 #include "platform/table/column_store.h"
 #include "platform/table/field_decode.h"
 #include "platform/table/record_decoder.h"
+#include "stats/word_hash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,22 +28,13 @@ bool rounded(table::FieldType t) {
 // Keys of a few bytes (codes, a month, null flags) hashed 8 bytes at a time, the last word
 // ending with the key: no call into the library's string hash per instalment.
 size_t hashOf(std::string_view key) {
-    auto word = [](const char* p, size_t n) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p, n);
-        return w;
-    };
-    auto mix = [](std::uint64_t h, std::uint64_t w) {
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-        return h ^ (h >> 31);
-    };
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    std::uint64_t h = kWordHashSeed ^ key.size();
     size_t at = 0;
     for (; at + 8 <= key.size(); at += 8)
-        h = mix(h, word(key.data() + at, 8));
+        h = mixWord(h, loadWord(key.data() + at));
     if (at < key.size())
-        h = mix(h, word(key.data() + at, key.size() - at));
-    return static_cast<size_t>(h * 0x94D049BB133111EBull ^ (h >> 29));
+        h = mixWord(h, loadWord(key.data() + at, key.size() - at));
+    return static_cast<size_t>(finishWordHash(h));
 }
 
 } // namespace

@@ -110,9 +110,7 @@ PolicyKeys::PolicyKeys(const table::DbfReader& rata, const char* keys, const uns
 }
 
 std::uint64_t PolicyKeys::shortHash(const char* key) const {
-    std::uint64_t w = 0;
-    std::memcpy(&w, key, width_);
-    return mix(0x9E3779B97F4A7C15ull, w) * 0x94D049BB133111EBull;
+    return mixWord(kWordHashSeed, loadWord(key, width_)) * kWordHashFinish;
 }
 
 const char* PolicyKeys::keyOf(const char* record, std::string& scratch) const {

@@ -2,6 +2,7 @@
 
 #include "platform/table/dbf_reader.h"
 #include "stats/unset_cells.h"
+#include "stats/word_hash.h"
 
 #include <array>
 #include <bit>
@@ -55,25 +56,17 @@ public:
 private:
     const char* keyAt(int row) const { return keys_ + static_cast<size_t>(row) * width_; }
     const char* keyOf(const char* record, std::string& scratch) const;
-    static std::uint64_t word(const char* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        return w;
-    }
-    static std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-        return h ^ (h >> 31);
-    }
+    static std::uint64_t word(const char* p) { return loadWord(p); }
     // A key of 8 bytes or more is read as 8-byte words, the last one ending where the key
     // does (overlapping the one before): fixed-size loads, no call per key.
     std::uint64_t hashOf(const char* key) const {
         if (width_ < 8)
             return shortHash(key);
-        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        std::uint64_t h = kWordHashSeed;
         for (size_t at = 0; at + 8 < width_; at += 8)
-            h = mix(h, word(key + at));
-        h = mix(h, word(key + width_ - 8));
-        return h * 0x94D049BB133111EBull ^ (h >> 29);
+            h = mixWord(h, word(key + at));
+        h = mixWord(h, word(key + width_ - 8));
+        return finishWordHash(h);
     }
     bool same(const char* a, const char* b) const {
         if (width_ < 8)
