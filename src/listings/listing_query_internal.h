@@ -10,6 +10,7 @@
 #include "listings/listing_query.h"
 #include "listings/sqlite_db.h"
 #include "platform/table/dbf_reader.h"
+#include "platform/table/in_stretches.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
@@ -30,7 +30,7 @@ namespace listings::querying {
 constexpr std::int64_t kStretchedFrom = 20000;
 
 inline int workers() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+    return table::workersFor(1, 0);
 }
 
 // Join order; the staged tables and their aliases in the query bear these names.

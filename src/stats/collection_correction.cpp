@@ -12,7 +12,6 @@
 #include <cstring>
 #include <future>
 #include <string>
-#include <thread>
 
 namespace stats {
 
@@ -23,10 +22,6 @@ constexpr std::int64_t kStretchedFrom = 200000;
 // Small pieces: on a loaded machine a thread held up in one piece delays the pass only by a
 // piece's records, the others taking the rest.
 constexpr int kPiecesPerWorker = 16;
-
-int workersFor(std::int64_t count, std::int64_t from) {
-    return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
-}
 
 // The period table's policy keys as the instalment table stores them, in one flat block.
 // Where each key part is stored as wide as its field, a key is made from the stored bytes,
@@ -56,7 +51,7 @@ public:
         const int rows = t.rowCount();
         keys_.assign(static_cast<size_t>(rows) * layout_.width, 0);
         keyed_.assign(static_cast<size_t>(rows), 0);
-        table::inStretches(workersFor(rows, 20000), rows,
+        table::inStretches(table::workersFor(rows, 20000), rows,
                            [&](int, std::int64_t first, std::int64_t end) {
                                for (auto r = static_cast<int>(first); r < end; ++r)
                                    keyed_[static_cast<size_t>(r)] = keyOf(r) ? 1 : 0;
@@ -179,7 +174,7 @@ std::vector<double> outsideSums(const PolicyKeys& keys, const table::DbfReader& 
     const bool reads = keys.any() || instalments;
     const int workers = !reads || (instalments && instalments->readsMemo())
                             ? 1
-                            : workersFor(records, kStretchedFrom);
+                            : table::workersFor(records, kStretchedFrom);
     // The instalments lie in date order, and the work in those near the period: pieces of
     // the table handed out one after another keep every thread busy.
     const int pieces = workers == 1 ? 1 : workers * kPiecesPerWorker;
@@ -243,7 +238,7 @@ void nowe(CollectionRows& rows, const table::DbfReader& rata, const QDate& from,
     const PolicyKeys keys(rata, stored.data(), keyed.data(), rows.size());
     const std::vector<double> outside = outsideSums(keys, rata, from, to, instalments);
     // Each row lowered by its own stretch's worker.
-    table::inStretches(workersFor(rows.size(), 50000), rows.size(),
+    table::inStretches(table::workersFor(rows.size(), 50000), rows.size(),
                        [&](int, std::int64_t first, std::int64_t end) {
                            for (auto r = static_cast<int>(first); r < end; ++r) {
                                const int g = keys.groupOf(r);

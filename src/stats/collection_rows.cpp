@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <thread>
 
 namespace stats {
 
@@ -114,8 +113,7 @@ CollectionRows::gather(const table::DbfReader& pol, const table::DbfReader& rata
     const size_t keyWidth = layout.width;
 
     const std::int64_t records = pol.recordCount();
-    const int workers =
-        records < kStretchedFrom ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    const int workers = table::workersFor(records, kStretchedFrom);
     const int pieces = workers == 1 ? 1 : workers * kPiecesPerWorker;
     std::vector<Part> parts(static_cast<size_t>(pieces));
     table::inPieces(workers, pieces, records, [&](int p, std::int64_t first, std::int64_t end) {

@@ -15,7 +15,6 @@
 #include <future>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <unordered_set>
 
 namespace stats {
@@ -131,10 +130,6 @@ table::WorkTable firstOfEach(const table::WorkTable& rows, const QStringList& fi
 
 constexpr int kPiecesPerWorker = 8;
 
-int workersFor(std::int64_t count, std::int64_t from) {
-    return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
-}
-
 } // namespace
 
 GroupSums::GroupSums(const std::vector<SumSource>& rows, const QString& codeField,
@@ -184,7 +179,7 @@ void GroupSums::inPieces(std::int64_t count, std::int64_t from, const F& sum) {
     // Pieces handed out one after another, so that a period's records, which lie together in
     // a table in date order, are shared by all the threads; each thread sums into figures of
     // its own.
-    const int workers = workersFor(count, from);
+    const int workers = table::workersFor(count, from);
     if (workers == 1) {
         sum(0, count, figures_);
         return;
@@ -210,7 +205,7 @@ template <class F>
 void GroupSums::inStretches(std::int64_t count, std::int64_t from, const F& sum) {
     // Each stretch into figures of its own, then added up: the sums are exact integers, so the
     // result does not depend on how the rows were shared.
-    const int workers = workersFor(count, from);
+    const int workers = table::workersFor(count, from);
     if (workers == 1) {
         sum(0, count, figures_);
         return;
@@ -368,7 +363,7 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
     // first record on, so positions grow in file order; then one table shared by the threads
     // keeps each key's least position, its first record of all.
     const std::int64_t records = pol.recordCount();
-    const int workers = workersFor(records, 200000);
+    const int workers = table::workersFor(records, 200000);
     // Tables in date order hold a period's rows together: pieces handed out one after another
     // share them among the threads.
     const int pieces = workers == 1 ? 1 : workers * 4;

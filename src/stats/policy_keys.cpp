@@ -6,17 +6,10 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <thread>
 
 namespace stats {
 
-namespace {
-
-int workersFor(std::int64_t count, std::int64_t from) {
-    return count < from ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
-}
-
-} // namespace
+namespace {} // namespace
 
 const std::array<QString, 5>& PolicyKeys::fieldNames() {
     static const std::array<QString, 5> names = {QStringLiteral("tu"), QStringLiteral("rodz"),
@@ -48,7 +41,7 @@ PolicyKeys::PolicyKeys(const table::DbfReader& rata, const char* keys, const uns
     // a key's first row is its group's whatever the number of workers. Every row's cells
     // are written by the worker of its stretch, none zeroed first on one thread.
     groupOf_.resize(static_cast<size_t>(rows));
-    const int workers = workersFor(rows, 20000);
+    const int workers = table::workersFor(rows, 20000);
     shares_.resize(static_cast<size_t>(workers));
     // rowsOf[stretch][share]: the stretch's keyed rows of the share, in order, each with its
     // key's hash: read again one after another, not looked up row by row.

@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstring>
 #include <future>
-#include <thread>
 
 namespace table {
 
@@ -130,8 +129,7 @@ DbfIndex::DbfIndex(const DbfReader& table, const QStringList& keyFields) : table
     // First each record's slot, in file order, stretches of the file side by side; records up
     // to an end-of-file mark in place of a record are the table's records.
     std::vector<std::int32_t> slotOf(static_cast<size_t>(present), -1);
-    const int workers =
-        present < 100000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    const int workers = workersFor(present, 100000);
     std::vector<std::int64_t> endOf(static_cast<size_t>(workers), present);
     inStretches(workers, present, [&](int w, std::int64_t first, std::int64_t last) {
         for (std::int64_t i = first; i < last; ++i) {

@@ -4,9 +4,17 @@
 #include <atomic>
 #include <cstdint>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace table {
+
+// The threads a pass over `count` items takes: one below `from` (threads cost more than they
+// save there), else one a core, at most 16.
+inline int workersFor(std::int64_t count, std::int64_t from) {
+    return count < from ? 1
+                        : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+}
 
 // Runs f(worker, first, end) for `workers` stretches of [0, count) side by side, the first on
 // the calling thread; returns when all are done, passing on the first fault.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <future>
-#include <thread>
 #include <unordered_set>
 
 namespace table {
@@ -136,9 +135,7 @@ WorkTable select(const DbfReader& source, const SelectOptions& options,
     for (int f : fields)
         readsMemo = readsMemo || source.field(f).letter == 'M';
     const std::int64_t records = source.recordCount();
-    const int workers = readsMemo || records < kStretchedFrom
-                            ? 1
-                            : std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    const int workers = readsMemo ? 1 : workersFor(records, kStretchedFrom);
 
     // Tables in date order hold a period's rows together: pieces of the table handed out one
     // after another share them among the threads, where one stretch a thread would leave the
