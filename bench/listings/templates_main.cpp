@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +38,8 @@ struct ChildRun {
     int status = -1;
 };
 
-ChildRun runChild(const std::vector<QByteArray>& args) {
+// toNull: the child's standard output goes to /dev/null, for a run that writes no file.
+ChildRun runChild(const std::vector<QByteArray>& args, bool toNull = false) {
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.constData()));
@@ -47,6 +50,11 @@ ChildRun runChild(const std::vector<QByteArray>& args) {
     if (pid < 0)
         fail(QStringLiteral("fork failed"));
     if (pid == 0) {
+        if (toNull) {
+            const int fd = open("/dev/null", O_WRONLY);
+            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0)
+                _exit(126);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -200,6 +208,17 @@ int main(int argc, char** argv) {
     if (r.status != 0)
         fail(QStringLiteral("%1: ridarud-cli ended with %2").arg(kAllFields).arg(r.status));
     report(kAllFields, r);
+    // The same listing to standard output into /dev/null: what the run costs without a disk.
+    // Run before the CSV is read back, so the forked child does not count its bytes as its own.
+    std::vector<QByteArray> toStdout = command(kAllFields);
+    toStdout.resize(toStdout.size() - 2);
+    const ChildRun n = runChild(toStdout, true);
+    if (n.status != 0)
+        fail(QStringLiteral("%1 to standard output: ridarud-cli ended with %2")
+                 .arg(kAllFields)
+                 .arg(n.status));
+    std::printf("    to standard output into /dev/null: %.2f s, %.1f MB peak\n", n.seconds,
+                static_cast<double>(n.peakKb) / 1024.0);
     QFile f(out);
     if (!f.open(QIODevice::ReadOnly))
         fail(QStringLiteral("no CSV of the large listing"));
@@ -207,12 +226,22 @@ int main(int argc, char** argv) {
     f.close();
     const double mb = static_cast<double>(bytes.size()) / 1e6;
     std::printf("    rows: %lld\n", static_cast<long long>(bytes.count('\n')) - 1);
-    const double memory = writeFromMemory(bytes, scratch.filePath(QStringLiteral("copy.csv")));
-    QFile::remove(scratch.filePath(QStringLiteral("copy.csv")));
-    const double committed =
-        writeSafelyFromMemory(bytes, scratch.filePath(QStringLiteral("copy.csv")));
+    // The plain write is best of three: the first into a page cache still busy with the run's
+    // own file can take three times as long, and the goal reads against the steady figure.
+    const QString copy = scratch.filePath(QStringLiteral("copy.csv"));
+    double memory = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double s = writeFromMemory(bytes, copy);
+        memory = i == 0 ? s : std::min(memory, s);
+        QFile::remove(copy);
+    }
+    const double committed = writeSafelyFromMemory(bytes, copy);
+    QFile::remove(copy);
     std::printf("    whole run: %.0f MB/s; the same bytes written from memory: %.0f MB/s "
                 "(%.2f s), and committed on the disk as the programs do: %.0f MB/s (%.2f s)\n",
                 mb / r.seconds, mb / memory, memory, mb / committed, committed);
+    std::printf("    the run takes %.2f times the write from memory and %.2f times the committed "
+                "write\n",
+                r.seconds / memory, r.seconds / committed);
     return 0;
 }
