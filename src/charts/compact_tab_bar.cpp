@@ -1,8 +1,15 @@
 #include "charts/compact_tab_bar.h"
 
+#include <QPainter>
+#include <QStyleOptionTab>
 #include <algorithm>
 
 namespace charts {
+
+namespace {
+// Room left on either side of a caption that a narrowed tab writes itself.
+constexpr int kLabelMargin = 3;
+} // namespace
 
 CompactTabBar::CompactTabBar(QWidget* parent) : QTabBar(parent) {
     setUsesScrollButtons(false);
@@ -40,6 +47,26 @@ QSize CompactTabBar::tabSizeHint(int index) const {
     const int share = (room - enabledWidth) / disabled;
     hint.setWidth(std::clamp(share, std::min(least, hint.width()), hint.width()));
     return hint;
+}
+
+void CompactTabBar::paintEvent(QPaintEvent* event) {
+    QTabBar::paintEvent(event);
+    // The style keeps a padding on each side of a caption, and a tab narrowed below it gets
+    // no caption at all, not even the ellipsis: such a tab writes its caption itself, dimmed,
+    // in what room it has.
+    QPainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+        if (isTabEnabled(i))
+            continue;
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        if (!option.text.isEmpty())
+            continue;
+        const QRect room = tabRect(i).adjusted(kLabelMargin, 0, -kLabelMargin, 0);
+        const QString caption = fontMetrics().elidedText(tabText(i), Qt::ElideRight, room.width());
+        style()->drawItemText(&painter, room, Qt::AlignCenter, palette(), false, caption,
+                              QPalette::WindowText);
+    }
 }
 
 } // namespace charts

@@ -5,7 +5,7 @@
 namespace charts {
 
 // A tab bar without scroll buttons: when the tabs do not fit, the disabled ones share what
-// room the enabled ones leave, their captions elided.
+// room the enabled ones leave, their captions elided and dimmed.
 class CompactTabBar : public QTabBar {
     Q_OBJECT
 
@@ -18,6 +18,7 @@ public:
 
 protected:
     QSize tabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace charts

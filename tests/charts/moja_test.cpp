@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -124,6 +125,42 @@ TEST(moja, PageFrameHoldsTheTabsInOrder) {
         EXPECT_EQ(pf->isTabEnabled(i), expected[i].enabled);
         EXPECT_EQ(w.moja->page(QLatin1String(expected[i].name)), pf->widget(i));
     }
+}
+
+// However narrow the closed tabs are squeezed, each still shows something of its caption:
+// the style leaves a narrowed tab's caption out once its padding takes the room.
+TEST(moja, ClosedTabsKeepAVisibleCaptionWhenSqueezed) {
+    Window w(fixture::input(2, 1));
+    w.show();
+    QTabBar* bar = w.moja->tabs()->tabBar();
+    int narrowed = 0;
+    for (const int width : {1366, 1024, 800}) {
+        SCOPED_TRACE(width);
+        w.moja->resize(width, 600);
+        QCoreApplication::processEvents();
+        const QImage image = bar->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->isTabEnabled(i))
+                continue;
+            SCOPED_TRACE(bar->tabText(i).toStdString());
+            const QRect tab = bar->tabRect(i);
+            if (bar->fontMetrics().horizontalAdvance(bar->tabText(i)) > tab.width())
+                ++narrowed;
+            // The tab's face without its frame: a caption is ink well apart from the face.
+            const QRect face = tab.adjusted(5, 5, -5, -5);
+            int lightest = 0;
+            int darkest = 255;
+            for (int y = face.top(); y <= face.bottom(); ++y)
+                for (int x = face.left(); x <= face.right(); ++x) {
+                    const int l = QColor(image.pixel(QPoint(x, y) * ratio)).lightness();
+                    lightest = std::max(lightest, l);
+                    darkest = std::min(darkest, l);
+                }
+            EXPECT_GT(lightest - darkest, 60);
+        }
+    }
+    EXPECT_GT(narrowed, 0) << "the window's widths squeeze no tab";
 }
 
 TEST(moja, OutputButtonsStandInAColumnWithTheirCaptions) {
