@@ -1,0 +1,213 @@
+// Runs the statistics of wykresy-cli on an agency whose policy and instalment records are the
+// input's bytes (the tables' headers stay valid): every measure, the totals, the months, the
+// split and a comparison. Damaged records must give a result or one of the program's own
+// messages, never a crash, a hang or a read outside the file.
+
+#include "cli.h"
+#include "damaged_tables.h"
+#include "platform/table/dbf_writer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using table::Column;
+using table::Value;
+
+void dictionary(const QString& path, const std::vector<Column>& columns, const QStringList& names) {
+    table::DbfWriter::create(path, columns);
+    table::DbfWriter w(path);
+    std::vector<std::vector<Value>> rows;
+    for (const auto& n : names)
+        rows.push_back({Value::text(n)});
+    w.appendAll(rows);
+}
+
+struct Sale {
+    const char* tu;
+    const char* rodz;
+    const char* pol;
+    const char* agent;
+    QDate sdata;
+    double przyp, ink0;
+};
+
+// The agency of the tests in short: three companies, three kinds, two agents, sales in
+// 2010 and 2011 and instalments paid in both.
+struct Agency {
+    QString folder;
+    std::optional<fuzzing::RecordSlot> pol, rata;
+
+    Agency() : folder(fuzzing::scratchFolder(QStringLiteral("stats_fuzz"))) {
+        dictionary(folder + QStringLiteral("/tub.dbf"),
+                   {Column::character(QStringLiteral("nazwa1"), 40),
+                    Column::character(QStringLiteral("adres"), 40)},
+                   {QStringLiteral("ABC Towarzystwo"), QStringLiteral("DEF Firma"),
+                    QStringLiteral("ŁAD Łódzkie TU"), QStringLiteral(" *  Wszystkie")});
+        dictionary(folder + QStringLiteral("/rodz.dbf"),
+                   {Column::character(QStringLiteral("rodzaje"), 40)},
+                   {QStringLiteral("101001OC"), QStringLiteral("201001Autocasco"),
+                    QStringLiteral("301001Mieszkanie"), QStringLiteral(" *    Wszystkie")});
+        dictionary(folder + QStringLiteral("/agen.dbf"),
+                   {Column::character(QStringLiteral("nazwa"), 40)},
+                   {QStringLiteral("07Dąbrowska Ewa"), QStringLiteral("02Nowak Anna"),
+                    QStringLiteral(" *Wszyscy agenci")});
+
+        const std::vector<Sale> sales = {
+            {"ABC", "101001", "1", "07", QDate(2010, 3, 15), 1000.00, 600.00},
+            {"ABC", "301001", "2", "02", QDate(2010, 5, 20), 300.50, 300.50},
+            {"DEF", "201001", "3", "07", QDate(2010, 12, 1), 250.25, 0},
+            {"ŁAD", "101001", "4", "02", QDate(2011, 1, 1), 999.00, 999.00},
+            {"DEF", "301001", "5", "02", QDate(2011, 10, 10), -40.00, 400.00},
+        };
+        const QString polPath = folder + QStringLiteral("/pol.dbf");
+        auto C = [](const char* name, int w) {
+            return Column::character(QString::fromLatin1(name), w);
+        };
+        auto D = [](const char* name) { return Column::date(QString::fromLatin1(name)); };
+        auto N = [](const char* name, int w, int dec) {
+            return Column::numeric(QString::fromLatin1(name), w, dec);
+        };
+        table::DbfWriter::create(polPath,
+                                 {C("tu", 3), C("rodz", 6), C("ser", 4), C("pol", 12), C("rek", 2),
+                                  C("agent", 2), C("nrkl", 8), D("sdata"), D("dataod"), D("datado"),
+                                  N("przyp", 12, 2), N("ink0", 12, 2), C("zk_n", 10),
+                                  C("h_nas2", 10), Column::memo(QStringLiteral("uwagi"))});
+        {
+            table::DbfWriter w(polPath);
+            std::vector<std::vector<Value>> rows;
+            for (const Sale& s : sales)
+                rows.push_back({Value::text(QString::fromUtf8(s.tu)), Value::text(s.rodz),
+                                Value::text(QStringLiteral("AA")), Value::text(s.pol),
+                                Value::text(QStringLiteral("1")), Value::text(s.agent),
+                                Value::text(QStringLiteral("00000001")), Value::date(s.sdata),
+                                Value::date(s.sdata), Value::date(s.sdata.addYears(1)),
+                                Value::number(s.przyp), Value::number(s.ink0), Value::text({}),
+                                Value::text({}), Value::text(QStringLiteral("uwagi"))});
+            w.appendAll(rows);
+        }
+        const QString rataPath = folder + QStringLiteral("/rata.dbf");
+        table::DbfWriter::create(rataPath,
+                                 {C("tu", 3), C("rodz", 6), C("ser", 4), C("pol", 12), C("rek", 2),
+                                  C("agent", 2), N("nrraty", 2, 0), D("termin"), D("sdata"),
+                                  N("kwota", 12, 2), N("kwzap", 12, 2)});
+        {
+            table::DbfWriter w(rataPath);
+            std::vector<std::vector<Value>> rows;
+            for (std::size_t i = 0; i < sales.size(); ++i) {
+                const Sale& s = sales[i];
+                const QDate paid = i == 2 ? QDate() : s.sdata.addMonths(int(i) * 5);
+                rows.push_back({Value::text(QString::fromUtf8(s.tu)), Value::text(s.rodz),
+                                Value::text(QStringLiteral("AA")), Value::text(s.pol),
+                                Value::text(QStringLiteral("1")), Value::text(s.agent),
+                                Value::number(1), Value::date(paid), Value::date(paid),
+                                Value::number(s.ink0 / 2), Value::number(s.ink0 / 2)});
+            }
+            w.appendAll(rows);
+        }
+        pol.emplace(polPath);
+        rata.emplace(rataPath);
+    }
+};
+
+Agency& agency() {
+    static Agency a;
+    return a;
+}
+
+void fail(const QString& what) {
+    std::fprintf(stderr, "%s\n", what.toLocal8Bit().constData());
+    std::abort();
+}
+
+// Seeds: the valid records, whole and one of each table.
+void writeSeeds(const QString& dir) {
+    QDir().mkpath(dir);
+    const Agency& a = agency();
+    auto seed = [&](const QString& name, char options, const QByteArray& pol,
+                    const QByteArray& rata) {
+        QByteArray s;
+        s.append(options);
+        s.append(static_cast<char>(pol.size() / a.pol->recordLength()));
+        s.append(pol);
+        s.append(rata);
+        QFile f(dir + u'/' + name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(s);
+    };
+    const QByteArray& pol = a.pol->validRecords();
+    const QByteArray& rata = a.rata->validRecords();
+    seed(QStringLiteral("all"), 0, pol, rata);
+    seed(QStringLiteral("all_agents"), 2, pol, rata);
+    seed(QStringLiteral("ticked"), 0x1C | 3, pol, rata);
+    seed(QStringLiteral("one"), 1, pol.left(a.pol->recordLength()),
+         rata.left(a.rata->recordLength()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication app(*argc, *argv);
+    if (const char* dir = std::getenv("TALVEN_FUZZ_SEEDS"))
+        writeSeeds(QString::fromLocal8Bit(dir));
+    return 0;
+}
+
+// The input: an options byte, the count of policy records, then the policy records and the
+// instalment records.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Agency& a = agency();
+    fuzzing::ByteCursor in(data, size);
+    const std::uint8_t options = in.byte();
+    const std::size_t polCount = in.byte();
+    a.pol->fill(in.take(polCount * static_cast<std::size_t>(a.pol->recordLength())),
+                options & 0x20);
+    a.rata->fill(in.rest(), options & 0x40);
+
+    QStringList common{QStringLiteral("--dane"), a.folder};
+    static const char* const groups[] = {nullptr, "rodzaje", "agenci", "firmy"};
+    if (const char* g = groups[options & 3])
+        common << QStringLiteral("--grupa") << QString::fromLatin1(g);
+    if (options & 0x04)
+        common << QStringLiteral("--firmy") << QStringLiteral("ABC,ŁAD");
+    if (options & 0x08)
+        common << QStringLiteral("--agenci") << QStringLiteral("07");
+    if (options & 0x10)
+        common << QStringLiteral("--rodzaje") << QStringLiteral("101001,301001");
+    if (options & 0x80)
+        common << QStringLiteral("--od") << QStringLiteral("01-01-2009") << QStringLiteral("--do")
+               << QStringLiteral("30-06-2011");
+    else
+        common << QStringLiteral("--od") << QStringLiteral("01-01-2010") << QStringLiteral("--do")
+               << QStringLiteral("31-12-2010");
+
+    const QStringList modes[] = {
+        {},
+        {QStringLiteral("--miesiace")},
+        {QStringLiteral("--portfel")},
+        {QStringLiteral("--po-od"), QStringLiteral("01-01-2011"), QStringLiteral("--po-do"),
+         QStringLiteral("31-12-2011")},
+    };
+    for (int miara = 1; miara <= 4; ++miara) {
+        for (const QStringList& mode : modes) {
+            const QStringList args =
+                common + QStringList{QStringLiteral("--miara"), QString::number(miara)} + mode;
+            // Anything but the program's own errors leaves runCli as an exception, which
+            // the fuzzer reports.
+            const wykresycli::CliOutcome out = wykresycli::runCli(args, QString());
+            if (out.status != 0 && out.err.isEmpty())
+                fail(QStringLiteral("status %1 without a message: %2")
+                         .arg(out.status)
+                         .arg(args.join(u' ')));
+            if (out.status == 0 && out.out.isEmpty())
+                fail(QStringLiteral("no output: %1").arg(args.join(u' ')));
+        }
+    }
+    return 0;
+}
