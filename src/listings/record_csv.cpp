@@ -247,9 +247,11 @@ QByteArray RecordCsv::lines(const char* const* rows, size_t count, QByteArray ro
                                           static_cast<size_t>(plan.missing.size())));
                 continue;
             }
+            // A row without a record here (a client without a policy) has no bytes to read.
             const std::string_view raw =
-                tables_[static_cast<size_t>(plan.source.table)].reader->raw(record,
-                                                                            plan.source.field);
+                record ? tables_[static_cast<size_t>(plan.source.table)].reader->raw(
+                             record, plan.source.field)
+                       : std::string_view();
             if (plan.joined) {
                 putJoined(sink, c, records, plan.way == Way::Decoded ? &*decoded : nullptr,
                           static_cast<int>(r));
