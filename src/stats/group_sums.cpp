@@ -241,7 +241,7 @@ void GroupSums::add(const SumSource& src, const QString& codeField, const Bucket
     const int sdata = b.months > 0 ? period.requireColumn(u"sdata") : -1;
     const int przyp = src.przyp.isEmpty() ? -1 : period.requireColumn(src.przyp);
     const int ink0 = src.ink0.isEmpty() ? -1 : period.requireColumn(src.ink0);
-    auto scaled = [this](double v) { return static_cast<std::int64_t>(std::llround(v * scale_)); };
+    auto scaled = [this](double v) { return table::wholeUnits(v * scale_); };
     const CodeLookup lookup(period.columnStore(code), codes_);
     const std::optional<MotorKinds> motor =
         rodz >= 0 ? std::optional<MotorKinds>(MotorKinds(period.columnStore(rodz))) : std::nullopt;
@@ -447,7 +447,7 @@ void GroupSums::addRecords(const SumSource& src, const QString& codeField, const
 void GroupSums::addCollected(const CollectionRows& rows, const Buckets& b) {
     if ((b.split && !rows.hasKinds()) || (b.months > 0 && !rows.hasMonths()))
         throw std::logic_error("collection rows gathered without the fields their buckets read");
-    auto scaled = [this](double v) { return static_cast<std::int64_t>(std::llround(v * scale_)); };
+    auto scaled = [this](double v) { return table::wholeUnits(v * scale_); };
     const CodeLookup lookup(table::ColumnStore(rows.codeField().column()), codes_);
     const std::optional<MotorKinds> motor =
         b.split

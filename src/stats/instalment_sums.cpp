@@ -166,7 +166,7 @@ void InstalmentSums::add(int stretch, const char* record) {
         double v = table::decodeField(rata_.layout(), f, record, rata_.codePage()).toNumber();
         if (rounded(col.type))
             v = table::roundToDecimals(v, col.decimals); // as the cell would keep it
-        amount[i] += std::llround(v * scale_[i]);
+        amount[i] += table::wholeUnits(v * scale_[i]);
     }
 }
 

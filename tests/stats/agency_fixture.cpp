@@ -4,6 +4,7 @@
 #include "platform/table/environment.h"
 #include "stats/sales_csv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace fixture {
@@ -175,6 +176,16 @@ void Folder::tick(table::WorkTable& list, int codeLength, const QStringList& cod
 
 stats::PressResult Folder::press(const stats::PressInput& input) {
     return stats::press(input, lists_, *sources_, collation_);
+}
+
+void replaceBytes(const QString& path, const QByteArray& from, const QByteArray& to) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.contains(from)) << from.toStdString();
+    bytes.replace(from, to);
+    file.seek(0);
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QString csv(const table::WorkTable& sales) {

@@ -100,6 +100,9 @@ private:
     stats::SelectionLists lists_;
 };
 
+// Where the writer put `from` (a text it can store), the bytes `to` instead, as long.
+void replaceBytes(const QString& path, const QByteArray& from, const QByteArray& to);
+
 // `sales` as CSV, the form the assertions compare.
 QString csv(const table::WorkTable& sales);
 

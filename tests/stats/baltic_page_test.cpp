@@ -17,19 +17,9 @@ using fixture::Folder;
 using fixture::input;
 using fixture::instalment;
 using fixture::policy;
+using fixture::replaceBytes;
 
 namespace {
-
-// Where the writer put `from` (a text it can store), the bytes `to` instead.
-void replaceBytes(const QString& path, const QByteArray& from, const QByteArray& to) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    ASSERT_TRUE(bytes.contains(from)) << from.toStdString();
-    bytes.replace(from, to);
-    file.seek(0);
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Policies of 2010 (ser AA, rek 1 unless told):
 //   q1 ABC 101001 07 "Ā1" przyp 100 ink0 60; paid 20 on 15-03-2010, 15 on 15-02-2011

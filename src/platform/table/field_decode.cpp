@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace table {
@@ -78,7 +79,8 @@ std::optional<double> parseStoredNumber(std::string_view s) {
         }
         double value = 0;
         auto [ptr, ec] = std::from_chars(buf, buf + (last - first), value);
-        if (ec != std::errc() || ptr != buf + (last - first))
+        // "inf" and "nan" are texts the parser reads, never numbers a table stores.
+        if (ec != std::errc() || ptr != buf + (last - first) || !std::isfinite(value))
             return std::nullopt;
         return value;
     }

@@ -11,7 +11,7 @@
 namespace table {
 
 // Decoding of one field's stored bytes. Unreadable content (blanks, '*' overflow marks, NUL
-// bytes, a lone point in a number) is "no value", never an error.
+// bytes, a lone point in a number, "inf" or "nan") is "no value", never an error.
 
 std::optional<double> parseStoredNumber(std::string_view bytes);
 // 8 digits YYYYMMDD; blanks, zeros or garbage give an empty date.

@@ -10,6 +10,11 @@
 
 namespace table {
 
+std::int64_t wholeUnits(double scaled) {
+    constexpr double kExact = 9007199254740992.0; // 2^53
+    return std::fabs(scaled) < kExact ? static_cast<std::int64_t>(std::llround(scaled)) : 0;
+}
+
 RecordCells::RecordCells(const DbfReader& reader) : reader_(reader) {
     bytes_ = NarrowText::standard().bytesFrom(reader.codePage());
     wholePage_ = std::all_of(bytes_.begin(), bytes_.end(), [](short b) { return b >= 0; });
@@ -85,8 +90,7 @@ std::int64_t RecordCells::units(const char* record, int field, int decimals) con
             return negative ? -v : v;
         }
     }
-    return static_cast<std::int64_t>(
-        std::llround(number(record, field) * std::pow(10.0, decimals)));
+    return wholeUnits(number(record, field) * std::pow(10.0, decimals));
 }
 
 QDate RecordCells::date(const char* record, int field) const {

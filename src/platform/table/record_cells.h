@@ -9,6 +9,11 @@
 
 namespace table {
 
+// An amount already scaled to units of its last decimal, as a whole number of units. One
+// beyond 2^53 units, which no field of an agency's tables holds (a damaged "1e20"), has no
+// exact whole number and would overflow the sums: it is unreadable, the blank 0.
+std::int64_t wholeUnits(double scaled);
+
 // A field's cells read from a record exactly as a selection stores them in a column of the
 // field's own form, with no work table: for a pass that only sums or buckets them. Texts come
 // out as the bytes of the work tables' page, numbers rounded to the field's decimals.
@@ -30,7 +35,7 @@ public:
     bool bytesKeptApart() const { return apart_; }
     // A number as its column keeps it; an unreadable one is the blank 0.
     double number(const char* record, int field) const;
-    // std::llround(number() * 10^decimals), the amount in units of the last decimal: where the
+    // wholeUnits(number() * 10^decimals), the amount in units of the last decimal: where the
     // field keeps that many decimals and the stored text is a plain decimal with no more, its
     // digits are read as one integer, with no double parsed, rounded and scaled per record.
     std::int64_t units(const char* record, int field, int decimals) const;

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
@@ -14,7 +15,7 @@
 namespace {
 
 // What a stored number reads as by the general parser alone: blanks and NULs trimmed, a leading
-// plus dropped, a comma taken for the point.
+// plus dropped, a comma taken for the point; what it reads as infinite or not a number is none.
 std::optional<double> byGeneralParser(std::string s) {
     const size_t b = s.find_first_not_of(std::string(" \0", 2));
     if (b == std::string::npos)
@@ -28,7 +29,7 @@ std::optional<double> byGeneralParser(std::string s) {
     }
     double v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size())
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
 }
@@ -87,6 +88,20 @@ TEST(StoredNumber, readsAsTheGeneralParserReadsIt) {
                                  std::string("\0 -3.5", 6)};
     for (const std::string& stored : cases)
         expectSameAsGeneralParser(stored);
+}
+
+// The general parser reads these as infinities and NaN; a table never stores them, and a NaN
+// read as a number gave every sum and cast after it no defined result.
+TEST(StoredNumber, infinitiesAndNanAreNoNumber) {
+    const std::string cases[] = {"inf",  "  -inf", "+inf   ", "infinity", "INF",   "nan",
+                                 "-nan", "NaN",    " nan(1)", "1e400",    "-1e999"};
+    for (const std::string& stored : cases) {
+        SCOPED_TRACE("\"" + stored + "\"");
+        EXPECT_FALSE(table::parseStoredNumber(stored).has_value());
+    }
+    // Exponents of finite numbers still read.
+    EXPECT_EQ(table::parseStoredNumber("   1e20"), 1e20);
+    EXPECT_EQ(table::parseStoredNumber("-2.5e-3"), -2.5e-3);
 }
 
 TEST(StoredNumber, plainDecimalsOfEveryLengthAndScaleMatchTheGeneralParser) {

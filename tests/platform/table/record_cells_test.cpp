@@ -87,7 +87,8 @@ TEST(RecordCells, aDatesMonthIsTheMonthOfTheDateReadOrNone) {
 
 TEST(RecordCells, anAmountInUnitsIsTheNumberScaledAndRounded) {
     // Stored texts as other programs leave them, and random ones of the bytes a number is
-    // made of: units() must give llround(number() * 10^decimals) for each.
+    // made of: units() must give llround(number() * 10^decimals) for each, and 0 where that
+    // is beyond 2^53 units.
     std::vector<std::string> stored = {
         "     12.34", "    -12.34",          "       -.5",       "        12", "       12.",
         "      12.5", "   0.00001",          "     -0.00",       "      1,50", "     +3.10",
@@ -130,8 +131,10 @@ TEST(RecordCells, anAmountInUnitsIsTheNumberScaledAndRounded) {
         for (int f = 0; f < reader.fieldCount(); ++f) {
             for (int decimals : {reader.field(f).decimals, 6}) {
                 SCOPED_TRACE(testing::Message() << "field " << f << ", decimals " << decimals);
-                const auto want = static_cast<std::int64_t>(
-                    std::llround(cells.number(rec.data, f) * std::pow(10.0, decimals)));
+                const double scaled = cells.number(rec.data, f) * std::pow(10.0, decimals);
+                const auto want = std::fabs(scaled) < 0x1p53
+                                      ? static_cast<std::int64_t>(std::llround(scaled))
+                                      : std::int64_t{0};
                 EXPECT_EQ(cells.units(rec.data, f, decimals), want);
                 nonzero += want != 0 ? 1 : 0;
             }
@@ -140,6 +143,43 @@ TEST(RecordCells, anAmountInUnitsIsTheNumberScaledAndRounded) {
     });
     EXPECT_EQ(i, stored.size());
     EXPECT_GT(nonzero, stored.size());
+}
+
+// An amount whose units no whole number keeps exactly (a damaged field with an exponent) was
+// llround's unspecified result, INT64_MIN on this machine, and overflowed the sums it went
+// into: it is the blank 0 now, while the number itself still reads as stored.
+TEST(RecordCells, anAmountBeyondWholeUnitsIsTheBlankZero) {
+    struct Case {
+        std::string stored;
+        double number;
+        std::int64_t units; // of 2 decimals
+    };
+    const std::vector<Case> cases = {
+        {"        1e20", 1e20, 0},
+        {"       -1e20", -1e20, 0},
+        {"        9e99", 9e99, 0},
+        {"      1.1e14", 1.1e14, 0},
+        {"       9e+13", 9e13, 9000000000000000},
+        {"999999999.99", 999999999.99, 99999999999},
+        {"         inf", 0, 0},
+        {"         nan", 0, 0},
+    };
+    std::vector<rawdbf::Record> records;
+    for (const Case& c : cases)
+        records.push_back({c.stored});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("n.dbf");
+    rawdbf::save(path, rawdbf::build({{"PRZYP", 'N', 12, 2}}, records));
+    const DbfReader reader(path);
+    const RecordCells cells(reader);
+    size_t i = 0;
+    reader.scan([&](const RecordRef& rec) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(cells.number(rec.data, 0), cases[i].number);
+        EXPECT_EQ(cells.units(rec.data, 0, 2), cases[i].units);
+        ++i;
+    });
+    EXPECT_EQ(i, cases.size());
 }
 
 // Every byte of every page a table can be marked with, read straight from the record, is the
