@@ -2,6 +2,7 @@
 
 #include "platform/table/collation.h"
 #include "platform/table/condition.h"
+#include "platform/table/field_decode.h"
 #include "platform/table/value.h"
 
 #include <QByteArray>
@@ -58,6 +59,9 @@ public:
     // so the records are then tested on one thread.
     bool readsMemo() const;
 
+    // Whether eight stored digits are a date the date reader gives: "20240231" or "20241340"
+    // read as an empty date, which no date condition keeps.
+    static bool isStoredDate(const char* p) { return storedMonth(std::string_view(p, 8)) >= 0; }
     // Eight stored bytes as one number whose order is theirs, the first the most significant.
     static std::uint64_t orderedBytes(const char* p) {
         std::uint64_t v;
@@ -83,7 +87,7 @@ private:
         std::uint64_t low = 0, high = ~std::uint64_t{0}; // both included
         bool admits(const char* record) const {
             const std::uint64_t v = orderedBytes(record + offset);
-            return eightDigits(v) && v >= low && v <= high;
+            return eightDigits(v) && v >= low && v <= high && isStoredDate(record + offset);
         }
     };
 

@@ -1,7 +1,9 @@
 // A date condition on a table is evaluated on the stored bytes of the date: it must keep exactly
-// the records whose eight bytes are digits (not all zeros) and, compared byte by byte, lie
-// within the bounds.
+// the records whose eight bytes are digits of a date the date reader gives and, compared byte
+// by byte, lie within the bounds. Digits of no date ("20240231", "20241399") read as an empty
+// date, which no date condition keeps.
 
+#include "platform/table/field_decode.h"
 #include "platform/table/predicate.h"
 #include "raw_dbf.h"
 
@@ -21,7 +23,7 @@ bool byBytes(const std::string& stored, const char* low, bool lowInclusive, cons
         if (c < '0' || c > '9')
             return false;
     }
-    if (stored == "00000000")
+    if (!table::parseStoredDate(stored).isValid())
         return false;
     if (low) {
         const int c = std::memcmp(stored.data(), low, 8);
@@ -93,12 +95,16 @@ TEST(RecordPredicate, storedDatesCompareAsTheirBytesDo) {
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         const RecordPredicate where(cases[c].where, reader, collation);
+        // The same condition on the decoded date, as a work table's rows are tested.
+        const PredicateNode decoded = resolveCondition(
+            cases[c].where, [&](const QString& name) { return reader.requireField(name); });
         size_t i = 0, kept = 0;
         reader.scan([&](const RecordRef& rec) {
             SCOPED_TRACE(testing::Message() << "case " << c << " date \"" << stored[i] << "\"");
             const bool want = byBytes(stored[i], cases[c].low, cases[c].lowInclusive, cases[c].high,
                                       cases[c].highInclusive);
             EXPECT_EQ(where(rec.data), want);
+            EXPECT_EQ(matchesValue(decoded, reader.value(rec.data, 1), collation), want);
             kept += want ? 1 : 0;
             ++i;
         });
