@@ -12,6 +12,7 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -150,6 +151,41 @@ void writeSeeds(const QString& dir) {
          rata.left(a.rata->recordLength()));
 }
 
+// Each row's figures of a sales CSV, summed over its value columns, by the row's legend.
+std::map<QString, double> rowSums(const QString& csv) {
+    std::map<QString, double> sums;
+    QStringList lines = csv.split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return sums;
+    const int values =
+        static_cast<int>(lines.takeFirst().split(u';').indexOf(QStringLiteral("Legend")));
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(u';');
+        double sum = 0;
+        for (int i = 0; i < values; ++i)
+            sum += cells.value(i).toDouble();
+        sums[cells.value(values)] += sum;
+    }
+    return sums;
+}
+
+// The policies counted month by month are those counted in the period's totals.
+void checkMonthsAddUp(const QString& totals, const QString& months, const QStringList& args) {
+    const std::map<QString, double> whole = rowSums(totals), parts = rowSums(months);
+    std::map<QString, double> all = whole;
+    all.insert(parts.begin(), parts.end());
+    for (const auto& [legend, _] : all) {
+        const auto w = whole.find(legend), p = parts.find(legend);
+        const double a = w == whole.end() ? 0 : w->second, b = p == parts.end() ? 0 : p->second;
+        if (a != b)
+            fail(QStringLiteral("%1: %2 policies in the totals, %3 in the months: %4")
+                     .arg(legend)
+                     .arg(a)
+                     .arg(b)
+                     .arg(args.join(u' ')));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -195,6 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          QStringLiteral("31-12-2011")},
     };
     for (int miara = 1; miara <= 4; ++miara) {
+        std::optional<QString> totals;
         for (const QStringList& mode : modes) {
             const QStringList args =
                 common + QStringList{QStringLiteral("--miara"), QString::number(miara)} + mode;
@@ -207,6 +244,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          .arg(args.join(u' ')));
             if (out.status == 0 && out.out.isEmpty())
                 fail(QStringLiteral("no output: %1").arg(args.join(u' ')));
+            // Measure 2 counts policies, which the months show whole.
+            if (miara == 2 && out.status == 0 && mode.isEmpty())
+                totals = out.out;
+            if (miara == 2 && out.status == 0 && totals && mode == modes[1])
+                checkMonthsAddUp(*totals, out.out, args);
         }
     }
     return 0;
