@@ -91,11 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     fail("number", rec.index, f);
                 // The amount in units of any decimals, the field's own among them.
                 for (int decimals : {0, 2, field.decimals}) {
+                    // Beyond 2^53 units an amount has no exact whole number: the blank 0.
                     const double scaled = n * std::pow(10.0, decimals);
-                    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-                        continue; // llround has no result there
-                    if (cells.units(rec.data, f, decimals) != std::llround(scaled))
+                    const std::int64_t want =
+                        std::fabs(scaled) < 0x1p53 ? std::llround(scaled) : std::int64_t{0};
+                    const std::int64_t got = cells.units(rec.data, f, decimals);
+                    if (got != want) {
+                        std::fprintf(stderr, "\"%.*s\" in units of %d decimals: %lld, not %lld\n",
+                                     field.length, rec.data + field.offset, decimals,
+                                     static_cast<long long>(got), static_cast<long long>(want));
                         fail("units", rec.index, f);
+                    }
                 }
             } else if (field.letter == 'D') {
                 const QDate d = v.toDate();
