@@ -272,7 +272,7 @@ bool RecordPredicate::eval(const PredicateNode& n, const char* record) const {
             if (v > high || (v == high && !n.highInclusive))
                 return false;
         }
-        return isStoredDate(record + reader_->field(n.field).offset);
+        return isStoredDate(v, record + reader_->field(n.field).offset);
     }
     case PredicateNode::Raw::None:
         break;

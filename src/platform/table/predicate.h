@@ -59,9 +59,17 @@ public:
     // so the records are then tested on one thread.
     bool readsMemo() const;
 
-    // Whether eight stored digits are a date the date reader gives: "20240231" or "20241340"
-    // read as an empty date, which no date condition keeps.
-    static bool isStoredDate(const char* p) { return storedMonth(std::string_view(p, 8)) >= 0; }
+    // Whether eight stored digits (`v` as orderedBytes gives them, eightDigits true) are a date
+    // the date reader gives: "20240231" or "20241340" read as an empty date, which no date
+    // condition keeps. A month 01-12 with a day 01-28 of a year other than 0000 is a date in
+    // every year: most records are answered by these compares, without the calendar.
+    static bool isStoredDate(std::uint64_t v, const char* p) {
+        const std::uint64_t month = v >> 16 & 0xFFFF, day = v & 0xFFFF;
+        if (v >> 32 != 0x30303030 && month >= 0x3031 && month <= 0x3132 && day >= 0x3031 &&
+            day <= 0x3238)
+            return true;
+        return storedMonth(std::string_view(p, 8)) >= 0;
+    }
     // Eight stored bytes as one number whose order is theirs, the first the most significant.
     static std::uint64_t orderedBytes(const char* p) {
         std::uint64_t v;
@@ -87,7 +95,7 @@ private:
         std::uint64_t low = 0, high = ~std::uint64_t{0}; // both included
         bool admits(const char* record) const {
             const std::uint64_t v = orderedBytes(record + offset);
-            return eightDigits(v) && v >= low && v <= high && isStoredDate(record + offset);
+            return eightDigits(v) && v >= low && v <= high && isStoredDate(v, record + offset);
         }
     };
 

@@ -41,32 +41,17 @@ bool byBytes(const std::string& stored, const char* low, bool lowInclusive, cons
 } // namespace
 
 TEST(RecordPredicate, storedDatesCompareAsTheirBytesDo) {
-    const std::vector<std::string> stored = {"20240101",
-                                             "20231231",
-                                             "20241231",
-                                             "20250101",
-                                             "20240615",
-                                             "20240614",
-                                             "20240616",
-                                             "20240231",
-                                             "20241399",
-                                             "00000000",
-                                             "00000001",
-                                             "99999999",
-                                             "        ",
-                                             "2024-1-1",
-                                             "2024061/",
-                                             "2024061:",
-                                             "/0240615",
-                                             ":0240615",
-                                             "2024061\xB5",
-                                             "\xF9\x30\x32\x34\x30\x36\x31\x35",
-                                             "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
-                                             std::string(8, '\0'),
+    const std::vector<std::string> stored = {
+        "20240101", "20231231", "20241231", "20250101", "20240615", "20240614", "20240616",
+        "20240231", "20241399", "00000000", "00000001", "99999999", "        ", "2024-1-1",
+        "2024061/", "2024061:", "/0240615", ":0240615", "2024061\xB5",
+        "\xF9\x30\x32\x34\x30\x36\x31\x35", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+        std::string(8, '\0'),
 
-                                             "2024O615",
-                                             "19991231",
-                                             "30000101"};
+        "2024O615", "19991231", "30000101",
+        // Each side of where a day is a date in any month.
+        "20240228", "20240229", "20230229", "20000229", "21000229", "20240430", "20240431",
+        "20240100", "20240001", "20241201", "20241301", "20240932", "00000115", "00010101"};
     std::vector<rawdbf::Record> records;
     for (const auto& s : stored)
         records.push_back({"X" + s});
