@@ -1,9 +1,9 @@
 // Runs ridarud's listings on an agency whose client, policy and instalment records are the
 // input's bytes (the tables' headers stay valid): without criteria and with criteria on a
-// date, a number and a text, as CSV made straight from the records, as CSV of the result
-// table and as the printed report's table. Damaged records must give a listing or one of the
-// program's own messages, never a crash, a hang or a read outside the file; the CSV made from
-// the records must be the CSV of the result.
+// date, a number and a text, with the green card and joined tables, as CSV made straight from
+// the records, as CSV of the result table and as the printed report's table. Damaged records
+// must give a listing or one of the program's own messages, never a crash, a hang or a read
+// outside the file; the CSV made from the records must be the CSV of the result.
 
 #include "damaged_tables.h"
 #include "listings/agency_fixture.h"
@@ -41,6 +41,10 @@ std::vector<Template> templates() {
     return {
         {plain, {}},
         {L({"Nazwisko klienta", "Imię klienta", "Uwagi do polisy", "Numer raty", "Agent"}), {}},
+        // The green card joins its columns; vehicles and co-owners are joined undamaged.
+        {L({"Numer polisy", "Zielona Karta", "Marka pojazdu", "Rok produkcji",
+            "Nazwisko współwłaściciela"}),
+         {}},
         {plain, {{"Data sprzedaży", ">=", Value::date(QDate(2023, 1, 1)), "AND"}}},
         {plain, {{"Przypis", ">", Value::number(100), "AND"}}},
         {plain, {{"Nazwisko klienta", "=", Value::text(QStringLiteral("Kow")), "AND"}}},
