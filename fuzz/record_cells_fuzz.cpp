@@ -5,11 +5,13 @@
 #include "damaged_tables.h"
 #include "platform/table/dbf_writer.h"
 #include "platform/table/environment.h"
+#include "platform/table/predicate.h"
 #include "platform/table/record_cells.h"
 #include "platform/table/selection.h"
 #include "platform/table/table_error.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const table::WorkTable& selected = *read;
+
+    // Date conditions tested on the stored bytes keep what the same condition keeps of the
+    // decoded date.
+    using table::Compare;
+    using table::Condition;
+    static const std::vector<Condition> conditions = {
+        Condition::dateBetween(QStringLiteral("d"), QDate(2024, 1, 1), QDate(2024, 12, 31)),
+        Condition::dateBetween(QStringLiteral("d"), QDate(1999, 2, 28), QDate(2000, 3, 1)),
+        Condition::compareDate(QStringLiteral("d"), Compare::Less, QDate(2024, 6, 15)),
+        Condition::compareDate(QStringLiteral("d"), Compare::GreaterEqual, QDate(1900, 2, 28)),
+        Condition::compareDate(QStringLiteral("d"), Compare::Equal, QDate(2024, 2, 29)),
+        Condition::all(
+            {Condition::compareDate(QStringLiteral("d"), Compare::Greater, QDate(2023, 12, 31)),
+             Condition::startsWith(QStringLiteral("k"), QStringLiteral("A"))}),
+    };
+    const int d = reader.requireField(u"d");
+    for (const Condition& c : conditions) {
+        const table::RecordPredicate onBytes(c, reader, *t.collation);
+        const table::PredicateNode decoded = table::resolveCondition(
+            c, [&](const QString& name) { return reader.requireField(name); });
+        reader.scan([&](const table::RecordRef& rec) {
+            const bool general =
+                decoded.kind == Condition::Kind::And
+                    ? std::all_of(decoded.parts.begin(), decoded.parts.end(),
+                                  [&](const table::PredicateNode& n) {
+                                      return table::matchesValue(n, reader.value(rec.data, n.field),
+                                                                 *t.collation);
+                                  })
+                    : table::matchesValue(decoded, reader.value(rec.data, d), *t.collation);
+            if (onBytes(rec.data) != general) {
+                std::fprintf(stderr, "date \"%.8s\": %d on the bytes, %d decoded\n",
+                             rec.data + reader.field(d).offset, onBytes(rec.data), general);
+                fail("date condition", rec.index, d);
+            }
+        });
+    }
     int row = 0;
     reader.scan([&](const table::RecordRef& rec) {
         for (int f = 0; f < reader.fieldCount(); ++f) {
