@@ -33,7 +33,12 @@ QString textOf(const table::DbfReader& reader, const char* record, int field) {
 }
 
 int numberOf(const table::DbfReader& reader, const char* record, int field) {
-    return field < 0 ? 0 : static_cast<int>(reader.value(record, field).toNumber());
+    if (field < 0)
+        return 0;
+    // A damaged number beyond any int ("9e9" fits a width of three) reads as the blank 0, as
+    // an overflow mark does; the cast of it would be undefined.
+    const double v = reader.value(record, field).toNumber();
+    return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : 0;
 }
 
 bool sameName(const QString& a, const QString& b) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -229,6 +230,31 @@ TEST_F(AdminiTest, ADescriptionWithAControlCharacterIsRefusedAndReadWithoutIt) {
                    {"Nazwisko\tklienta", "kl", "nazwisko", "C", "30", " 0"}});
     window = std::make_unique<Admini>(agency.program, dialogs);
     EXPECT_EQ(items("List1"), L({"Nazwiskoklienta", "Numerpolisy"}));
+}
+
+// A width in a dictionary damaged into a number beyond any int is added as the blank width.
+TEST_F(AdminiTest, ADamagedWidthBeyondAnyNumberIsAddedAsTheBlankWidth) {
+    for (const char* damaged : {"9e9", "5e9"}) {
+        SCOPED_TRACE(damaged);
+        dictionary("kls", {{"Kod pocztowy", "kl", "kod", "C", 6, 0}});
+        QFile file(agency.programFile(QStringLiteral("kls")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        const qsizetype at = bytes.indexOf("C  6 0");
+        ASSERT_GE(at, 0);
+        bytes.replace(at + 1, 3, damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        agency.daneEx({{"Numer polisy", "pol", "pol", "C", "12", " 0"}});
+        window = std::make_unique<Admini>(agency.program, dialogs);
+        pick(QStringLiteral("KLIENCI"));
+        highlight("List2", QStringLiteral("Kod pocztowy"));
+        press("Command1");
+        EXPECT_TRUE(daneExFile().contains(QStringLiteral("Kod pocztowy|kl|kod|C| 0| 0")))
+            << daneExFile().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(AdminiTest, RemovesWithoutAskingAndTheStatusTextGoesAfterASecondAndAHalf) {
