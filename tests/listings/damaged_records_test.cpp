@@ -5,25 +5,15 @@
 #include "listings/csv_export.h"
 #include "listings/run.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "replace_bytes.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
 using listings::RunStatus;
 using table::Value;
-
-// Where the writer put `from`, the bytes `to` instead.
-void replaceBytes(const QString& path, const QByteArray& from, const QByteArray& to) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    ASSERT_TRUE(bytes.contains(from)) << from.toStdString();
-    bytes.replace(from, to);
-    file.seek(0);
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using testfiles::replaceBytes;
 
 struct Criterion {
     const char* opis;

@@ -178,16 +178,6 @@ stats::PressResult Folder::press(const stats::PressInput& input) {
     return stats::press(input, lists_, *sources_, collation_);
 }
 
-void replaceBytes(const QString& path, const QByteArray& from, const QByteArray& to) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    ASSERT_TRUE(bytes.contains(from)) << from.toStdString();
-    bytes.replace(from, to);
-    file.seek(0);
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QString csv(const table::WorkTable& sales) {
     return stats::salesCsv(sales);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/table/code_page.h"
 #include "qt_printers.h"
+#include "replace_bytes.h"
 #include "stats/agency_sources.h"
 #include "stats/press.h"
 #include "stats/selection_lists.h"
@@ -100,8 +101,8 @@ private:
     stats::SelectionLists lists_;
 };
 
-// Where the writer put `from` (a text it can store), the bytes `to` instead, as long.
-void replaceBytes(const QString& path, const QByteArray& from, const QByteArray& to);
+// Damage written into a table after the writer made it.
+using testfiles::replaceBytes;
 
 // `sales` as CSV, the form the assertions compare.
 QString csv(const table::WorkTable& sales);

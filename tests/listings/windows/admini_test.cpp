@@ -7,6 +7,7 @@
 #include "platform/table/text.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
+#include "replace_bytes.h"
 #include "support/find_named.h"
 
 #include <QApplication>
@@ -237,16 +238,8 @@ TEST_F(AdminiTest, ADamagedWidthBeyondAnyNumberIsAddedAsTheBlankWidth) {
     for (const char* damaged : {"9e9", "5e9"}) {
         SCOPED_TRACE(damaged);
         dictionary("kls", {{"Kod pocztowy", "kl", "kod", "C", 6, 0}});
-        QFile file(agency.programFile(QStringLiteral("kls")));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
-        const qsizetype at = bytes.indexOf("C  6 0");
-        ASSERT_GE(at, 0);
-        bytes.replace(at + 1, 3, damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        testfiles::replaceBytes(agency.programFile(QStringLiteral("kls")), "C  6 0",
+                                QByteArray("C") + damaged + " 0");
         agency.daneEx({{"Numer polisy", "pol", "pol", "C", "12", " 0"}});
         window = std::make_unique<Admini>(agency.program, dialogs);
         pick(QStringLiteral("KLIENCI"));
