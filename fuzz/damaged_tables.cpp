@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace fuzzing {
@@ -19,6 +20,21 @@ void putLe32(QByteArray& b, int at, std::uint32_t v) {
 }
 
 } // namespace
+
+void startUp(int* argc, char*** argv, const std::function<void(const QString& dir)>& writeSeeds) {
+    static QCoreApplication app(*argc, *argv);
+    if (const char* dir = std::getenv("TALVEN_FUZZ_SEEDS"); dir && writeSeeds) {
+        const QString folder = QString::fromLocal8Bit(dir);
+        QDir().mkpath(folder);
+        writeSeeds(folder);
+    }
+}
+
+void writeSeed(const QString& dir, const QString& name, const QByteArray& bytes) {
+    QFile f(dir + u'/' + name);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
 
 QString scratchFolder(const QString& name) {
     const QString folder = QDir::tempPath() + QStringLiteral("/%1_%2").arg(name).arg(

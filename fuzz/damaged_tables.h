@@ -7,12 +7,19 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace fuzzing {
 
 // A folder of its own for this process, made at the first call.
 QString scratchFolder(const QString& name);
+
+// The fuzz targets' start: the application every Qt call needs, then the seeds written into
+// the folder TALVEN_FUZZ_SEEDS names, when it names one.
+void startUp(int* argc, char*** argv, const std::function<void(const QString& dir)>& writeSeeds);
+// One seed file of the folder.
+void writeSeed(const QString& dir, const QString& name, const QByteArray& bytes);
 
 // The bytes of an input taken from the front, a piece at a time; past the end they are zeros.
 class ByteCursor {

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -17,7 +16,8 @@ namespace {
 
 QString scratchFolder() {
     static const QString folder = [] {
-        QString f = QDir::tempPath() + QStringLiteral("/dbf_fuzz_%1").arg(QCoreApplication::applicationPid());
+        QString f = QDir::tempPath() +
+                    QStringLiteral("/dbf_fuzz_%1").arg(QCoreApplication::applicationPid());
         QDir().mkpath(f);
         return f;
     }();
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (rest < 5)
                 return 0;
             auto format = static_cast<table::MemoFile::Format>(data[1] % 3);
-            std::uint32_t block = std::uint32_t(data[2]) | std::uint32_t(data[3]) << 8 |
-                                  std::uint32_t(data[4]) << 16;
+            std::uint32_t block =
+                std::uint32_t(data[2]) | std::uint32_t(data[3]) << 8 | std::uint32_t(data[4]) << 16;
             QByteArray memo(bytes + 4, static_cast<qsizetype>(rest - 4));
             (void)table::MemoFile::readFrom(memo, format, block, QStringLiteral("t.fpt"));
             break;

@@ -12,9 +12,6 @@
 #include "listings/run.h"
 #include "platform/ui/scripted_dialogs.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -140,7 +137,6 @@ void runTemplate(const Template& t, bool sorted, bool printed) {
 }
 
 void writeSeeds(const QString& dir) {
-    QDir().mkpath(dir);
     const Agency& a = agency();
     auto seed = [&](const QString& name, char options, const QByteArray& kl, const QByteArray& pol,
                     const QByteArray& rata) {
@@ -149,9 +145,7 @@ void writeSeeds(const QString& dir) {
         s.append(static_cast<char>(kl.size() / a.kl->recordLength()));
         s.append(static_cast<char>(pol.size() / a.pol->recordLength()));
         s.append(kl + pol + rata);
-        QFile f(dir + u'/' + name);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(s);
+        fuzzing::writeSeed(dir, name, s);
     };
     seed(QStringLiteral("all"), 0, a.kl->validRecords(), a.pol->validRecords(),
          a.rata->validRecords());
@@ -165,9 +159,7 @@ void writeSeeds(const QString& dir) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
-    if (const char* dir = std::getenv("TALVEN_FUZZ_SEEDS"))
-        writeSeeds(QString::fromLocal8Bit(dir));
+    fuzzing::startUp(argc, argv, writeSeeds);
     return 0;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/table/selection.h"
 #include "platform/table/table_error.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,7 +57,7 @@ bool same(double a, double b) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
+    fuzzing::startUp(argc, argv, nullptr);
     return 0;
 }
 

@@ -7,9 +7,6 @@
 #include "damaged_tables.h"
 #include "platform/table/dbf_writer.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -129,7 +126,6 @@ void fail(const QString& what) {
 
 // Seeds: the valid records, whole and one of each table.
 void writeSeeds(const QString& dir) {
-    QDir().mkpath(dir);
     const Agency& a = agency();
     auto seed = [&](const QString& name, char options, const QByteArray& pol,
                     const QByteArray& rata) {
@@ -138,9 +134,7 @@ void writeSeeds(const QString& dir) {
         s.append(static_cast<char>(pol.size() / a.pol->recordLength()));
         s.append(pol);
         s.append(rata);
-        QFile f(dir + u'/' + name);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(s);
+        fuzzing::writeSeed(dir, name, s);
     };
     const QByteArray& pol = a.pol->validRecords();
     const QByteArray& rata = a.rata->validRecords();
@@ -189,9 +183,7 @@ void checkMonthsAddUp(const QString& totals, const QString& months, const QStrin
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
-    if (const char* dir = std::getenv("TALVEN_FUZZ_SEEDS"))
-        writeSeeds(QString::fromLocal8Bit(dir));
+    fuzzing::startUp(argc, argv, writeSeeds);
     return 0;
 }
 
