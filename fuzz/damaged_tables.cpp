@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -28,6 +29,11 @@ void startUp(int* argc, char*** argv, const std::function<void(const QString& di
         QDir().mkpath(folder);
         writeSeeds(folder);
     }
+}
+
+void fail(const QString& what) {
+    std::fprintf(stderr, "%s\n", what.toLocal8Bit().constData());
+    std::abort();
 }
 
 void writeSeed(const QString& dir, const QString& name, const QByteArray& bytes) {

@@ -18,6 +18,8 @@ QString scratchFolder(const QString& name);
 // The fuzz targets' start: the application every Qt call needs, then the seeds written into
 // the folder TALVEN_FUZZ_SEEDS names, when it names one.
 void startUp(int* argc, char*** argv, const std::function<void(const QString& dir)>& writeSeeds);
+// A finding: the message on standard error, then the abort the fuzzer reports.
+[[noreturn]] void fail(const QString& what);
 // One seed file of the folder.
 void writeSeed(const QString& dir, const QString& name, const QByteArray& bytes);
 

@@ -12,11 +12,11 @@
 #include "listings/run.h"
 #include "platform/ui/scripted_dialogs.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace {
+
+using fuzzing::fail;
 
 using table::Value;
 
@@ -67,11 +67,6 @@ struct Agency {
 Agency& agency() {
     static Agency a;
     return a;
-}
-
-void fail(const QString& what) {
-    std::fprintf(stderr, "%s\n", what.toLocal8Bit().constData());
-    std::abort();
 }
 
 std::unique_ptr<listings::ListingState> stateFor(const Template& t, bool sorted) {

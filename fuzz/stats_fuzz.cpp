@@ -7,13 +7,13 @@
 #include "damaged_tables.h"
 #include "platform/table/dbf_writer.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace {
+
+using fuzzing::fail;
 
 using table::Column;
 using table::Value;
@@ -117,11 +117,6 @@ struct Agency {
 Agency& agency() {
     static Agency a;
     return a;
-}
-
-void fail(const QString& what) {
-    std::fprintf(stderr, "%s\n", what.toLocal8Bit().constData());
-    std::abort();
 }
 
 // Seeds: the valid records, whole and one of each table.
