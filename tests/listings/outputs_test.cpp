@@ -402,7 +402,7 @@ TEST_F(Cli, WritesTheSheetsAndTheWordTableFromTheRun) {
             continue;
         }
         const QJsonObject cells = back[QStringLiteral("cells")].toObject();
-        auto at = [&](const char* a) {
+        auto at = [&](const char* a) -> QJsonValue {
             return cells[QLatin1String(a)].toObject()[QStringLiteral("value")];
         };
         if (QLatin1String(c.wyjscie) == QLatin1String("xlsx")) {
