@@ -5,6 +5,10 @@ std::optional<CliOptions> parseCli(const QStringList& args, QString& error) {
     bool haveSzablon = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+            return o;
+        }
         QString name = a, value;
         bool inlineValue = false;
         if (a.startsWith(QLatin1String("--")) && a.contains(QLatin1Char('='))) {

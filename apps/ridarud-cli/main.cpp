@@ -210,6 +210,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return kRefused;
     }
+    if (options->help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     // The PDF is painted with fonts, which need the GUI layer, never a window.
     std::unique_ptr<QCoreApplication> app;
     if (options->wyjscie == QLatin1String("pdf")) {

@@ -149,6 +149,10 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
     QStringList notices;
     try {
         const ParsedOptions parsed = parseOptions(arguments);
+        if (parsed.help) {
+            outcome.out = helpText();
+            return outcome;
+        }
         if (!parsed.error.isEmpty())
             throw Refused{parsed.error};
         const CliOptions& o = parsed.options;

@@ -33,6 +33,10 @@ ParsedOptions parseOptions(const QStringList& args) {
     CliOptions& o = parsed.options;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            parsed.help = true;
+            return parsed;
+        }
         if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2) {
             parsed.error = QStringLiteral("Nieoczekiwany argument: %1").arg(arg);
             return parsed;
@@ -68,6 +72,49 @@ ParsedOptions parseOptions(const QStringList& args) {
         }
     }
     return parsed;
+}
+
+QString helpText() {
+    return QStringLiteral(
+        "Użycie: wykresy-cli [--dane FOLDER] --od DD-MM-RRRR --do DD-MM-RRRR [OPCJE]\n"
+        "\n"
+        "Liczy tabelę sprzedaży programu wykresy, tak jak przycisk \"Twórz wykresy\", i wypisuje\n"
+        "ją jako CSV (pola rozdzielone średnikiem, liczby z kropką) albo zapisuje pliki okna\n"
+        "wykresu.\n"
+        "\n"
+        "Okres i wybór:\n"
+        "  --dane FOLDER          folder danych agencji (domyślnie ścieżka zapisana w tabeli\n"
+        "                         sciezka w folderze programu)\n"
+        "  --od DD-MM-RRRR        pierwszy dzień okresu\n"
+        "  --do DD-MM-RRRR        ostatni dzień okresu\n"
+        "  --po-od DD-MM-RRRR     pierwszy dzień okresu porównywanego\n"
+        "  --po-do DD-MM-RRRR     ostatni dzień okresu porównywanego\n"
+        "  --miesiace             w rozbiciu na miesiące\n"
+        "  --portfel              struktura sprzedaży: komunikacja i pozostałe\n"
+        "  --grupa rodzaje|agenci|firmy\n"
+        "                         grupowanie (domyślnie rodzaje; firmy przy --portfel\n"
+        "                         i przy --miara 2)\n"
+        "  --miara 1|2|3|4        1 Przypis, 2 Ilość polis, 3 Przypis i Inkaso, 4 Inkaso\n"
+        "                         (domyślnie 1)\n"
+        "  --firmy KOD,...        firmy zaznaczone kodami (domyślnie wszystkie)\n"
+        "  --rodzaje KOD,...      rodzaje ubezpieczeń zaznaczone kodami (domyślnie wszystkie)\n"
+        "  --agenci KOD,...       agenci zaznaczeni kodami (domyślnie wszyscy)\n"
+        "  --zadanie              pola zadania zamiast tabeli\n"
+        "\n"
+        "Pliki okna wykresu (wypisuje ścieżki zapisanych plików zamiast tabeli):\n"
+        "  --html FOLDER          raport Charts.html z obrazem _TempChart.Png w folderze\n"
+        "  --docx PLIK            dokument Word z wykresem i tabelą\n"
+        "  --xlsx PLIK            skoroszyt z wartościami (arkusz Arkusz1)\n"
+        "  --procenty             w skoroszycie procenty każdej serii\n"
+        "  --obraz PLIK           obraz w formacie z rozszerzenia: bmp, jpg, gif, tif, png, emf\n"
+        "  --rodzaj N             rodzaj wykresu: 1, 2 albo 4 do 14 (domyślnie ten, z którym\n"
+        "                         otwiera się okno wykresu)\n"
+        "  --rozmiar SZERxWYS     rozmiar obrazu w pikselach (domyślnie 800x600)\n"
+        "\n"
+        "  -h, --help             ta pomoc\n"
+        "\n"
+        "Kod wyjścia: 0 gotowe, 1 nie można odczytać tabel agencji, 2 odrzucone opcje\n"
+        "lub połączenie wyborów (jeden wiersz komunikatu na standardowym wyjściu błędów).\n");
 }
 
 } // namespace wykresycli

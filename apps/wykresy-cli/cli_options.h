@@ -23,9 +23,13 @@ struct CliOptions {
 
 struct ParsedOptions {
     CliOptions options;
-    QString error; // empty when the command line was accepted
+    QString error;     // empty when the command line was accepted
+    bool help = false; // --help or -h: the usage is wanted, nothing is run
 };
 
 ParsedOptions parseOptions(const QStringList& arguments);
+
+// The usage and every option, in Polish, for --help.
+QString helpText();
 
 } // namespace wykresycli

@@ -1,4 +1,5 @@
 #include "agency_fixture.h"
+#include "cli_help.h"
 #include "code_page_line.h"
 #include "listings/csv_export.h"
 #include "listings/printed_report.h"
@@ -342,6 +343,33 @@ TEST_F(Cli, RefusalsGoToStandardErrorWithStatusTwo) {
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
     }
+}
+
+// The usage on standard output with status 0 wherever the help is asked for, before any
+// check of the other options; every option the help names is one the command line takes.
+TEST_F(Cli, HelpPrintsTheUsageAndNamesOnlyOptionsItTakes) {
+    for (const QStringList& args :
+         {L({"--help"}), L({"-h"}), base() + L({"--szablon", "Krakowianie", "--help"}),
+          L({"--wyjscie", "pdf", "-h", "--format"})}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        auto r = cli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Użycie: ridarud-cli ")))
+            << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+    const QStringList named = testing_cli::optionsNamedIn(cli(L({"--help"})).out);
+    for (const char* option : {"--program", "--szablon", "--sortuj", "--wyjscie", "--dokument"})
+        EXPECT_TRUE(named.contains(QLatin1String(option))) << option;
+    for (const QString& option : named) {
+        auto r = cli({option});
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Nieznana opcja"))) << r.err.toStdString();
+    }
+    // A help that is a value is the value: the title "-h".
+    auto asValue = cli(base() + L({"--szablon", "Krakowianie", "--tytul", "-h"}));
+    EXPECT_EQ(asValue.status, 0) << asValue.err.toStdString();
+    EXPECT_TRUE(asValue.out.startsWith(QStringLiteral("Nazwisko klienta;")))
+        << asValue.out.toStdString();
 }
 
 // The page a table's mark names, or the one assumed for an unknown mark, said once on

@@ -1,4 +1,5 @@
 #include "agency_fixture.h"
+#include "cli_help.h"
 #include "startup/sciezka.h"
 
 #include <QDir>
@@ -147,6 +148,29 @@ TEST_F(Cli, refusedInputEndsWithStatusTwoAndOneLine) {
     const Outcome r = run({"--dane", dir_.path()});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Proszę wprowadzić daty\n");
+}
+
+// The usage on standard output with status 0 wherever the help is asked for, nothing run; and
+// every option the help names is one the command line takes.
+TEST_F(Cli, helpPrintsTheUsageAndNamesOnlyOptionsItTakes) {
+    for (const QStringList& a : {QStringList{"--help"}, QStringList{"-h"}, args({"--help"}),
+                                 args({"--miara", "2", "-h", "--wykres"})}) {
+        const Outcome r = run(a);
+        EXPECT_EQ(r.status, 0) << a.join(' ').toStdString();
+        EXPECT_TRUE(r.out.startsWith("Użycie: wykresy-cli ")) << r.out.toStdString();
+        EXPECT_EQ(r.err, "");
+    }
+    const QStringList named = testing_cli::optionsNamedIn(run({"--help"}).out);
+    for (const char* option : {"--dane", "--od", "--po-do", "--grupa", "--obraz", "--rozmiar"})
+        EXPECT_TRUE(named.contains(option)) << option;
+    for (const QString& option : named) {
+        const Outcome r = run({option});
+        EXPECT_FALSE(r.err.contains("Nieznana opcja")) << r.err.toStdString();
+    }
+    // A help that is a value is the value.
+    const Outcome asValue = run(args({"--firmy", "-h"}));
+    EXPECT_EQ(asValue.status, 2);
+    EXPECT_EQ(asValue.err, "Nieznany kod firmy: -h\n");
 }
 
 TEST_F(Cli, printsTheRequestInsteadOfTheTable) {
