@@ -629,3 +629,69 @@ TEST_F(RapUzyt4bTest, TabWalksEveryControlInLayoutOrderAndLeavesTheGrid) {
         EXPECT_EQ(walked, expected) << (forward ? "Tab" : "Shift+Tab");
     }
 }
+
+// The agency program appends while the window stays open (the record first, the header's count
+// after it) and may write a table back shorter: each run, and each preview, reads the tables
+// as they are when it starts.
+TEST_F(RapUzyt4bTest, EveryRunReadsTheAgencyTablesAsTheyAreNow) {
+    choose(L({"Numer polisy", "Przypis"}));
+    const QString pol = agency.dataFile(QStringLiteral("pol"));
+    auto append = [&](const char* nr, double przyp) {
+        table::DbfWriter writer(pol);
+        std::vector<table::Value> values(writer.layout().fields.size());
+        for (const auto& [name, value] :
+             fixture::pol("PZU", "101001", "AA", nr, "A1", "K2", QDate(2024, 9, 1), przyp))
+            values.at(static_cast<size_t>(writer.fieldIndex(name))) = value;
+        writer.append(values);
+    };
+    // Formatka: the rows of the preview that each run opens.
+    auto previewRows = [&] {
+        press("Option4");
+        QStringList rows;
+        QTimer::singleShot(0, [&] {
+            if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                auto* model = preview->findChild<QTableView*>(QStringLiteral("grid1"))->model();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    rows.append(model->index(r, 0).data().toString() + QLatin1Char(';') +
+                                model->index(r, 1).data().toString());
+                preview->close();
+            }
+        });
+        press("Command9");
+        return rows;
+    };
+    auto reportRows = [&] {
+        press("Option5");
+        reported.clear();
+        press("Command9");
+        return QString::fromUtf8(reported).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+
+    const QStringList before = reportRows();
+    ASSERT_FALSE(before.isEmpty());
+    const QStringList previewBefore = previewRows();
+    EXPECT_EQ(previewBefore.size(), before.size() - 1); // the report's first line is the heading
+
+    append("0900", 4321.25);
+    append("0901", 17);
+    const QStringList grown = reportRows();
+    EXPECT_EQ(grown.size(), before.size() + 2);
+    EXPECT_TRUE(grown.contains(QStringLiteral("0900;4321.25")));
+    EXPECT_TRUE(grown.contains(QStringLiteral("0901;17.00")));
+    const QStringList previewGrown = previewRows();
+    EXPECT_EQ(previewGrown.size(), previewBefore.size() + 2);
+    EXPECT_TRUE(previewGrown.contains(QStringLiteral("0900;4321,25")));
+
+    // Written back with one policy: K1's two policies give one row each no more.
+    agency.agency(QStringLiteral("pol"), {fixture::pol("PZU", "101001", "AA", "0001", "A1", "K1",
+                                                       QDate(2024, 3, 1), 1200.5)});
+    const QStringList shrunk = reportRows();
+    EXPECT_TRUE(dialogs.messages().empty())
+        << (dialogs.messages().empty() ? "" : dialogs.messages()[0].text.toStdString());
+    EXPECT_TRUE(shrunk.contains(QStringLiteral("0001;1200.50")));
+    EXPECT_FALSE(shrunk.contains(QStringLiteral("0900;4321.25")));
+    EXPECT_FALSE(shrunk.contains(QStringLiteral("0002;800.00")));
+    const QStringList previewShrunk = previewRows();
+    EXPECT_EQ(previewShrunk.size(), shrunk.size() - 1);
+    EXPECT_FALSE(previewShrunk.contains(QStringLiteral("0900;4321,25")));
+}
