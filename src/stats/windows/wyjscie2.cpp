@@ -105,10 +105,11 @@ Wyjscie2::Wyjscie2(data::Program& program, ui::Dialogs& dialogs, QWidget* parent
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
-      program_(program), dialogs_(dialogs),
-      sources_(std::make_unique<AgencySources>(AgencySources::open(program.xdane))),
-      state_(makeSelectionLists(sources_->tub, sources_->rodz, sources_->agen,
-                                program.environment->sharedCollation())) {
+      program_(program), dialogs_(dialogs), state_([&] {
+          const AgencySources sources = AgencySources::open(program.xdane);
+          return makeSelectionLists(sources.tub, sources.rodz, sources.agen,
+                                    program.environment->sharedCollation());
+      }()) {
     setObjectName(QStringLiteral("wyjscie2"));
     setWindowTitle(kCaption);
     build();
@@ -425,7 +426,10 @@ void Wyjscie2::press() {
             dialogs_.showStatus(kNotice);
             PressResult result;
             try {
-                result = stats::press(state_.pressInput(), state_.lists(), *sources_,
+                // The tables as they are now: the agency program may have written since the
+                // last press. One opening serves the whole press.
+                const AgencySources sources = AgencySources::open(program_.xdane);
+                result = stats::press(state_.pressInput(), state_.lists(), sources,
                                       program_.environment->sharedCollation());
             } catch (const StatError& e) {
                 if (e.kind() != StatError::Kind::MissingDates)

@@ -30,7 +30,8 @@ class Wyjscie2 : public QWidget {
     Q_OBJECT
 public:
     // Opens tub, rodz, agen, pol and rata from program.xdane and makes the selection lists.
-    // Throws table::TableError naming the table that cannot be read.
+    // Throws table::TableError naming the table that cannot be read. Each press opens the
+    // tables again: what the agency program wrote meanwhile is charted.
     Wyjscie2(data::Program& program, ui::Dialogs& dialogs, QWidget* parent = nullptr);
     ~Wyjscie2() override;
 
@@ -66,7 +67,6 @@ private:
 
     data::Program& program_;
     ui::Dialogs& dialogs_;
-    std::unique_ptr<AgencySources> sources_;
     CriteriaState state_;
     ShowChart showChart_;
     bool refreshing_ = false;

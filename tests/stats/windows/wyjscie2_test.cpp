@@ -4,11 +4,13 @@
 #include "charts/moja.h"
 #include "classes/date_box.h"
 #include "classes/generuj.h"
+#include "platform/table/dbf_writer.h"
 #include "startup/bledy.h"
 #include "stats/sales_csv.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -44,6 +46,40 @@ void typeDates(const Criteria& w, const QString& from, const QString& to, bool s
         w.type("po1", "01-01-2011");
         w.type("po2", "31-12-2011");
     }
+}
+
+// Appends one policy to pol.dbf as the agency program does: the record, then the header's count.
+void appendPolicy(const QString& folder, const fixture::Policy& p) {
+    table::DbfWriter w(folder + QStringLiteral("/pol.dbf"));
+    std::vector<table::Value> values(w.layout().fields.size());
+    const std::pair<const char*, table::Value> fields[] = {
+        {"tu", table::Value::text(p.tu)},       {"rodz", table::Value::text(p.rodz)},
+        {"ser", table::Value::text(p.ser)},     {"pol", table::Value::text(p.pol)},
+        {"rek", table::Value::text(p.rek)},     {"agent", table::Value::text(p.agent)},
+        {"sdata", table::Value::date(p.sdata)}, {"przyp", table::Value::number(p.przyp)},
+        {"ink0", table::Value::number(p.ink0)},
+    };
+    for (const auto& [name, value] : fields)
+        values.at(static_cast<size_t>(w.fieldIndex(QString::fromLatin1(name)))) = value;
+    w.append(values);
+}
+
+// Cuts pol.dbf down to its first `keep` records in place, as packing the table leaves it.
+void keepFirstPolicies(const QString& folder, quint32 keep) {
+    QFile f(folder + QStringLiteral("/pol.dbf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray header = f.read(12);
+    const auto byteAt = [&](int i) { return static_cast<quint8>(header[i]); };
+    const qint64 headerLength = byteAt(8) | byteAt(9) << 8;
+    const qint64 recordLength = byteAt(10) | byteAt(11) << 8;
+    const char count[4] = {static_cast<char>(keep & 0xFF), static_cast<char>(keep >> 8 & 0xFF),
+                           static_cast<char>(keep >> 16 & 0xFF), static_cast<char>(keep >> 24)};
+    ASSERT_TRUE(f.seek(4));
+    ASSERT_EQ(f.write(count, 4), 4);
+    const qint64 end = headerLength + recordLength * keep;
+    ASSERT_TRUE(f.resize(end));
+    ASSERT_TRUE(f.seek(end));
+    ASSERT_EQ(f.write("\x1A", 1), 1);
 }
 
 } // namespace
@@ -405,5 +441,41 @@ TEST(CriteriaWindow, theDateRangeTestRunsWhenFirmaGetsTheFocus) {
         EXPECT_EQ(w.button("Command4")->palette().color(QPalette::ButtonText),
                   c.box.isEmpty() ? QColor(163, 7, 31) : QColor(Qt::black))
             << c.what;
+    }
+}
+
+TEST(CriteriaWindow, eachPressReadsTheAgencyTablesAsTheyAreAtThatPress) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder)> change;
+        QString second; // the second press's sales
+    };
+    // Premium by company in 2010: ABC p1 + p2, DEF p3 + p4, ŁAD nothing.
+    const QString before = fixture::expectedCsv(1, {"1300.50;ABC", "350.25;DEF", "0.00;ŁAD"});
+    const std::vector<Case> cases = {
+        {"policies appended",
+         [](const QString& folder) {
+             appendPolicy(folder, fixture::policy("ABC", "301001", "8", "02",
+                                                  fixture::d("01-06-2010"), 49.50));
+             appendPolicy(folder, fixture::policy("ŁAD", "101001", "9", "07",
+                                                  fixture::d("31-12-2010"), 10.00));
+         },
+         fixture::expectedCsv(1, {"1350.00;ABC", "350.25;DEF", "10.00;ŁAD"})},
+        {"the table packed down to its first three policies",
+         [](const QString& folder) { keepFirstPolicies(folder, 3); },
+         fixture::expectedCsv(1, {"1300.50;ABC", "250.25;DEF", "0.00;ŁAD"})},
+    };
+    for (const auto& c : cases) {
+        Criteria w;
+        w.captureCharts();
+        w.click(option("Optiongroup1", 3));
+        typeDates(w, "01-01-2010", "31-12-2010", false);
+        w.click("Command1");
+        c.change(w.dir.path());
+        w.click("Command1");
+        EXPECT_TRUE(w.dialogs.messages().empty()) << c.what;
+        ASSERT_EQ(w.charted.size(), 2u) << c.what;
+        EXPECT_EQ(stats::salesCsv(w.charted[0].sales), before) << c.what;
+        EXPECT_EQ(stats::salesCsv(w.charted[1].sales), c.second) << c.what;
     }
 }
