@@ -50,7 +50,6 @@ QTableView* makeGrid(QWidget* parent, const char* name) {
 // The grid's model; the cells of the colour column are painted in the colour they store.
 classes::WorkTableModel* makeModel(table::WorkTable& table, QTableView* grid, int colorField) {
     auto* model = new classes::WorkTableModel(table, grid);
-    model->setNumbersTypedAsText(true);
     model->setCellColor(
         [colorField](const table::WorkTable& t, int row, int column) -> std::optional<QColor> {
             if (column != colorField)

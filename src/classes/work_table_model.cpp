@@ -4,6 +4,8 @@
 
 #include <QBrush>
 #include <QDate>
+#include <QDateTime>
+#include <optional>
 
 namespace classes {
 
@@ -17,6 +19,24 @@ QString trimmedRight(QStringView text) {
     while (n > 0 && text[n - 1] == QLatin1Char(' '))
         --n;
     return text.left(n).toString();
+}
+
+// "31-12-2010 23:59:00" as displayText writes it, or the date alone (midnight); empty text is
+// an empty date-time.
+std::optional<QDateTime> parseDateTime(const QString& typed) {
+    const QString text = typed.trimmed();
+    const auto date = table::Environment::parseDate(text.left(10));
+    if (!date)
+        return std::nullopt;
+    if (date->isNull())
+        return text.size() <= 10 ? std::optional<QDateTime>(QDateTime()) : std::nullopt;
+    QTime time(0, 0);
+    if (text.size() > 10) {
+        time = QTime::fromString(text.mid(10).trimmed(), QStringLiteral("hh:mm:ss"));
+        if (!time.isValid())
+            return std::nullopt;
+    }
+    return QDateTime(*date, time);
 }
 
 } // namespace
@@ -158,13 +178,13 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const {
         case Value::Kind::Text:
             return trimmedRight(v.toTextView());
         case Value::Kind::Number:
-            return numbersAsText_ ? QVariant(displayText(column, v)) : QVariant(v.toNumber());
         case Value::Kind::Date:
-            return v.toDate();
+        case Value::Kind::DateTime:
+            // As text in the program's own forms: an editor Qt picks by the value's type
+            // (a spin box, a date box) would read what is typed in the system's locale.
+            return displayText(column, v);
         case Value::Kind::Logical:
             return v.toBool();
-        case Value::Kind::DateTime:
-            return v.toDateTime();
         }
         return {};
     case Qt::CheckStateRole:
@@ -244,6 +264,17 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& value, in
                 if (!d)
                     return false;
                 v = Value::date(*d);
+            }
+            break;
+        }
+        case FieldType::DateTime: {
+            if (value.typeId() == QMetaType::QDateTime) {
+                v = Value::dateTime(value.toDateTime());
+            } else {
+                const auto t = parseDateTime(value.toString());
+                if (!t)
+                    return false;
+                v = Value::dateTime(*t);
             }
             break;
         }

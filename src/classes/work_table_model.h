@@ -13,9 +13,11 @@ namespace classes {
 // A grid's view of a work table: the rows that pass the table's filter, in its current order,
 // and one grid column per table column. Text shows without its padding, numbers with the
 // decimal comma and their column's decimals, dates dd-mm-yyyy; a logical column is a check
-// box. Edits go straight into the table. After the table changed in other ways (rows added or
-// removed, a new filter or order), refresh() shows it anew. A grid may show some of the
-// table's columns only, in its own order; headings and editable flags go by grid column.
+// box. Numbers and dates are edited as that text in a line editor (blanks between digits and
+// a decimal point allowed too), whatever the system's locale. Edits go straight into the table.
+// After the table changed in other ways (rows added or removed, a new filter or order), refresh()
+// shows it anew. A grid may show some of the table's columns only, in its own order; headings and
+// editable flags go by grid column.
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -43,9 +45,6 @@ public:
     void setEditable(bool editable);
     void setRowColor(RowColor color);
     void setCellColor(CellColor color);
-    // Numbers are typed as text with the decimal comma, blanks between digits allowed, in a
-    // line editor instead of a spin box.
-    void setNumbersTypedAsText(bool asText) { numbersAsText_ = asText; }
 
     // The table row shown in a grid row, and the grid row of a table row (-1 when hidden).
     int tableRow(int gridRow) const;
@@ -75,7 +74,6 @@ private:
     std::vector<bool> editable_;
     RowColor rowColor_;
     CellColor cellColor_;
-    bool numbersAsText_ = false;
 };
 
 // The text a grid shows for a value of a column.

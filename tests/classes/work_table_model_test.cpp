@@ -52,8 +52,10 @@ TEST(WorkTableModel, ShowsEachTypeInTheProgramsForm) {
     EXPECT_EQ(model.data(model.index(1, 3), Qt::CheckStateRole).value<Qt::CheckState>(),
               Qt::Unchecked);
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::CheckStateRole).isValid());
-    EXPECT_EQ(model.data(model.index(0, 1), Qt::EditRole).toDouble(), 1234.5);
-    EXPECT_EQ(model.data(model.index(0, 2), Qt::EditRole).toDate(), QDate(2010, 12, 31));
+    // An editor gets numbers and dates in the program's forms, never a value whose editor
+    // would read what is typed in the system's locale.
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::EditRole), QVariant(QStringLiteral("1234,50")));
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::EditRole), QVariant(QStringLiteral("31-12-2010")));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("przyp"));
     model.setHeadings({QStringLiteral("Agent"), QStringLiteral("Przypis")});
@@ -176,7 +178,6 @@ TEST(WorkTableModel, ShowsChosenColumnsInItsOwnOrderAndTellsEachEditAsTyped) {
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
 
     model.setEditable(true);
-    model.setNumbersTypedAsText(true);
     EXPECT_EQ(model.data(model.index(0, 2), Qt::EditRole).toString(), QStringLiteral("1234,50"));
     QSignalSpy edits(&model, &classes::WorkTableModel::edited);
     const QString longName = QStringLiteral("05 Wiśniewska-Kowalczyk");

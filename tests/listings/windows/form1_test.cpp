@@ -1,11 +1,17 @@
 #include "classes/grid_footer.h"
+#include "classes/work_table_model.h"
 #include "listings/mail_merge.h"
 #include "listings/windows/form1.h"
+#include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "read_back.h"
 #include "support/find_named.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPushButton>
 #include <QRect>
 #include <QScrollBar>
@@ -41,14 +47,17 @@ struct Form1Test : ::testing::Test {
             state->sprawdz.appendRow({Value::text(QStringLiteral("Pole %1").arg(c + 1)),
                                       Value::text(QString(types[c]))});
             cols.push_back(types[c] == u'N' ? Column::numeric(QStringLiteral("n%1").arg(c), 10, 2)
-                                            : Column::character(QStringLiteral("c%1").arg(c), 10));
+                           : types[c] == u'D'
+                               ? Column::date(QStringLiteral("d%1").arg(c))
+                               : Column::character(QStringLiteral("c%1").arg(c), 10));
         }
         state->result = table::WorkTable(QStringLiteral("wynik"), cols);
         for (int r = 0; r < rows; ++r) {
             std::vector<Value> row;
             for (int c = 0; c < types.size(); ++c)
-                row.push_back(types[c] == u'N' ? Value::number((r + 1) * 10.5)
-                                               : Value::text(QStringLiteral("w%1").arg(r)));
+                row.push_back(types[c] == u'N'   ? Value::number((r + 1) * 10.5)
+                              : types[c] == u'D' ? Value::date(QDate(2024, 1, r + 1))
+                                                 : Value::text(QStringLiteral("w%1").arg(r)));
             state->result->appendRow(row);
         }
         window = std::make_unique<listings::Form1>(
@@ -164,6 +173,65 @@ TEST_F(Form1Test, ExcelSendsTheEditedRowsAndKeepsTheGridRow) {
     child<QPushButton>("Command3")->click(); // the document choice cancelled
     EXPECT_EQ(opener.opened().size(), 1u);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("yy.dbf"))));
+    qunsetenv("TEMP");
+}
+
+// Numbers and dates typed into the grid read in the program's own forms (decimal comma,
+// dd-mm-yyyy) whatever the system's locale, and the totals and the workbook follow them.
+TEST_F(Form1Test, CellsTakeTheProgramsNumbersAndDatesUnderEverySystemLocale) {
+    qputenv("TEMP", dir.path().toUtf8());
+    const QLocale system;
+    struct Typed {
+        int column;
+        const char* text;
+        Value stored;
+        const char* shown;
+    };
+    const Typed typed[] = {
+        {1, "2008,07", Value::number(2008.07), "2008,07"},
+        {1, "1 234,5", Value::number(1234.5), "1234,50"},
+        {1, "-0,25", Value::number(-0.25), "-0,25"},
+        {2, "31-12-2010", Value::date(QDate(2010, 12, 31)), "31-12-2010"},
+    };
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Polish, QLocale::Poland)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale); // as the program finds it at start-up
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(t.text);
+            open(QStringLiteral("CND"));
+            const QModelIndex cell = grid()->model()->index(0, t.column);
+            grid()->setCurrentIndex(cell);
+            grid()->edit(cell);
+            QWidget* editor = grid()->indexWidget(cell);
+            if (!editor)
+                editor = grid()->viewport()->findChild<QWidget*>();
+            ASSERT_NE(editor, nullptr);
+            QMetaObject::invokeMethod(editor, "selectAll");
+            QTest::keyClicks(editor, QString::fromUtf8(t.text));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents(); // the delegate commits on the next pass
+            EXPECT_TRUE(state->result->value(0, t.column) == t.stored)
+                << classes::displayText(state->result->column(t.column),
+                                        state->result->value(0, t.column))
+                       .toStdString();
+            EXPECT_EQ(cell.data().toString(), QString::fromUtf8(t.shown));
+            if (t.column != 1)
+                continue;
+            child<QPushButton>("Command6")->click();
+            const double total = t.stored.toNumber() + 21 + 31.5;
+            EXPECT_EQ(footer()->shownText(1), table::Environment::formatNumber(total, 2));
+
+            child<QCheckBox>("Check1")->click();
+            child<QPushButton>("Command1")->click();
+            ASSERT_FALSE(opener.opened().empty());
+            const QJsonObject cells =
+                testing_read_back::readBack("xlsx", opener.opened().back())["cells"].toObject();
+            EXPECT_DOUBLE_EQ(cells["C4"].toObject()["value"].toDouble(), t.stored.toNumber());
+            EXPECT_DOUBLE_EQ(cells["C7"].toObject()["cached"].toDouble(), total);
+        }
+    }
+    QLocale::setDefault(system);
     qunsetenv("TEMP");
 }
 
