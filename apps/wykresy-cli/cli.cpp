@@ -36,13 +36,6 @@ QDate dateOption(const CliOptions& o, const QString& name) {
     return *d;
 }
 
-void checkRange(const QDate& from, const QDate& to) {
-    if (auto fault = stats::dateRangeFault(from, to, stats::DateRangeFault::Period::First))
-        throw Refused{QStringLiteral("Niepoprawny zakres dat. %1 - %2. Proszę poprawić daty.")
-                          .arg(table::Environment::formatDate(fault->from),
-                               table::Environment::formatDate(fault->to))};
-}
-
 QStringList codesOption(const CliOptions& o, const QString& name) {
     QStringList codes;
     for (const auto& part : o.value(name).split(QLatin1Char(','))) {
@@ -63,8 +56,8 @@ void tick(table::WorkTable& list, int codeLength, const CliOptions& o, const QSt
 }
 
 // The choices of the command line as the window's options; the breakdown, the period and an
-// explicit grouping are taken as given, and the press refuses what the window never lets
-// through together.
+// explicit grouping are taken as given. The press checks them as it checks the window's: the
+// dates given and in order, and what the window never lets through together.
 struct Choices {
     int miara = 1;
     std::optional<int> grupa;
@@ -81,9 +74,6 @@ Choices choices(const CliOptions& o) {
     c.po1 = dateOption(o, QStringLiteral("po-od"));
     c.po2 = dateOption(o, QStringLiteral("po-do"));
     c.porownanie = o.has(QStringLiteral("po-od")) || o.has(QStringLiteral("po-do"));
-    checkRange(c.xod1, c.xdo1);
-    if (c.porownanie)
-        checkRange(c.po1, c.po2);
     c.miesiace = o.has(QStringLiteral("miesiace"));
     c.portfel = o.has(QStringLiteral("portfel"));
 

@@ -1,20 +1,6 @@
 #include "stats/criteria_state.h"
 
-#include "platform/table/environment.h"
-
 namespace stats {
-
-QString DateRangeFault::message() const {
-    return QStringLiteral("Niepoprawny zakres dat.\r\n%1 - %2\r\nProszę poprawić daty.")
-        .arg(table::Environment::formatDate(from), table::Environment::formatDate(to));
-}
-
-std::optional<DateRangeFault> dateRangeFault(const QDate& from, const QDate& to,
-                                             DateRangeFault::Period period) {
-    if (from.isValid() && to.isValid() && to < from)
-        return DateRangeFault{period, from, to};
-    return std::nullopt;
-}
 
 CriteriaState::CriteriaState(SelectionLists lists) : lists_(std::move(lists)) {
     resetToAllRow(lists_.firmusie, AllRows::BeginsWithBlankAsterisk);
@@ -121,10 +107,10 @@ void CriteriaState::applyPeriodRule() {
 }
 
 std::optional<DateRangeFault> CriteriaState::dateRangeTest() const {
-    if (auto fault = dateRangeFault(xod1, xdo1, DateRangeFault::Period::First))
+    if (auto fault = dateRangeFault(xod1, xdo1, Period::First))
         return fault;
     if (comparison_)
-        return dateRangeFault(po1, po2, DateRangeFault::Period::Second);
+        return dateRangeFault(po1, po2, Period::Second);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stats/date_range.h"
 #include "stats/press.h"
 #include "stats/selection_lists.h"
 
@@ -17,22 +18,6 @@ enum class Criterion {
     BreakdownMonths,  // "Szczegółowo w rozbiciu na miesiące"
     PeriodComparison, // "Okresy do porównania"
 };
-
-// A period whose last day comes before its first day.
-struct DateRangeFault {
-    enum class Period { First, Second } period = Period::First;
-    QDate from, to;
-
-    // The box's three lines: "Niepoprawny zakres dat.", the two dates, "Proszę poprawić daty."
-    QString message() const;
-};
-
-inline const QString kDateRangeTitle = QStringLiteral("UWAGA");
-
-// The range test of one period: a fault when both days are given and the last precedes the
-// first. An empty day is no date and is never a fault here.
-std::optional<DateRangeFault> dateRangeFault(const QDate& from, const QDate& to,
-                                             DateRangeFault::Period period);
 
 // The model of the criteria window `wyjscie2`: its option groups (positions from 1, as in
 // PressInput), the portfolio box, the enabling rules and the moves they make, the four date

@@ -1,6 +1,7 @@
 #include "stats/press.h"
 
 #include "stats/comparison.h"
+#include "stats/date_range.h"
 #include "stats/extraction.h"
 #include "stats/months.h"
 #include "stats/slowniki.h"
@@ -37,8 +38,13 @@ void checkCombination(const StatRequest& r) {
                               "nie można wybrać rodzajów.\t"));
 }
 
-[[noreturn]] void missingDates() {
-    throw StatError(StatError::Kind::MissingDates, kProszeWprowadzicDaty);
+// Both days of a period given, the last not before the first.
+void checkPeriod(const QDate& from, const QDate& to, Period period) {
+    if (!from.isValid() || !to.isValid())
+        throw StatError(StatError::Kind::MissingDates, kProszeWprowadzicDaty, period);
+    // A reversed range selects no row: charted, it would be zeros without a word.
+    if (const auto fault = dateRangeFault(from, to, period))
+        throw StatError(StatError::Kind::DateRange, fault->message(), period);
 }
 
 } // namespace
@@ -58,9 +64,10 @@ QString measureCaption(int miara) {
     }
 }
 
-StatRequest newRequest(const PressInput& in) {
+CheckedRequest checkRequest(const PressInput& in, SelectionLists& lists) {
     checkInput(in);
-    StatRequest r;
+    CheckedRequest out;
+    StatRequest& r = out.request;
     r.portfel = in.portfel ? 1 : 0;
     if (in.porownanie) {
         r.xpo1 = in.po1;
@@ -71,14 +78,7 @@ StatRequest newRequest(const PressInput& in) {
     r.jaki2 = in.miara;
     r.OP2 = measureCaption(in.miara);
     r.yax = QStringLiteral("Wartość");
-    return r;
-}
 
-RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists,
-                     const AgencySources& sources,
-                     std::shared_ptr<const table::Collation> collation) {
-    checkInput(in);
-    RunResult out;
     out.boxesReset = resetEmptyDimensions(lists);
     if (out.boxesReset)
         refreshBoxes(lists);
@@ -87,8 +87,7 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
     r.ydo = r.xdo = in.xdo1;
     r.xokr = 0;
     slowniki(r, lists);
-    if (!r.xod.isValid() || !r.xdo.isValid())
-        missingDates();
+    checkPeriod(r.xod, r.xdo, Period::First);
 
     r.jaki1 = in.grupowanie;
     r.xax = r.jaki1 == 1   ? QStringLiteral("Rodzaje ubezp.")
@@ -97,41 +96,46 @@ RunResult runRequest(StatRequest& r, const PressInput& in, SelectionLists& lists
     checkCombination(r);
     if (r.okres == 0 && r.ogolem == 1)
         checkMonthRange(r);
-    out.xx = groupList(r, sources, collation);
+    if (r.okres == 1) {
+        checkPeriod(r.xpo1, r.xpo2, Period::Second);
+        StatRequest second = r;
+        second.xokr = 1;
+        slowniki(second, lists);
+        out.second = std::move(second);
+    }
+    return out;
+}
 
-    if (r.okres == 0) {
+PressResult computeRequest(CheckedRequest checked, const AgencySources& sources,
+                           std::shared_ptr<const table::Collation> collation) {
+    PressResult out;
+    out.boxesReset = checked.boxesReset;
+    StatRequest& r = checked.request;
+    out.xx = groupList(r, sources, collation);
+    if (!checked.second) {
         const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
         if (r.ogolem == 0)
             out.sales = r.portfel == 0 ? totals(r, out.xx, pol2) : port(r, out.xx, pol2);
         else
             out.sales = r.portfel == 0 ? miesiace1(r, out.xx, pol2) : miesiace2(r, out.xx, pol2);
     } else {
-        // The second period's dates are tested before either period is gathered. The periods
-        // are gathered one after the other, each on every core: side by side, the two sets
-        // of threads took turns on the cores and the collection measures came out slower.
-        if (!r.xod.isValid() || !r.xdo.isValid() || !r.xpo1.isValid() || !r.xpo2.isValid())
-            missingDates();
-        StatRequest second = r;
-        second.xokr = 1;
-        slowniki(second, lists);
+        // The periods are gathered one after the other, each on every core: side by side, the
+        // two sets of threads took turns on the cores and the collection measures came out
+        // slower.
+        StatRequest& second = *checked.second;
         const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
         const PeriodRows pol3 = periodRows(second, sources, collation, PolicyRows::ReadWhereSummed);
         r = second;
         out.sales = r.portfel == 0 ? port2a(r, out.xx, pol2, pol3) : port2b(r, out.xx, pol2, pol3);
     }
     out.sales.goTop();
+    out.request = std::move(r);
     return out;
 }
 
 PressResult press(const PressInput& in, SelectionLists& lists, const AgencySources& sources,
                   std::shared_ptr<const table::Collation> collation) {
-    PressResult result;
-    result.request = newRequest(in);
-    RunResult run = runRequest(result.request, in, lists, sources, std::move(collation));
-    result.xx = std::move(run.xx);
-    result.sales = std::move(run.sales);
-    result.boxesReset = run.boxesReset;
-    return result;
+    return computeRequest(checkRequest(in, lists), sources, std::move(collation));
 }
 
 } // namespace stats

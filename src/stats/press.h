@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 namespace stats {
 
@@ -26,32 +27,35 @@ struct PressInput {
 // The captions of the measure options, trimmed, by position from 1.
 QString measureCaption(int miara);
 
-// A fresh request filled from the window's choices, before the lists are read: the split,
-// the period mode and second period, the breakdown, the measure and its caption, `yax`.
-StatRequest newRequest(const PressInput& input);
-
-struct RunResult {
+struct PressResult {
+    StatRequest request;
     table::WorkTable xx;
     table::WorkTable sales;
     bool boxesReset = false; // a dimension with an empty box was reset to its all-rows
 };
 
-// Runs a request as the press does once the request is filled: resets every dimension with
-// nothing ticked to its all-rows, builds the filter texts, checks the dates, makes the group
-// list and the period tables, and computes `sales` for the request's mode. Throws StatError
-// (missing dates, a month range that gives no column or too many, options that never come
-// together) and table::TableError (an agency table that cannot be read).
-RunResult runRequest(StatRequest& request, const PressInput& input, SelectionLists& lists,
-                     const AgencySources& sources,
-                     std::shared_ptr<const table::Collation> collation);
-
-// The whole press: newRequest, then runRequest.
-struct PressResult {
-    StatRequest request;
-    table::WorkTable xx;
-    table::WorkTable sales;
+// A request that has passed every check of the press, its filter texts built: what is left is
+// reading the agency tables.
+struct CheckedRequest {
+    StatRequest request;               // the first period's filter (xokr 0)
+    std::optional<StatRequest> second; // a comparison: the second period's filter (xokr 1)
     bool boxesReset = false;
 };
+
+// The press up to the reading of the tables, the same for the criteria window and wykresy-cli:
+// a fresh request filled from the choices; every dimension with nothing ticked reset to its
+// all-rows (the lists stay so whatever follows); the filter texts; then the checks in their
+// order: the first period's dates given, its last day not before its first, the combination
+// one the window lets through, the months of a breakdown within the columns, and for a
+// comparison the second period's dates given and in order. Throws StatError.
+CheckedRequest checkRequest(const PressInput& input, SelectionLists& lists);
+
+// The rest of the press over the agency tables as opened: the group list, the period tables
+// and `sales` for the request's mode. Throws table::TableError (a table that cannot be read).
+PressResult computeRequest(CheckedRequest checked, const AgencySources& sources,
+                           std::shared_ptr<const table::Collation> collation);
+
+// The whole press: checkRequest, then computeRequest.
 PressResult press(const PressInput& input, SelectionLists& lists, const AgencySources& sources,
                   std::shared_ptr<const table::Collation> collation);
 

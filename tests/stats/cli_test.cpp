@@ -123,8 +123,12 @@ TEST_F(Cli, refusedInputEndsWithStatusTwoAndOneLine) {
          "Nie można wybrać jednocześnie pozycji ogólnej (z gwiazdką) i pojedynczych pozycji."},
         {{"--po-od", "2011-01-01", "--po-do", "31-12-2011"},
          "Niepoprawna data w opcji --po-od: \"2011-01-01\" (oczekiwano DD-MM-RRRR)."},
+        // The window's texts on one line.
         {{"--po-od", "31-12-2011", "--po-do", "01-01-2011"},
-         "Niepoprawny zakres dat. 31-12-2011 - 01-01-2011. Proszę poprawić daty."},
+         "Niepoprawny zakres dat. 31-12-2011 - 01-01-2011 Proszę poprawić daty."},
+        {{"--miesiace"},
+         "Niepoprawny zakres dat. 01-01-2011 - 31-12-2010 Proszę poprawić daty.",
+         "01-01-2011"},
         {{"--miara", "5"},
          "Nieznana miara: \"5\" (1 Przypis, 2 Ilość polis, 3 Przypis i Inkaso, 4 Inkaso)."},
         {{"--grupa", "klienci"}, "Nieznana grupa: \"klienci\" (rodzaje, agenci lub firmy)."},

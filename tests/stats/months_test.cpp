@@ -117,9 +117,6 @@ TEST(Months, rangesThatGiveNoColumnOrTooManyAreRefused) {
     const QString tooMany = "Zbyt długi zakres dat: wykres w rozbiciu na miesiące mieści najwyżej "
                             "99 kolumn danych. Proszę skrócić zakres dat.\t";
     const std::vector<Case> cases = {
-        {"01-05-2010", "31-03-2010", 1, false,
-         "Zakres dat 01-05-2010 - 31-03-2010 nie obejmuje żadnego miesiąca. Proszę poprawić "
-         "daty.\t"},
         {"20-12-2010", "05-01-2011", 1, false,
          "Zakres dat 20-12-2010 - 05-01-2011 nie obejmuje żadnego miesiąca. Proszę poprawić "
          "daty.\t"},

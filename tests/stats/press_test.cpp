@@ -1,6 +1,7 @@
 #include "agency_fixture.h"
 #include "stats/stat_error.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using fixture::Agency;
@@ -133,24 +134,68 @@ TEST(Press, aDictionaryWithoutAllRowRestrictsNothing) {
               expectedCsv(1, {"1300.50;ABC", "350.25;DEF", "0.00;ŁAD"}));
 }
 
-TEST(Press, missingDates) {
+TEST(Press, theDatesOfBothPeriodsAreCheckedBeforeAnythingIsRead) {
+    using Kind = stats::StatError::Kind;
+    using stats::Period;
+    struct Case {
+        const char* what;
+        std::function<void(stats::PressInput&)> change;
+        Kind kind;
+        Period period;
+        QString message;
+    };
+    const auto compared = [](stats::PressInput& in, const char* from, const char* to) {
+        in.porownanie = true;
+        in.po1 = *from ? d(from) : QDate();
+        in.po2 = *to ? d(to) : QDate();
+    };
+    const QString missing = "Proszę wprowadzić daty\t";
+    const std::vector<Case> cases = {
+        {"the first period's end missing", [](stats::PressInput& in) { in.xdo1 = QDate(); },
+         Kind::MissingDates, Period::First, missing},
+        {"the second period's end missing",
+         [&](stats::PressInput& in) { compared(in, "01-01-2011", ""); }, Kind::MissingDates,
+         Period::Second, missing},
+        {"the first period reversed", [](stats::PressInput& in) { in.xdo1 = d("01-01-2009"); },
+         Kind::DateRange, Period::First,
+         "Niepoprawny zakres dat.\r\n01-01-2010 - 01-01-2009\r\nProszę poprawić daty."},
+        {"the second period reversed",
+         [&](stats::PressInput& in) { compared(in, "31-12-2011", "01-01-2011"); }, Kind::DateRange,
+         Period::Second,
+         "Niepoprawny zakres dat.\r\n31-12-2011 - 01-01-2011\r\nProszę poprawić daty."},
+        {"both reversed: the first is told",
+         [&](stats::PressInput& in) {
+             in.xdo1 = d("01-01-2009");
+             compared(in, "31-12-2011", "01-01-2011");
+         },
+         Kind::DateRange, Period::First,
+         "Niepoprawny zakres dat.\r\n01-01-2010 - 01-01-2009\r\nProszę poprawić daty."},
+        {"months over a reversed range: the range is told",
+         [](stats::PressInput& in) {
+             in.miesiace = true;
+             in.xdo1 = d("01-01-2009");
+         },
+         Kind::DateRange, Period::First,
+         "Niepoprawny zakres dat.\r\n01-01-2010 - 01-01-2009\r\nProszę poprawić daty."},
+    };
     Folder f(Agency::withSales());
-    QString message;
-    stats::PressInput noEnd = input(3, 1);
-    noEnd.xdo1 = QDate();
-    EXPECT_EQ(refusal(f, noEnd, &message), stats::StatError::Kind::MissingDates);
-    EXPECT_EQ(message, "Proszę wprowadzić daty\t");
-
-    stats::PressInput noSecond = input(3, 1);
-    noSecond.porownanie = true;
-    noSecond.po1 = d("01-01-2011");
-    EXPECT_EQ(refusal(f, noSecond), stats::StatError::Kind::MissingDates);
-
-    // A range whose end precedes its start is computed and selects nothing.
-    stats::PressInput backwards = input(3, 1);
-    backwards.xdo1 = d("01-01-2009");
-    EXPECT_EQ(fixture::csv(f.press(backwards).sales),
-              expectedCsv(1, {"0.00;ABC", "0.00;DEF", "0.00;ŁAD"}));
+    for (const auto& c : cases) {
+        stats::PressInput in = input(3, 1);
+        c.change(in);
+        try {
+            stats::checkRequest(in, f.lists());
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const stats::StatError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.what;
+            EXPECT_EQ(e.period(), c.period) << c.what;
+            EXPECT_EQ(e.message(), c.message) << c.what;
+        }
+    }
+    // The same day twice is a range of one day.
+    stats::PressInput oneDay = input(3, 1);
+    oneDay.xdo1 = oneDay.xod1;
+    compared(oneDay, "01-01-2011", "01-01-2011");
+    EXPECT_NO_THROW(stats::checkRequest(oneDay, f.lists()));
 }
 
 TEST(Press, combinationsTheWindowNeverLetsThrough) {

@@ -92,9 +92,9 @@ QFrame* frame() {
     return f;
 }
 
-// The range test's box; its OK button is not highlighted.
-ui::Message dateRangeBox(const DateRangeFault& fault) {
-    ui::Message m{fault.message(), kDateRangeTitle, ui::Icon::Stop, ui::Buttons::Ok};
+// The box of a reversed range; its OK button is not highlighted.
+ui::Message dateRangeBox(const QString& text) {
+    ui::Message m{text, kDateRangeTitle, ui::Icon::Stop, ui::Buttons::Ok};
     m.defaultButton = ui::kNoDefaultButton;
     return m;
 }
@@ -252,10 +252,7 @@ void Wyjscie2::wire() {
     connect(command4_, &QPushButton::clicked, this, [this] { openPicker(Picker::Firmy); });
     connect(command5_, &QPushButton::clicked, this, [this] { openPicker(Picker::Rodzaje); });
     connect(command6_, &QPushButton::clicked, this, [this] { openPicker(Picker::Agenci); });
-    connect(command7_, &QPushButton::clicked, this, [this] {
-        state_.refreshBoxes();
-        refreshBoxes();
-    });
+    connect(command7_, &QPushButton::clicked, this, &Wyjscie2::showLists);
     connect(command1_, &QPushButton::clicked, this, &Wyjscie2::press);
     connect(command3_, &QPushButton::clicked, this, &QWidget::close);
 
@@ -310,6 +307,11 @@ void Wyjscie2::refresh() {
     update();
 }
 
+void Wyjscie2::showLists() {
+    state_.refreshBoxes();
+    refreshBoxes();
+}
+
 void Wyjscie2::refreshBoxes() {
     const auto lines = [](QString text) {
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -339,11 +341,11 @@ void Wyjscie2::dateRangeTest() {
     const auto fault = state_.dateRangeTest();
     if (!fault)
         return;
-    dialogs_.message(dateRangeBox(*fault));
+    dialogs_.message(dateRangeBox(fault->message()));
     QPalette p = command4_->palette();
     p.setColor(QPalette::ButtonText, Qt::black);
     command4_->setPalette(p);
-    (fault->period == DateRangeFault::Period::First ? xod1_ : po1_)->setFocus(Qt::OtherFocusReason);
+    (fault->period == Period::First ? xod1_ : po1_)->setFocus(Qt::OtherFocusReason);
 }
 
 void Wyjscie2::openPicker(Picker picker) {
@@ -385,11 +387,23 @@ bool Wyjscie2::datesTyped() {
     return true;
 }
 
-void Wyjscie2::missingDates() {
-    dialogs_.message({kProszeWprowadzicDaty, QStringLiteral("Uwaga"), ui::Icon::Information,
-                      ui::Buttons::CancelTryContinue});
-    xod1_->setFocus(Qt::OtherFocusReason);
+bool Wyjscie2::refused(const StatError& e) {
+    switch (e.kind()) {
+    case StatError::Kind::MissingDates:
+        dialogs_.message({e.message(), QStringLiteral("Uwaga"), ui::Icon::Information,
+                          ui::Buttons::CancelTryContinue});
+        xod1_->setFocus(Qt::OtherFocusReason);
+        break;
+    case StatError::Kind::DateRange:
+        dialogs_.message(dateRangeBox(e.message()));
+        (e.period() == Period::First ? xod1_ : po1_)->setFocus(Qt::OtherFocusReason);
+        break;
+    case StatError::Kind::MonthRange:
+    case StatError::Kind::Combination:
+        return false;
+    }
     endPress();
+    return true;
 }
 
 void Wyjscie2::endPress() {
@@ -409,34 +423,23 @@ void Wyjscie2::press() {
                 endPress();
                 return;
             }
-            if (state_.resetEmptyDimensions())
-                refreshBoxes();
-            if (!state_.xod1.isValid() || !state_.xdo1.isValid()) {
-                missingDates();
-                return;
-            }
-            // A reversed first period would chart nothing and say nothing: the range test's box.
-            if (const auto fault =
-                    dateRangeFault(state_.xod1, state_.xdo1, DateRangeFault::Period::First)) {
-                dialogs_.message(dateRangeBox(*fault));
-                xod1_->setFocus(Qt::OtherFocusReason);
-                endPress();
-                return;
-            }
-            dialogs_.showStatus(kNotice);
-            PressResult result;
+            CheckedRequest checked;
             try {
-                // The tables as they are now: the agency program may have written since the
-                // last press. One opening serves the whole press.
-                const AgencySources sources = AgencySources::open(program_.xdane);
-                result = stats::press(state_.pressInput(), state_.lists(), sources,
-                                      program_.environment->sharedCollation());
+                checked = stats::checkRequest(state_.pressInput(), state_.lists());
             } catch (const StatError& e) {
-                if (e.kind() != StatError::Kind::MissingDates)
+                showLists(); // a dimension may have been reset to its all-rows
+                if (!refused(e))
                     throw;
-                missingDates();
                 return;
             }
+            if (checked.boxesReset)
+                showLists();
+            dialogs_.showStatus(kNotice);
+            // The tables as they are now: the agency program may have written since the last
+            // press. One opening serves the whole press.
+            const AgencySources sources = AgencySources::open(program_.xdane);
+            const PressResult result = stats::computeRequest(
+                std::move(checked), sources, program_.environment->sharedCollation());
             generuj1_->hide();
             showChart_(result);
             dialogs_.clearStatus();

@@ -5,6 +5,7 @@
 #include "stats/agency_sources.h"
 #include "stats/criteria_state.h"
 #include "stats/press.h"
+#include "stats/stat_error.h"
 
 #include <QWidget>
 #include <functional>
@@ -60,8 +61,12 @@ private:
     // Shows the state: enabling, choices, the second period, the boxes.
     void refresh();
     void refreshBoxes();
+    // The boxes re-read from the lists, then shown.
+    void showLists();
     void dateRangeTest();
-    void missingDates();
+    // The box of a request the press refuses and the focus after it; false for a refusal
+    // the error report shows.
+    bool refused(const StatError& e);
     bool datesTyped();
     void endPress();
 

@@ -302,6 +302,16 @@ TEST(CriteriaWindow, refusalsShowTheirBoxAndOpenNoChart) {
          [](Criteria& w) { typeDates(w, "31-12-2010", "01-01-2010", false); },
          {"Niepoprawny zakres dat.\r\n31-12-2010 - 01-01-2010\r\nProszę poprawić daty.", "UWAGA",
           ui::Icon::Stop, ui::Buttons::Ok, 0, ui::kNoDefaultButton}},
+        {"a second period that ends before it begins",
+         [](Criteria& w) {
+             w.click(option("Optiongroup3", 2));
+             typeDates(w, "01-01-2010", "31-12-2010", false);
+             w.type("po1", "31-12-2011");
+             w.type("po2", "01-01-2011");
+         },
+         {"Niepoprawny zakres dat.\r\n31-12-2011 - 01-01-2011\r\nProszę poprawić daty.", "UWAGA",
+          ui::Icon::Stop, ui::Buttons::Ok, 0, ui::kNoDefaultButton},
+         "po1"},
         {"months over a range that holds no month",
          [](Criteria& w) {
              w.click(option("Optiongroup4", 2));
