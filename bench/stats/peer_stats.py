@@ -220,9 +220,7 @@ def per_period(measure, split):
 
 
 def month_count(lo, hi):
-    if lo.year == hi.year:
-        return hi.month - lo.month + 1
-    return int((hi - lo).days / 30)
+    return (hi.year - lo.year) * 12 + hi.month - lo.month + 1
 
 
 def compute(agency, case):

@@ -167,9 +167,8 @@ void checkRequest(const stats::StatRequest& r) {
     if (r.ogolem == 1 && r.portfel == 1 && r.jaki2 == 3)
         refuse();
     if (r.ogolem == 1) {
-        const int months = stats::liczbaMiesiecy(r.yod, r.ydo);
-        const int columns = r.portfel == 1 || r.jaki2 == 3 ? 2 * months : months;
-        if (months < 1 || columns > stats::kMaxValueColumns)
+        if (stats::liczbaMiesiecy(r.yod, r.ydo) < 1 ||
+            stats::monthColumns(r) > stats::kMaxValueColumns)
             refuse();
     }
 }

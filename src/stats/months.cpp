@@ -9,9 +9,7 @@
 namespace stats {
 
 int liczbaMiesiecy(const QDate& yod, const QDate& ydo) {
-    if (yod.year() == ydo.year())
-        return ydo.month() - yod.month() + 1;
-    return static_cast<int>(yod.daysTo(ydo) / 30); // the fraction dropped, towards zero
+    return (ydo.year() - yod.year()) * 12 + ydo.month() - yod.month() + 1;
 }
 
 int monthColumns(const StatRequest& r) {

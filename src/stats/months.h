@@ -8,9 +8,10 @@
 
 namespace stats {
 
-// The number of months of a range: within one year every calendar month it touches, across
-// a year end its days divided by 30 with the fraction dropped. Zero or less when the range
-// runs backwards.
+// The number of months of a range: every calendar month it touches, from the month of its
+// first day to the month of its last, across year ends as within one year (counting days by
+// 30 would leave out months that hold rows of the range). Zero or less when the range runs
+// backwards over a month's end.
 int liczbaMiesiecy(const QDate& yod, const QDate& ydo);
 
 // The number of value columns a monthly request makes: twice the months for Przypis i Inkaso

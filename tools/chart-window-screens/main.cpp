@@ -55,6 +55,9 @@ std::vector<Screen> screens() {
     stats::PressInput months = choices(3, 4, false, "01-01-2024", "30-06-2024");
     months.miesiace = true;
     out.push_back({"miesiace", months});
+    stats::PressInput yearEnd = choices(3, 1, false, "15-10-2023", "10-03-2024");
+    yearEnd.miesiace = true;
+    out.push_back({"miesiace-przelom-roku", yearEnd});
     stats::PressInput monthsSplit = choices(3, 2, true, "01-01-2024", "31-03-2024");
     monthsSplit.miesiace = true;
     out.push_back({"miesiace-struktura", monthsSplit});

@@ -312,13 +312,13 @@ TEST(CriteriaWindow, refusalsShowTheirBoxAndOpenNoChart) {
          {"Niepoprawny zakres dat.\r\n31-12-2011 - 01-01-2011\r\nProszę poprawić daty.", "UWAGA",
           ui::Icon::Stop, ui::Buttons::Ok, 0, ui::kNoDefaultButton},
          "po1"},
-        {"months over a range that holds no month",
+        {"months over a range of more months than columns",
          [](Criteria& w) {
              w.click(option("Optiongroup4", 2));
-             typeDates(w, "20-12-2010", "05-01-2011", false);
+             typeDates(w, "01-01-2000", "31-12-2010", false);
          },
-         {"Zakres dat 20-12-2010 - 05-01-2011 nie obejmuje żadnego miesiąca. Proszę poprawić "
-          "daty.\t",
+         {"Zbyt długi zakres dat: wykres w rozbiciu na miesiące mieści najwyżej 99 kolumn danych. "
+          "Proszę skrócić zakres dat.\t",
           "Błąd", ui::Icon::Stop, ui::Buttons::Ok},
          nullptr},
         {"a text that is no date left in a box",
