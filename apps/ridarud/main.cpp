@@ -2,6 +2,7 @@
 // folder checked (the data-folder form when it is unusable), the listing window, the event loop;
 // closing the listing window or giving up in the form ends the program (`wyj`).
 #include "listings/windows/rap_uzyt4b.h"
+#include "packaging/program_icon.h"
 #include "platform/core/user_error.h"
 #include "platform/table/free_memory.h"
 #include "platform/ui/widgets/translations.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     table::mapLargeBlocksOnTheirOwn();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ridarud"));
+    packaging::identifyAs(QStringLiteral("ridarud"));
     ui::installPolishQtTexts(app); // the file, colour and printer dialogs in Polish
     ui::WidgetDialogs dialogs;
     data::Program program;

@@ -1,6 +1,7 @@
 // wykresy: the agency's sales as charts. Start-up `glow`: the environment, the program folder,
 // the stored data folder, the criteria window, the event loop.
 #include "glow.h"
+#include "packaging/program_icon.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/widgets/translations.h"
 #include "platform/ui/widgets/widget_dialogs.h"
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[]) {
     wykresy::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wykresy"));
+    packaging::identifyAs(QStringLiteral("wykresy"));
     ui::installPolishQtTexts(app); // the file, colour and printer dialogs in Polish
     ui::WidgetDialogs dialogs;
     app.setDialogs(&dialogs);

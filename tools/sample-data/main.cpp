@@ -45,8 +45,28 @@ int main(int argc, char** argv) {
     QCommandLineOption programOption(
         QStringLiteral("program"),
         QStringLiteral("Folder programu ridarud (domyślnie DIR/program)."), QStringLiteral("PDIR"));
-    parser.addOptions({outOption, policiesOption, seedOption, programOption});
+    QCommandLineOption defaultsOption(
+        QStringLiteral("domyslne"),
+        QStringLiteral("Zamiast agencji zapisuje tabele programów nowej instalacji w "
+                       "DDIR/wykresy i DDIR/ridarud (pusta ścieżka danych, szablon \"Nowe\")."),
+        QStringLiteral("DDIR"));
+    parser.addOptions({outOption, policiesOption, seedOption, programOption, defaultsOption});
     parser.process(app);
+
+    if (parser.isSet(defaultsOption)) {
+        try {
+            const sample::InstalledDefaults d =
+                sample::writeInstalledDefaults(parser.value(defaultsOption));
+            printTables(out, QStringLiteral("Tabele programu wykresy"), d.wykresyFolder,
+                        d.wykresyTables);
+            printTables(out, QStringLiteral("Tabele programu ridarud"), d.ridarudFolder,
+                        d.ridarudTables);
+        } catch (const table::TableError& e) {
+            err << e.message() << "\n";
+            return 1;
+        }
+        return 0;
+    }
 
     if (!parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
         err << "Podaj folder danych: --out DIR\n";

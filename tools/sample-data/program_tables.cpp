@@ -113,10 +113,12 @@ std::vector<Value> templateRow(int nr, const char* title, std::initializer_list<
             Value::text(lines(logicz))};
 }
 
-TableCount writeSzablon(const QString& folder, const QDate& stamp) {
+TableCount writeSzablon(const QString& folder, const QDate& stamp, Templates templates) {
     TableSink sink(folder, programLayout(QStringLiteral("szablon"), listings::szablonColumns()),
                    stamp);
     sink.add(templateRow(0, "Nowe", {}, {}));
+    if (templates == Templates::OnlyNowe)
+        return finish(sink);
     sink.add(templateRow(1, "Klienci z Krakowa",
                          {"Nazwisko klienta", "Imię klienta", "Ulica", "Kod pocztowy",
                           "Miejscowość", "Telefon klienta"},
@@ -136,9 +138,11 @@ TableCount writeSzablon(const QString& folder, const QDate& stamp) {
     return finish(sink);
 }
 
-TableCount writeSciezka(const QString& folder, const QString& dataFolder, const QDate& stamp) {
+} // namespace
+
+TableCount writeSciezkaTable(const QString& folder, const QString& dataFolder, const QDate& stamp) {
     // The stored path must read back as the folder: it has to fit the field and the code page.
-    const QString path = QDir(dataFolder).absolutePath();
+    const QString path = dataFolder.isEmpty() ? QString() : QDir(dataFolder).absolutePath();
     if (path.size() > startup::kSciezkaWidth ||
         !table::CodePage::windows1250().encode(path).has_value())
         throw table::TableError(
@@ -155,19 +159,17 @@ TableCount writeSciezka(const QString& folder, const QString& dataFolder, const 
     return finish(sink);
 }
 
-} // namespace
-
 std::vector<TableCount> writeProgramTables(const QString& programFolder, const QString& dataFolder,
                                            const std::vector<TableLayout>& layouts,
-                                           const QDate& stamp) {
+                                           const QDate& stamp, Templates templates) {
     std::vector<TableCount> counts;
     for (const auto& t : layouts) {
         if (!t.dictionary.isEmpty())
             counts.push_back(writeDictionary(programFolder, t, stamp));
     }
     counts.push_back(writeDaneEx(programFolder, layouts, stamp));
-    counts.push_back(writeSzablon(programFolder, stamp));
-    counts.push_back(writeSciezka(programFolder, dataFolder, stamp));
+    counts.push_back(writeSzablon(programFolder, stamp, templates));
+    counts.push_back(writeSciezkaTable(programFolder, dataFolder, stamp));
     return counts;
 }
 

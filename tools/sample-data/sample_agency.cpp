@@ -44,4 +44,15 @@ SampleSummary generateSample(const SampleOptions& options) {
     return summary;
 }
 
+InstalledDefaults writeInstalledDefaults(const QString& folder) {
+    InstalledDefaults defaults;
+    const QString root = makeFolder(folder);
+    defaults.wykresyFolder = makeFolder(QDir(root).filePath(QStringLiteral("wykresy")));
+    defaults.ridarudFolder = makeFolder(QDir(root).filePath(QStringLiteral("ridarud")));
+    defaults.wykresyTables = {writeSciezkaTable(defaults.wykresyFolder, {}, sampleToday())};
+    defaults.ridarudTables = writeProgramTables(defaults.ridarudFolder, {}, agencyLayouts(),
+                                                sampleToday(), Templates::OnlyNowe);
+    return defaults;
+}
+
 } // namespace sample

@@ -29,6 +29,15 @@ QDate sampleFirstDay();
 
 inline constexpr std::int64_t kMaxPolicies = 5'000'000;
 
+// The program tables of a new installation, in `folder`/wykresy and `folder`/ridarud: an empty
+// sciezka for each, so that the first start asks for the data folder, and ridarud's field
+// dictionaries, the choosable fields and a szablon holding only "Nowe".
+struct InstalledDefaults {
+    QString wykresyFolder, ridarudFolder;
+    std::vector<TableCount> wykresyTables, ridarudTables;
+};
+InstalledDefaults writeInstalledDefaults(const QString& folder);
+
 // Writes the sample, replacing tables of the same names. Throws table::TableError (with a
 // Polish message) when a folder cannot be made or a table not written.
 SampleSummary generateSample(const SampleOptions& options);

@@ -1,6 +1,7 @@
 // The generator's contract: the same seed gives byte-identical files, another seed another
 // agency, and the command line refuses what it cannot do with a message.
 
+#include "listings/szablon.h"
 #include "qt_printers.h"
 #include "startup/sciezka.h"
 #include "tools/sample-data/sample_agency.h"
@@ -116,6 +117,55 @@ TEST(SampleDataCommand, WritesBothFoldersAndSaysWhatItMade) {
             << name;
     EXPECT_TRUE(QFile::exists(QDir(data).filePath(QStringLiteral("pol.dbf"))));
     EXPECT_EQ(startup::readXdane(program), QDir(data).absolutePath());
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+// A new installation starts from these: both sciezka empty, so that the first start asks for
+// the data folder; ridarud's templates only "Nowe"; its dictionaries and choosable fields
+// those of the sample; the same bytes at every build.
+TEST(SampleDataCommand, WritesTheProgramTablesOfANewInstallation) {
+    QTemporaryDir installed, again, sampleDir;
+    ToolRun r = runTool({QStringLiteral("--domyslne"), installed.path()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_EQ(runTool({QStringLiteral("--domyslne"), again.path()}).code, 0);
+    const QDir wykresy(installed.filePath(QStringLiteral("wykresy")));
+    const QDir ridarud(installed.filePath(QStringLiteral("ridarud")));
+    EXPECT_TRUE(r.out.contains(wykresy.absolutePath())) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(ridarud.absolutePath())) << r.out.toStdString();
+
+    EXPECT_EQ(wykresy.entryList(QDir::Files), QStringList{QStringLiteral("sciezka.dbf")});
+    for (const QDir& folder : {wykresy, ridarud})
+        EXPECT_EQ(startup::readXdane(folder.path()), QString()) << folder.path().toStdString();
+    const std::vector<listings::TemplateRow> templates = listings::Szablon(ridarud.path()).rows();
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates.front().tytul, QStringLiteral("Nowe"));
+
+    const sample::SampleSummary sample = generate(sampleDir.path(), 1);
+    const QStringList own = {QStringLiteral("sciezka.dbf"), QStringLiteral("szablon.dbf"),
+                             QStringLiteral("szablon.fpt")};
+    QStringList shared;
+    for (const QString& name : ridarud.entryList(QDir::Files)) {
+        if (!own.contains(name))
+            shared << name;
+    }
+    EXPECT_TRUE(shared.contains(QStringLiteral("dane_ex.dbf"))) << shared.join(' ').toStdString();
+    EXPECT_TRUE(shared.contains(QStringLiteral("pols.dbf"))) << shared.join(' ').toStdString();
+    for (const QString& name : shared)
+        EXPECT_EQ(bytesOf(ridarud.filePath(name)),
+                  bytesOf(QDir(sample.programFolder).filePath(name)))
+            << name.toStdString();
+    for (const QDir& folder : {wykresy, ridarud}) {
+        const QDir other(again.filePath(folder.dirName()));
+        EXPECT_EQ(other.entryList(QDir::Files), folder.entryList(QDir::Files));
+        for (const QString& name : folder.entryList(QDir::Files))
+            EXPECT_EQ(bytesOf(folder.filePath(name)), bytesOf(other.filePath(name)))
+                << name.toStdString();
+    }
 }
 
 TEST(SampleDataCommand, RefusesBadArguments) {
