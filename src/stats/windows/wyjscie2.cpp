@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -331,10 +332,24 @@ bool Wyjscie2::eventFilter(QObject* watched, QEvent* event) {
         QPalette p = button->palette();
         p.setColor(QPalette::ButtonText, in ? kFocusCaption : QColor(Qt::black));
         button->setPalette(p);
-        if (in && button == command4_)
+        // A window that is closing or hidden is still activated by the window system as it
+        // goes, and the focus then falls on its first control, this button: a range box then
+        // would stand alone over a window that is gone and keep the program from ending.
+        if (in && button == command4_ && isVisible() && !closing_)
             dateRangeTest();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Wyjscie2::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void Wyjscie2::showEvent(QShowEvent* event) {
+    closing_ = false;
+    QWidget::showEvent(event);
 }
 
 void Wyjscie2::dateRangeTest() {

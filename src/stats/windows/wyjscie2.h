@@ -54,6 +54,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box and Command3: the event loop ends, so the program ends whatever else is
+    // still shown.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -75,6 +79,7 @@ private:
     CriteriaState state_;
     ShowChart showChart_;
     bool refreshing_ = false;
+    bool closing_ = false; // from the close until the window is shown again
 
     QPushButton* command4_ = nullptr;
     QPushButton* command5_ = nullptr;

@@ -1,11 +1,18 @@
-// The start-up of wykresy on a stored data folder whose tables cannot be read, and the error
-// report for a fault that reaches the event loop.
+// The start-up of wykresy on a stored data folder whose tables cannot be read, the error
+// report for a fault that reaches the event loop, and the end of the program when its window
+// closes.
 #include "agency_fixture.h"
 #include "glow.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/widgets/widget_dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +97,59 @@ TEST(Glow, aFaultReachingTheEventLoopShowsTheErrorReport) {
               "w linii nr: 0\rOdpisz powyższą informację i skontaktuj się z autorem\t");
     EXPECT_EQ(boxes[0].title, "Błąd");
     app->setDialogs(nullptr);
+}
+
+TEST(Glow, leavingTheCriteriaWindowAfterARefusedPressEndsTheProgram) {
+    Start s;
+    s.program.xdane = s.good.path();
+    ui::WidgetDialogs dialogs; // real boxes: one left open keeps a program running
+    auto window = wykresy::openCriteriaWindow(s.program, dialogs, [] {
+        ADD_FAILURE() << "the data folder is good";
+        return startup::ClosingOutcome::EndProgram;
+    });
+    ASSERT_NE(window, nullptr);
+
+    // Every box is answered as the user does, by its first button; its text is kept.
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->buttons().front()->click();
+        }
+    });
+    answer.start(20);
+    qsizetype beforeClosing = -1;
+    QTimer::singleShot(0, window.get(), [&] {
+        for (const auto& [name, text] : {std::pair{"xod1", "31-12-2010"}, {"xdo1", "01-01-2010"}}) {
+            auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+            box->setText(QString::fromLatin1(text));
+            emit box->editingFinished();
+        }
+        window->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+        beforeClosing = shown.size();
+        // Pressed with the mouse, the button takes the focus first.
+        auto* command3 = window->findChild<QAbstractButton*>(QStringLiteral("Command3"));
+        command3->setFocus(Qt::MouseFocusReason);
+        command3->click();
+        // The window system activates the window as it goes.
+        QApplication::setActiveWindow(window.get());
+    });
+    // Only a program that does not end meets this: the test fails instead of hanging.
+    bool stillRunning = false;
+    QTimer::singleShot(20000, [&] {
+        stillRunning = true;
+        QCoreApplication::exit(1);
+    });
+    window->show();
+    const int code = QApplication::exec();
+    answer.stop();
+    EXPECT_FALSE(stillRunning) << "the event loop went on after the window closed";
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(beforeClosing, 1) << "the press is refused with one box";
+    EXPECT_TRUE(shown.front().startsWith("Niepoprawny zakres dat.")) << shown.front().toStdString();
+    EXPECT_EQ(shown.size(), 1) << "closing shows no box";
+    EXPECT_FALSE(window->isVisible());
 }
 
 int main(int argc, char** argv) {

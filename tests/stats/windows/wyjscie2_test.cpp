@@ -489,3 +489,44 @@ TEST(CriteriaWindow, eachPressReadsTheAgencyTablesAsTheyAreAtThatPress) {
         EXPECT_EQ(stats::salesCsv(w.charted[1].sales), c.second) << c.what;
     }
 }
+
+TEST(CriteriaWindow, leavingAfterARefusedPressNeverRunsTheRangeTest) {
+    struct Case {
+        const char* what;
+        bool comparison;
+        QStringList dates; // xod1, xdo1, po1, po2
+        bool byCommand3;   // else the close box
+    };
+    const QStringList firstReversed = {"31-12-2010", "01-01-2010"};
+    const QStringList secondReversed = {"01-01-2010", "31-12-2010", "31-12-2011", "01-01-2011"};
+    const std::vector<Case> cases = {
+        {"the first period reversed, Command3", false, firstReversed, true},
+        {"the first period reversed, the close box", false, firstReversed, false},
+        {"the second period reversed, Command3", true, secondReversed, true},
+        {"the second period reversed, the close box", true, secondReversed, false},
+    };
+    for (const auto& c : cases) {
+        Criteria w;
+        w.show();
+        w.captureCharts();
+        if (c.comparison)
+            w.click(option("Optiongroup3", 2));
+        const char* boxes[] = {"xod1", "xdo1", "po1", "po2"};
+        for (int i = 0; i < c.dates.size(); ++i)
+            w.type(boxes[i], c.dates[i]);
+        w.click("Command1");
+        ASSERT_EQ(w.dialogs.messages().size(), 1u) << c.what << ": the press is refused";
+        w.dialogs.clear();
+        if (c.byCommand3)
+            QTest::mouseClick(w.button("Command3"), Qt::LeftButton);
+        else
+            w.window->close();
+        // The window system activates the window as it goes; the focus then falls on its
+        // first control, "Firma/y".
+        QApplication::setActiveWindow(w.window.get());
+        QApplication::processEvents();
+        EXPECT_FALSE(w.window->isVisible()) << c.what;
+        EXPECT_TRUE(w.dialogs.messages().empty()) << c.what;
+        EXPECT_TRUE(w.charted.empty()) << c.what;
+    }
+}
