@@ -48,6 +48,13 @@ void typeDates(const Criteria& w, const QString& from, const QString& to, bool s
     }
 }
 
+// Types the dates into xod1, xdo1, po1 and po2, as many as given.
+void typeInOrder(const Criteria& w, const QStringList& dates) {
+    const char* boxes[] = {"xod1", "xdo1", "po1", "po2"};
+    for (int i = 0; i < dates.size() && i < 4; ++i)
+        w.type(boxes[i], dates[i]);
+}
+
 // Appends one policy to pol.dbf as the agency program does: the record, then the header's count.
 void appendPolicy(const QString& folder, const fixture::Policy& p) {
     table::DbfWriter w(folder + QStringLiteral("/pol.dbf"));
@@ -430,9 +437,7 @@ TEST(CriteriaWindow, theDateRangeTestRunsWhenFirmaGetsTheFocus) {
         w.show();
         if (c.comparison)
             w.click(option("Optiongroup3", 2));
-        const char* boxes[] = {"xod1", "xdo1", "po1", "po2"};
-        for (int i = 0; i < c.dates.size(); ++i)
-            w.type(boxes[i], c.dates[i]);
+        typeInOrder(w, c.dates);
         control<QWidget>(w.window.get(), "xod1")->setFocus();
         w.button("Command4")->setFocus();
         const auto shown = w.dialogs.messages();
@@ -511,9 +516,7 @@ TEST(CriteriaWindow, leavingAfterARefusedPressNeverRunsTheRangeTest) {
         w.captureCharts();
         if (c.comparison)
             w.click(option("Optiongroup3", 2));
-        const char* boxes[] = {"xod1", "xdo1", "po1", "po2"};
-        for (int i = 0; i < c.dates.size(); ++i)
-            w.type(boxes[i], c.dates[i]);
+        typeInOrder(w, c.dates);
         w.click("Command1");
         ASSERT_EQ(w.dialogs.messages().size(), 1u) << c.what << ": the press is refused";
         w.dialogs.clear();
