@@ -13,6 +13,7 @@
 #include "platform/core/in_order.h"
 #include "platform/core/one_after_another.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/system_error.h"
 #include "platform/report/quick_report.h"
 #include "platform/table/free_memory.h"
 #include "platform/table/table_error.h"
@@ -43,14 +44,10 @@ void say(const QString& text) {
     std::fputc('\n', stderr);
 }
 
-// Before the run, so that nothing is computed for an output that would be refused: never a
-// table of the data folder or of the program folder, never through a link.
-void checkOutputTarget(const QString& path, const data::Program& program) {
-    if (path.isEmpty())
-        return;
-    core::checkWriteTarget(path);
-    data::checkNotAgencyTable(path, program.xdane);
-    data::checkNotAgencyTable(path, program.mypath);
+// The document choice of the mail merge: --dokument, or a new form letter.
+void chooseDocument(const CliOptions& o, data::Program& program) {
+    program.docwyb = o.dokument.isEmpty() ? listings::kNewDocument : listings::kExistingDocument;
+    program.docnaz = o.dokument;
 }
 
 int runCli(const CliOptions& o) {
@@ -64,7 +61,15 @@ int runCli(const CliOptions& o) {
         return kRefused;
     }
 
-    checkOutputTarget(o.plik, program);
+    // Before the run, so that nothing is computed for an output that would be refused: never a
+    // table of the data folder or of the program folder, never through a link, never the
+    // merge's own main document.
+    data::checkOutputTarget(o.plik, program);
+    if (o.wyjscie == QLatin1String("korespondencja")) {
+        data::Program chosen = program;
+        chooseDocument(o, chosen);
+        listings::checkMergeTargets(listings::mergeFiles(chosen, o.plik), chosen);
+    }
     for (const QString& notice : data::codePageNotices(program.xdane))
         say(notice);
 
@@ -102,16 +107,10 @@ int runCli(const CliOptions& o) {
             {QStringLiteral("xlsx-prosty"), listings::ListingFile::PlainSheet},
             {QStringLiteral("docx"), listings::ListingFile::WordTable}};
         if (auto file = files.find(o.wyjscie); file != files.end()) {
-            data::checkNotAgencyTable(o.plik, program.xdane);
             listings::writeListingFile(file->second, listings::listingOf(s), o.plik, dialogs);
         } else if (o.wyjscie == QLatin1String("korespondencja")) {
             listings::korespondencja(
-                s, program, dialogs, nullptr,
-                [&](data::Program& p) {
-                    p.docwyb =
-                        o.dokument.isEmpty() ? listings::kNewDocument : listings::kExistingDocument;
-                    p.docnaz = o.dokument;
-                },
+                s, program, dialogs, nullptr, [&](data::Program& p) { chooseDocument(o, p); },
                 o.plik);
         } else if (o.wyjscie == QLatin1String("pdf")) {
             report::QuickReport quick =
@@ -228,8 +227,8 @@ int main(int argc, char** argv) {
     } catch (const UserError& e) {
         say(e.message());
         return kFailed;
-    } catch (const std::exception& e) {
-        say(QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception& e) { // memory and the like: never the library's English
+        say(core::exceptionText(e));
         return kFailed;
     }
 }

@@ -4,10 +4,12 @@
 #include "charts/chart_setup.h"
 #include "charts/export_table.h"
 #include "charts/sales_rows.h"
+#include "data/output_target.h"
 #include "platform/chart/chart.h"
 #include "platform/chart/picture_file.h"
 #include "platform/core/user_error.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace wykresycli {
@@ -51,11 +53,21 @@ std::optional<chart::Kind> kindOption(const CliOptions& o) {
 
 QStringList chartFileTargets(const CliOptions& o) {
     QStringList files;
-    for (const QString& option : {kHtml, kDocx, kXlsx, kObraz}) {
+    if (o.has(kHtml)) {
+        const QDir folder(o.value(kHtml));
+        files << folder.absoluteFilePath(charts::kHtmlReportName)
+              << folder.absoluteFilePath(charts::kHtmlPictureName);
+    }
+    for (const QString& option : {kDocx, kXlsx, kObraz}) {
         if (o.has(option))
             files << o.value(option);
     }
     return files;
+}
+
+void checkChartFileTargets(const CliOptions& o, const data::Program& program) {
+    for (const QString& file : chartFileTargets(o))
+        data::checkOutputTarget(file, program);
 }
 
 bool wantsChartFiles(const CliOptions& o) {

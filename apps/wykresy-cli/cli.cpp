@@ -4,7 +4,7 @@
 #include "cli_options.h"
 #include "data/agency_tables.h"
 #include "data/codes.h"
-#include "data/output_target.h"
+#include "platform/core/system_error.h"
 #include "platform/core/user_error.h"
 #include "platform/table/environment.h"
 #include "platform/table/file_lookup.h"
@@ -156,8 +156,10 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
         if (!QDir(table::normalizeFolder(xdane)).exists())
             throw Refused{QStringLiteral("Brak podanej ścieżki: %1").arg(xdane)};
 
-        for (const QString& file : chartFileTargets(o))
-            data::checkNotAgencyTable(file, xdane);
+        data::Program program;
+        program.mypath = programFolder;
+        program.xdane = xdane;
+        checkChartFileTargets(o, program);
         notices = data::codePageNotices(xdane);
 
         const table::Environment environment;
@@ -193,6 +195,9 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
     } catch (const UserError& e) { // the chart's options and files
         outcome.status = 2;
         outcome.err = oneLine(e.message());
+    } catch (const std::exception& e) { // memory and the like: never the library's English
+        outcome.status = 1;
+        outcome.err = oneLine(core::exceptionText(e));
     }
     // Said once, before any error, whatever the run's end.
     if (!notices.isEmpty())

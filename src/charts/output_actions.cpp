@@ -3,7 +3,9 @@
 #include "charts/chart_outputs.h"
 #include "charts/sales_rows.h"
 #include "charts/table_window.h"
+#include "data/output_target.h"
 #include "platform/chart/picture_file.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/open_for_user.h"
 
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <optional>
 
 namespace charts {
 
@@ -94,6 +97,7 @@ void OutputActions::savePicture() {
     // A name typed without an extension gets the one of the type chosen in the list.
     if (QFileInfo(path).suffix().isEmpty())
         path += u'.' + pictureExtension(answer->typeIndex);
+    data::checkOutputTarget(path, session_.program);
     QString error;
     if (!chart::writePicture(session_.chart->chart().picture(), path, &error))
         throw UserError(error);
@@ -139,9 +143,13 @@ void OutputActions::print() {
         return;
     // A printer of its own for this printout: the program's default printer stays as it was.
     QPrinter printer(QPrinter::HighResolution);
+    // A printout to a file is written as every other file: beside it, renamed over it whole.
+    std::optional<core::TempTarget> file;
     if (!choice->outputFile.isEmpty()) {
+        data::checkOutputTarget(choice->outputFile, session_.program);
+        file.emplace(choice->outputFile);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(choice->outputFile);
+        printer.setOutputFileName(file->tempPath());
     } else {
         printer.setPrinterName(choice->printerName);
     }
@@ -156,7 +164,10 @@ void OutputActions::print() {
                 .arg(choice->outputFile.isEmpty() ? choice->printerName : choice->outputFile));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(fittedRect(image.size(), painter.viewport()), image);
-    painter.end();
+    if (!painter.end() && file)
+        throw UserError(core::cannotWriteMessage(choice->outputFile));
+    if (file)
+        file->commit();
 }
 
 } // namespace charts

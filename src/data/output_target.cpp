@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace data {
 
@@ -37,46 +35,56 @@ QString resolved(QString path) {
     return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
-                                       std::filesystem::path(QFile::encodeName(b).toStdString()),
-                                       error) &&
-           !error;
+[[noreturn]] void refuse(const QString& target, const QString& what, const QString& table) {
+    throw UserError(core::cannotWriteMessage(target, what.arg(QDir::toNativeSeparators(table))));
 }
 
-[[noreturn]] void refuse(const QString& target, const QString& table) {
-    throw UserError(core::cannotWriteMessage(
-        target, QStringLiteral("to jest plik %1 z danymi agencji w folderze danych")
-                    .arg(QDir::toNativeSeparators(table))));
+// A table of `folder` named by `target` in any way is refused with `what` (holding %1 for the
+// table's name).
+void refuseTablesOf(const QString& target, const QString& tablesFolder, const QString& what) {
+    const QString folder = table::normalizeFolder(tablesFolder);
+    if (target.isEmpty() || folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QString dirPath = dir.canonicalPath();
+    const QString path = resolved(table::normalizeFolder(target));
+    const QFileInfo resolvedInfo(path);
+
+    // A name of the folder itself, whether the file exists yet or not.
+    if (resolvedInfo.absolutePath().compare(dirPath, Qt::CaseInsensitive) == 0 &&
+        isTableFileName(resolvedInfo.fileName()))
+        refuse(target, what, resolvedInfo.fileName());
+
+    // The same file under another name: a hard link, or a folder reached another way.
+    if (!QFileInfo::exists(path))
+        return;
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (isTableFileName(entry.fileName()) && core::sameFile(path, entry.filePath()))
+            refuse(target, what, entry.fileName());
+    }
 }
 
 } // namespace
 
 void checkNotAgencyTable(const QString& target, const QString& xdane) {
-    const QString folder = table::normalizeFolder(xdane);
-    if (target.isEmpty() || folder.isEmpty())
-        return;
-    const QDir dataDir(folder);
-    if (!dataDir.exists())
-        return;
-    const QString dataPath = dataDir.canonicalPath();
-    const QString path = resolved(table::normalizeFolder(target));
-    const QFileInfo resolvedInfo(path);
+    refuseTablesOf(target, xdane,
+                   QStringLiteral("to jest plik %1 z danymi agencji w folderze danych"));
+}
 
-    // A name of the data folder itself, whether the file exists yet or not.
-    if (resolvedInfo.absolutePath().compare(dataPath, Qt::CaseInsensitive) == 0 &&
-        isTableFileName(resolvedInfo.fileName()))
-        refuse(target, resolvedInfo.fileName());
+void checkNotProgramTable(const QString& target, const QString& mypath) {
+    refuseTablesOf(target, mypath,
+                   QStringLiteral("to jest plik %1 z tabelami programu w jego folderze"));
+}
 
-    // The same file under another name: a hard link, or a folder reached another way.
-    if (!QFileInfo::exists(path))
+void checkOutputTarget(const QString& target, const Program& program) {
+    if (target.isEmpty())
         return;
-    const auto entries = dataDir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (isTableFileName(entry.fileName()) && sameFile(path, entry.filePath()))
-            refuse(target, entry.fileName());
-    }
+    core::checkWriteTarget(target);
+    checkNotAgencyTable(target, program.xdane);
+    checkNotProgramTable(target, program.mypath);
 }
 
 } // namespace data

@@ -28,30 +28,48 @@ std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString
     return rows;
 }
 
-MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
-                     const ListingColumns& columns, const data::Program& program,
-                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath) {
+MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath) {
     MergeFiles files;
-    const bool existing = program.docwyb == kExistingDocument;
-    if (existing) {
+    if (program.docwyb == kExistingDocument)
         files.mainDocument = QFileInfo(program.docnaz.trimmed()).absoluteFilePath();
-        if (files.mainDocument.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
-            throw UserError(
-                QStringLiteral("Dokument %1 jest zapisany w starym formacie programu Word "
-                               "(.doc). Zapisz go w programie Word jako dokument .docx i wybierz "
-                               "plik .docx.\t")
-                    .arg(QDir::toNativeSeparators(files.mainDocument)));
-    } else {
+    else
         files.mainDocument = QDir(program.mypath).absoluteFilePath(kFormLetterFile);
-    }
     const QFileInfo main(files.mainDocument);
     files.dataSource = main.dir().absoluteFilePath(kMergeSourceFile);
     files.letters =
         lettersPath.isEmpty()
             ? main.dir().absoluteFilePath(main.completeBaseName() + QStringLiteral("_listy.docx"))
             : QFileInfo(lettersPath).absoluteFilePath();
+    return files;
+}
+
+void checkMergeTargets(const MergeFiles& files, const data::Program& program) {
+    if (program.docwyb == kExistingDocument &&
+        files.mainDocument.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
+        throw UserError(QStringLiteral("Dokument %1 jest zapisany w starym formacie programu Word "
+                                       "(.doc). Zapisz go w programie Word jako dokument .docx i "
+                                       "wybierz plik .docx.\t")
+                            .arg(QDir::toNativeSeparators(files.mainDocument)));
     for (const QString& target : {files.dataSource, files.letters, files.mainDocument})
-        data::checkNotAgencyTable(target, program.xdane);
+        data::checkOutputTarget(target, program);
+    // The letters replace the file they are written to: never the user's letter itself, nor
+    // the rows it is connected to, under any name (a hard link is the same file).
+    if (core::sameFile(files.letters, files.mainDocument))
+        throw UserError(core::cannotWriteMessage(
+            files.letters, QStringLiteral("to jest dokument główny korespondencji %1")
+                               .arg(QDir::toNativeSeparators(files.mainDocument))));
+    if (core::sameFile(files.letters, files.dataSource))
+        throw UserError(core::cannotWriteMessage(
+            files.letters, QStringLiteral("to jest plik danych korespondencji %1")
+                               .arg(QDir::toNativeSeparators(files.dataSource))));
+}
+
+MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
+                     const ListingColumns& columns, const data::Program& program,
+                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath) {
+    const bool existing = program.docwyb == kExistingDocument;
+    const MergeFiles files = mergeFiles(program, lettersPath);
+    checkMergeTargets(files, program);
 
     dialogs.showStatus(kWordStatus);
     try {

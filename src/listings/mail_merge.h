@@ -27,6 +27,15 @@ struct MergeFiles {
     QString letters;      // one letter per row
 };
 
+// The files of a mail merge by the document choice (`docwyb`, `docnaz`): the main document,
+// `yy.csv` beside it and the letters (`lettersPath`, or "<name>_listy.docx" beside it).
+MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath = {});
+
+// Refuses, with a message naming the file, a merge whose main document is an old .doc, whose
+// files would be written through a link, over a FIFO, a folder or a table, or whose letters
+// would replace the main document or its data source (the same file under any name).
+void checkMergeTargets(const MergeFiles& files, const data::Program& program);
+
 // The mail merge of the listing into the main document of the choice (`docwyb` 1: the
 // existing .docx `docnaz`; 0: a new form letter `korespondencja.docx` in the program folder
 // with one line per column). The merge field names are `names`, one per result column. The

@@ -195,6 +195,48 @@ TEST(OutputButtons, PictureFileInTheFormatChosen) {
         << "the extension decides, not the type in the list";
 }
 
+// The picture and the printout to a file never go through a link (nor create what a dangling
+// one names) and never over a table of the program folder: one box names the file.
+TEST(OutputButtons, PictureAndPrintoutFilesRefuseLinksAndProgramTables) {
+    Window w(fixture::input(2, 1));
+    const QString victim = w.temp.path(QStringLiteral("ofiara.txt"));
+    const QString table = w.temp.path(QStringLiteral("sciezka.dbf"));
+    for (const QString& file : {victim, table}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QFile::link(victim, w.temp.path(QStringLiteral("wykres.png"))));
+    ASSERT_TRUE(QFile::link(w.temp.path(QStringLiteral("nowy.png")),
+                            w.temp.path(QStringLiteral("pusty.png"))));
+    ASSERT_TRUE(QFile::link(victim, w.temp.path(QStringLiteral("wydruk.pdf"))));
+    for (const QString& target : {w.temp.path(QStringLiteral("wykres.png")),
+                                  w.temp.path(QStringLiteral("pusty.png")), table}) {
+        SCOPED_TRACE(target.toStdString());
+        w.dialogs.clear();
+        w.dialogs.answerSaveFileNext(ui::SaveFileAnswer{target, 3});
+        w.press("CmdSave");
+        ASSERT_EQ(w.messages().size(), 1u);
+        EXPECT_TRUE(w.messages()[0].text.startsWith(QStringLiteral("Nie można zapisać pliku ") +
+                                                    QDir::toNativeSeparators(target)))
+            << w.messages()[0].text.toStdString();
+    }
+    w.dialogs.clear();
+    ui::PrinterChoice choice;
+    choice.outputFile = w.temp.path(QStringLiteral("wydruk.pdf"));
+    w.dialogs.answerPrinterNext(choice);
+    w.press("Command11");
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_TRUE(w.messages()[0].text.contains(QStringLiteral("dowiązanie")))
+        << w.messages()[0].text.toStdString();
+    for (const QString& file : {victim, table}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("kept")) << file.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(w.temp.path(QStringLiteral("nowy.png"))));
+}
+
 TEST(OutputButtons, PrintoutOnTheChosenPrinterAndNothingWhenCancelled) {
     Window w(fixture::input(2, 1));
     w.dialogs.answerPrinterNext(std::nullopt);

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +179,53 @@ TEST_F(Merge, RefusesAnOldWordFileAndAFileThatIsNoDocument) {
         } catch (const UserError& e) {
             EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << e.message().toStdString();
         }
+        EXPECT_TRUE(opener.opened().empty());
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("yy.csv"))));
+    }
+}
+
+// The letters never replace the user's letter nor the rows it is connected to: not by the
+// same name, not by another name for the same file; nothing is written then.
+TEST_F(Merge, LettersThatWouldReplaceTheMainDocumentOrItsRowsAreRefused) {
+    const QString main = dir.filePath(QStringLiteral("glowny.docx"));
+    writeMainDocument(main);
+    QFile original(main);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray letter = original.readAll();
+    original.close();
+    const QString hardLink = dir.filePath(QStringLiteral("listy.docx"));
+    ASSERT_EQ(::link(QFile::encodeName(main).constData(), QFile::encodeName(hardLink).constData()),
+              0);
+    const struct {
+        const char* what;
+        QString letters;
+        const char* says;
+    } cases[] = {
+        {"the same name", main, "to jest dokument główny korespondencji"},
+        {"the same name spelt another way", dir.path() + QStringLiteral("/./glowny.docx"),
+         "to jest dokument główny korespondencji"},
+        {"a hard link to it", hardLink, "to jest dokument główny korespondencji"},
+        {"its data source", dir.filePath(QStringLiteral("yy.csv")),
+         "to jest plik danych korespondencji"},
+    };
+    program.docwyb = listings::kExistingDocument;
+    program.docnaz = main;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            listings::mailMerge(result, names, columns, program, dialogs, &opener, c.letters);
+            ADD_FAILURE() << "merged";
+        } catch (const UserError& e) {
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("Nie można zapisać pliku ") +
+                                       QDir::toNativeSeparators(QDir::cleanPath(c.letters))))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says)))
+                << e.message().toStdString();
+        }
+        QFile f(main);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), letter);
         EXPECT_TRUE(opener.opened().empty());
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("yy.csv"))));
     }

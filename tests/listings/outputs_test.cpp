@@ -1,6 +1,7 @@
 #include "agency_fixture.h"
 #include "cli_help.h"
 #include "code_page_line.h"
+#include "folder_contents.h"
 #include "listings/csv_export.h"
 #include "listings/printed_report.h"
 #include "listings/run.h"
@@ -470,23 +471,9 @@ TEST_F(Cli, WritesTheSheetsAndTheWordTableFromTheRun) {
     EXPECT_FALSE(refused.err.isEmpty());
 }
 
-// Every file of a folder with its bytes (a link by what it points at), to show that a run
-// left the data folder exactly as it was.
+// Every file of a folder with what it holds, to show that a run left it exactly as it was.
 std::map<QString, QByteArray> folderContents(const QString& folder) {
-    std::map<QString, QByteArray> out;
-    const auto entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                    QDir::NoDotAndDotDot);
-    for (const QFileInfo& e : entries) {
-        if (e.isSymLink()) {
-            out[e.fileName()] = "link:" + QFile::encodeName(e.symLinkTarget());
-            continue;
-        }
-        QFile f(e.filePath());
-        out[e.fileName()] = f.open(QIODevice::ReadOnly)
-                                ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                : QByteArray("unreadable");
-    }
-    return out;
+    return folder_contents::contents(folder, false);
 }
 
 TEST_F(Cli, NeverWritesOverOrThroughATableOfTheDataFolder) {

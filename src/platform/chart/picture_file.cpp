@@ -2,13 +2,14 @@
 
 #include "platform/chart/emf_writer.h"
 #include "platform/chart/gif_writer.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/user_error.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace chart {
 
@@ -31,23 +32,21 @@ std::optional<PictureFormat> formatOfPath(const QString& path) {
 
 namespace {
 
-bool fail(QString* error, const QString& why) {
+bool fail(QString* error, const QString& path, const QString& why) {
     if (error)
-        *error = why;
+        *error = core::cannotWriteMessage(path, why);
     return false;
 }
 
-std::optional<QByteArray> encodeWithQt(const QImage& image, const char* format, QString* error) {
+std::optional<QByteArray> encodeWithQt(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (qstrcmp(format, "jpg") == 0)
         writer.setQuality(92);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
-        fail(error, writer.errorString());
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
         return std::nullopt;
-    }
     return bytes;
 }
 
@@ -55,42 +54,52 @@ std::optional<QByteArray> encodeWithQt(const QImage& image, const char* format, 
 
 bool writePicture(const QImage& image, const QString& path, QString* error) {
     const auto format = formatOfPath(path);
-    if (!format)
-        return fail(error, QStringLiteral("Unknown picture format: %1").arg(path));
+    if (!format) {
+        const QString suffix = QFileInfo(path).suffix();
+        return fail(error, path,
+                    (suffix.isEmpty()
+                         ? QStringLiteral("nazwa nie ma rozszerzenia rodzaju obrazu")
+                         : QStringLiteral("nieznany rodzaj obrazu „.%1”").arg(suffix)) +
+                        QStringLiteral(" (znane: bmp, jpg, gif, png, tif, emf)"));
+    }
     if (image.isNull())
-        return fail(error, QStringLiteral("There is no picture to write"));
+        return fail(error, path, QStringLiteral("nie ma obrazu do zapisania"));
     std::optional<QByteArray> bytes;
     switch (*format) {
     case PictureFormat::Bmp:
-        bytes = encodeWithQt(image, "bmp", error);
+        bytes = encodeWithQt(image, "bmp");
         break;
     case PictureFormat::Jpg:
-        bytes = encodeWithQt(image, "jpg", error);
+        bytes = encodeWithQt(image, "jpg");
         break;
     case PictureFormat::Png:
-        bytes = encodeWithQt(image, "png", error);
+        bytes = encodeWithQt(image, "png");
         break;
     case PictureFormat::Tif:
-        bytes = encodeWithQt(image, "tif", error);
+        bytes = encodeWithQt(image, "tif");
         break;
     case PictureFormat::Gif:
         bytes = encodeGif(image);
         if (bytes->isEmpty())
-            return fail(error, QStringLiteral("The picture is too large for a GIF file"));
+            return fail(error, path, QStringLiteral("obraz jest za duży dla pliku GIF"));
         break;
     case PictureFormat::Emf:
         bytes = encodeEmf(image);
         break;
     }
     if (!bytes)
+        return fail(error, path,
+                    QStringLiteral("nie można zakodować obrazu w formacie %1")
+                        .arg(QFileInfo(path).suffix().toUpper()));
+    // The same safe writing as every other file: never through a link, a FIFO or a device,
+    // and the old file stays until the new one is whole.
+    try {
+        core::writeFileSafely(path, *bytes);
+    } catch (const UserError& e) {
+        if (error)
+            *error = e.message();
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString());
-    if (file.write(*bytes) != bytes->size())
-        return fail(error, file.errorString());
-    if (!file.commit())
-        return fail(error, file.errorString());
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@ enum class PictureFormat { Bmp, Jpg, Gif, Png, Tif, Emf };
 std::optional<PictureFormat> formatOfPath(const QString& path);
 
 // Writes the picture to the file in the format its extension names, replacing any earlier
-// file. On failure returns false and says why in `error`.
+// file safely (a temporary file renamed over it; a link, a FIFO or a folder is refused). On
+// failure returns false and puts the Polish message naming the file in `error`.
 bool writePicture(const QImage& image, const QString& path, QString* error = nullptr);
 
 // Puts the picture on the system clipboard.

@@ -3,10 +3,13 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/office/c_numeric_locale.h"
+#include "platform/office/quiet_standard_error.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -46,6 +49,40 @@ QString numberText(double value, const QString& format) {
     else
         c.setNumberOptions({});
     return c.toString(value, 'f', shape.decimals);
+}
+
+// The library's faults in Polish; the ones of a file the system could not write are told by
+// their system error where there is one.
+QString lxwReason(lxw_error e) {
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("za mało pamięci");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("błąd zapisu na dysku");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return QStringLiteral("niewłaściwa nazwa arkusza");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("tekst jest za długi dla komórki arkusza");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("za dużo wierszy lub kolumn dla arkusza (najwyżej 1 048 576 "
+                              "wierszy i 16 384 kolumny)");
+    case LXW_ERROR_IMAGE_DIMENSIONS:
+        return QStringLiteral("obraz ma niewłaściwe wymiary");
+    default:
+        return QStringLiteral("błąd zapisu arkusza nr %1").arg(static_cast<int>(e));
+    }
 }
 
 } // namespace
@@ -217,18 +254,26 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
 void XlsxWorkbook::save(const QString& path) const {
     core::TempTarget target(path);
     QString fault;
+    int systemFault = 0;
     {
         const CNumericLocale cNumbers;
+        const QuietStandardError quiet;
         // libxlsxwriter opens the file by a byte name; on Windows it expects UTF-8.
-        const QByteArray fileName =
+        const auto bytesOf = [](const QString& name) {
 #ifdef _WIN32
-            target.tempPath().toUtf8();
+            return name.toUtf8();
 #else
-            QFile::encodeName(target.tempPath());
+            return QFile::encodeName(name);
 #endif
-        lxw_workbook* book = workbook_new(fileName.constData());
+        };
+        const QByteArray fileName = bytesOf(target.tempPath());
+        // Its working files go on the target's disk: a full disk is then the target's.
+        QByteArray folder = bytesOf(QFileInfo(target.tempPath()).absolutePath());
+        lxw_workbook_options options{};
+        options.tmpdir = folder.data();
+        lxw_workbook* book = workbook_new_opt(fileName.constData(), &options);
         if (!book)
-            throw UserError(core::cannotWriteMessage(path));
+            throw UserError(core::writeFaultMessage(path, errno != 0 ? errno : ENOMEM));
         Formats formats(book);
         for (const auto& sheet : sheets_) {
             lxw_worksheet* ws = workbook_add_worksheet(book, sheet->name().toUtf8().constData());
@@ -237,15 +282,20 @@ void XlsxWorkbook::save(const QString& path) const {
                 break;
             }
             if (const lxw_error e = writeSheet(ws, *sheet, formats); e != LXW_NO_ERROR) {
-                fault = QString::fromUtf8(lxw_strerror(e));
+                fault = lxwReason(e);
                 break;
             }
         }
         // Closing writes the file and frees the workbook, also after a fault above.
+        errno = 0;
         const lxw_error closed = workbook_close(book);
-        if (fault.isEmpty() && closed != LXW_NO_ERROR)
-            fault = QString::fromUtf8(lxw_strerror(closed));
+        if (fault.isEmpty() && closed != LXW_NO_ERROR) {
+            systemFault = core::writeFault(errno, target.tempPath());
+            fault = lxwReason(closed);
+        }
     }
+    if (systemFault != 0)
+        throw UserError(core::writeFaultMessage(path, systemFault));
     if (!fault.isEmpty())
         throw UserError(core::cannotWriteMessage(path, fault));
     target.commit();

@@ -7,8 +7,8 @@
 
 namespace office {
 
-// The parts of a zip package (docx), written in one go through libzip to a temporary name
-// beside the target and renamed over it.
+// The parts of a zip package (docx), packed by libzip in memory and written in one go to a
+// temporary name beside the target, renamed over it.
 class ZipPackage {
 public:
     void add(const QString& name, QByteArray bytes) { parts_.emplace_back(name, std::move(bytes)); }

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -479,6 +480,41 @@ TEST_F(RapUzyt4bTest, TheMailMergeMakesTheWorkingCopyAndMergesUnlessCancelled) {
     }
     EXPECT_EQ(QFileInfo(opener.opened().back()).fileName(),
               QStringLiteral("korespondencja_listy.docx"));
+}
+
+// The document chosen in the window is never replaced by the letters, whatever names them.
+TEST_F(RapUzyt4bTest, TheMailMergeNeverReplacesTheChosenDocument) {
+    choose(L({"Nazwisko klienta", "Przypis"}));
+    press("Option3");
+    // A merge into a new form letter makes the user's document; then it is chosen, and the
+    // letters' name beside it is another name for the same file.
+    window->setDocumentChooser(
+        [](data::Program& p, QWidget*) { p.docwyb = listings::kNewDocument; });
+    press("Command9");
+    QTemporaryDir own;
+    const QString main = own.filePath(QStringLiteral("list.docx"));
+    ASSERT_TRUE(QFile::copy(agency.program.mypath + QStringLiteral("korespondencja.docx"), main));
+    const QString letters = own.filePath(QStringLiteral("list_listy.docx"));
+    ASSERT_EQ(::link(QFile::encodeName(main).constData(), QFile::encodeName(letters).constData()),
+              0);
+    QFile f(main);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    window->setDocumentChooser([main](data::Program& p, QWidget*) {
+        p.docwyb = listings::kExistingDocument;
+        p.docnaz = main;
+    });
+    dialogs.clear();
+    const size_t opened = opener.opened().size();
+    press("Command9");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Nie można zapisać pliku ") +
+                                                      QDir::toNativeSeparators(letters)))
+        << dialogs.messages()[0].text.toStdString();
+    EXPECT_EQ(opener.opened().size(), opened);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST_F(RapUzyt4bTest, ExcelAndWordWriteTheirFilesAndOpenThem) {

@@ -4,6 +4,7 @@
 #include "platform/chart/picture_file.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace charttest;
 
@@ -138,20 +140,57 @@ TEST(chart_picture_file, EachFormatIsWrittenAsItsExtensionSaysAndReadsBack) {
     EXPECT_EQ(QImage(path).size(), QSize(200, 100));
 }
 
-TEST(chart_picture_file, OtherNamesAreRefusedWithAReason) {
+// Every refusal is one Polish message naming the file, and nothing is written anywhere: not
+// the file, not what a link points at (a dangling link must not create its target).
+TEST(chart_picture_file, RefusalsNameTheFileInPolishAndWriteNothing) {
     QTemporaryDir dir;
-    for (const char* name : {"chart.xyz", "chart", "chart.png.txt"}) {
-        QString error;
-        EXPECT_FALSE(
-            chart::writePicture(sampleChart(), dir.filePath(QString::fromLatin1(name)), &error))
-            << name;
-        EXPECT_FALSE(error.isEmpty()) << name;
-        EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromLatin1(name))));
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's text");
     }
-    QString error;
-    EXPECT_FALSE(chart::writePicture(QImage(), dir.filePath(QStringLiteral("empty.png")), &error));
-    EXPECT_FALSE(chart::writePicture(sampleChart(),
-                                     dir.filePath(QStringLiteral("missing/chart.png")), &error));
+    ASSERT_TRUE(QFile::link(victim, dir.filePath(QStringLiteral("link.png"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("created.png")),
+                            dir.filePath(QStringLiteral("dangling.png"))));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600),
+              0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    const struct {
+        const char* name;
+        QImage picture;
+        const char* reason;
+    } cases[] = {
+        {"chart.xyz", sampleChart(),
+         "nieznany rodzaj obrazu „.xyz” (znane: bmp, jpg, gif, png, "
+         "tif, emf)"},
+        {"chart", sampleChart(), "nazwa nie ma rozszerzenia rodzaju obrazu"},
+        {"chart.png.txt", sampleChart(), "nieznany rodzaj obrazu „.txt”"},
+        {"empty.png", QImage(), "nie ma obrazu do zapisania"},
+        {"missing/chart.png", sampleChart(), "nie ma takiego pliku ani folderu"},
+        {"link.png", sampleChart(), "to jest dowiązanie do innego pliku"},
+        {"dangling.png", sampleChart(), "to jest dowiązanie do innego pliku"},
+        {"fifo.png", sampleChart(), "to nie jest zwykły plik"},
+        {"folder.png", sampleChart(), "to jest folder, nie plik"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        QString error;
+        EXPECT_FALSE(chart::writePicture(c.picture, path, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Nie można zapisać pliku %1: ").arg(path)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's text"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("created.png"))));
+    // Nothing new beside them, no temporary file either.
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name),
+              (QStringList{"dangling.png", "fifo.png", "folder.png", "link.png", "victim.txt"}));
 }
 
 TEST(chart_picture_file, GifKeepsEveryColourOfAPictureOfFewColours) {

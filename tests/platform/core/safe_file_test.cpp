@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +125,88 @@ TEST(SafeFile, AFolderThatCannotBeWrittenIsAMessageNotACrash) {
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
     EXPECT_THROW(core::writeFileSafely(dir.filePath("x.csv"), "x"), UserError);
     chmod(QFile::encodeName(dir.path()).constData(), 0700);
+}
+
+} // namespace
+
+namespace {
+
+// Sets a file's (or a link's own) change time some hours back: left by a run before this one.
+void makeOld(const QString& path) {
+    const struct timespec times[2] = {{std::time(nullptr) - 7200, 0},
+                                      {std::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+              0);
+}
+
+// What writes cut short leave is removed before the next write of the same file, and nothing
+// else: not another program's file, not a file still being written, not one younger than the
+// running program, not a link or a folder under such a name, not another user's file.
+TEST(TempTarget, RemovesWhatAWriteCutShortLeftAndNothingElse) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.pdf");
+    struct Case {
+        const char* name;
+        bool removed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {".out.pdf.Ab3dE9", true, "left by a killed write"},
+        {".OUT.PDF.zzzzzz", true, "the same name in other letter case"},
+        {".out.pdf.Ab3dE", false, "five characters: not our pattern"},
+        {".out.pdf.Ab3dE9x", false, "seven characters: not our pattern"},
+        {"out.pdf.Ab3dE9", false, "not hidden: not our pattern"},
+        {".other.pdf.Ab3dE9", false, "another file's"},
+        {".org.chromium.Chromium.Ab3dE9", false, "another program's"},
+    };
+    for (const Case& c : cases) {
+        put(dir.filePath(c.name), "left");
+        makeOld(dir.filePath(c.name));
+    }
+    put(dir.filePath(".out.pdf.young1"), "written after this program started");
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath(".out.pdf.link00")));
+    makeOld(dir.filePath(".out.pdf.link00"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".out.pdf.folder"));
+    makeOld(dir.filePath(".out.pdf.folder"));
+    if (geteuid() == 0) {
+        put(dir.filePath(".out.pdf.nobody"), "another user's");
+        ASSERT_EQ(
+            chown(QFile::encodeName(dir.filePath(".out.pdf.nobody")).constData(), 65534, 65534), 0);
+        makeOld(dir.filePath(".out.pdf.nobody"));
+    }
+    {
+        // A write under way in another program holds its temporary file locked.
+        std::optional<core::TempTarget> running;
+        running.emplace(target);
+        const QString busy = running->tempPath();
+        makeOld(busy);
+        {
+            core::TempTarget next(target);
+            next.commit();
+        }
+        EXPECT_TRUE(QFileInfo::exists(busy)) << "a running write's file was removed";
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.what;
+    QStringList kept{".out.pdf.young1", ".out.pdf.folder"};
+    if (geteuid() == 0)
+        kept << ".out.pdf.nobody";
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(".out.pdf.link00")).isSymLink());
+}
+
+// At start a program clears the folders it writes, by the names it writes there.
+TEST(TempTarget, StartUpClearsTheWrittenFoldersByTheirNames) {
+    QTemporaryDir dir;
+    for (const char* name :
+         {".Wykres 20240101-101010.xlsx.a1B2c3", ".Charts.html.Q9w8E7", ".notes.txt.a1B2c3"}) {
+        put(dir.filePath(name), "left");
+        makeOld(dir.filePath(name));
+    }
+    core::removeStaleTemporaries({{dir.path(), {"Charts.html", "Wykres *.xlsx"}}});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{".notes.txt.a1B2c3"});
 }
 
 } // namespace
