@@ -85,6 +85,11 @@ int runCli(const CliOptions& o) {
         say(QStringLiteral("Brak szablonu zestawienia: %1").arg(o.szablon.trimmed()));
         return kRefused;
     }
+    if (chosen->damaged()) {
+        say(QStringLiteral("Szablonu zestawienia \"%1\" nie można odczytać: %2")
+                .arg(chosen->tytul.trimmed(), chosen->damage));
+        return kFailed;
+    }
 
     listings::ListingState state(
         listings::DaneEx::load(program.mypath, program.environment->sharedCollation()));

@@ -120,16 +120,16 @@ void AdminiState::reload() {
     const int dec = reader.fieldIndex(u"dec");
     std::vector<FieldEntry> entries;
     std::vector<std::int64_t> records;
-    reader.scan([&](const table::RecordRef& rec) {
+    choosableDamaged_ = readLiveRecords(reader, opis, [&](std::int64_t record, const char* data) {
         FieldEntry e;
-        e.opis = withoutControlCharacters(textOf(reader, rec.data, opis)).trimmed();
-        e.baza = textOf(reader, rec.data, baza);
-        e.pole = textOf(reader, rec.data, pole);
-        e.typPola = textOf(reader, rec.data, typ);
-        e.dl = dl < 0 ? QString() : reader.value(rec.data, dl).toText();
-        e.dec = dec < 0 ? QString() : reader.value(rec.data, dec).toText();
+        e.opis = withoutControlCharacters(textOf(reader, data, opis)).trimmed();
+        e.baza = textOf(reader, data, baza);
+        e.pole = textOf(reader, data, pole);
+        e.typPola = textOf(reader, data, typ);
+        e.dl = dl < 0 ? QString() : reader.value(data, dl).toText();
+        e.dec = dec < 0 ? QString() : reader.value(data, dec).toText();
         entries.push_back(std::move(e));
-        records.push_back(rec.index);
+        records.push_back(record);
     });
     // Description order under Polish collation; equal descriptions keep their file order.
     std::vector<size_t> order(entries.size());
@@ -157,19 +157,29 @@ void AdminiState::pickTable(const QString& entry) {
     const int len = reader.fieldIndex(u"field_len");
     const int dec = reader.fieldIndex(u"field_dec");
     std::vector<FieldEntry> rows;
-    reader.scan([&](const table::RecordRef& rec) {
-        FieldEntry e;
-        e.opis = textOf(reader, rec.data, opis);
-        e.baza = textOf(reader, rec.data, baza);
-        e.pole = textOf(reader, rec.data, name);
-        e.typPola = textOf(reader, rec.data, type);
-        e.dl = twoCharacterNumber(numberOf(reader, rec.data, len));
-        e.dec = twoCharacterNumber(numberOf(reader, rec.data, dec));
-        rows.push_back(std::move(e));
-    });
+    std::vector<DamagedRecord> damaged =
+        readLiveRecords(reader, opis, [&](std::int64_t, const char* data) {
+            FieldEntry e;
+            e.opis = textOf(reader, data, opis);
+            e.baza = textOf(reader, data, baza);
+            e.pole = textOf(reader, data, name);
+            e.typPola = textOf(reader, data, type);
+            e.dl = twoCharacterNumber(numberOf(reader, data, len));
+            e.dec = twoCharacterNumber(numberOf(reader, data, dec));
+            rows.push_back(std::move(e));
+        });
     bazka_ = std::move(rows);
+    bazkaDamaged_ = std::move(damaged);
     dictionary_ = dictionary;
     fieldLabel_ = QStringLiteral("Pola z bazy: ") + entry.trimmed();
+}
+
+QString AdminiState::bazkaDamagedText() const {
+    if (bazkaDamaged_.empty())
+        return {};
+    return QStringLiteral("Nie można odczytać pozycji słownika %1:\r").arg(dictionary_.toUpper()) +
+           damagedRecordsLines(QStringLiteral("Pole"), bazkaDamaged_) +
+           QStringLiteral("\rPozostałe pola są do wyboru.\t");
 }
 
 std::optional<QString> AdminiState::add(int bazkaRow, ui::Dialogs& dialogs) {

@@ -60,6 +60,12 @@ public:
     // The row of the choosable list holding a description (the first), or -1.
     int choosableRowOf(const QString& opis) const;
 
+    // Records left out of the choosable list and of the field list because they do not read.
+    const std::vector<DamagedRecord>& choosableDamaged() const { return choosableDamaged_; }
+    const std::vector<DamagedRecord>& bazkaDamaged() const { return bazkaDamaged_; }
+    // The message naming the field list's records left out; empty when there are none.
+    QString bazkaDamagedText() const;
+
 private:
     void reload();
     QString daneExPath() const;
@@ -69,6 +75,8 @@ private:
     std::vector<FieldEntry> choosable_;
     std::vector<std::int64_t> records_; // the file record of each choosable row
     std::vector<FieldEntry> bazka_;
+    std::vector<DamagedRecord> choosableDamaged_;
+    std::vector<DamagedRecord> bazkaDamaged_;
     QString dictionary_; // the one `bazka` was copied from
     QString fieldLabel_;
 };

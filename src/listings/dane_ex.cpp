@@ -39,12 +39,28 @@ FieldEntry fieldEntryOf(const table::WorkTable& t, int row) {
 
 DaneEx DaneEx::load(const QString& mypath, std::shared_ptr<const table::Collation> collation) {
     table::DbfReader reader = table::openTable(mypath, kDaneEx);
-    table::SelectOptions options;
-    options.name = kDaneEx;
-    return DaneEx(table::select(reader, options, std::move(collation)));
+    table::WorkTable rows(kDaneEx, reader.columns(), std::move(collation));
+    std::vector<table::Value> values(static_cast<size_t>(reader.fieldCount()));
+    std::vector<DamagedRecord> damaged =
+        readLiveRecords(reader, reader.fieldIndex(u"opis"), [&](std::int64_t, const char* data) {
+            for (int f = 0; f < reader.fieldCount(); ++f)
+                values[static_cast<size_t>(f)] = reader.value(data, f);
+            rows.appendRow(values);
+        });
+    return DaneEx(std::move(rows), std::move(damaged));
 }
 
-DaneEx::DaneEx(table::WorkTable rows) : rows_(std::move(rows)) {
+QString damagedFieldsText(const std::vector<DamagedRecord>& damaged) {
+    if (damaged.empty())
+        return {};
+    return QStringLiteral("Nie można odczytać pozycji listy pól do wyboru (DANE_EX):\r") +
+           damagedRecordsLines(QStringLiteral("Pole"), damaged) +
+           QStringLiteral("\rPozostałe pola są do wyboru; uszkodzonej pozycji program nie "
+                          "zmienia.\t");
+}
+
+DaneEx::DaneEx(table::WorkTable rows, std::vector<DamagedRecord> damaged)
+    : rows_(std::move(rows)), damaged_(std::move(damaged)) {
     rows_.setName(kDaneEx);
     const int opis = rows_.requireColumn(u"opis");
     for (int r = 0; r < rows_.rowCount(); ++r) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listings/program_records.h"
 #include "platform/table/collation.h"
 #include "platform/table/work_table.h"
 
@@ -36,9 +37,10 @@ FieldEntry fieldEntryOf(const table::WorkTable& t, int row);
 // control characters is read as its text without them.
 class DaneEx {
 public:
-    // Reads `dane_ex` from the program folder. Throws table::TableError.
+    // Reads `dane_ex` from the program folder; a record that does not read is left out and
+    // named in damaged(). Throws table::TableError when the table cannot be read at all.
     static DaneEx load(const QString& mypath, std::shared_ptr<const table::Collation> collation);
-    explicit DaneEx(table::WorkTable rows);
+    explicit DaneEx(table::WorkTable rows, std::vector<DamagedRecord> damaged = {});
 
     const table::WorkTable& table() const { return rows_; }
     const std::vector<table::Column>& columns() const { return rows_.columns(); }
@@ -51,8 +53,15 @@ public:
     // Every description, trimmed, in description order.
     QStringList descriptions() const;
 
+    // The records left out, in file order.
+    const std::vector<DamagedRecord>& damaged() const { return damaged_; }
+
 private:
     table::WorkTable rows_;
+    std::vector<DamagedRecord> damaged_;
 };
+
+// One message for the records of `dane_ex` left out, naming each; empty when there are none.
+QString damagedFieldsText(const std::vector<DamagedRecord>& damaged);
 
 } // namespace listings

@@ -124,7 +124,7 @@ void ListingState::pickTemplate(const TemplateRow& row) {
     pickerOnNowe = row.isNowe();
     if (pickerOnNowe)
         reset();
-    else
+    else if (!row.damaged()) // a damaged row holds nothing to load; the window keeps its own
         load(row);
 }
 

@@ -67,7 +67,8 @@ public:
     // The present definition as a template stores it.
     Definition definition() const;
 
-    // The template picker: "Nowe" resets, any other entry loads; the row becomes current.
+    // The template picker: "Nowe" resets, any other entry loads; the row becomes current. A
+    // damaged row loads nothing: the definition stays, for "Zapisz poprawki" to save over it.
     void pickTemplate(const TemplateRow& row);
     // "Zapisz nowe do listy": asks for the name (the title proposed) and saves under it. The
     // new row becomes current; the picker's entry does not change. False when nothing saved.

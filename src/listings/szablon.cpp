@@ -1,6 +1,7 @@
 #include "listings/szablon.h"
 
 #include "listings/memo_lines.h"
+#include "listings/program_records.h"
 #include "listings/program_tables.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/dbf_writer.h"
@@ -9,6 +10,7 @@
 #include "platform/table/table_files.h"
 #include "platform/table/text.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace listings {
@@ -28,10 +30,65 @@ std::vector<QStringList> memosOf(const Definition& d) {
     return {d.dd, d.pole, d.znak, d.wart, d.logicz};
 }
 
+// Memos about to be added past a block that the end of the memo file cuts short would make
+// that block read again, as a template it never was: refused while such a row stays, unless
+// it is the row saved over.
+void guardCutMemos(table::DbfWriter& writer, const std::vector<TemplateRow>& rows,
+                   const Definition& definition, std::int64_t savedOver, const QString& path) {
+    const std::vector<std::int64_t> cut = writer.keepClearOfDamagedMemos();
+    const auto memos = memosOf(definition);
+    if (std::all_of(memos.begin(), memos.end(), [](const QStringList& m) { return m.isEmpty(); }))
+        return; // nothing added to the memo file
+    for (std::int64_t record : cut) {
+        if (record == savedOver)
+            continue;
+        QString name = QStringLiteral("rekord %1").arg(record + 1);
+        for (const TemplateRow& row : rows) {
+            if (row.record == record && !row.tytul.trimmed().isEmpty())
+                name = QStringLiteral("\"%1\"").arg(row.tytul.trimmed());
+        }
+        throw table::TableError(
+            QStringLiteral("Plik memo %1 jest obcięty w miejscu szablonu %2: zapis innego "
+                           "szablonu sprawiłby, że ten odczytałby się błędnie. Najpierw trzeba "
+                           "usunąć uszkodzony szablon z listy albo zapisać w nim poprawki.")
+                .arg(QFileInfo(table::DbfWriter::memoPathFor(path)).fileName(), name));
+    }
+}
+
 } // namespace
 
 bool TemplateRow::isNowe() const {
     return tytul.trimmed() == kNowe;
+}
+
+QString TemplateRow::shownName() const {
+    if (!damaged())
+        return tytul;
+    const QString name =
+        tytul.trimmed().isEmpty() ? QStringLiteral("rekord %1").arg(record + 1) : tytul;
+    return name + QStringLiteral(" [uszkodzony]");
+}
+
+QString damagedTemplatesText(const std::vector<TemplateRow>& rows) {
+    std::vector<DamagedRecord> damaged;
+    for (const TemplateRow& row : rows) {
+        if (row.damaged())
+            damaged.push_back({row.record, row.tytul.trimmed(), row.damage});
+    }
+    if (damaged.empty())
+        return {};
+    return QStringLiteral("Nie można odczytać szablonów zestawień:\r") +
+           damagedRecordsLines(QStringLiteral("Szablon"), damaged) +
+           QStringLiteral("\rPozostałe szablony są do wyboru. Uszkodzony szablon program "
+                          "zostawia bez zmian, dopóki nie zostanie usunięty z listy albo "
+                          "zastąpiony poprawkami.\t");
+}
+
+QString damagedTemplatePickedText(const TemplateRow& row) {
+    return QStringLiteral("Szablonu \"%1\" nie można wczytać: %2\rZestawienie w oknie pozostaje "
+                          "bez zmian. \"Usuń z listy\" usuwa uszkodzony szablon, \"Zapisz "
+                          "poprawki\" zapisuje w nim zestawienie z okna.\t")
+        .arg(row.shownName(), row.damage);
 }
 
 Szablon::Szablon(const QString& mypath) {
@@ -49,18 +106,51 @@ std::vector<TemplateRow> Szablon::rows() const {
     for (const auto& name : memoFields())
         memo.push_back(reader.fieldIndex(name));
     std::vector<TemplateRow> out;
-    reader.scan([&](const table::RecordRef& rec) {
+    auto heading = [&](std::int64_t record, const char* data) {
         TemplateRow row;
-        row.record = rec.index;
-        row.nr = nr < 0 ? 0 : reader.value(rec.data, nr).toNumber();
-        row.tytul = trimEnd(reader.value(rec.data, tytul).toText());
-        QStringList* lists[] = {&row.definition.dd, &row.definition.pole, &row.definition.znak,
-                                &row.definition.wart, &row.definition.logicz};
-        for (size_t i = 0; i < memo.size(); ++i) {
-            if (memo[i] >= 0)
-                *lists[i] = memoLines(reader.value(rec.data, memo[i]).toText());
+        row.record = record;
+        row.nr = nr < 0 ? 0 : reader.value(data, nr).toNumber();
+        row.tytul = trimEnd(reader.value(data, tytul).toText());
+        return row;
+    };
+    const std::vector<DamagedRecord> damaged =
+        readLiveRecords(reader, tytul, [&](std::int64_t record, const char* data) {
+            TemplateRow row = heading(record, data);
+            QStringList* lists[] = {&row.definition.dd, &row.definition.pole, &row.definition.znak,
+                                    &row.definition.wart, &row.definition.logicz};
+            for (size_t i = 0; i < memo.size(); ++i) {
+                if (memo[i] < 0)
+                    continue;
+                const table::Value text = reader.value(data, memo[i]);
+                // The program writes every memo as text: a block of no text (the zeros of
+                // a memo file cut and written past since) is damage, not an empty memo.
+                if (text.isNull())
+                    throw table::TableError(
+                        QStringLiteral("Plik memo %1 jest uszkodzony: blok, na który wskazuje "
+                                       "pole %2, nie zawiera tekstu.")
+                            .arg(QFileInfo(table::DbfWriter::memoPathFor(path_)).fileName(),
+                                 memoFields()[static_cast<qsizetype>(i)].toUpper()));
+                *lists[i] = memoLines(text.toText());
+            }
+            out.push_back(std::move(row));
+        });
+    QByteArray bytes;
+    for (const DamagedRecord& d : damaged) {
+        TemplateRow row;
+        row.record = d.record;
+        row.tytul = d.name;
+        row.damage = d.problem;
+        // The key too where the record's bytes read: the row keeps its place in the picker.
+        try {
+            reader.readRecord(d.record, bytes);
+        } catch (const table::TableError&) {
         }
+        if (nr >= 0 && bytes.size() == reader.layout().recordLength)
+            row.nr = reader.value(bytes.constData(), nr).toNumber();
         out.push_back(std::move(row));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const TemplateRow& a, const TemplateRow& b) {
+        return a.record < b.record;
     });
     std::stable_sort(out.begin(), out.end(),
                      [](const TemplateRow& a, const TemplateRow& b) { return a.nr < b.nr; });
@@ -89,14 +179,16 @@ std::int64_t Szablon::saveAsNew(const QString& name, const Definition& definitio
     const QString title = trimEnd(name);
     if (title.trimmed().isEmpty())
         throw table::TableError(QStringLiteral("Nazwa szablonu nie może być pusta."));
+    const std::vector<TemplateRow> present = rows();
     double next = 0;
-    for (const auto& row : rows())
+    for (const auto& row : present)
         next = std::max(next, row.nr);
     next += 1;
 
     std::int64_t record = -1;
     // On a copy renamed over the table: a failed write leaves the table as it was.
     table::changeTable(path_, [&](table::DbfWriter& writer) {
+        guardCutMemos(writer, present, definition, -1, path_);
         std::vector<table::Value> values(writer.layout().fields.size());
         auto put = [&](QStringView field, table::Value v) {
             int i = writer.fieldIndex(field);
@@ -114,8 +206,12 @@ std::int64_t Szablon::saveAsNew(const QString& name, const Definition& definitio
 }
 
 void Szablon::saveCorrections(std::int64_t record, const Definition& definition) {
-    requireChangeable(record);
+    const TemplateRow row = requireChangeable(record);
+    const std::vector<TemplateRow> present = rows();
     table::changeTable(path_, [&](table::DbfWriter& writer) {
+        guardCutMemos(writer, present, definition, record, path_);
+        if (row.damaged())
+            writer.markDeleted(record, false); // a damaged mark made whole
         const auto memos = memosOf(definition);
         for (size_t i = 0; i < memos.size(); ++i) {
             int f = writer.fieldIndex(memoFields()[static_cast<qsizetype>(i)]);

@@ -20,10 +20,22 @@ struct TemplateRow {
     double nr = 0;            // key of the picker's order
     QString tytul;            // without trailing blanks
     Definition definition;
+    // Why the row does not read (a memo block outside the memo file, a damaged record mark);
+    // empty when it does. A damaged row keeps its place and its name where they read, holds
+    // no definition and is left as it is until it is deleted or saved over.
+    QString damage;
 
     // The row that stands for a new listing; it is never changed or deleted.
     bool isNowe() const;
+    bool damaged() const { return !damage.isEmpty(); }
+    // As the picker shows it: the name, marked when the row is damaged.
+    QString shownName() const;
 };
+
+// One message for the rows of the picker that do not read, naming each; empty when all read.
+QString damagedTemplatesText(const std::vector<TemplateRow>& rows);
+// The message shown when a damaged row is picked.
+QString damagedTemplatePickedText(const TemplateRow& row);
 
 // The template table `szablon` of the program folder. Deleted rows stay in the file, hidden;
 // the table is never packed.
@@ -34,16 +46,17 @@ public:
 
     const QString& path() const { return path_; }
 
-    // The live rows in the picker's order (tag `nr`; rows with equal keys in file order).
+    // The live rows in the picker's order (tag `nr`; rows with equal keys in file order),
+    // damaged rows among them.
     std::vector<TemplateRow> rows() const;
     std::optional<TemplateRow> find(std::int64_t record) const;
 
     // Appends a row titled `name` (trailing blanks removed; must not be empty) holding the
     // definition, with the next key of the picker's order. Returns its record.
     std::int64_t saveAsNew(const QString& name, const Definition& definition);
-    // Replaces the definition held by a row; its name stays.
+    // Replaces the definition held by a row; its name stays. A damaged row is made whole.
     void saveCorrections(std::int64_t record, const Definition& definition);
-    // Marks a row deleted.
+    // Marks a row deleted, a damaged one too.
     void remove(std::int64_t record);
 
 private:

@@ -120,6 +120,13 @@ Admini::Admini(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
     connect(koniec, &QPushButton::clicked, this, &QDialog::accept);
 
     refreshChoosable(0);
+    showDamaged(damagedFieldsText(state_.choosableDamaged()));
+}
+
+void Admini::showDamaged(const QString& text) {
+    if (!text.isEmpty())
+        dialogs_.message(
+            {text, QStringLiteral("UWAGA"), ui::Icon::Exclamation, ui::Buttons::Ok, 0});
 }
 
 Admini::~Admini() {
@@ -170,6 +177,7 @@ void Admini::pickTable(int index) {
     list2_->addItems(state_.bazkaDescriptions());
     if (list2_->count() > 0)
         list2_->setCurrentRow(0);
+    showDamaged(state_.bazkaDamagedText());
 }
 
 void Admini::add() {

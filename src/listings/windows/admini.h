@@ -45,6 +45,8 @@ private:
     void showStatus(const QString& text);
     void refreshChoosable(int current);
     void showError(const QString& text);
+    // The records of dane_ex or of a dictionary left out, named in one box.
+    void showDamaged(const QString& text);
 
     data::Program& program_;
     ui::Dialogs& dialogs_;

@@ -156,6 +156,14 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     if (!rows_.empty())
         state_->pickTemplate(rows_.front()); // "Nowe": an empty definition
     refresh();
+    // The window opens with every template and field that reads; one box names the others.
+    QStringList damaged = {damagedTemplatesText(rows_),
+                           damagedFieldsText(state_->daneEx.damaged())};
+    damaged.removeAll(QString());
+    for (qsizetype i = 0; i + 1 < damaged.size(); ++i)
+        damaged[i].chop(1); // the tab ends the box's text only
+    if (!damaged.isEmpty())
+        dialogs_.message(uwaga(damaged.join(QLatin1Char('\r'))));
     resize(sizeHint().expandedTo(QSize(1000, 700)));
     if (!parent) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -417,7 +425,7 @@ void RapUzyt4b::fillTemplatePicker(std::int64_t showRecord) {
     combo1_->clear();
     int show = 0;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        combo1_->addItem(rows_[i].tytul);
+        combo1_->addItem(rows_[i].shownName());
         if (rows_[i].record == showRecord)
             show = static_cast<int>(i);
     }
@@ -556,6 +564,8 @@ void RapUzyt4b::templatePicked(int index) {
     }
     state_->pickTemplate(row);
     refresh();
+    if (row.damaged())
+        dialogs_.message(uwaga(damagedTemplatePickedText(row)));
 }
 
 void RapUzyt4b::showFailure(const QString& what, const QString& message) {
@@ -792,7 +802,7 @@ void RapUzyt4b::afterConfiguration() {
     if (state_->pickerOnNowe) {
         state_->reset();
     } else if (state_->currentTemplate) {
-        if (auto row = szablon_->find(*state_->currentTemplate))
+        if (auto row = szablon_->find(*state_->currentTemplate); row && !row->damaged())
             state_->load(*row);
     }
     QDir::setCurrent(program_.xdane);

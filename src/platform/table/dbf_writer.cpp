@@ -271,6 +271,10 @@ std::uint32_t DbfWriter::writeMemo(const QString& text) {
         next = static_cast<std::uint32_t>(endBlock);
     std::int64_t used = 8 + data.size();
     std::int64_t blocks = (used + memoBlockSize_ - 1) / memoBlockSize_;
+    for (std::uint32_t taken : pointedPastEnd_) {
+        if (taken >= next && taken < next + blocks)
+            next = taken + 1;
+    }
     QByteArray block(static_cast<qsizetype>(blocks * memoBlockSize_), '\0');
     putBe32(block.data(), 1);
     putBe32(block.data() + 4, static_cast<std::uint32_t>(data.size()));
@@ -468,6 +472,47 @@ void DbfWriter::setValue(std::int64_t index, int field, const Value& value) {
     if (f.nullBit >= 0 && layout_.nullFlagsOffset >= 0)
         writeAt(base + layout_.nullFlagsOffset, rec.constData() + layout_.nullFlagsOffset,
                 layout_.nullFlagsLength, *file_);
+}
+
+std::vector<std::int64_t> DbfWriter::keepClearOfDamagedMemos() {
+    std::vector<std::int64_t> cut;
+    if (!memo_)
+        return cut;
+    const std::int64_t size = memo_->size();
+    QByteArray rec(layout_.recordLength, '\0');
+    for (std::int64_t i = 0; i < count_; ++i) {
+        if (!file_->seek(layout_.headerLength + i * layout_.recordLength) ||
+            file_->read(rec.data(), rec.size()) != rec.size())
+            break;
+        if (rec[0] == '*')
+            continue; // a deleted record's memos are never read
+        bool cutShort = false;
+        for (const auto& f : layout_.fields) {
+            if (f.letter != 'M')
+                continue;
+            const std::optional<std::uint32_t> block = memoBlock(f, rec.constData());
+            if (!block || *block == 0)
+                continue;
+            const std::int64_t start = std::int64_t(*block) * memoBlockSize_;
+            if (start >= size) {
+                pointedPastEnd_.push_back(*block);
+                continue;
+            }
+            char head[8];
+            const bool whole = memo_->seek(start) && memo_->read(head, 8) == 8;
+            const std::uint32_t length =
+                whole ? (std::uint32_t(static_cast<unsigned char>(head[4])) << 24) |
+                            (std::uint32_t(static_cast<unsigned char>(head[5])) << 16) |
+                            (std::uint32_t(static_cast<unsigned char>(head[6])) << 8) |
+                            std::uint32_t(static_cast<unsigned char>(head[7]))
+                      : 0;
+            cutShort = cutShort || !whole || start + 8 + std::int64_t(length) > size;
+        }
+        if (cutShort)
+            cut.push_back(i);
+    }
+    std::sort(pointedPastEnd_.begin(), pointedPastEnd_.end());
+    return cut;
 }
 
 void DbfWriter::markDeleted(std::int64_t index, bool deleted) {

@@ -55,6 +55,13 @@ public:
     void appendAll(const std::vector<std::vector<Value>>& rows);
     void setValue(std::int64_t index, int field, const Value& value);
     void markDeleted(std::int64_t index, bool deleted = true);
+    // Before memos are added to a memo file that may be damaged: new blocks never take a
+    // block that a live record points at beyond the end of the file, so such a record never
+    // comes to read a memo written for another. Returns the live records whose memo block the
+    // end of the file cuts short: memos added after it would complete it and it would read
+    // again, so the caller refuses to add any while such a record stays. Reads every record;
+    // meant for small tables.
+    std::vector<std::int64_t> keepClearOfDamagedMemos();
 
 private:
     QByteArray encodeRecord(const std::vector<Value>& values);
@@ -73,6 +80,7 @@ private:
     CodePage page_;
     std::int64_t count_ = 0;
     int memoBlockSize_ = 64;
+    std::vector<std::uint32_t> pointedPastEnd_; // blocks no new memo may take, ascending
     QDate stamp_;
 };
 

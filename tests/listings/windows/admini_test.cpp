@@ -333,3 +333,48 @@ TEST(AdminiOpening, AMissingChoosableListIsShownAndTheWindowDoesNotOpen) {
 }
 
 } // namespace
+
+// One record of dane_ex or of a dictionary whose mark is damaged: the window opens with the
+// other records, one box names the damaged one, and the file keeps it as it was.
+TEST_F(AdminiTest, ADamagedRecordIsLeftOutAndNamedInOneBox) {
+    const QString daneEx = agency.programFile(listings::kDaneEx);
+    const QString pols = agency.programFile(QStringLiteral("pols"));
+    testfiles::replaceBytes(daneEx, " Numer polisy", "XNumer polisy");
+    testfiles::replaceBytes(pols, " Przypis", "\x01Przypis");
+    auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray daneExBefore = bytesOf(daneEx);
+    dialogs.clear();
+    window = std::make_unique<Admini>(agency.program, dialogs);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("UWAGA"));
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("Nie można odczytać pozycji listy pól do wyboru (DANE_EX):\r"
+                             "Pole \"Numer polisy\": Tabela dane_ex.dbf jest uszkodzona albo "
+                             "zmieniana w czasie odczytu: rekord 2 z 2 nie zaczyna się "
+                             "znacznikiem usunięcia.\r"
+                             "Pozostałe pola są do wyboru; uszkodzonej pozycji program nie "
+                             "zmienia.\t"));
+    EXPECT_EQ(items("List1"), L({"Nazwisko klienta"}));
+
+    pick(QStringLiteral("POLISY"));
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[1].text,
+              QStringLiteral("Nie można odczytać pozycji słownika POLS:\r"
+                             "Pole \"Przypis\": Tabela pols.dbf jest uszkodzona albo zmieniana w "
+                             "czasie odczytu: rekord 2 z 3 nie zaczyna się znacznikiem usunięcia.\r"
+                             "Pozostałe pola są do wyboru.\t"));
+    EXPECT_EQ(items("List2"), L({"Numer polisy", "Data sprzedaży"}));
+
+    // Adding a field appends it; the damaged record stays as it was (all but the header's
+    // first 32 bytes, with its date and count, and the end mark the new record replaces).
+    highlight("List2", QStringLiteral("Data sprzedaży"));
+    press("Command1");
+    EXPECT_EQ(items("List1"), L({"Data sprzedaży", "Nazwisko klienta"}));
+    EXPECT_TRUE(bytesOf(daneEx).contains("XNumer polisy"));
+    EXPECT_EQ(bytesOf(daneEx).left(daneExBefore.size() - 1).mid(32),
+              daneExBefore.left(daneExBefore.size() - 1).mid(32));
+}

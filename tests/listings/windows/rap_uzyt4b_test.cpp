@@ -3,8 +3,10 @@
 #include "listings/csv_export.h"
 #include "listings/mail_merge.h"
 #include "listings/windows/rap_uzyt4b.h"
+#include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
+#include "replace_bytes.h"
 #include "support/find_named.h"
 
 #include <QAbstractButton>
@@ -730,4 +732,207 @@ TEST_F(RapUzyt4bTest, EveryRunReadsTheAgencyTablesAsTheyAreNow) {
     const QStringList previewShrunk = previewRows();
     EXPECT_EQ(previewShrunk.size(), shrunk.size() - 1);
     EXPECT_FALSE(previewShrunk.contains(QStringLiteral("0900;4321,25")));
+}
+
+// How the last saved template is damaged: a memo pointer far past the memo file or at the
+// block the next memo would take, the memo file cut inside its blocks, or a record mark that
+// is neither ' ' nor '*'.
+enum class Damage { PointerPastFile, PointerToNextBlock, CutMemoFile, RecordMark };
+
+class DamagedTemplate : public RapUzyt4bTest, public ::testing::WithParamInterface<Damage> {
+protected:
+    static constexpr std::int64_t kDamaged = 3; // after "Nowe", "Pierwszy" and "Drugi"
+
+    QString dbf() const { return agency.programFile(listings::kSzablon); }
+    QString fpt() const { return agency.program.mypath + listings::kSzablon + ".fpt"; }
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    QByteArray damagedRecord() const {
+        const table::DbfLayout layout = table::DbfReader(dbf()).layout();
+        return bytesOf(dbf()).mid(layout.headerLength + kDamaged * layout.recordLength,
+                                  layout.recordLength);
+    }
+    void damage() {
+        const table::DbfLayout layout = table::DbfReader(dbf()).layout();
+        const qint64 record = layout.headerLength + kDamaged * layout.recordLength;
+        const auto dd =
+            std::find_if(layout.fields.begin(), layout.fields.end(), [](const table::DbfField& f) {
+                return f.name.compare(u"dd", Qt::CaseInsensitive) == 0;
+            });
+        ASSERT_NE(dd, layout.fields.end());
+        QFile table(dbf());
+        ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+        switch (GetParam()) {
+        case Damage::PointerPastFile:
+            table.seek(record + dd->offset);
+            table.write(QByteArray("999999").rightJustified(dd->length, ' '));
+            break;
+        case Damage::PointerToNextBlock: {
+            const QByteArray memo = bytesOf(fpt());
+            const qint64 size =
+                (static_cast<unsigned char>(memo[6]) << 8) | static_cast<unsigned char>(memo[7]);
+            table.seek(record + dd->offset);
+            table.write(QByteArray::number((memo.size() + size - 1) / size)
+                            .rightJustified(dd->length, ' '));
+            break;
+        }
+        case Damage::RecordMark:
+            table.seek(record);
+            table.write("X");
+            break;
+        case Damage::CutMemoFile: {
+            table.seek(record + dd->offset);
+            const qint64 block = table.read(dd->length).trimmed().toLongLong();
+            const QByteArray head = bytesOf(fpt());
+            const qint64 size =
+                (static_cast<unsigned char>(head[6]) << 8) | static_cast<unsigned char>(head[7]);
+            ASSERT_GT(block, 0);
+            ASSERT_TRUE(QFile::resize(fpt(), block * size + 4));
+            break;
+        }
+        }
+    }
+    // Reopens the window over the tables as they are now.
+    void reopen() {
+        dialogs.clear();
+        window.reset();
+        open();
+    }
+};
+
+TEST_P(DamagedTemplate, TheWindowOpensWithTheOthersAndTheDamagedOneStaysUntilDeletedOrSavedOver) {
+    choose(L({"Nazwisko klienta"}));
+    dialogs.answerPromptNext(QStringLiteral("Pierwszy"));
+    press("Command1");
+    choose(L({"Miasto"}));
+    dialogs.answerPromptNext(QStringLiteral("Drugi"));
+    press("Command1");
+    criterion(QStringLiteral("Miasto"), QStringLiteral("="), QStringLiteral("Kraków"));
+    dialogs.answerPromptNext(QStringLiteral("Uszkodzony"));
+    press("Command1");
+    const QStringList names = L({"Nowe", "Pierwszy", "Drugi", "Uszkodzony [uszkodzony]"});
+
+    for (const bool saveOver : {true, false}) {
+        SCOPED_TRACE(saveOver ? "saved over" : "deleted");
+        damage();
+        reopen();
+        ASSERT_EQ(dialogs.messages().size(), 1u) << "one box names the damaged template";
+        const ui::Message opening = dialogs.messages()[0];
+        EXPECT_EQ(opening.title, QStringLiteral("UWAGA"));
+        EXPECT_TRUE(opening.text.startsWith(
+            QStringLiteral("Nie można odczytać szablonów zestawień:\rSzablon \"Uszkodzony\": ")))
+            << opening.text.toStdString();
+        EXPECT_FALSE(opening.text.contains(QStringLiteral("Drugi")));
+        EXPECT_EQ(comboItems("Combo1"), names);
+        // The command line runs the others; the damaged one is a message naming it.
+        const Cli drugi = cli(L({"--szablon", "Drugi"}));
+        EXPECT_EQ(drugi.status, 0) << drugi.err.toStdString();
+        EXPECT_TRUE(drugi.out.startsWith("Nazwisko klienta;Miasto\n"));
+        const Cli damaged = cli(L({"--szablon", "Uszkodzony"}));
+        EXPECT_EQ(damaged.status, 1);
+        EXPECT_TRUE(damaged.err.startsWith(
+            QStringLiteral("Szablonu zestawienia \"Uszkodzony\" nie można odczytać: ")))
+            << damaged.err.toStdString();
+        EXPECT_TRUE(damaged.out.isEmpty());
+
+        // Another template loads and takes corrections; the damaged record is not touched.
+        // Past a memo block cut short, no memo is added: it would make the block read again.
+        const QByteArray before = damagedRecord();
+        pick("Combo1", QStringLiteral("Drugi"));
+        EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta", "Miasto"}));
+        press("Command3");
+        if (GetParam() == Damage::CutMemoFile) {
+            ASSERT_EQ(dialogs.messages().size(), 2u);
+            EXPECT_EQ(dialogs.messages()[1].text,
+                      QStringLiteral("Poprawki szablonu nie zostały zapisane; zestawienie w oknie "
+                                     "pozostaje bez zmian.\rPlik memo szablon.fpt jest "
+                                     "obcięty w miejscu szablonu \"Uszkodzony\": zapis innego "
+                                     "szablonu sprawiłby, że ten odczytałby się błędnie. Najpierw "
+                                     "trzeba usunąć uszkodzony szablon z listy albo zapisać w nim "
+                                     "poprawki."));
+        } else {
+            EXPECT_EQ(dialogs.messages().size(), 1u);
+        }
+        EXPECT_EQ(damagedRecord(), before);
+        reopen();
+        ASSERT_EQ(dialogs.messages().size(), 1u) << "still damaged, never read as empty";
+        EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+            QStringLiteral("Nie można odczytać szablonów zestawień:\rSzablon \"Uszkodzony\": ")))
+            << dialogs.messages()[0].text.toStdString();
+        EXPECT_EQ(comboItems("Combo1"), names);
+
+        // Picked, it loads nothing: the definition in the window stays for saving over it.
+        pick("Combo1", QStringLiteral("Drugi"));
+        pick("Combo1", names[3]);
+        ASSERT_EQ(dialogs.messages().size(), 2u);
+        EXPECT_TRUE(dialogs.messages()[1].text.startsWith(
+            QStringLiteral("Szablonu \"Uszkodzony [uszkodzony]\" nie można wczytać: ")))
+            << dialogs.messages()[1].text.toStdString();
+        EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta", "Miasto"}));
+        EXPECT_TRUE(child<QPushButton>("Command2")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>("Command3")->isEnabled());
+        if (saveOver) {
+            press("Command3");
+            reopen();
+            EXPECT_TRUE(dialogs.messages().empty())
+                << dialogs.messages().front().text.toStdString();
+            EXPECT_EQ(comboItems("Combo1"), L({"Nowe", "Pierwszy", "Drugi", "Uszkodzony"}));
+            pick("Combo1", QStringLiteral("Uszkodzony"));
+            EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta", "Miasto"}));
+            EXPECT_EQ(window->state().wybor.rowCount(), 0);
+        } else {
+            dialogs.answerNext(ui::Answer::Yes);
+            press("Command2");
+            reopen();
+            EXPECT_TRUE(dialogs.messages().empty())
+                << dialogs.messages().front().text.toStdString();
+            EXPECT_EQ(comboItems("Combo1"), L({"Nowe", "Pierwszy", "Drugi"}));
+        }
+    }
+}
+
+std::string nameOf(Damage damage) {
+    switch (damage) {
+    case Damage::PointerPastFile:
+        return "PointerPastFile";
+    case Damage::PointerToNextBlock:
+        return "PointerToNextBlock";
+    case Damage::CutMemoFile:
+        return "CutMemoFile";
+    case Damage::RecordMark:
+        break;
+    }
+    return "RecordMark";
+}
+
+void PrintTo(Damage damage, std::ostream* out) {
+    *out << nameOf(damage);
+}
+
+std::string damageName(const ::testing::TestParamInfo<Damage>& info) {
+    return nameOf(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedTemplate,
+                         ::testing::Values(Damage::PointerPastFile, Damage::PointerToNextBlock,
+                                           Damage::CutMemoFile, Damage::RecordMark),
+                         damageName);
+
+// A damaged record of dane_ex: the window opens offering the other fields and one box names it.
+TEST_F(RapUzyt4bTest, ADamagedChoosableFieldIsLeftOutAndNamedInOneBox) {
+    testfiles::replaceBytes(agency.programFile(listings::kDaneEx), " Miasto", "XMiasto");
+    dialogs.clear();
+    window.reset();
+    open();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+        QStringLiteral("Nie można odczytać pozycji listy pól do wyboru (DANE_EX):\r"
+                       "Pole \"Miasto\": Tabela dane_ex.dbf jest uszkodzona")))
+        << dialogs.messages()[0].text.toStdString();
+    EXPECT_EQ(mover()->offered().size(), static_cast<int>(fixture::standardFields().size()) - 1);
+    EXPECT_FALSE(mover()->offered().contains(QStringLiteral("Miasto")));
+    EXPECT_FALSE(comboItems("Combo2").contains(QStringLiteral("Miasto")));
 }
