@@ -148,7 +148,7 @@ void CellReader::read(int field, const char* record, Cell& out) const {
     case 'F':
         // A blank number reads as 0, as the agency program shows it.
         out.kind = Cell::Kind::Number;
-        out.number = table::parseStoredNumber(raw).value_or(0.0);
+        out.number = table::storedAmount(raw, f.decimals).value_or(0.0);
         return;
     case 'D':
         out.kind = Cell::Kind::Text;

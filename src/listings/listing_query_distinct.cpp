@@ -44,7 +44,7 @@ void appendValueKey(const table::DbfReader& reader, int field, const char* recor
         return;
     case 'N':
     case 'F':
-        number(table::parseStoredNumber(raw).value_or(0.0));
+        number(table::storedAmount(raw, f.decimals).value_or(0.0));
         return;
     case 'D': {
         QDate d = table::parseStoredDate(raw);

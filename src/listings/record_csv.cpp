@@ -174,7 +174,7 @@ void RecordCsv::putNumber(csv::Sink& sink, std::string_view stored, int decimals
         return;
     }
     // An unreadable number is the blank 0 of a column that takes no NULL.
-    const std::optional<double> n = table::parseStoredNumber(stored);
+    const std::optional<double> n = table::storedAmount(stored, decimals);
     csv::putNumber(sink, n ? table::roundToDecimals(*n, decimals) : 0.0, decimals);
 }
 

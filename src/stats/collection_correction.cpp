@@ -198,8 +198,9 @@ std::vector<double> outsideSums(const PolicyKeys& keys, const table::DbfReader& 
             if (g >= 0)
                 mine.push_back(
                     {g, plainAmounts
-                            ? table::parseStoredNumber(
-                                  {rec.data + kwzap.offset, static_cast<size_t>(kwzap.length)})
+                            ? table::storedAmount(
+                                  {rec.data + kwzap.offset, static_cast<size_t>(kwzap.length)},
+                                  kwzap.decimals)
                                   .value_or(0.0)
                             : table::decodeField(rata.layout(), kwzap, rec.data, rata.codePage())
                                   .toNumber()});

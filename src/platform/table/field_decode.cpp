@@ -87,6 +87,18 @@ std::optional<double> parseStoredNumber(std::string_view s) {
     return std::nullopt;
 }
 
+bool realAmount(double value, int decimals) {
+    return std::isfinite(value) &&
+           std::fabs(value) * std::pow(10.0, std::clamp(decimals, 0, 18)) < kExactUnits;
+}
+
+std::optional<double> storedAmount(std::string_view bytes, int decimals) {
+    const std::optional<double> n = parseStoredNumber(bytes);
+    if (n && !realAmount(*n, decimals))
+        return std::nullopt;
+    return n;
+}
+
 QDate parseStoredDate(std::string_view s) {
     if (s.size() < 8)
         return {};
@@ -161,7 +173,7 @@ Value decodeField(const DbfLayout& layout, const DbfField& f, const char* record
     }
     case 'N':
     case 'F': {
-        auto n = parseStoredNumber(raw);
+        auto n = storedAmount(raw, f.decimals);
         return n ? Value::number(*n) : Value();
     }
     case 'D':
@@ -185,15 +197,17 @@ Value decodeField(const DbfLayout& layout, const DbfField& f, const char* record
         if (raw.size() < 4)
             return {};
         return Value::number(readLe32(raw.data()));
-    case 'Y':
+    case 'Y': {
         if (raw.size() < 8)
             return {};
-        return Value::number(static_cast<double>(readLe64(raw.data())) / 10000.0);
+        const double v = static_cast<double>(readLe64(raw.data())) / 10000.0;
+        return realAmount(v, 4) ? Value::number(v) : Value();
+    }
     case 'B':
         if (raw.size() == 8 && layout.isVisualFoxPro()) {
             double d;
             std::memcpy(&d, raw.data(), 8);
-            return Value::number(d);
+            return realAmount(d, f.decimals) ? Value::number(d) : Value();
         }
         return {};
     case 'T':

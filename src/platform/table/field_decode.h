@@ -14,6 +14,15 @@ namespace table {
 // bytes, a lone point in a number, "inf" or "nan") is "no value", never an error.
 
 std::optional<double> parseStoredNumber(std::string_view bytes);
+// Whether a number is one a field with that many decimals can mean: finite and under 2^53
+// units of its last decimal. Beyond that a double no longer holds every whole number of units,
+// sums overflow, and no agency ever keeps such an amount (it is a damaged "1e20" or "1e308").
+bool realAmount(double value, int decimals);
+inline constexpr double kExactUnits = 9007199254740992.0; // 2^53
+// The number a field with that many decimals holds: what parseStoredNumber reads, where it is
+// a real amount; anything else is no value, as a blank field is. Every path that reads a
+// stored number goes through this, so all outputs agree on it.
+std::optional<double> storedAmount(std::string_view bytes, int decimals);
 // 8 digits YYYYMMDD; blanks, zeros or garbage give an empty date.
 QDate parseStoredDate(std::string_view bytes);
 // The month of a stored date as year * 12 + month - 1, or -1 where parseStoredDate gives no

@@ -11,8 +11,7 @@
 namespace table {
 
 std::int64_t wholeUnits(double scaled) {
-    constexpr double kExact = 9007199254740992.0; // 2^53
-    return std::fabs(scaled) < kExact ? static_cast<std::int64_t>(std::llround(scaled)) : 0;
+    return std::fabs(scaled) < kExactUnits ? static_cast<std::int64_t>(std::llround(scaled)) : 0;
 }
 
 RecordCells::RecordCells(const DbfReader& reader) : reader_(reader) {
@@ -44,8 +43,9 @@ bool RecordCells::direct(int field) const {
 }
 
 double RecordCells::number(const char* record, int field) const {
-    const std::optional<double> n = parseStoredNumber(reader_.raw(record, field));
-    return n ? roundToDecimals(*n, reader_.field(field).decimals) : 0.0;
+    const int decimals = reader_.field(field).decimals;
+    const std::optional<double> n = storedAmount(reader_.raw(record, field), decimals);
+    return n ? roundToDecimals(*n, decimals) : 0.0;
 }
 
 std::int64_t RecordCells::units(const char* record, int field, int decimals) const {

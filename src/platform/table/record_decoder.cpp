@@ -104,7 +104,7 @@ void RecordDecoder::appendCells(const char* record, WorkTable& into) {
             break;
         case Direct::Number: {
             // An unreadable number is no value, the blank 0 of a column that takes no NULL.
-            const std::optional<double> n = parseStoredNumber(raw);
+            const std::optional<double> n = storedAmount(raw, reader_.field(slot.field).decimals);
             cells.pushNumber(n ? roundToDecimals(*n, slot.decimals) : 0.0);
             continue;
         }

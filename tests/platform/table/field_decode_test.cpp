@@ -8,9 +8,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,5 +162,74 @@ TEST(StoredMonth, isTheMonthTheDateReaderGives) {
         s[6] = static_cast<char>('0' + random() % 4);
         SCOPED_TRACE(s);
         ASSERT_EQ(table::storedMonth(s), monthByDate(s));
+    }
+}
+
+namespace {
+
+// A one-field record of the newer format holding `stored` in a field of that type.
+table::Value decoded(char letter, int decimals, const std::string& stored) {
+    table::DbfLayout layout;
+    layout.fileType = 0x30;
+    table::DbfField field;
+    field.letter = letter;
+    field.offset = 1;
+    field.length = static_cast<int>(stored.size());
+    field.decimals = decimals;
+    const std::string record = " " + stored;
+    return table::decodeField(layout, field, record.data(), table::CodePage::windows1250());
+}
+
+template <class T>
+std::string bytesOf(T v) {
+    std::string s(sizeof v, '\0');
+    std::memcpy(s.data(), &v, sizeof v);
+    return s;
+}
+
+} // namespace
+
+// No agency keeps an amount of 2^53 units of its last decimal or more, nor one that is not
+// finite: every number type reads it as no value, as a blank field; just below the bound the
+// amount reads as itself.
+TEST(StoredNumber, anAmountBeyondAnyRealValueIsNoValue) {
+    struct Case {
+        char letter;
+        int decimals;
+        std::string stored;
+        std::optional<double> value;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {'N', 2, "       12.50", 12.5},
+        {'N', 2, "       1e308", std::nullopt},
+        {'N', 2, "      -1e308", std::nullopt},
+        {'N', 2, "        1e20", std::nullopt},
+        {'F', 2, "   9.0072e13", std::nullopt},
+        {'N', 2, "   9.0071e13", 9.0071e13},
+        {'N', 0, "9007199254740992", std::nullopt},
+        {'N', 0, "9007199254740991", 9007199254740991.0},
+        {'N', 4, "9.1e11", std::nullopt},
+        {'N', 4, "9e11", 9e11},
+        {'B', 2, bytesOf(1234.5), 1234.5},
+        {'B', 2, bytesOf(inf), std::nullopt},
+        {'B', 2, bytesOf(-inf), std::nullopt},
+        {'B', 2, bytesOf(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {'B', 0, bytesOf(1e300), std::nullopt},
+        {'Y', 4, bytesOf(std::int64_t{123450000}), 12345.0},
+        {'Y', 4, bytesOf(std::numeric_limits<std::int64_t>::max()), std::nullopt},
+        {'Y', 4, bytesOf(std::numeric_limits<std::int64_t>::min()), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter) + " \"" + c.stored + "\"");
+        const table::Value v = decoded(c.letter, c.decimals, c.stored);
+        if (c.value) {
+            EXPECT_EQ(v.toNumber(), *c.value);
+        } else {
+            EXPECT_TRUE(v.isNull()) << v.toNumber();
+        }
+        if (c.letter == 'N' || c.letter == 'F') {
+            EXPECT_EQ(table::storedAmount(c.stored, c.decimals), c.value);
+        }
     }
 }

@@ -147,7 +147,7 @@ TEST(RecordCells, anAmountInUnitsIsTheNumberScaledAndRounded) {
 
 // An amount whose units no whole number keeps exactly (a damaged field with an exponent) was
 // llround's unspecified result, INT64_MIN on this machine, and overflowed the sums it went
-// into: it is the blank 0 now, while the number itself still reads as stored.
+// into: it is the blank 0 now, and so is the number itself, as every other path reads it.
 TEST(RecordCells, anAmountBeyondWholeUnitsIsTheBlankZero) {
     struct Case {
         std::string stored;
@@ -155,10 +155,10 @@ TEST(RecordCells, anAmountBeyondWholeUnitsIsTheBlankZero) {
         std::int64_t units; // of 2 decimals
     };
     const std::vector<Case> cases = {
-        {"        1e20", 1e20, 0},
-        {"       -1e20", -1e20, 0},
-        {"        9e99", 9e99, 0},
-        {"      1.1e14", 1.1e14, 0},
+        {"        1e20", 0, 0},
+        {"       -1e20", 0, 0},
+        {"        9e99", 0, 0},
+        {"      1.1e14", 0, 0},
         {"       9e+13", 9e13, 9000000000000000},
         {"999999999.99", 999999999.99, 99999999999},
         {"         inf", 0, 0},
