@@ -1,5 +1,6 @@
 #include "listings/szablon.h"
 
+#include "listings/counted.h"
 #include "listings/memo_lines.h"
 #include "listings/program_records.h"
 #include "listings/program_tables.h"
@@ -28,6 +29,53 @@ const QStringList& memoFields() {
 
 std::vector<QStringList> memosOf(const Definition& d) {
     return {d.dd, d.pole, d.znak, d.wart, d.logicz};
+}
+
+// The characters of the text that the code page has no byte for, each once, in order.
+QStringList unstorable(const table::CodePage& page, const QString& text) {
+    QStringList out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString piece = text.mid(i, n);
+        i += n - 1;
+        if (!page.encode(piece) && !out.contains(piece))
+            out.append(piece);
+    }
+    return out;
+}
+
+QString quoted(const QStringList& pieces) {
+    QStringList out;
+    for (const QString& p : pieces)
+        out.append(QStringLiteral("\"%1\"").arg(p));
+    return out.join(QStringLiteral(", "));
+}
+
+void refuseUnstorable(const table::CodePage& page, const QString& what, const QString& text) {
+    const QStringList bad = unstorable(page, text);
+    if (!bad.isEmpty())
+        throw TemplateRefusal(QStringLiteral("%1 zawiera znaki, których nie ma w stronie kodowej "
+                                             "%2 tabeli szablonów: %3. Proszę je zastąpić "
+                                             "innymi.")
+                                  .arg(what, page.name(), quoted(bad)));
+}
+
+// Every line of the definition as the table would store it, or a refusal naming the line.
+void refuseUnstorable(const table::CodePage& page, const Definition& d) {
+    for (const QString& line : d.dd)
+        refuseUnstorable(page, QStringLiteral("Pole \"%1\"").arg(line.trimmed()), line);
+    for (qsizetype i = 0; i < d.pole.size(); ++i) {
+        const QString field = d.pole[i].trimmed();
+        const QString parts[] = {QStringLiteral("Opis pola kryterium \"%1\""),
+                                 QStringLiteral("Znak kryterium na polu \"%1\""),
+                                 QStringLiteral("Wartość kryterium na polu \"%1\""),
+                                 QStringLiteral("Operator kryterium na polu \"%1\"")};
+        const QStringList* lines[] = {&d.pole, &d.znak, &d.wart, &d.logicz};
+        for (size_t k = 0; k < 4; ++k) {
+            if (i < lines[k]->size())
+                refuseUnstorable(page, parts[k].arg(field), lines[k]->at(i));
+        }
+    }
 }
 
 // Memos about to be added past a block that the end of the memo file cuts short would make
@@ -179,6 +227,22 @@ std::int64_t Szablon::saveAsNew(const QString& name, const Definition& definitio
     const QString title = trimEnd(name);
     if (title.trimmed().isEmpty())
         throw table::TableError(QStringLiteral("Nazwa szablonu nie może być pusta."));
+    {
+        // Refused before anything is written: the table would keep a "?" for a character
+        // its code page lacks and cut a name longer than its field, without a word.
+        table::DbfReader reader(path_);
+        refuseUnstorable(reader.codePage(), QStringLiteral("Nazwa szablonu"), title);
+        const int width = reader.field(reader.requireField(u"tytul")).length;
+        const qsizetype length = reader.codePage().encode(title)->size();
+        if (length > width)
+            throw TemplateRefusal(
+                QStringLiteral("Nazwa szablonu ma %1, a tabela szablonów mieści najwyżej %2. "
+                               "Proszę skrócić nazwę o %3.")
+                    .arg(counted(length, "znak", "znaki", "znaków"),
+                         counted(width, "znak", "znaki", "znaków"),
+                         counted(length - width, "znak", "znaki", "znaków")));
+        refuseUnstorable(reader.codePage(), definition);
+    }
     const std::vector<TemplateRow> present = rows();
     double next = 0;
     for (const auto& row : present)
@@ -207,6 +271,7 @@ std::int64_t Szablon::saveAsNew(const QString& name, const Definition& definitio
 
 void Szablon::saveCorrections(std::int64_t record, const Definition& definition) {
     const TemplateRow row = requireChangeable(record);
+    refuseUnstorable(table::DbfReader(path_).codePage(), definition);
     const std::vector<TemplateRow> present = rows();
     table::changeTable(path_, [&](table::DbfWriter& writer) {
         guardCutMemos(writer, present, definition, record, path_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/user_error.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -7,6 +9,13 @@
 #include <vector>
 
 namespace listings {
+
+// A template the table cannot hold as given (characters its code page has no byte for, a
+// name longer than its field): the message says which or how long; nothing was written.
+class TemplateRefusal : public UserError {
+public:
+    using UserError::UserError;
+};
 
 // A listing definition as a template stores it: the chosen fields' descriptions and, line by
 // line, the criteria's descriptions, signs, values and logical operators.
@@ -52,9 +61,11 @@ public:
     std::optional<TemplateRow> find(std::int64_t record) const;
 
     // Appends a row titled `name` (trailing blanks removed; must not be empty) holding the
-    // definition, with the next key of the picker's order. Returns its record.
+    // definition, with the next key of the picker's order. Returns its record. Throws
+    // TemplateRefusal for a name or definition the table would not hold as given.
     std::int64_t saveAsNew(const QString& name, const Definition& definition);
     // Replaces the definition held by a row; its name stays. A damaged row is made whole.
+    // Throws TemplateRefusal for a definition the table would not hold as given.
     void saveCorrections(std::int64_t record, const Definition& definition);
     // Marks a row deleted, a damaged one too.
     void remove(std::int64_t record);

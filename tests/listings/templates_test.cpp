@@ -8,6 +8,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -53,6 +54,11 @@ struct Window {
             agency.program.mypath, agency.program.environment->sharedCollation()));
     }
     Szablon szablon() const { return Szablon(agency.program.mypath); }
+    QByteArray bytes(const QString& programFile) const {
+        QFile f(agency.program.mypath + programFile);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << programFile.toStdString();
+        return f.readAll();
+    }
 
     // The stored memos of a template row, exactly as in the file.
     std::map<QString, QString> storedMemos(std::int64_t record) const {
@@ -214,6 +220,83 @@ TEST(Templates, CorrectionsReplaceTheDefinitionAndKeepTheName) {
     EXPECT_EQ(row.definition.dd, L({"Nazwisko klienta", "Imię klienta"}));
     EXPECT_TRUE(row.definition.pole.isEmpty());
     EXPECT_EQ(sz.rows().size(), 2u);
+}
+
+// The table would keep a "?" for a character its code page lacks and cut a name longer than
+// its field: such a template is refused saying which characters or how long, and the files
+// stay as they were; what fits is kept exactly.
+TEST(Templates, WhatTheTableCannotHoldIsRefusedSayingWhyAndNothingIsWritten) {
+    const QString fits60 = QStringLiteral("Zażółć gęślą jaźń € ") + QString(40, QLatin1Char('x'));
+    const QString page = QStringLiteral("windows-1250 tabeli szablonów");
+    struct Case {
+        QString name;
+        QString value; // of a criterion on Miasto
+        QString refusal;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Przypis ≥ 1000"), QStringLiteral("Kraków"),
+         QStringLiteral("Nazwa szablonu zawiera znaki, których nie ma w stronie kodowej %1: "
+                        "\"≥\". Proszę je zastąpić innymi.")
+             .arg(page)},
+        {QStringLiteral("Raty → Kraków ≥ → 😀"), QStringLiteral("Kraków"),
+         QStringLiteral("Nazwa szablonu zawiera znaki, których nie ma w stronie kodowej %1: "
+                        "\"→\", \"≥\", \"😀\". Proszę je zastąpić innymi.")
+             .arg(page)},
+        {QString(89, QLatin1Char('a')), QStringLiteral("Kraków"),
+         QStringLiteral("Nazwa szablonu ma 89 znaków, a tabela szablonów mieści najwyżej 60 "
+                        "znaków. Proszę skrócić nazwę o 29 znaków.")},
+        {QString(61, QLatin1Char('a')), QStringLiteral("Kraków"),
+         QStringLiteral("Nazwa szablonu ma 61 znaków, a tabela szablonów mieści najwyżej 60 "
+                        "znaków. Proszę skrócić nazwę o 1 znak.")},
+        {QString(62, QLatin1Char('a')), QStringLiteral("Kraków"),
+         QStringLiteral("Nazwa szablonu ma 62 znaki, a tabela szablonów mieści najwyżej 60 "
+                        "znaków. Proszę skrócić nazwę o 2 znaki.")},
+        {QStringLiteral("Klienci"), QStringLiteral("≥ 5"),
+         QStringLiteral("Wartość kryterium na polu \"Miasto\" zawiera znaki, których nie ma w "
+                        "stronie kodowej %1: \"≥\". Proszę je zastąpić innymi.")
+             .arg(page)},
+        {fits60, QStringLiteral("Łódź"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Window w;
+        auto s = w.open();
+        s->choose(L({"Nazwisko klienta"}));
+        s->addCriterion(QStringLiteral("Miasto"), QStringLiteral("="), Value::text(c.value));
+        Szablon sz = w.szablon();
+        const QByteArray dbf = w.bytes(listings::kSzablon + ".dbf");
+        const QByteArray fpt = w.bytes(listings::kSzablon + ".fpt");
+        w.dialogs.answerPromptNext(c.name);
+        if (c.refusal.isEmpty()) {
+            ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+            const auto stored = w.storedMemos(*s->currentTemplate);
+            EXPECT_EQ(stored.at("tytul").trimmed(), c.name.trimmed());
+            EXPECT_EQ(stored.at("wart"), c.value + QLatin1Char('\r'));
+            continue;
+        }
+        try {
+            s->saveAsNew(sz, w.dialogs);
+            ADD_FAILURE() << "saved";
+        } catch (const listings::TemplateRefusal& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_TRUE(w.bytes(listings::kSzablon + ".dbf") == dbf) << "the table was written";
+        EXPECT_TRUE(w.bytes(listings::kSzablon + ".fpt") == fpt) << "the memo file was written";
+        EXPECT_EQ(sz.rows().size(), 1u);
+    }
+
+    // Corrections too: the stored definition stays.
+    Window w;
+    auto s = w.open();
+    s->choose(L({"Nazwisko klienta"}));
+    Szablon sz = w.szablon();
+    w.dialogs.answerPromptNext(QStringLiteral("Klienci"));
+    ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
+    s->pickTemplate(sz.rows().back());
+    s->addCriterion(QStringLiteral("Miasto"), QStringLiteral("="),
+                    Value::text(QStringLiteral("≠ Kraków")));
+    EXPECT_THROW(s->saveCorrections(sz), listings::TemplateRefusal);
+    EXPECT_TRUE(sz.rows().back().definition.pole.isEmpty());
 }
 
 TEST(Templates, DeleteMarksTheRowAndNoweIsNeverChanged) {

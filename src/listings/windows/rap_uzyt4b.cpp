@@ -580,6 +580,10 @@ void RapUzyt4b::saveAsNew() {
     try {
         if (!state_->saveAsNew(*szablon_, dialogs_))
             return;
+    } catch (const TemplateRefusal& e) {
+        dialogs_.message(uwaga(QStringLiteral("Szablon zestawienia nie został zapisany.\r") +
+                               e.message() + QLatin1Char('\t')));
+        return;
     } catch (const UserError& e) {
         showFailure(QStringLiteral("Szablon zestawienia nie został zapisany; zestawienie w oknie "
                                    "pozostaje bez zmian."),
@@ -593,6 +597,9 @@ void RapUzyt4b::saveAsNew() {
 void RapUzyt4b::saveCorrections() {
     try {
         state_->saveCorrections(*szablon_);
+    } catch (const TemplateRefusal& e) {
+        dialogs_.message(uwaga(QStringLiteral("Poprawki szablonu nie zostały zapisane.\r") +
+                               e.message() + QLatin1Char('\t')));
     } catch (const UserError& e) {
         showFailure(QStringLiteral("Poprawki szablonu nie zostały zapisane; zestawienie w oknie "
                                    "pozostaje bez zmian."),

@@ -936,3 +936,20 @@ TEST_F(RapUzyt4bTest, ADamagedChoosableFieldIsLeftOutAndNamedInOneBox) {
     EXPECT_FALSE(mover()->offered().contains(QStringLiteral("Miasto")));
     EXPECT_FALSE(comboItems("Combo2").contains(QStringLiteral("Miasto")));
 }
+
+// A name the template table cannot hold: one box says why, nothing is saved, the window keeps
+// its definition.
+TEST_F(RapUzyt4bTest, ATemplateNameTheTableCannotHoldIsRefusedWithABox) {
+    choose(L({"Nazwisko klienta"}));
+    dialogs.answerPromptNext(QStringLiteral("Przypis ≥ 1000"));
+    press("Command1");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("UWAGA"));
+    EXPECT_EQ(dialogs.messages()[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("Szablon zestawienia nie został zapisany.\rNazwa szablonu zawiera "
+                             "znaki, których nie ma w stronie kodowej windows-1250 tabeli "
+                             "szablonów: \"≥\". Proszę je zastąpić innymi.\t"));
+    EXPECT_EQ(comboItems("Combo1"), QStringList{QStringLiteral("Nowe")});
+    EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta"}));
+}
