@@ -198,29 +198,49 @@ void TempTarget::commit() {
     file_.close();
 }
 
-// Writes straight to the temporary file and keeps the cause of the first write that failed.
+// Writes to the temporary file through a buffer of its own, so that many small writes cost
+// few system calls, and keeps the cause of the first write that failed.
 class SafeFile::Device : public QIODevice {
 public:
     explicit Device(QFile& file) : file_(file) {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     int fault() const { return fault_; }
+    // Puts what the buffer holds into the file; false after a failed write.
+    bool drain() {
+        if (fault_ == 0 && !buffer_.isEmpty())
+            put(buffer_.constData(), buffer_.size());
+        buffer_.clear();
+        return fault_ == 0;
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override {
         if (fault_ != 0)
             return -1;
-        const qint64 written = file_.write(data, size);
-        if (written != size) {
-            fault_ = errno != 0 ? errno : EIO;
-            return -1;
+        if (buffer_.size() + size > kBuffer) {
+            if (!drain())
+                return -1;
+            if (size > kBuffer)
+                return put(data, size) ? size : -1;
         }
-        return written;
+        buffer_.append(data, size);
+        return size;
     }
 
 private:
+    static constexpr qint64 kBuffer = 1 << 16;
+
+    bool put(const char* data, qint64 size) {
+        errno = 0;
+        if (file_.write(data, size) != size)
+            fault_ = errno != 0 ? errno : EIO;
+        return fault_ == 0;
+    }
+
     QFile& file_;
+    QByteArray buffer_;
     int fault_ = 0;
 };
 
@@ -244,6 +264,8 @@ void SafeFile::takeSync() {
 }
 
 void SafeFile::startWriteback() {
+    if (!device_->drain())
+        return;
 #ifdef __linux__
     const int fd = target_.file().handle();
     if (fd < 0)
@@ -261,9 +283,15 @@ void SafeFile::startWriteback() {
 void SafeFile::commit() {
     // A fault a sync met is this file's: a later sync need not report it again.
     takeSync();
+    device_->drain();
     if (const int fault = device_->fault() != 0 ? device_->fault() : syncFault_; fault != 0)
         throw UserError(writeFaultMessage(target_.target(), fault));
     target_.commit();
+}
+
+int SafeFile::writeFault() {
+    device_->drain();
+    return device_->fault();
 }
 
 void writeFileSafely(const QString& path, const QByteArray& bytes) {

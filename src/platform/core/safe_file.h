@@ -59,6 +59,8 @@ public:
     SafeFile& operator=(const SafeFile&) = delete;
 
     QIODevice& device();
+    // The temporary file's name, for a library that rewrites the file by name.
+    const QString& tempPath() const { return target_.tempPath(); }
     // Starts putting what was written so far on the disk without waiting for it: the commit
     // waits until the whole file is there, which for a large file written over seconds is
     // then mostly done. What is on the disk is also made to stay there (synced) on a thread
@@ -67,6 +69,8 @@ public:
     void startWriteback();
     // Throws UserError naming the file when the data could not be written or renamed.
     void commit();
+    // The system error of the first write that failed so far (0: none).
+    int writeFault();
 
 private:
     void takeSync();

@@ -281,7 +281,10 @@ void XlsxWorkbook::save(const QString& path) const {
                 fault = QStringLiteral("niewłaściwa nazwa arkusza \"%1\"").arg(sheet->name());
                 break;
             }
+            errno = 0;
             if (const lxw_error e = writeSheet(ws, *sheet, formats); e != LXW_NO_ERROR) {
+                // A picture goes to a working file at once: a full disk shows here.
+                systemFault = core::writeFault(errno, target.tempPath());
                 fault = lxwReason(e);
                 break;
             }

@@ -22,6 +22,7 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -585,27 +586,29 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
 bool QuickReport::writePdf(const QString& path, QString* error) const {
     try {
         // Painted into a temporary file beside the target, renamed over it when complete.
-        core::TempTarget target(path);
-        Direct direct = Direct::Failed;
-        {
-            QFile file(target.tempPath());
-            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                direct = writeDirect(file);
-        }
-        bool painted = direct == Direct::Written;
+        core::SafeFile file(path);
+        const Direct direct = writeDirect(file.device());
         if (direct == Direct::NeedsPainter) {
             // A character the report's font lacks: the painter finds it another font.
-            QPdfWriter writer(target.tempPath());
-            writer.setResolution(kPdfResolution);
-            writer.setCreator(QStringLiteral("ridarud"));
-            painted = render(writer) != 0;
+            bool painted = false;
+            {
+                QPdfWriter writer(file.tempPath());
+                writer.setResolution(kPdfResolution);
+                writer.setCreator(QStringLiteral("ridarud"));
+                errno = 0;
+                painted = render(writer) != 0;
+            }
+            if (!painted || QFileInfo(file.tempPath()).size() == 0) {
+                const int fault = core::writeFault(errno, file.tempPath());
+                throw UserError(fault != 0 ? core::writeFaultMessage(path, fault)
+                                           : core::cannotWriteMessage(path));
+            }
+        } else if (direct == Direct::Failed) {
+            const int fault = file.writeFault();
+            throw UserError(fault != 0 ? core::writeFaultMessage(path, fault)
+                                       : core::cannotWriteMessage(path));
         }
-        if (!painted || QFileInfo(target.tempPath()).size() == 0) {
-            if (error)
-                *error = core::cannotWriteMessage(path);
-            return false;
-        }
-        target.commit();
+        file.commit();
     } catch (const UserError& e) {
         if (error)
             *error = e.message();

@@ -1,5 +1,6 @@
 #include "platform/table/dbf_index.h"
 
+#include "platform/core/system_error.h"
 #include "platform/table/in_stretches.h"
 #include "platform/table/table_error.h"
 
@@ -104,7 +105,7 @@ DbfIndex::DbfIndex(const DbfReader& table, const QStringList& keyFields) : table
         file_ = std::make_unique<QFile>(table.path());
         if (!file_->open(QIODevice::ReadOnly))
             throw TableError(QStringLiteral("Nie można otworzyć tabeli %1: %2.")
-                                 .arg(table.path(), file_->errorString()));
+                                 .arg(table.path(), core::lastSystemErrorText()));
         if (file_->size() >= table.layout().headerLength + dataSize) {
             if (uchar* mapped = file_->map(table.layout().headerLength, dataSize)) {
                 base_ = reinterpret_cast<const char*>(mapped);

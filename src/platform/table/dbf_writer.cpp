@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -91,8 +92,8 @@ QString DbfWriter::memoPathFor(const QString& path) {
            (upper ? QStringLiteral(".FPT") : QStringLiteral(".fpt"));
 }
 
-void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
-                       const CodePage& page, const QDate& stamp, const QString& memoPathGiven) {
+DbfWriter::NewFiles DbfWriter::newFiles(const QString& path, const std::vector<Column>& columns,
+                                        const CodePage& page, const QDate& stamp) {
     if (columns.empty())
         throw TableError(QStringLiteral("Tabela %1 musi mieć co najmniej jedno pole.").arg(path));
     const bool vfp = needsNewerFormat(columns);
@@ -184,26 +185,35 @@ void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
     h[32 + 32 * fieldCount] = 0x0D;
     header.append('\x1A');
 
-    const QString memoPath = memoPathGiven.isEmpty() ? memoPathFor(path) : memoPathGiven;
+    NewFiles files{header, {}};
     if (hasMemo) {
-        QByteArray fpt(kFptHeaderSize, '\0');
-        putBe32(fpt.data(), kFptHeaderSize / kMemoBlockSize);
-        fpt[6] = static_cast<char>(kMemoBlockSize >> 8);
-        fpt[7] = static_cast<char>(kMemoBlockSize & 0xFF);
-        writeWhole(memoPath, fpt);
-    } else {
-        QFile::remove(memoPath);
+        files.memo = QByteArray(kFptHeaderSize, '\0');
+        putBe32(files.memo.data(), kFptHeaderSize / kMemoBlockSize);
+        files.memo[6] = static_cast<char>(kMemoBlockSize >> 8);
+        files.memo[7] = static_cast<char>(kMemoBlockSize & 0xFF);
     }
-    writeWhole(path, header);
+    return files;
 }
 
-DbfWriter::DbfWriter(const QString& path, const QString& memoPath)
-    : path_(path), file_(std::make_unique<QFile>()), page_(CodePage::windows1250()) {
+void DbfWriter::create(const QString& path, const std::vector<Column>& columns,
+                       const CodePage& page, const QDate& stamp, const QString& memoPathGiven) {
+    const NewFiles files = newFiles(path, columns, page, stamp);
+    const QString memoPath = memoPathGiven.isEmpty() ? memoPathFor(path) : memoPathGiven;
+    if (!files.memo.isEmpty())
+        writeWhole(memoPath, files.memo);
+    else
+        QFile::remove(memoPath);
+    writeWhole(path, files.header);
+}
+
+DbfWriter::DbfWriter(const QString& path, const QString& memoPath, const QString& shownPath)
+    : path_(shownPath.isEmpty() ? path : shownPath), file_(std::make_unique<QFile>()),
+      page_(CodePage::windows1250()) {
     const QString refused =
         openRegularFile(*file_, path, QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!refused.isEmpty())
         throw TableError(
-            QStringLiteral("Nie można otworzyć tabeli %1 do zapisu: %2.").arg(path, refused));
+            QStringLiteral("Nie można otworzyć tabeli %1 do zapisu: %2.").arg(path_, refused));
     std::int64_t size = file_->size();
     QByteArray head = file_->read(32);
     if (head.size() >= 12) {
@@ -212,7 +222,7 @@ DbfWriter::DbfWriter(const QString& path, const QString& memoPath)
             head += file_->read(hl - 32);
     }
     layout_ = parseDbfHeader(std::string_view(head.constData(), static_cast<size_t>(head.size())),
-                             size, QFileInfo(path).fileName());
+                             size, QFileInfo(path_).fileName());
     page_ = CodePage::fromMark(layout_.codePageMark);
     count_ = std::min<std::int64_t>(layout_.headerRecordCount,
                                     (size - layout_.headerLength) / layout_.recordLength);
@@ -226,10 +236,10 @@ DbfWriter::DbfWriter(const QString& path, const QString& memoPath)
                             QIODevice::ReadWrite | QIODevice::Unbuffered);
         if (!memoRefused.isEmpty())
             throw TableError(QStringLiteral("Nie można otworzyć pliku memo tabeli %1: %2.")
-                                 .arg(path, memoRefused));
+                                 .arg(path_, memoRefused));
         QByteArray mh = memo_->read(8);
         if (mh.size() < 8)
-            throw TableError(QStringLiteral("Plik memo tabeli %1 jest uszkodzony.").arg(path));
+            throw TableError(QStringLiteral("Plik memo tabeli %1 jest uszkodzony.").arg(path_));
         memoBlockSize_ =
             (static_cast<unsigned char>(mh[6]) << 8) | static_cast<unsigned char>(mh[7]);
         if (memoBlockSize_ == 0)
@@ -248,9 +258,10 @@ int DbfWriter::fieldIndex(QStringView name) const {
 }
 
 void DbfWriter::writeAt(std::int64_t pos, const char* data, std::int64_t size, QFile& file) {
+    errno = 0;
     if (!file.seek(pos) || file.write(data, size) != size || !file.flush())
-        throw TableError(QStringLiteral("Błąd zapisu do pliku %1: %2.")
-                             .arg(file.fileName(), file.errorString()));
+        throw TableError(core::writeFaultMessage(&file == memo_.get() ? memoPathFor(path_) : path_,
+                                                 errno != 0 ? errno : EIO));
 }
 
 std::uint32_t DbfWriter::writeMemo(const QString& text) {

@@ -34,9 +34,21 @@ public:
                        const CodePage& page = CodePage::windows1250(), const QDate& stamp = {},
                        const QString& memoPath = {});
 
+    // The bytes of a new empty table and of its memo file (empty without memo columns), for a
+    // writer that puts them into files of its own; `path` names the table in messages.
+    struct NewFiles {
+        QByteArray header;
+        QByteArray memo;
+    };
+    static NewFiles newFiles(const QString& path, const std::vector<Column>& columns,
+                             const CodePage& page = CodePage::windows1250(),
+                             const QDate& stamp = {});
+
     // Opens an existing table for writing, shared; its memo file is `memoPath`, or the
-    // table's own name with .fpt when that is empty. Throws TableError.
-    explicit DbfWriter(const QString& path, const QString& memoPath = {});
+    // table's own name with .fpt when that is empty. Messages name `shownPath` when given
+    // (the table a temporary copy stands for). Throws TableError.
+    explicit DbfWriter(const QString& path, const QString& memoPath = {},
+                       const QString& shownPath = {});
 
     // The memo file's name for a table: .fpt, or .FPT when the table's suffix is upper case.
     static QString memoPathFor(const QString& path);

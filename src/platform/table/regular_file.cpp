@@ -1,10 +1,11 @@
 #include "platform/table/regular_file.h"
 
+#include "platform/core/system_error.h"
+
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@ QString notRegularFileReason() {
 namespace {
 
 QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return core::lastSystemErrorText();
 }
 
 } // namespace
@@ -46,8 +47,9 @@ QString openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mo
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.setFileName(path);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        const QString reason = systemReason();
         ::close(fd);
-        return file.errorString();
+        return reason;
     }
     return {};
 }
@@ -61,7 +63,7 @@ QString openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mo
         return notRegularFileReason();
     file.setFileName(path);
     if (!file.open(mode))
-        return file.errorString();
+        return core::lastSystemErrorText();
     return {};
 }
 

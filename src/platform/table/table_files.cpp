@@ -1,6 +1,7 @@
 #include "platform/table/table_files.h"
 
 #include "platform/core/safe_file.h"
+#include "platform/core/system_error.h"
 #include "platform/core/user_error.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/table/file_lookup.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <memory>
 
 namespace table {
@@ -41,31 +43,24 @@ void refuseLinkedNames(const QString& path) {
     }
 }
 
-bool hasMemo(const std::vector<Column>& columns) {
-    for (const auto& c : columns) {
-        if (c.type == FieldType::Memo)
-            return true;
-    }
-    return false;
-}
-
 QByteArray readWhole(const QString& path) {
     QFile file;
     const QString refused = openRegularFile(file, path, QIODevice::ReadOnly);
     if (!refused.isEmpty())
         throw TableError(QStringLiteral("Nie można odczytać pliku %1: %2.").arg(path, refused));
+    errno = 0;
     QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
-        throw TableError(
-            QStringLiteral("Nie można odczytać pliku %1: %2.").arg(path, file.errorString()));
+        throw TableError(QStringLiteral("Nie można odczytać pliku %1: %2.")
+                             .arg(path, core::systemErrorText(errno != 0 ? errno : EIO)));
     return bytes;
 }
 
-void copyInto(const QString& from, const QString& to) {
-    QFile out(to);
-    const QByteArray bytes = readWhole(from);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-        throw TableError(core::cannotWriteMessage(to, out.errorString()));
+// Puts bytes into a temporary file; a failure names the file it stands for.
+void put(core::TempTarget& target, const QByteArray& bytes, const QString& shown) {
+    errno = 0;
+    if (target.file().write(bytes) != bytes.size())
+        throw TableError(core::writeFaultMessage(shown, errno != 0 ? errno : EIO));
 }
 
 } // namespace
@@ -77,12 +72,15 @@ void writeTable(const QString& path, const std::vector<Column>& columns,
         refuseLinkedNames(path);
         refuseLinkedNames(memoPath);
         core::TempTarget table(path);
+        const DbfWriter::NewFiles made = DbfWriter::newFiles(path, columns, page);
         std::unique_ptr<core::TempTarget> memo;
-        if (hasMemo(columns))
+        if (!made.memo.isEmpty()) {
             memo = std::make_unique<core::TempTarget>(memoPath);
-        DbfWriter::create(table.tempPath(), columns, page, {}, memo ? memo->tempPath() : QString());
+            put(*memo, made.memo, memoPath);
+        }
+        put(table, made.header, path);
         {
-            DbfWriter writer(table.tempPath(), memo ? memo->tempPath() : QString());
+            DbfWriter writer(table.tempPath(), memo ? memo->tempPath() : QString(), path);
             writer.appendAll(rows);
         }
         // The memo first: a reader that opens the table after its rename finds its memo.
@@ -102,7 +100,7 @@ void changeTable(const QString& path, const std::function<void(DbfWriter&)>& cha
     asTableError([&] {
         refuseLinkedNames(path);
         core::TempTarget table(path);
-        copyInto(path, table.tempPath());
+        put(table, readWhole(path), path);
         std::unique_ptr<core::TempTarget> memo;
         QString memoPath;
         {
@@ -121,10 +119,10 @@ void changeTable(const QString& path, const std::function<void(DbfWriter&)>& cha
             memoPath = found;
             refuseLinkedNames(memoPath);
             memo = std::make_unique<core::TempTarget>(memoPath);
-            copyInto(memoPath, memo->tempPath());
+            put(*memo, readWhole(memoPath), memoPath);
         }
         {
-            DbfWriter writer(table.tempPath(), memo ? memo->tempPath() : QString());
+            DbfWriter writer(table.tempPath(), memo ? memo->tempPath() : QString(), path);
             change(writer);
         }
         // Changes only add memo blocks, so the old table reads the new memo file as before.
