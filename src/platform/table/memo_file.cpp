@@ -14,6 +14,11 @@ std::uint32_t be32(const unsigned char* p) {
            std::uint32_t(p[3]);
 }
 
+// The header ahead of the first block, whatever the block size.
+constexpr std::int64_t kHeaderBytes = 512;
+// Kinds of FoxPro memo blocks.
+constexpr std::uint32_t kPicture = 0, kText = 1, kObject = 2;
+
 QString fail(const QString& file, const QString& what) {
     return QStringLiteral("Plik memo %1 jest uszkodzony: %2.").arg(file, what);
 }
@@ -44,6 +49,13 @@ std::optional<QByteArray> readBlock(MemoFile::Format format, int blockSize, std:
     if (start >= fileSize)
         throw TableError(
             fail(name, QStringLiteral("wskaźnik do bloku %1 wychodzi poza plik").arg(block)));
+    // No memo starts inside the file's header: such a pointer was made for other blocks than
+    // the header gives (a block size written over), and what it reads is no memo.
+    if (start < kHeaderBytes)
+        throw TableError(fail(name, QStringLiteral("blok %1 przy blokach po %2 B wypada w "
+                                                   "nagłówku pliku")
+                                        .arg(block)
+                                        .arg(blockSize)));
     switch (format) {
     case MemoFile::Format::Fpt: {
         QByteArray h = readAt(start, 8);
@@ -58,8 +70,11 @@ std::optional<QByteArray> readBlock(MemoFile::Format format, int blockSize, std:
         QByteArray data = readAt(start + 8, length);
         if (data.size() != static_cast<qsizetype>(length))
             throw TableError(fail(name, QStringLiteral("blok %1 jest obcięty").arg(block)));
-        if (type != 1)
+        if (type == kPicture || type == kObject)
             return std::nullopt;
+        if (type != kText)
+            throw TableError(
+                fail(name, QStringLiteral("blok %1 ma nieznany typ %2").arg(block).arg(type)));
         return data;
     }
     case MemoFile::Format::DbtIV: {

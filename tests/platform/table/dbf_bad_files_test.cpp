@@ -54,6 +54,12 @@ std::vector<BadCase> badCases() {
     QByteArray truncatedMemo = fpt.left(512 + 4);
     QByteArray lengthOut = fpt;
     lengthOut[512 + 4] = char(0x7F); // block length far past the end
+    // The header's block size written over: block 8 of 64 bytes is at byte 8 of 1-byte blocks.
+    QByteArray blockSizeOne = fpt;
+    blockSizeOne[6] = 0;
+    blockSizeOne[7] = 1;
+    QByteArray unknownBlockType = fpt;
+    unknownBlockType[512 + 3] = 7;
     rawdbf::Options countPast = fox;
     countPast.countOverride = 3; // one record in the file
     rawdbf::Options headerPast = fox;
@@ -89,6 +95,8 @@ std::vector<BadCase> badCases() {
         {"memo block cut short", good, truncatedMemo, "obcięty"},
         {"memo length beyond the file", good, lengthOut, "poza"},
         {"memo file missing", good, {}, "Brak pliku memo"},
+        {"memo block size of 1 under blocks of 64", good, blockSizeOne, "nagłówku"},
+        {"memo block of no known type", good, unknownBlockType, "nieznany typ 7"},
         {"count two records past the file",
          rawdbf::build(fields, {{"ABC"}}, countPast),
          {},

@@ -229,13 +229,15 @@ TEST_F(ReaderTest, MemoFilesOfEveryFormat) {
     struct Case {
         unsigned char fileType;
         const char* memoName;
-        int which; // 0 fpt, 3 dbt III, 4 dbt IV
+        int which;          // 0 fpt, 3 dbt III, 4 dbt IV
+        int blockSize = 64; // of the fpt, read as its header gives it
     };
-    for (auto c : {Case{0xF5, "m.FPT", 0}, Case{0x83, "m.dbt", 3}, Case{0x8B, "M.DBT", 4}}) {
-        SCOPED_TRACE(c.memoName);
+    for (auto c : {Case{0xF5, "m.FPT", 0}, Case{0xF5, "m.fpt", 0, 1}, Case{0xF5, "m.fpt", 0, 33},
+                   Case{0xF5, "m.fpt", 0, 512}, Case{0x83, "m.dbt", 3}, Case{0x8B, "M.DBT", 4}}) {
+        SCOPED_TRACE(std::string(c.memoName) + " blocks of " + std::to_string(c.blockSize));
         QTemporaryDir d;
         std::vector<std::uint32_t> blocks;
-        QByteArray memo = c.which == 0   ? rawdbf::buildFpt(texts, blocks)
+        QByteArray memo = c.which == 0   ? rawdbf::buildFpt(texts, blocks, c.blockSize)
                           : c.which == 3 ? rawdbf::buildDbt3(texts, blocks)
                                          : rawdbf::buildDbt4(texts, blocks);
         rawdbf::Options o;

@@ -91,11 +91,12 @@ inline QByteArray build(const std::vector<Field>& fields, const std::vector<Reco
     return b;
 }
 
-// An FPT memo file with 64-byte blocks; returns the block number of each text.
+// An FPT memo file with 64-byte blocks (or those given); the first block is the first whole one
+// after the 512-byte header. Returns the block number of each text.
 inline QByteArray buildFpt(const std::vector<std::string>& texts,
                            std::vector<std::uint32_t>& blocks, int blockSize = 64) {
-    QByteArray b(512, '\0');
-    std::uint32_t next = 512 / std::uint32_t(blockSize);
+    std::uint32_t next = (512 + std::uint32_t(blockSize) - 1) / std::uint32_t(blockSize);
+    QByteArray b(qsizetype(next) * blockSize, '\0');
     for (const auto& t : texts) {
         blocks.push_back(next);
         QByteArray blk(8, '\0');
