@@ -120,3 +120,17 @@ TEST_F(CliFiles, AnUnknownCodePageMarkIsNamedOnStandardError) {
         return testing_code_page::Run{r.status, r.out, r.err};
     });
 }
+
+// An agent's name holding the bytes Windows-1250 leaves undefined: the report reads back
+// strictly in its declared page, each byte the replacement character.
+TEST_F(CliFiles, TheReportHoldsNoByteItsPageLeavesUndefined) {
+    fixture::replaceBytes(path(QStringLiteral("dane/agen.dbf")), "Nowak", "\x81\x83\x88\x90\x98");
+    const CliRun r = run({"--html", path("raport")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject html = readBack("html", path("raport/Charts.html"));
+    QStringList legends;
+    for (const QJsonValue& row : html["tables"].toArray()[0].toObject()["rows"].toArray())
+        legends << row.toArray()[0].toObject()["text"].toString();
+    EXPECT_TRUE(legends.contains(QStringLiteral("02\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD Anna")))
+        << legends.join(QLatin1Char('|')).toStdString();
+}

@@ -3,6 +3,8 @@
 #include "platform/core/safe_file.h"
 #include "platform/table/code_page.h"
 
+#include <algorithm>
+
 namespace office {
 
 QString htmlEscaped(const QString& text) {
@@ -81,16 +83,34 @@ QString HtmlBuilder::finish() {
     return out_;
 }
 
+namespace {
+
+constexpr char kReplacementReference[] = "&#65533;"; // U+FFFD
+
+// The C1 controls: no text holds them, but a byte a Windows page leaves undefined (0x81 of
+// Windows-1250) decodes to one, and written back as that byte it is one a strict reader of
+// the page refuses.
+bool standsForNoCharacter(QChar c) {
+    return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
+}
+
+} // namespace
+
 QByteArray encodeHtml(const QString& html, const table::CodePage& page) {
-    if (auto whole = page.encode(html))
-        return *whole;
+    const bool undefined = std::any_of(html.begin(), html.end(), standsForNoCharacter);
+    if (!undefined) {
+        if (auto whole = page.encode(html))
+            return *whole;
+    }
     QByteArray out;
     out.reserve(html.size());
     for (qsizetype i = 0; i < html.size(); ++i) {
         const bool pair =
             html[i].isHighSurrogate() && i + 1 < html.size() && html[i + 1].isLowSurrogate();
         const QStringView one = QStringView(html).mid(i, pair ? 2 : 1);
-        if (auto bytes = page.encode(one))
+        if (standsForNoCharacter(html[i]))
+            out += kReplacementReference;
+        else if (auto bytes = page.encode(one))
             out += *bytes;
         else
             out += "&#" + QByteArray::number(one.toUcs4().value(0)) + ';';

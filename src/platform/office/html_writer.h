@@ -39,7 +39,8 @@ private:
 QString htmlEscaped(const QString& text);
 
 // The text in the code page; a character the page has no byte for becomes a numeric
-// character reference, so nothing is lost.
+// character reference, so nothing is lost. A C1 control, which is what a byte the agency's
+// page leaves undefined reads as, becomes the replacement character's reference.
 QByteArray encodeHtml(const QString& html, const table::CodePage& page);
 
 // Writes the encoded document beside `path` under a temporary name and renames it over `path`.

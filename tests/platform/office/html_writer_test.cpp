@@ -31,6 +31,29 @@ TEST(HtmlWriter, Windows1250BytesAndReferencesForCharactersOutsideThePage) {
                                 "d\x9F \xB9 \x80 &#9731; &#128512;"));
 }
 
+// The bytes Windows-1250 leaves undefined read as the C1 controls of their values; each is
+// written as the replacement character, never as its byte, which a strict reader refuses.
+TEST(HtmlWriter, BytesThePageLeavesUndefinedAreWrittenAsTheReplacementCharacter) {
+    const table::CodePage page = table::CodePage::windows1250();
+    const QString read = page.decode("<p>a\x81\x83\x88\x90\x98\x80z</p>");
+    EXPECT_EQ(office::encodeHtml(read, page),
+              QByteArray("<p>a&#65533;&#65533;&#65533;&#65533;&#65533;\x80z</p>"));
+    EXPECT_EQ(office::encodeHtml(QStringLiteral("\u009Fź\u0085"), page),
+              QByteArray("&#65533;\x9F&#65533;"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raport.html"));
+    office::HtmlBuilder html;
+    html.open(QStringLiteral("html")).open(QStringLiteral("head"));
+    html.empty(QStringLiteral("meta"),
+               {{QStringLiteral("http-equiv"), QStringLiteral("Content-Type")},
+                {QStringLiteral("content"), QStringLiteral("text/html; charset=Windows-1250")}});
+    html.element(QStringLiteral("title"), read);
+    office::writeHtmlFile(path, html.finish(), page);
+    EXPECT_EQ(readBack("html", path)[QStringLiteral("title")].toString(),
+              QStringLiteral("<p>a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD€z</p>"));
+}
+
 TEST(HtmlWriter, FileReadsBackInItsDeclaredCharset) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("raport.html"));
