@@ -10,6 +10,7 @@
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/szablon.h"
+#include "listings/written_files.h"
 #include "platform/core/in_order.h"
 #include "platform/core/one_after_another.h"
 #include "platform/core/safe_file.h"
@@ -61,6 +62,8 @@ int runCli(const CliOptions& o) {
         return kRefused;
     }
 
+    // What a write of an earlier run cut short (a kill, a power cut) left in our folders.
+    core::removeStaleTemporaries(listings::writtenFolders(program));
     // Before the run, so that nothing is computed for an output that would be refused: never a
     // table of the data folder or of the program folder, never through a link, never the
     // merge's own main document.

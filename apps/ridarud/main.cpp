@@ -2,7 +2,9 @@
 // folder checked (the data-folder form when it is unusable), the listing window, the event loop;
 // closing the listing window or giving up in the form ends the program (`wyj`).
 #include "listings/windows/rap_uzyt4b.h"
+#include "listings/written_files.h"
 #include "packaging/program_icon.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/table/free_memory.h"
 #include "platform/ui/widgets/translations.h"
@@ -27,6 +29,8 @@ int main(int argc, char* argv[]) {
     try {
         if (!startup::glowny(program, dialogs))
             return 0; // given up in the data-folder form
+        // What a write of an earlier run cut short (a kill, a power cut) left in our folders.
+        core::removeStaleTemporaries(listings::writtenFolders(program));
         window = std::make_unique<listings::RapUzyt4b>(program, dialogs);
     } catch (const UserError& e) {
         dialogs.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0});

@@ -1,7 +1,9 @@
 // wykresy: the agency's sales as charts. Start-up `glow`: the environment, the program folder,
 // the stored data folder, the criteria window, the event loop.
+#include "charts/written_files.h"
 #include "glow.h"
 #include "packaging/program_icon.h"
+#include "platform/core/safe_file.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/widgets/translations.h"
 #include "platform/ui/widgets/widget_dialogs.h"
@@ -28,6 +30,8 @@ int main(int argc, char* argv[]) {
         // An unreadable sciezka is a folder not given: the form below asks for it.
         dialogs.message(wykresy::unreadableTables({}, e.message()));
     }
+    // What a write of an earlier run cut short (a kill, a power cut) left in our folders.
+    core::removeStaleTemporaries(charts::writtenFolders(program));
 
     auto window = wykresy::openCriteriaWindow(program, dialogs, [&] {
         return startup::execSciezkaForm(startup::DataFolderForm::Sciezka, program, dialogs);

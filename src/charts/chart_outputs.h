@@ -18,6 +18,9 @@ namespace charts {
 inline const QString kHtmlPictureName = QStringLiteral("_TempChart.Png");
 inline const QString kHtmlReportName = QStringLiteral("Charts.html");
 inline const QString kWordDocumentName = QStringLiteral("charts.docx");
+// The names the Word document and the workbooks take when the first is taken.
+inline const QString kOtherWordDocuments = QStringLiteral("charts *.docx");
+inline const QString kWorkbooks = QStringLiteral("Wykres *.xlsx");
 
 QByteArray pngBytes(const QImage& picture);
 
