@@ -10,6 +10,13 @@
 
 namespace testfiles {
 
+// The file's bytes as they are now.
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
 inline void replaceBytes(const QString& path, const QByteArray& from, const QByteArray& to) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));

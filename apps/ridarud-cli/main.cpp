@@ -166,9 +166,12 @@ int runCli(const CliOptions& o) {
                                   },
                                   write};
     const bool streamed = o.wyjscie == QLatin1String("csv");
-    const listings::RunStatus status = streamed
-                                           ? listings::runStreamed(state, program, dialogs, csv)
-                                           : listings::run(state, program, dialogs, output);
+    const listings::RunStatus status =
+        streamed ? listings::runStreamed(state, program, dialogs, csv)
+                 : listings::run(state, program, dialogs,
+                                 listings::ChosenOutput{listings::outputNamed(o.wyjscie).value_or(
+                                                            listings::OutputKind::Csv),
+                                                        listings::ChoosingIn::CommandLine, output});
     formatted.finish();
     writer.finish();
     if (streamed && status == listings::RunStatus::Done) {

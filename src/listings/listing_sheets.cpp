@@ -3,6 +3,8 @@
 #include "platform/office/cell_address.h"
 #include "platform/table/text.h"
 
+#include <algorithm>
+
 namespace listings {
 
 namespace {
@@ -84,8 +86,12 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
         if (typeAt(columns, c) != u'N')
             continue;
         const int column = c + 1;
+        // Two rows below the data, as far as the sheet goes: a listing that fills it to its
+        // totals row is not refused for the format.
         if (number > 0)
-            sheet.setNumberFormat({kHeadingRow, column, lastData + 2, column}, kNumberFormat);
+            sheet.setNumberFormat(
+                {kHeadingRow, column, std::min(lastData + 2, office::kSheetRows - 1), column},
+                kNumberFormat);
         sheet.setFormula(
             totals, column,
             {QStringLiteral("=SUM(%1:%2)")

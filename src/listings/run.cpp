@@ -13,7 +13,8 @@ ui::Message uwaga(const QString& text, const QString& title = QStringLiteral("UW
 }
 
 RunStatus runListing(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
-                     const Output& output, const RowStream* stream, QueryStats* stats) {
+                     const Output& output, const RowStream* stream, QueryStats* stats,
+                     const ChosenOutput* chosen = nullptr) {
     dialogs.showStatus(kStatusText);
     // The status window stays until the user answers a box or the run clears it.
     auto stop = [&](const ui::Message& m, RunStatus status) {
@@ -41,6 +42,17 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
     state.gg1 = state.szkielet.rowCount();
     state.xbaza1 = freshTableName();
     state.result.reset();
+    auto tooBig = [&](std::int64_t rows) {
+        return chosen ? tooBigFor(chosen->kind, chosen->limits, rows, state.gg1, chosen->choosingIn)
+                      : std::nullopt;
+    };
+    auto refuseTooBig = [&](const QString& text) {
+        return stop({text, QStringLiteral("UWAGA"), ui::Icon::Exclamation, ui::Buttons::Ok, 0},
+                    RunStatus::Refused);
+    };
+    // Columns too many for the output: refused before the tables are read.
+    if (auto refusal = tooBig(-1))
+        return refuseTooBig(*refusal);
 
     ListingQuery query;
     std::vector<int> greenCards;
@@ -113,6 +125,11 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
         state.result.reset();
         return stop(uwaga(kNoRows), RunStatus::Refused);
     }
+    // Rows too many: refused before they are sorted or written, and let go.
+    if (auto refusal = tooBig(result.rowCount())) {
+        state.result.reset();
+        return refuseTooBig(*refusal);
+    }
     // Missing values were made blanks (text, numbers, dates) by the result's columns.
     state.onTop = false;
     if (state.xzk == 1)
@@ -134,6 +151,11 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
 RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
               const Output& output, QueryStats* stats) {
     return runListing(state, program, dialogs, output, nullptr, stats);
+}
+
+RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
+              const ChosenOutput& output, QueryStats* stats) {
+    return runListing(state, program, dialogs, output.write, nullptr, stats, &output);
 }
 
 RunStatus runStreamed(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,

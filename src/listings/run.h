@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/program.h"
+#include "listings/listing_outputs.h"
 #include "listings/listing_query.h"
 #include "listings/listing_state.h"
 #include "platform/ui/dialogs.h"
@@ -28,6 +29,20 @@ inline const QString kNoRows = QStringLiteral("Brak pozycji spełniających poda
 // through the dialogs. The state keeps the result and the run's values afterwards.
 RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
               const Output& output = {}, QueryStats* stats = nullptr);
+
+// The output chosen for a run with what it can hold (the limits of its kind unless said).
+struct ChosenOutput {
+    OutputKind kind;
+    ChoosingIn choosingIn;
+    Output write;
+    OutputLimits limits = listingOutput(kind).limits;
+};
+
+// The run for a chosen output: a listing it cannot hold is refused before any work, the
+// columns before the query and the rows as soon as the query has counted them, with the
+// message of tooBigFor; the result is then let go.
+RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
+              const ChosenOutput& output, QueryStats* stats = nullptr);
 
 // An output that takes the rows as they are made, for one that only writes them out: `begin`
 // once before the first rows (never when there are none), then `rows` with each batch in the

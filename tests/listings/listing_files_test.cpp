@@ -1,4 +1,5 @@
 #include "listings/listing_files.h"
+#include "listings/listing_outputs.h"
 #include "listings/listing_sheets.h"
 #include "listings/word_table.h"
 #include "platform/core/user_error.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -314,3 +316,21 @@ TEST_F(Files, AFileThatCannotBeWrittenIsOneMessageNamingItAndLeavesNothingBehind
 }
 
 } // namespace
+
+// A listing that fills the formatted sheet to its last row with its totals: the limit the run
+// checks is the one the sheet holds (the number format, two rows below the data, stops at the
+// sheet's end).
+TEST_F(Files, AFormattedSheetFilledToItsLastRowIsWritten) {
+    table::WorkTable result(QStringLiteral("wynik"), {Column::numeric(QStringLiteral("n"), 4, 0)});
+    const int rows = office::kSheetRows - 4;
+    result.reserveRows(rows);
+    for (int r = 0; r < rows; ++r)
+        result.appendRow({Value::number(1)});
+    ASSERT_FALSE(listings::tooBigFor(listings::OutputKind::FormattedSheet, rows, 1,
+                                     listings::ChoosingIn::Window));
+    const QString file = path("pelny.xlsx");
+    listings::formattedSheet(result, {{QStringLiteral("Liczba")}, QStringLiteral("N")},
+                             QStringLiteral("Pełny"))
+        .save(file);
+    EXPECT_GT(QFileInfo(file).size(), 0);
+}

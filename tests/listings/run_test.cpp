@@ -6,6 +6,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -605,3 +606,58 @@ TEST(ListingRun, AMissingTableIsAClearError) {
 }
 
 } // namespace
+
+// A listing beyond the chosen output's limits is refused before any work: too many columns
+// before the tables are read, too many rows as soon as the query has counted them; the output
+// is never called and the result is let go.
+TEST(RunLimits, AListingTooBigForItsOutputIsRefusedBeforeTheOutputIsCalled) {
+    struct Case {
+        const char* what;
+        listings::OutputLimits limits;
+        QString refusal; // empty: the output is called
+    };
+    listings::OutputLimits fiveRows{
+        5, 0, 1, 0, QStringLiteral("próbnik"), {}, QStringLiteral("razem z nagłówkiem"), {}};
+    listings::OutputLimits oneColumn{0, 1, 0, 0, {}, QStringLiteral("próbnik"), {}, {}};
+    listings::OutputLimits enough{8,  2, 1, 0, QStringLiteral("próbnik"), QStringLiteral("próbnik"),
+                                  {}, {}};
+    // Given as the command line's csv output: the others are named.
+    const Case cases[] = {
+        {"rows", fiveRows,
+         QStringLiteral("Zestawienie ma 7 wierszy; próbnik mieści najwyżej 5 wierszy razem z "
+                        "nagłówkiem, czyli 4 wiersze zestawienia.\rZestawienie tej wielkości "
+                        "przyjmą: --wyjscie xlsx, --wyjscie xlsx-prosty, --wyjscie docx, "
+                        "--wyjscie korespondencja, --wyjscie pdf.\t")},
+        {"columns", oneColumn,
+         QStringLiteral("Zestawienie ma 2 kolumny; próbnik mieści najwyżej 1 kolumnę.\r"
+                        "Zestawienie tej wielkości przyjmą: --wyjscie xlsx, --wyjscie "
+                        "xlsx-prosty, --wyjscie docx, --wyjscie korespondencja, --wyjscie pdf.\t")},
+        {"both just fit", enough, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Listing l;
+        l.fields(L({"Nazwisko klienta", "Numer polisy"}));
+        if (std::string(c.what) == "columns") { // the tables cannot be read: never reached
+            ASSERT_TRUE(QFile::remove(l.agency.dataFile(QStringLiteral("pol"))));
+        }
+        int called = 0;
+        const RunStatus status = listings::run(
+            *l.state, l.agency.program, l.dialogs,
+            listings::ChosenOutput{listings::OutputKind::Csv, listings::ChoosingIn::CommandLine,
+                                   [&](ListingState&) { ++called; }, c.limits});
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(status, RunStatus::Done);
+            EXPECT_EQ(called, 1);
+            EXPECT_EQ(l.state->result->rowCount(), 7);
+            continue;
+        }
+        EXPECT_EQ(status, RunStatus::Refused);
+        EXPECT_EQ(called, 0);
+        EXPECT_FALSE(l.state->result.has_value());
+        ASSERT_EQ(l.dialogs.messages().size(), 1u);
+        EXPECT_EQ(l.dialogs.messages()[0].text, c.refusal);
+        EXPECT_EQ(l.dialogs.messages()[0].title, QStringLiteral("UWAGA"));
+        EXPECT_FALSE(l.dialogs.status().has_value()) << "the status window is cleared";
+    }
+}

@@ -7,6 +7,7 @@
 #include "platform/table/table_error.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
+#include "replace_bytes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -55,9 +56,7 @@ struct Window {
     }
     Szablon szablon() const { return Szablon(agency.program.mypath); }
     QByteArray bytes(const QString& programFile) const {
-        QFile f(agency.program.mypath + programFile);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << programFile.toStdString();
-        return f.readAll();
+        return testfiles::fileBytes(agency.program.mypath + programFile);
     }
 
     // The stored memos of a template row, exactly as in the file.

@@ -3,6 +3,7 @@
 #include "classes/grid_footer.h"
 #include "classes/work_table_model.h"
 #include "listings/listing_files.h"
+#include "listings/listing_outputs.h"
 #include "listings/mail_merge.h"
 #include "listings/working_copy.h"
 #include "platform/core/user_error.h"
@@ -166,17 +167,35 @@ void Form1::keepingRow(Action action) {
     grid_->setFocus();
 }
 
+bool Form1::takes(OutputKind kind) {
+    const auto refusal =
+        tooBigFor(kind, static_cast<std::int64_t>(state_.result->visibleRows().size()),
+                  state_.result->columnCount(), ChoosingIn::Window);
+    if (!refusal)
+        return true;
+    dialogs_.message(
+        {*refusal, QStringLiteral("UWAGA"), ui::Icon::Exclamation, ui::Buttons::Ok, 0});
+    grid_->setFocus();
+    return false;
+}
+
 void Form1::send(bool word) {
+    const ListingFile kind = word                   ? ListingFile::WordTable
+                             : check1_->isChecked() ? ListingFile::FormattedSheet
+                                                    : ListingFile::PlainSheet;
+    if (!takes(word                   ? OutputKind::WordTable
+               : check1_->isChecked() ? OutputKind::FormattedSheet
+                                      : OutputKind::PlainSheet))
+        return;
     keepingRow([&] {
-        const ListingFile kind = word                   ? ListingFile::WordTable
-                                 : check1_->isChecked() ? ListingFile::FormattedSheet
-                                                        : ListingFile::PlainSheet;
         sendListing(kind, {*state_.result, listingColumns(state_.sprawdz), state_.rtyt}, program_,
                     dialogs_, opener_);
     });
 }
 
 void Form1::merge() {
+    if (!takes(OutputKind::MailMerge))
+        return;
     keepingRow([&] {
         chooseDocument_(program_, this);
         // The working copy keeps the result's own column names here.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/program.h"
+#include "listings/listing_outputs.h"
 #include "listings/listing_state.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/file_opener.h"
@@ -41,6 +42,8 @@ public:
     static Widths sizing(int columnsWidth);
 
 private:
+    // Whether the output takes the rows as they are now; a box says why not.
+    bool takes(OutputKind kind);
     void send(bool word);
     void merge();
     void addRow();

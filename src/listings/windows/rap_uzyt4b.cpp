@@ -163,7 +163,7 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     for (qsizetype i = 0; i + 1 < damaged.size(); ++i)
         damaged[i].chop(1); // the tab ends the box's text only
     if (!damaged.isEmpty())
-        dialogs_.message(uwaga(damaged.join(QLatin1Char('\r'))));
+        dialogs_.message(uwaga(damaged.join(QStringLiteral("\r\r"))));
     resize(sizeHint().expandedTo(QSize(1000, 700)));
     if (!parent) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -753,6 +753,22 @@ Output RapUzyt4b::chosenOutput() {
     return {};
 }
 
+OutputKind RapUzyt4b::chosenKind() const {
+    switch (state_->output) {
+    case OutputChoice::Excel:
+        return state_->arkuszSformatowany ? OutputKind::FormattedSheet : OutputKind::PlainSheet;
+    case OutputChoice::Word:
+        return OutputKind::WordTable;
+    case OutputChoice::Korespondencja:
+        return OutputKind::MailMerge;
+    case OutputChoice::Formatka:
+        return OutputKind::Preview;
+    case OutputChoice::Raport:
+        break;
+    }
+    return OutputKind::PrintedReport;
+}
+
 void RapUzyt4b::setOnTop(bool on) {
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
@@ -770,7 +786,7 @@ void RapUzyt4b::generate() {
         return;
     }
     try {
-        run(*state_, program_, dialogs_, output);
+        run(*state_, program_, dialogs_, ChosenOutput{chosenKind(), ChoosingIn::Window, output});
     } catch (const UserError& e) {
         dialogs_.clearStatus();
         dialogs_.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0});

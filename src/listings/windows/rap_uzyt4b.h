@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/program.h"
+#include "listings/listing_outputs.h"
 #include "listings/listing_state.h"
 #include "listings/run.h"
 #include "listings/szablon.h"
@@ -107,6 +108,7 @@ private:
     void configure();
     void setOnTop(bool on);
     Output chosenOutput();
+    OutputKind chosenKind() const;
     // Shows a failed write or read; the definition stays as it is.
     void showFailure(const QString& what, const QString& message);
 
@@ -148,8 +150,6 @@ private:
     QPushButton* command11_;
 };
 
-// The caption of the printed-report option.
-inline const QString kRaportCaption = QStringLiteral("Raport Qt");
 // A run whose output does not exist yet.
 QString outputNotAvailableText(OutputChoice output);
 

@@ -13,6 +13,10 @@
 // Rows and columns are zero-based, as in libxlsxwriter ("A1" is row 0, column 0).
 namespace office {
 
+// The most rows and columns a sheet holds.
+constexpr int kSheetRows = 1048576;
+constexpr int kSheetColumns = 16384;
+
 struct CellStyle {
     bool bold = false;
     double fontSize = 0;  // points; 0 keeps the workbook's default font size

@@ -341,12 +341,7 @@ TEST_F(AdminiTest, ADamagedRecordIsLeftOutAndNamedInOneBox) {
     const QString pols = agency.programFile(QStringLiteral("pols"));
     testfiles::replaceBytes(daneEx, " Numer polisy", "XNumer polisy");
     testfiles::replaceBytes(pols, " Przypis", "\x01Przypis");
-    auto bytesOf = [](const QString& path) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    };
-    const QByteArray daneExBefore = bytesOf(daneEx);
+    const QByteArray daneExBefore = testfiles::fileBytes(daneEx);
     dialogs.clear();
     window = std::make_unique<Admini>(agency.program, dialogs);
     ASSERT_EQ(dialogs.messages().size(), 1u);
@@ -374,7 +369,7 @@ TEST_F(AdminiTest, ADamagedRecordIsLeftOutAndNamedInOneBox) {
     highlight("List2", QStringLiteral("Data sprzedaży"));
     press("Command1");
     EXPECT_EQ(items("List1"), L({"Data sprzedaży", "Nazwisko klienta"}));
-    EXPECT_TRUE(bytesOf(daneEx).contains("XNumer polisy"));
-    EXPECT_EQ(bytesOf(daneEx).left(daneExBefore.size() - 1).mid(32),
+    EXPECT_TRUE(testfiles::fileBytes(daneEx).contains("XNumer polisy"));
+    EXPECT_EQ(testfiles::fileBytes(daneEx).left(daneExBefore.size() - 1).mid(32),
               daneExBefore.left(daneExBefore.size() - 1).mid(32));
 }

@@ -235,4 +235,26 @@ TEST_F(Form1Test, CellsTakeTheProgramsNumbersAndDatesUnderEverySystemLocale) {
     qunsetenv("TEMP");
 }
 
+// The preview sends its rows on only to an output that takes them: a Word table has at most
+// 63 columns; the sheets take the same rows.
+TEST_F(Form1Test, WordRefusesMoreColumnsThanATableHoldsAndTheSheetTakesThem) {
+    qputenv("TEMP", dir.path().toUtf8());
+    open(QString(64, QLatin1Char('C')));
+    grid()->setCurrentIndex(grid()->model()->index(1, 3));
+    child<QPushButton>("Command2")->click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("UWAGA"));
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+        QStringLiteral("Zestawienie ma 64 kolumny; tabela dokumentu Word mieści najwyżej 63 "
+                       "kolumny.\r")));
+    EXPECT_TRUE(opener.opened().empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("zestawienie.docx"))));
+    EXPECT_EQ(grid()->currentIndex().row(), 1);
+    child<QPushButton>("Command1")->click();
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    ASSERT_EQ(opener.opened().size(), 1u);
+    EXPECT_TRUE(opener.opened()[0].endsWith(QStringLiteral("zeszyt1.xlsx")));
+    qunsetenv("TEMP");
+}
+
 } // namespace

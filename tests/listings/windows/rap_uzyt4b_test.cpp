@@ -2,6 +2,7 @@
 #include "listings/agency_fixture.h"
 #include "listings/csv_export.h"
 #include "listings/mail_merge.h"
+#include "listings/szablon.h"
 #include "listings/windows/rap_uzyt4b.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -745,15 +746,10 @@ protected:
 
     QString dbf() const { return agency.programFile(listings::kSzablon); }
     QString fpt() const { return agency.program.mypath + listings::kSzablon + ".fpt"; }
-    static QByteArray bytesOf(const QString& path) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
     QByteArray damagedRecord() const {
         const table::DbfLayout layout = table::DbfReader(dbf()).layout();
-        return bytesOf(dbf()).mid(layout.headerLength + kDamaged * layout.recordLength,
-                                  layout.recordLength);
+        return testfiles::fileBytes(dbf()).mid(layout.headerLength + kDamaged * layout.recordLength,
+                                               layout.recordLength);
     }
     void damage() {
         const table::DbfLayout layout = table::DbfReader(dbf()).layout();
@@ -771,7 +767,7 @@ protected:
             table.write(QByteArray("999999").rightJustified(dd->length, ' '));
             break;
         case Damage::PointerToNextBlock: {
-            const QByteArray memo = bytesOf(fpt());
+            const QByteArray memo = testfiles::fileBytes(fpt());
             const qint64 size =
                 (static_cast<unsigned char>(memo[6]) << 8) | static_cast<unsigned char>(memo[7]);
             table.seek(record + dd->offset);
@@ -786,7 +782,7 @@ protected:
         case Damage::CutMemoFile: {
             table.seek(record + dd->offset);
             const qint64 block = table.read(dd->length).trimmed().toLongLong();
-            const QByteArray head = bytesOf(fpt());
+            const QByteArray head = testfiles::fileBytes(fpt());
             const qint64 size =
                 (static_cast<unsigned char>(head[6]) << 8) | static_cast<unsigned char>(head[7]);
             ASSERT_GT(block, 0);
@@ -952,4 +948,94 @@ TEST_F(RapUzyt4bTest, ATemplateNameTheTableCannotHoldIsRefusedWithABox) {
                              "szablonów: \"≥\". Proszę je zastąpić innymi.\t"));
     EXPECT_EQ(comboItems("Combo1"), QStringList{QStringLiteral("Nowe")});
     EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta"}));
+}
+
+// Choosable fields enough for a listing of `columns` columns: the standard ones and more
+// descriptions of the client's name.
+std::vector<fixture::DaneExRow> fieldsFor(int columns, std::vector<QByteArray>& names) {
+    std::vector<fixture::DaneExRow> fields = fixture::standardFields();
+    // The green card's entry gives two query columns joined into one listing column.
+    names.clear();
+    while (static_cast<int>(fields.size() + names.size()) < columns)
+        names.push_back(
+            QStringLiteral("Kolumna %1").arg(names.size() + 1, 2, 10, QLatin1Char('0')).toUtf8());
+    for (const QByteArray& n : names)
+        fields.push_back({n.constData(), "kl", "nazwisko", "C", "30", " 0"});
+    return fields;
+}
+
+// Too many columns for a Word table or too many rows for the preview: one box before any
+// work, with the count, the limit and the outputs that take the listing; nothing is opened.
+TEST_F(RapUzyt4bTest, AListingTooBigForTheChosenOutputIsRefusedAtOnce) {
+    std::vector<QByteArray> names;
+    agency.daneEx(fieldsFor(64, names));
+    window.reset();
+    open();
+    mover()->findChild<QToolButton*>(QStringLiteral("cmdAddAll"))->click();
+    ASSERT_EQ(mover()->chosen().size(), 64);
+    // The tables are never read for it: without pol a query would fail.
+    ASSERT_TRUE(QFile::remove(agency.dataFile(QStringLiteral("pol"))));
+    press("Option2");
+    dialogs.clear();
+    press("Command9");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("UWAGA"));
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("Zestawienie ma 64 kolumny; tabela dokumentu Word mieści najwyżej 63 "
+                             "kolumny.\rZestawienie tej wielkości przyjmą: \"EXCEL, arkusz "
+                             "sformatowany\", \"EXCEL, arkusz niesformatowany\", "
+                             "\"Korespondencja Word\", \"Formatka\", \"Raport Qt\", plik CSV z "
+                             "ridarud-cli (--wyjscie csv).\t"));
+    EXPECT_TRUE(opener.opened().empty());
+    EXPECT_FALSE(dialogs.status().has_value());
+    for (const auto& e : dialogs.events())
+        EXPECT_NE(e.status, QStringLiteral("Trwa uruchamianie MS Word.......... proszę "
+                                           "czekać.........."));
+
+    // The command line alike, naming its own outputs; no file is made.
+    listings::ListingState s(listings::DaneEx::load(agency.program.mypath, nullptr));
+    s.chooseAll();
+    listings::Szablon sz(agency.program.mypath);
+    ui::ScriptedDialogs d;
+    d.answerPromptNext(QStringLiteral("Szeroki"));
+    ASSERT_TRUE(s.saveAsNew(sz, d));
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("szeroki.docx"));
+    const Cli r = cli(L({"--szablon", "Szeroki", "--wyjscie", "docx", "--plik"}) << docx);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, QStringLiteral("Zestawienie ma 64 kolumny; tabela dokumentu Word mieści "
+                                    "najwyżej 63 kolumny.\nZestawienie tej wielkości przyjmą: "
+                                    "--wyjscie xlsx, --wyjscie xlsx-prosty, --wyjscie "
+                                    "korespondencja, --wyjscie pdf, --wyjscie csv.\n"));
+    EXPECT_FALSE(QFile::exists(docx));
+}
+
+TEST_F(RapUzyt4bTest, APreviewOfMoreRowsThanTheGridTakesIsRefusedAndNoPreviewOpens) {
+    std::vector<fixture::Row> clients;
+    for (int i = 0; i <= 100000; ++i)
+        clients.push_back(fixture::kl(qPrintable(QStringLiteral("K%1").arg(i)),
+                                      qPrintable(QStringLiteral("Nowak %1").arg(i)), "Jan",
+                                      "Kraków", QDate(1980, 1, 1)));
+    agency.agency(QStringLiteral("kl"), clients);
+    agency.agency(QStringLiteral("pol"), {});
+    choose(L({"Nazwisko klienta", "Imię klienta", "Miasto"}));
+    press("Option4");
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = QApplication::activeModalWidget()) {
+            opened = true;
+            preview->close();
+        }
+    });
+    dialogs.clear();
+    press("Command9");
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("Zestawienie ma 100 001 wierszy; Formatka mieści najwyżej 100 000 "
+                             "wierszy.\rZestawienie tej wielkości przyjmą: \"EXCEL, arkusz "
+                             "sformatowany\", \"EXCEL, arkusz niesformatowany\", \"Raport Qt\", "
+                             "plik CSV z ridarud-cli (--wyjscie csv).\t"));
+    EXPECT_FALSE(window->state().result.has_value()) << "the rows are let go";
 }

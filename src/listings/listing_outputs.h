@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The outputs a listing can be sent to, with what each can hold: the listing window, its
+// preview and ridarud-cli check a listing against them before any work.
+namespace listings {
+
+enum class OutputKind {
+    FormattedSheet, // program1
+    PlainSheet,     // program2
+    WordTable,      // merge211
+    MailMerge,      // Korespondencja Word
+    Preview,        // form1
+    PrintedReport,
+    Csv,
+};
+
+// Rows of a Word table (its heading row included) and of a mail merge (one letter a row): a
+// document of more than that takes minutes to open and thousands of pages.
+constexpr std::int64_t kWordRows = 100000;
+// Word's own limit of columns in a table.
+constexpr int kWordColumns = 63;
+// Rows of the preview grid: the grid edits them in memory and sums them at every
+// "Przelicz Sumy".
+constexpr std::int64_t kPreviewRows = 100000;
+// Fields of the working copy `yy`, a DBF table, that the printed report and the mail merge
+// are made from.
+constexpr int kWorkingCopyFields = 255;
+
+// What an output can hold, counting the rows and columns it adds to the listing's own.
+struct OutputLimits {
+    std::int64_t rows = 0; // 0: any number
+    int columns = 0;       // 0: any number
+    int ownRows = 0;       // a sheet's title, heading and totals, a table's heading
+    int ownColumns = 0;    // the running number
+    // What sets them, in messages ("arkusz Excela"), and what the added rows and columns are
+    // ("razem z nagłówkiem").
+    QString rowsHolder, columnsHolder;
+    QString ownRowsNote, ownColumnsNote;
+};
+
+struct ListingOutput {
+    OutputKind kind;
+    QString name;    // ridarud-cli's --wyjscie; empty where it has none
+    QString caption; // the listing window's choice; empty where it has none
+    OutputLimits limits;
+};
+
+// The caption of the printed report in the listing window.
+inline const QString kRaportCaption = QStringLiteral("Raport Qt");
+
+// Every output in the listing window's order, then those of the command line only.
+const std::vector<ListingOutput>& listingOutputs();
+const ListingOutput& listingOutput(OutputKind kind);
+// The output of a ridarud-cli --wyjscie name, or nothing.
+std::optional<OutputKind> outputNamed(const QString& name);
+
+// Where the output is chosen: the refusal names the outputs offered there.
+enum class ChoosingIn { Window, CommandLine };
+
+// Whether a listing of `rows` rows (negative: not known yet, the columns alone are checked)
+// and `columns` columns fits the limits.
+bool fits(const OutputLimits& limits, std::int64_t rows, int columns);
+
+// Nothing when the output takes the listing; else the refusal: the listing's count, the
+// output's limit, and the outputs offered where it was chosen that would take it.
+std::optional<QString> tooBigFor(OutputKind kind, const OutputLimits& limits, std::int64_t rows,
+                                 int columns, ChoosingIn where);
+std::optional<QString> tooBigFor(OutputKind kind, std::int64_t rows, int columns, ChoosingIn where);
+
+} // namespace listings
