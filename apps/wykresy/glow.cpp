@@ -1,5 +1,6 @@
 #include "glow.h"
 
+#include "platform/core/system_error.h"
 #include "platform/core/user_error.h"
 #include "platform/table/table_error.h"
 #include "startup/bledy.h"
@@ -43,7 +44,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         if (dialogs_)
             dialogs_->message(
-                startup::bledyMessage(startup::kUnexpectedFault, QString::fromLocal8Bit(e.what()),
+                startup::bledyMessage(startup::kUnexpectedFault, core::exceptionText(e).trimmed(),
                                       receiver ? receiver->objectName() : QString(), 0));
     }
     return false;

@@ -4,7 +4,9 @@
 #include "glow.h"
 #include "packaging/program_icon.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/system_error.h"
 #include "platform/table/table_error.h"
+#include "platform/ui/display_check.h"
 #include "platform/ui/widgets/translations.h"
 #include "platform/ui/widgets/widget_dialogs.h"
 #include "startup/program_folder.h"
@@ -12,9 +14,14 @@
 #include "startup/windows/sciezka_form.h"
 
 #include <QDir>
+#include <memory>
+#include <optional>
 
 int main(int argc, char* argv[]) {
+    // Without a display: one Polish line and status 1, never Qt's own English.
+    std::optional<ui::StartingWindows> starting(std::in_place, argc, argv);
     wykresy::Application app(argc, argv);
+    starting.reset();
     QApplication::setApplicationName(QStringLiteral("wykresy"));
     packaging::identifyAs(QStringLiteral("wykresy"));
     ui::installPolishQtTexts(app); // the file, colour and printer dialogs in Polish
@@ -33,9 +40,16 @@ int main(int argc, char* argv[]) {
     // What a write of an earlier run cut short (a kill, a power cut) left in our folders.
     core::removeStaleTemporaries(charts::writtenFolders(program));
 
-    auto window = wykresy::openCriteriaWindow(program, dialogs, [&] {
-        return startup::execSciezkaForm(startup::DataFolderForm::Sciezka, program, dialogs);
-    });
+    std::unique_ptr<stats::Wyjscie2> window;
+    try {
+        window = wykresy::openCriteriaWindow(program, dialogs, [&] {
+            return startup::execSciezkaForm(startup::DataFolderForm::Sciezka, program, dialogs);
+        });
+    } catch (const std::exception& e) { // UserError's own message, any other in Polish
+        dialogs.message(
+            {core::exceptionText(e), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok});
+        return 1;
+    }
     if (!window)
         return 0;
     window->show();

@@ -1,13 +1,23 @@
 #include "listings/key_set.h"
 
+#include "platform/core/user_error.h"
 #include "platform/table/in_stretches.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <stdexcept>
 
 namespace listings {
+
+namespace {
+
+// The keys are kept with 32-bit ends: a listing whose keys need more is refused.
+[[noreturn]] void keysTooLarge() {
+    throw UserError(QStringLiteral("Zestawienie jest za duże: klucze jego wierszy zajęłyby ponad "
+                                   "4 GB pamięci. Zawęź kryteria zestawienia.\t"));
+}
+
+} // namespace
 
 std::uint64_t KeySet::hashOf(std::string_view key) {
     // FNV-1a over 8-byte words, then a final mix.
@@ -63,7 +73,7 @@ bool KeySet::insert(std::string_view key) {
 
 void KeyList::push(std::string_view key) {
     if (bytes_.size() + key.size() > UINT32_MAX)
-        throw std::length_error("listing keys exceed 4 GB");
+        keysTooLarge();
     bytes_.append(key);
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     hashes_.push_back(KeySet::hashOf(key));
@@ -125,7 +135,7 @@ std::uint32_t KeySet::numberAll(const std::vector<KeyList>& lists, std::vector<s
     });
     for (size_t s = 1; s < sizes.size(); ++s) {
         if (sizes[s - 1] > UINT32_MAX - sizes[s])
-            throw std::length_error("listing keys exceed 4 GB");
+            keysTooLarge();
         sizes[s] += sizes[s - 1]; // where each shard's numbers begin
     }
     if (shards > 1) {
@@ -170,7 +180,7 @@ void KeyShards::numberAll(const std::vector<KeyList>& lists,
         });
     for (size_t s = 0; s < shards; ++s) {
         if (bases_[s] > UINT32_MAX - shards_[s].size())
-            throw std::length_error("listing keys exceed 4 GB");
+            keysTooLarge();
         bases_[s + 1] = bases_[s] + static_cast<std::uint32_t>(shards_[s].size());
     }
     if (shards == 1)
@@ -203,7 +213,7 @@ std::int64_t KeySet::add(std::string_view key, std::uint64_t h) {
     if (slots_[i].used)
         return slots_[i].id;
     if (arena_.size() + key.size() > UINT32_MAX || size_ >= UINT32_MAX)
-        throw std::length_error("listing keys exceed 4 GB");
+        keysTooLarge();
     const auto id = static_cast<std::uint32_t>(size_);
     slots_[i] = {h, static_cast<std::uint32_t>(arena_.size()),
                  static_cast<std::uint32_t>(key.size()), id, true};
@@ -215,17 +225,17 @@ std::int64_t KeySet::add(std::string_view key, std::uint64_t h) {
 }
 
 void KeySet::reserve(size_t keys) {
-    size_t slots = slots_.size();
-    while (keys * 2 > slots)
-        slots *= 2;
-    if (slots > slots_.size())
-        grow(slots);
+    size_t slotCount = slots_.size();
+    while (keys * 2 > slotCount)
+        slotCount *= 2;
+    if (slotCount > slots_.size())
+        grow(slotCount);
 }
 
-void KeySet::grow(size_t slots) {
-    std::vector<Slot> old(slots);
+void KeySet::grow(size_t slotCount) {
+    std::vector<Slot> old(slotCount);
     old.swap(slots_);
-    present_.assign(slots / 8, 0);
+    present_.assign(slotCount / 8, 0);
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
         if (!s.used)

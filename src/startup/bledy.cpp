@@ -1,5 +1,6 @@
 #include "startup/bledy.h"
 
+#include "platform/core/system_error.h"
 #include "platform/core/user_error.h"
 
 #include <exception>
@@ -34,7 +35,7 @@ bool reportFaults(ui::Dialogs& dialogs, const QString& routine,
         dialogs.message({e.message(), kBledyTitle, ui::Icon::Stop, ui::Buttons::Ok});
     } catch (const std::exception& e) {
         dialogs.message(
-            bledyMessage(kUnexpectedFault, QString::fromLocal8Bit(e.what()), routine, line));
+            bledyMessage(kUnexpectedFault, core::exceptionText(e).trimmed(), routine, line));
     }
     return false;
 }

@@ -1,12 +1,12 @@
 #include "stats/first_records.h"
 
+#include "platform/core/user_error.h"
 #include "platform/table/in_stretches.h"
 #include "stats/word_hash.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <stdexcept>
 
 namespace stats {
 
@@ -36,7 +36,9 @@ FirstRecords::FirstRecords(std::int64_t positions, std::size_t keyBytes)
     : words_(static_cast<int>((std::max<std::size_t>(keyBytes, 1) + 7) / 8)) {
     // A slot keeps a position in 32 bits; a DBF table never holds more records.
     if (positions < 0 || positions >= 0xFFFFFFFFll)
-        throw std::length_error("too many rows for one key table");
+        throw UserError(QStringLiteral("Za dużo wierszy do zliczenia: najwyżej %1 w jednej "
+                                       "tabeli.\t")
+                            .arg(0xFFFFFFFEll));
     keys_ = std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(positions) *
                                                             static_cast<std::size_t>(words_));
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 using namespace chartcases;
@@ -302,8 +303,9 @@ TEST(moja, AFaultInAHandlerIsShownAndTheWindowStaysOpen) {
     const Fault faults[] = {
         {"a refusal", [] { throw UserError(QStringLiteral("Nie można zapisać pliku.\t")); },
          QStringLiteral("Nie można zapisać pliku.\t")},
-        {"an unexpected fault", [] { throw std::runtime_error("brak pamięci"); },
-         QStringLiteral("Nr błędu: 1\rKomunikat: brak pamięci\rWywołane z procedury: "
+        {"an unexpected fault", [] { throw std::bad_alloc(); },
+         QStringLiteral("Nr błędu: 1\rKomunikat: Za mało pamięci na tę operację: zamknij inne "
+                        "programy albo zawęź dane.\rWywołane z procedury: "
                         "Command6.Click\rBłąd w linii nr: 0\rOdpisz powyższą informację i "
                         "skontaktuj się z autorem\t")},
     };

@@ -4,6 +4,7 @@
 #include "listings/cells.h"
 #include "listings/kept_records.h"
 #include "listings/key_set.h"
+#include "platform/core/user_error.h"
 #include "platform/table/dbf_writer.h"
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/mman.h>
 
 using listings::KeptRecords;
 using listings::KeyList;
@@ -242,4 +244,26 @@ TEST(CellReader, StoredKeysAreTheBytesWithoutTrailingBlanks) {
     EXPECT_TRUE(windows.oneToOne());
     EXPECT_TRUE(windows == listings::Utf8Decoder(table::CodePage::fromMark(0xC8)));
     EXPECT_FALSE(windows == dos);
+}
+
+// Keys past what 32-bit ends can hold are refused with a Polish message the window shows,
+// not a library's English. The key is a view of pages never touched: nothing is copied.
+TEST(KeyList, KeysPastFourGigabytesAreRefusedInPolish) {
+    constexpr size_t kSize = (size_t{1} << 32) + 4096;
+    void* pages =
+        ::mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pages == MAP_FAILED)
+        GTEST_SKIP() << "no room for a view of 4 GB here";
+    listings::KeyList keys;
+    try {
+        keys.push(std::string_view(static_cast<const char*>(pages), kSize));
+        ADD_FAILURE() << "taken";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Zestawienie jest za duże")))
+            << e.message().toStdString();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a message for the user: " << e.what();
+    }
+    EXPECT_EQ(keys.size(), 0u);
+    ::munmap(pages, kSize);
 }

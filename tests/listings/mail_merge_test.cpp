@@ -184,6 +184,55 @@ TEST_F(Merge, RefusesAnOldWordFileAndAFileThatIsNoDocument) {
     }
 }
 
+// A main document that cannot be read says why in Polish, whatever libzip or Qt said.
+TEST_F(Merge, AMainDocumentThatCannotBeReadSaysWhyInPolish) {
+    const QString file = dir.filePath(QStringLiteral("plik.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("zwykły tekst");
+    }
+    const QString broken = dir.filePath(QStringLiteral("urwany.docx"));
+    {
+        office::ZipPackage p;
+        p.add(QStringLiteral("word/document.xml"), "<?xml version=\"1.0\"?><w:document><w:body>");
+        p.save(broken);
+    }
+    const struct {
+        QString main;
+        const char* says;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("brak.docx")), ": nie ma takiego pliku ani folderu."},
+        {file + QStringLiteral("/list.docx"), ": część ścieżki nie jest folderem."},
+        {broken, ": treść urywa się przed końcem."},
+    };
+    program.docwyb = listings::kExistingDocument;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.main.toStdString());
+        program.docnaz = c.main;
+        try {
+            listings::mailMerge(result, names, columns, program, dialogs, &opener);
+            ADD_FAILURE() << "merged";
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(c.main)))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says)))
+                << e.message().toStdString();
+        }
+    }
+    // Not a zip at all.
+    const QString text = dir.filePath(QStringLiteral("tekst.docx"));
+    ASSERT_TRUE(QFile::copy(file, text));
+    program.docnaz = text;
+    try {
+        listings::mailMerge(result, names, columns, program, dialogs, &opener);
+        ADD_FAILURE() << "merged";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("to nie jest dokument .docx")))
+            << e.message().toStdString();
+    }
+}
+
 // The letters never replace the user's letter nor the rows it is connected to: not by the
 // same name, not by another name for the same file; nothing is written then.
 TEST_F(Merge, LettersThatWouldReplaceTheMainDocumentOrItsRowsAreRefused) {

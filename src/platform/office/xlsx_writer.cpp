@@ -252,12 +252,14 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
 } // namespace
 
 void XlsxWorkbook::save(const QString& path) const {
+    // First, while a descriptor is still free for it: the library prints its faults, and
+    // running out of descriptors is one of them.
+    const QuietStandardError quiet;
     core::TempTarget target(path);
     QString fault;
     int systemFault = 0;
     {
         const CNumericLocale cNumbers;
-        const QuietStandardError quiet;
         // libxlsxwriter opens the file by a byte name; on Windows it expects UTF-8.
         const auto bytesOf = [](const QString& name) {
 #ifdef _WIN32

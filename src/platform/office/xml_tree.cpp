@@ -102,10 +102,18 @@ XmlNode parseXml(const QByteArray& bytes, const QString& file) {
             break;
         }
     }
-    if (x.hasError() || !haveRoot)
+    if (x.hasError() || !haveRoot) {
+        // Qt's own texts of the fault are English: the kind and the line are enough.
+        const QString why =
+            !x.hasError() || x.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                ? QStringLiteral("treść urywa się przed końcem")
+                : QStringLiteral("błędny zapis w wierszu %1, kolumnie %2")
+                      .arg(x.lineNumber())
+                      .arg(x.columnNumber());
         throw UserError(QStringLiteral("Plik %1 jest uszkodzony albo nie jest dokumentem Word "
                                        "(.docx): %2.\t")
-                            .arg(file, x.errorString()));
+                            .arg(file, why));
+    }
     return root;
 }
 

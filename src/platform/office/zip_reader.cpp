@@ -1,6 +1,7 @@
 #include "platform/office/zip_reader.h"
 
 #include "platform/core/user_error.h"
+#include "platform/office/zip_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ ZipParts readZip(const QString& path) {
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, openError);
-        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
+        const QString reason = zipErrorText(&error);
         zip_error_fini(&error);
         throw refuse(reason);
     }
@@ -29,13 +30,13 @@ ZipParts readZip(const QString& path) {
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
-            throw refuse(QString::fromLocal8Bit(zip_strerror(archive.get())));
+            throw refuse(zipErrorText(zip_get_error(archive.get())));
         QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
             zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0), &zip_fclose);
         if (!file ||
             zip_fread(file.get(), bytes.data(), st.size) != static_cast<zip_int64_t>(st.size))
-            throw refuse(QString::fromLocal8Bit(zip_strerror(archive.get())));
+            throw refuse(zipErrorText(zip_get_error(archive.get())));
         parts.emplace_back(QString::fromUtf8(st.name), std::move(bytes));
     }
     return parts;

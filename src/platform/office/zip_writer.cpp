@@ -1,8 +1,8 @@
 #include "platform/office/zip_writer.h"
 
 #include "platform/core/safe_file.h"
-#include "platform/core/system_error.h"
 #include "platform/core/user_error.h"
+#include "platform/office/zip_error.h"
 
 #include <zip.h>
 
@@ -10,12 +10,9 @@ namespace office {
 
 namespace {
 
-// libzip's own texts are English; in memory its only faults are memory and its own.
+// In memory libzip's only faults are memory and its own.
 QString zipReason(const zip_error_t* error) {
-    const int code = error ? zip_error_code_zip(error) : ZIP_ER_INTERNAL;
-    if (code == ZIP_ER_MEMORY)
-        return core::systemErrorText(ENOMEM);
-    return QStringLiteral("wewnętrzny błąd tworzenia archiwum ZIP nr %1").arg(code);
+    return zipErrorText(error);
 }
 
 // The package's bytes, made in memory: libzip writing to a file would write a temporary file

@@ -2,6 +2,7 @@
 // report for a fault that reaches the event loop, and the end of the program when its window
 // closes.
 #include "agency_fixture.h"
+#include "event_fault.h"
 #include "glow.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/widgets/widget_dialogs.h"
@@ -13,7 +14,10 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -75,28 +79,35 @@ TEST(Glow, anEmptyStoredFolderAsksForOne) {
               "Nie wskazano folderu danych programu KALMOR.\rProszę wskazać folder danych.\t");
 }
 
+// The report's message is Polish whatever the fault: a library's English never shows.
 TEST(Glow, aFaultReachingTheEventLoopShowsTheErrorReport) {
     auto* app = dynamic_cast<wykresy::Application*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    ui::ScriptedDialogs dialogs;
-    app->setDialogs(&dialogs);
-    struct Faulty : QObject {
-        bool event(QEvent* e) override {
-            if (e->type() == QEvent::User)
-                throw std::runtime_error("zły stan");
-            return QObject::event(e);
-        }
-    } faulty;
-    faulty.setObjectName("Command1");
-    QEvent e(QEvent::User);
-    QCoreApplication::sendEvent(&faulty, &e);
-    const auto boxes = dialogs.messages();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              "Nr błędu: 1\rKomunikat: zły stan\rWywołane z procedury: Command1\rBłąd "
-              "w linii nr: 0\rOdpisz powyższą informację i skontaktuj się z autorem\t");
-    EXPECT_EQ(boxes[0].title, "Błąd");
-    app->setDialogs(nullptr);
+    const struct {
+        std::function<void()> fault;
+        const char* message;
+    } cases[] = {
+        {[] { throw std::runtime_error("basic_string::_M_create"); },
+         "Nieoczekiwany błąd programu."},
+        {[] { throw std::bad_alloc(); },
+         "Za mało pamięci na tę operację: zamknij inne programy albo zawęź dane."},
+        {[] { throw std::system_error(std::make_error_code(std::errc::read_only_file_system)); },
+         "Błąd systemu: dysk jest tylko do odczytu."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui::ScriptedDialogs dialogs;
+        app->setDialogs(&dialogs);
+        event_fault::throwFromAHandler(c.fault, QStringLiteral("Command1"));
+        const auto boxes = dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Nr błędu: 1\rKomunikat: ") +
+                                     QString::fromUtf8(c.message) +
+                                     "\rWywołane z procedury: Command1\rBłąd w linii nr: 0\r"
+                                     "Odpisz powyższą informację i skontaktuj się z autorem\t");
+        EXPECT_EQ(boxes[0].title, "Błąd");
+        app->setDialogs(nullptr);
+    }
 }
 
 TEST(Glow, leavingTheCriteriaWindowAfterARefusedPressEndsTheProgram) {

@@ -369,8 +369,10 @@ TEST(CriteriaWindow, aFaultInThePressIsReportedAndEndsIt) {
     w.click("Command1");
     const auto boxes = w.dialogs.messages();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith("Nr błędu: 1\rKomunikat: awaria\rWywołane z procedury: "
-                                         "wyjscie2.command1.click\rBłąd w linii nr: "))
+    // The fault's own text is no user's: the report tells it in Polish.
+    EXPECT_TRUE(boxes[0].text.startsWith("Nr błędu: 1\rKomunikat: Nieoczekiwany błąd programu.\r"
+                                         "Wywołane z procedury: wyjscie2.command1.click\rBłąd w "
+                                         "linii nr: "))
         << boxes[0].text.toStdString();
     EXPECT_TRUE(
         boxes[0].text.endsWith("\rOdpisz powyższą informację i skontaktuj się z autorem\t"));
