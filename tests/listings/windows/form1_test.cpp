@@ -35,6 +35,7 @@ struct Form1Test : ::testing::Test {
 
     // A result of `columns` columns; the numeric ones are those whose letter is 'N'.
     void open(const QString& types, int rows = 3) {
+        window.reset(); // it shows the state's result until it is gone
         program.mypath = dir.path() + QLatin1Char('/');
         program.xdane = dir.path();
         state = std::make_unique<listings::ListingState>(listings::DaneEx(table::WorkTable(
