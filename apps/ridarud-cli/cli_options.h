@@ -9,7 +9,7 @@
 //               [--wyjscie csv|pdf|xlsx|xlsx-prosty|docx|korespondencja] [--plik PLIK]
 //               [--dokument DOCX]
 struct CliOptions {
-    QString program; // empty: the executable's folder
+    QString program; // empty: ridarud's program folder (startup::programFolder)
     QString dane;    // empty: the folder stored in sciezka
     QString szablon;
     std::optional<QString> tytul;
@@ -35,7 +35,8 @@ inline const char* kHelp =
     "\n"
     "Opcje:\n"
     "  --program FOLDER       folder programu z tabelami dane_ex, szablon i sciezka\n"
-    "                         (domyślnie folder, w którym leży ridarud-cli)\n"
+    "                         (domyślnie folder programu ridarud: ten, w którym leży\n"
+    "                         ridarud-cli, a po instalacji ~/.local/share/talven/ridarud)\n"
     "  --dane FOLDER          folder danych agencji (domyślnie ścieżka zapisana w tabeli\n"
     "                         sciezka)\n"
     "  --szablon NAZWA        nazwa szablonu; z dwóch o tej samej nazwie pierwszy na liście\n"

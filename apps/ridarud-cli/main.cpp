@@ -53,7 +53,8 @@ void chooseDocument(const CliOptions& o, data::Program& program) {
 
 int runCli(const CliOptions& o) {
     data::Program program;
-    program.mypath = o.program.isEmpty() ? startup::programFolder() : o.program;
+    program.mypath =
+        o.program.isEmpty() ? startup::programFolder(QStringLiteral("ridarud")) : o.program;
     program.xdane = o.dane.isEmpty() ? startup::readXdane(program.mypath) : o.dane.trimmed();
     if (program.xdane.isEmpty()) {
         say(QStringLiteral("Brak ścieżki do danych: podaj --dane albo zapisz ją w tabeli "

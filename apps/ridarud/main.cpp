@@ -31,9 +31,9 @@ int main(int argc, char* argv[]) {
     ui::WidgetDialogs dialogs;
     app.setDialogs(&dialogs);
     data::Program program;
-    program.mypath = startup::programFolder();
     std::unique_ptr<listings::RapUzyt4b> window;
     try {
+        program.mypath = startup::programFolder(QStringLiteral("ridarud"));
         if (!startup::glowny(program, dialogs))
             return 0; // given up in the data-folder form
         // What a write of an earlier run cut short (a kill, a power cut) left in our folders.

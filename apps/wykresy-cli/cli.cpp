@@ -135,6 +135,10 @@ QString oneLine(QString message) {
 } // namespace
 
 CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
+    return runCli(arguments, [&programFolder] { return programFolder; });
+}
+
+CliOutcome runCli(const QStringList& arguments, const std::function<QString()>& programFolder) {
     CliOutcome outcome;
     QStringList notices;
     try {
@@ -148,16 +152,25 @@ CliOutcome runCli(const QStringList& arguments, const QString& programFolder) {
         const CliOptions& o = parsed.options;
         const Choices chosen = choices(o);
 
+        QString mypath;
+        try {
+            mypath = programFolder();
+        } catch (const UserError& e) { // the user's folder for the tables cannot be made
+            outcome.status = 1;
+            outcome.err = oneLine(e.message());
+            return outcome;
+        }
         QString xdane = o.has(QStringLiteral("dane")) ? o.value(QStringLiteral("dane")).trimmed()
-                                                      : startup::readXdane(programFolder);
+                                                      : startup::readXdane(mypath);
         if (xdane.isEmpty())
             throw Refused{QStringLiteral("Nie podano folderu danych: brak opcji --dane i brak "
-                                         "ścieżki w tabeli sciezka obok programu.")};
+                                         "ścieżki w tabeli sciezka folderu programu %1.")
+                              .arg(QDir::toNativeSeparators(mypath))};
         if (!QDir(table::normalizeFolder(xdane)).exists())
             throw Refused{QStringLiteral("Brak podanej ścieżki: %1").arg(xdane)};
 
         data::Program program;
-        program.mypath = programFolder;
+        program.mypath = mypath;
         program.xdane = xdane;
         checkChartFileTargets(o, program);
         notices = data::codePageNotices(xdane);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace wykresycli {
 
@@ -15,5 +16,8 @@ struct CliOutcome {
 // Runs the command line (without the program name). `programFolder` is where the stored data
 // folder is looked up when --dane is not given.
 CliOutcome runCli(const QStringList& arguments, const QString& programFolder);
+// The same with the program folder worked out only when a run needs it (not for --help or a
+// bad option), so that asking for help makes no folder of the user's.
+CliOutcome runCli(const QStringList& arguments, const std::function<QString()>& programFolder);
 
 } // namespace wykresycli

@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const wykresycli::CliOutcome outcome = wykresycli::runCli(arguments, startup::programFolder());
+    const wykresycli::CliOutcome outcome = wykresycli::runCli(
+        arguments, [] { return startup::programFolder(QStringLiteral("wykresy")); });
     const QByteArray out = outcome.out.toUtf8();
     std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
     if (!outcome.err.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "packaging/program_icon.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/system_error.h"
+#include "platform/core/user_error.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/display_check.h"
 #include "platform/ui/widgets/translations.h"
@@ -29,7 +30,12 @@ int main(int argc, char* argv[]) {
     app.setDialogs(&dialogs);
 
     data::Program program;
-    program.mypath = startup::programFolder();
+    try {
+        program.mypath = startup::programFolder(QStringLiteral("wykresy"));
+    } catch (const UserError& e) {
+        dialogs.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok});
+        return 1;
+    }
     QDir::setCurrent(program.mypath);
     try {
         program.xdane = startup::readXdane(program.mypath);

@@ -6,8 +6,9 @@ Fails, naming what is wrong, when the package holds more or less than an install
 tables of a new installation), when its dependencies miss the libraries or plugins the
 programs load, when a desktop entry or metainfo does not validate or names a program or icon
 the package lacks, when an icon is not of its folder's size, when a manual page gives warnings
-or documents other options than the tool's --help, or when the installed tables are not those
-a first start needs. Exits 77 (skipped) where dpkg-deb or a validator is missing.
+or documents other options than the tool's --help, when the installed tables are not those
+a first start needs, or when a tool run from the package keeps its tables elsewhere than in
+the user's data folder. Exits 77 (skipped) where dpkg-deb or a validator is missing.
 
 usage: check_package.py --cpack CPACK --config CPackConfig.cmake --work DIR
 """
@@ -248,6 +249,36 @@ def check_program_tables(check, root):
     check.that(offered, "the installed dane_ex offers no field")
 
 
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def check_first_start(check, root, work):
+    """Run from the package's usr/bin, each tool keeps its tables in the user's data folder,
+    filled from the installed ones, and writes nothing beside the programs."""
+    home = os.path.join(work, "home")
+    shutil.rmtree(home, ignore_errors=True)
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+    bin_before = sorted(os.listdir(os.path.join(root, "usr/bin")))
+    for tool, program, args in [("ridarud-cli", "ridarud", ["--szablon", "Nowe"]),
+                                ("wykresy-cli", "wykresy", ["--od", "01-01-2024",
+                                                            "--do", "31-12-2024"])]:
+        mine = os.path.join(home, ".local/share/talven", program)
+        ran = run([os.path.join(root, "usr/bin", tool)] + args, env=env)
+        check.that(ran.returncode == 2 and mine in ran.stderr,
+                   "%s from the package without a data folder: %d, %r (not naming %s)"
+                   % (tool, ran.returncode, ran.stderr, mine))
+        installed = os.path.join(root, "usr/share/talven", program)
+        for table in sorted(os.listdir(installed)):
+            copied = os.path.join(mine, table)
+            same = os.path.isfile(copied) and file_bytes(copied) == file_bytes(
+                os.path.join(installed, table))
+            check.that(same, "%s did not copy the installed %s into %s" % (tool, table, mine))
+    check.that(sorted(os.listdir(os.path.join(root, "usr/bin"))) == bin_before,
+               "the tools wrote beside themselves: %s" % os.listdir(os.path.join(root, "usr/bin")))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cpack", required=True)
@@ -272,6 +303,7 @@ def main():
     check_icons(check, root)
     check_manual_pages(check, root)
     check_program_tables(check, root)
+    check_first_start(check, root, args.work)
 
     for fault in check.faults:
         print("FAULT:", fault)

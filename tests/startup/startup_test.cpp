@@ -1,20 +1,12 @@
 #include "platform/table/dbf_writer.h"
 #include "qt_printers.h"
 #include "startup/bledy.h"
-#include "startup/program_folder.h"
 #include "startup/sciezka.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(ProgramFolder, IsThePathUpToTheLastSeparator) {
-    EXPECT_EQ(startup::programFolderOf("C:\\TALVEN\\wykresy.exe"), QStringLiteral("C:\\TALVEN\\"));
-    EXPECT_EQ(startup::programFolderOf("/opt/talven/bin/ridarud"),
-              QStringLiteral("/opt/talven/bin/"));
-    EXPECT_EQ(startup::programFolderOf("ridarud"), QStringLiteral("./"));
-}
 
 TEST(Sciezka, XdaneIsTheStoredPathTrimmed) {
     QTemporaryDir dir;

@@ -205,7 +205,8 @@ TEST_F(Cli, withoutDaneTheFolderStoredNextToTheProgram) {
     Outcome r = run({"--od", "01-01-2010", "--do", "31-12-2010"}, copy);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Nie podano folderu danych: brak opcji --dane i brak ścieżki w tabeli "
-                     "sciezka obok programu.\n");
+                     "sciezka folderu programu " +
+                         programDir.path() + "/.\n");
 
     startup::writeStoredDataFolder(programDir.path() + "/", "  " + dir_.path() + "  ");
     r = run({"--od", "01-01-2010", "--do", "31-12-2010", "--grupa", "firmy"}, copy);
