@@ -7,6 +7,7 @@
 #include "platform/table/file_lookup.h"
 #include "platform/table/selection.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
 
 #include <algorithm>
 #include <numeric>
@@ -204,8 +205,9 @@ std::optional<QString> AdminiState::add(int bazkaRow, ui::Dialogs& dialogs) {
             return std::nullopt;
         }
     }
-    {
-        table::DbfWriter writer(daneExPath());
+    // On a copy renamed over the table, as every file is written: never through a link, and a
+    // full disk leaves the table as it was.
+    table::changeTable(daneExPath(), [&](table::DbfWriter& writer) {
         std::vector<table::Value> values(writer.layout().fields.size());
         auto put = [&](QStringView field, const QString& text) {
             const int i = writer.fieldIndex(field);
@@ -219,7 +221,7 @@ std::optional<QString> AdminiState::add(int bazkaRow, ui::Dialogs& dialogs) {
         put(u"dl", row.dl);
         put(u"dec", row.dec);
         writer.append(values);
-    }
+    });
     reload();
     return QStringLiteral(" Dopisano pozycję: ") + row.opis;
 }
@@ -228,10 +230,9 @@ std::optional<QString> AdminiState::remove(int choosableRow) {
     if (choosableRow < 0 || choosableRow >= static_cast<int>(choosable_.size()))
         return std::nullopt;
     const FieldEntry gone = choosable_[static_cast<size_t>(choosableRow)];
-    {
-        table::DbfWriter writer(daneExPath());
-        writer.markDeleted(records_[static_cast<size_t>(choosableRow)]);
-    }
+    const std::int64_t record = records_[static_cast<size_t>(choosableRow)];
+    table::changeTable(daneExPath(),
+                       [record](table::DbfWriter& writer) { writer.markDeleted(record); });
     reload();
     return QStringLiteral(" Usunięto pozycję: ") + gone.opis;
 }

@@ -49,7 +49,7 @@ void writeListingFile(ListingFile kind, const ListingData& listing, const QStrin
 void sendListing(ListingFile kind, const ListingData& listing, const data::Program& program,
                  ui::Dialogs& dialogs, ui::FileOpener& opener) {
     const QString path = listingFilePath(kind, program);
-    data::checkNotAgencyTable(path, program.xdane);
+    data::checkOutputTarget(path, program);
     writeListingFile(kind, listing, path, dialogs);
     ui::openForUser(path, opener, dialogs);
 }

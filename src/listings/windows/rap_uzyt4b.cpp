@@ -149,7 +149,7 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     report_ = [this](ListingState& s, const data::Program& program, QWidget* parent) {
         const report::QuickReport quick =
             report::QuickReport::fromTable(printedReportTable(s, program.xdane));
-        showReportPreview(quick, dialogs_, parent);
+        showReportPreview(quick, dialogs_, parent, program);
     };
 
     fillTemplatePicker(-1);

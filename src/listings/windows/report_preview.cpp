@@ -1,5 +1,6 @@
 #include "listings/windows/report_preview.h"
 
+#include "data/output_target.h"
 #include "platform/core/user_error.h"
 #include "platform/report/report_printing.h"
 
@@ -151,8 +152,8 @@ void ReportPageView::paintEvent(QPaintEvent*) {
 }
 
 ReportPreview::ReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs,
-                             QWidget* parent)
-    : QDialog(parent), report_(report), dialogs_(dialogs) {
+                             QWidget* parent, const data::Program* program)
+    : QDialog(parent), report_(report), dialogs_(dialogs), program_(program) {
     setObjectName(QStringLiteral("podglad"));
     setWindowTitle(QStringLiteral("Podgląd wydruku"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -206,14 +207,17 @@ void ReportPreview::print() {
     if (!choice)
         return;
     try {
+        if (program_)
+            data::checkOutputTarget(choice->outputFile, *program_);
         report::printReport(report_, *choice);
     } catch (const UserError& e) {
         dialogs_.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok});
     }
 }
 
-void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent) {
-    ReportPreview preview(report, dialogs, parent);
+void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent,
+                       const data::Program& program) {
+    ReportPreview preview(report, dialogs, parent, &program);
     preview.exec();
 }
 

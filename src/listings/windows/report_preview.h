@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/program.h"
 #include "platform/report/quick_report.h"
 #include "platform/ui/dialogs.h"
 
@@ -60,8 +61,9 @@ private:
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
+    // A printout to a file never replaces a table of `program`'s folders.
     ReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, const data::Program* program = nullptr);
 
     ReportPageView* pages() const { return view_; }
     // The Print button: the printer dialog, then every page (or the chosen ones) printed.
@@ -72,11 +74,13 @@ private:
 
     const report::QuickReport& report_;
     ui::Dialogs& dialogs_;
+    const data::Program* program_;
     ReportPageView* view_;
     QLabel* pageLabel_;
 };
 
 // Shows the report in the preview and waits until the user closes it.
-void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent);
+void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent,
+                       const data::Program& program);
 
 } // namespace listings

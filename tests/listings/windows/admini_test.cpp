@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -203,6 +205,34 @@ TEST_F(AdminiTest, AddingAFieldTwiceGivesTheMessageAndKeepsOneEntry) {
     press("Command1");
     EXPECT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(items("List1").count(QStringLiteral("Numer polisy")), 2);
+}
+
+// The choosable list is written as every file is: a link under its name is refused with one
+// box, and what it points at stays as it was.
+TEST_F(AdminiTest, TheChoosableListIsNeverWrittenThroughALink) {
+    const QString table = agency.programFile(listings::kDaneEx);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("dane_ex.dbf"));
+    ASSERT_TRUE(QFile::rename(table, victim));
+    ASSERT_TRUE(QFile::link(victim, table));
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    pick(QStringLiteral("POJAZDY"));
+    highlight("List2", QStringLiteral("Pojemność silnika"));
+    press("Command1");
+    highlight("List1", QStringLiteral("Numer polisy"));
+    press("Command2");
+    const auto boxes = dialogs.messages();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes)
+        EXPECT_TRUE(box.text.contains(QStringLiteral("to jest dowiązanie do innego pliku")))
+            << box.text.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(QFileInfo(table).isSymLink());
 }
 
 TEST_F(AdminiTest, ADescriptionWithAControlCharacterIsRefusedAndReadWithoutIt) {

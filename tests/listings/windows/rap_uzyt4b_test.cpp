@@ -520,6 +520,26 @@ TEST_F(RapUzyt4bTest, TheMailMergeNeverReplacesTheChosenDocument) {
     EXPECT_EQ(f.readAll(), before);
 }
 
+// The plain sheet's fixed name in the program folder is never another name of a table there.
+TEST_F(RapUzyt4bTest, ThePlainSheetNeverStandsForAProgramTable) {
+    choose(L({"Nazwisko klienta", "Przypis"}));
+    const QString sheet = agency.program.mypath + QStringLiteral("zeszyt1.xlsx");
+    const QString szablon = agency.programFile(QStringLiteral("szablon"));
+    ASSERT_EQ(::link(QFile::encodeName(szablon).constData(), QFile::encodeName(sheet).constData()),
+              0);
+    press("Option1");
+    if (!child<QCheckBox>("Check2")->isChecked())
+        child<QCheckBox>("Check2")->click();
+    dialogs.clear();
+    const size_t opened = opener.opened().size();
+    press("Command9");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("szablon.dbf")))
+        << dialogs.messages()[0].text.toStdString();
+    EXPECT_EQ(opener.opened().size(), opened);
+    EXPECT_TRUE(QFileInfo(sheet).size() == QFileInfo(szablon).size());
+}
+
 TEST_F(RapUzyt4bTest, ExcelAndWordWriteTheirFilesAndOpenThem) {
     QTemporaryDir temp;
     qputenv("TEMP", temp.path().toUtf8());

@@ -3,7 +3,9 @@
 #include "qt_printers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -161,6 +163,40 @@ TEST(ReportPreview, ACancelledPrinterDialogPrintsNothingAndABadFileIsAMessage) {
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("wydruk.pdf")))
         << dialogs.messages()[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(choice.outputFile));
+}
+
+// A printout to a file never replaces a table of the data folder or of the program folder.
+TEST(ReportPreview, APrintoutToATableOfEitherFolderIsRefused) {
+    const QuickReport report = listing(10);
+    QTemporaryDir dir;
+    data::Program program;
+    program.xdane = dir.filePath(QStringLiteral("dane"));
+    program.mypath = dir.filePath(QStringLiteral("program")) + u'/';
+    const QString tables[] = {program.xdane + QStringLiteral("/pol.dbf"),
+                              program.mypath + QStringLiteral("szablon.dbf")};
+    for (const QString& table : tables) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(table).absolutePath()));
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a table");
+    }
+    ui::ScriptedDialogs dialogs;
+    ReportPreview preview(report, dialogs, nullptr, &program);
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        dialogs.clear();
+        ui::PrinterChoice choice;
+        choice.outputFile = table;
+        dialogs.answerPrinterNext(choice);
+        preview.print();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+            QStringLiteral("Nie można zapisać pliku ") + QDir::toNativeSeparators(table)))
+            << dialogs.messages()[0].text.toStdString();
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("a table"));
+    }
 }
 
 } // namespace
