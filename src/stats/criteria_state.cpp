@@ -107,10 +107,10 @@ void CriteriaState::applyPeriodRule() {
 }
 
 std::optional<DateRangeFault> CriteriaState::dateRangeTest() const {
-    if (auto fault = dateRangeFault(xod1, xdo1, Period::First))
+    if (auto fault = dateRangeFault(xod1, xdo1, WhichPeriod::First))
         return fault;
     if (comparison_)
-        return dateRangeFault(po1, po2, Period::Second);
+        return dateRangeFault(po1, po2, WhichPeriod::Second);
     return std::nullopt;
 }
 

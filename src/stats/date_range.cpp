@@ -9,7 +9,8 @@ QString DateRangeFault::message() const {
         .arg(table::Environment::formatDate(from), table::Environment::formatDate(to));
 }
 
-std::optional<DateRangeFault> dateRangeFault(const QDate& from, const QDate& to, Period period) {
+std::optional<DateRangeFault> dateRangeFault(const QDate& from, const QDate& to,
+                                             WhichPeriod period) {
     if (from.isValid() && to.isValid() && to < from)
         return DateRangeFault{period, from, to};
     return std::nullopt;

@@ -10,7 +10,7 @@ namespace stats {
 
 // A period whose last day comes before its first day.
 struct DateRangeFault {
-    Period period = Period::First;
+    WhichPeriod period = WhichPeriod::First;
     QDate from, to;
 
     // The three lines: "Niepoprawny zakres dat.", the two dates, "Proszę poprawić daty."
@@ -22,6 +22,7 @@ inline const QString kDateRangeTitle = QStringLiteral("UWAGA");
 
 // The range test of one period: a fault when both days are given and the last precedes the
 // first. An empty day is no date and is never a fault here.
-std::optional<DateRangeFault> dateRangeFault(const QDate& from, const QDate& to, Period period);
+std::optional<DateRangeFault> dateRangeFault(const QDate& from, const QDate& to,
+                                             WhichPeriod period);
 
 } // namespace stats

@@ -42,7 +42,7 @@ const QStringList kPolicyKey{QStringLiteral("tu"), QStringLiteral("ser"), QStrin
 
 } // namespace
 
-Grouping groupingOf(const StatRequest& r, const AgencySources& s) {
+GroupSource groupSourceOf(const StatRequest& r, const AgencySources& s) {
     switch (r.jaki1) {
     case 1:
         return {&s.rodz, QStringLiteral("rodzaje"), QStringLiteral("rodz"), data::kKindCodeLength,
@@ -58,7 +58,7 @@ Grouping groupingOf(const StatRequest& r, const AgencySources& s) {
 
 table::WorkTable groupList(const StatRequest& r, const AgencySources& s,
                            std::shared_ptr<const table::Collation> collation) {
-    const Grouping g = groupingOf(r, s);
+    const GroupSource g = groupSourceOf(r, s);
     table::SelectOptions options;
     options.name = QStringLiteral("xx");
     if (restricts(*g.codes)) {

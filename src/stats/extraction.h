@@ -15,16 +15,16 @@
 
 namespace stats {
 
-// The dictionary a grouping (`jaki1`) takes its groups from, and the fields that tie a period
-// row to a group.
-struct Grouping {
+// The dictionary a grouping takes its groups from, and the fields that tie a period row to a
+// group.
+struct GroupSource {
     const table::DbfReader* dictionary;
     QString nameField;        // rodzaje, nazwa, nazwa1
     QString codeField;        // rodz, agent, tu (in pol and rata)
     int codeLength;           // 6, 2, 3
     const QStringList* codes; // the request's ticked codes of that dimension
 };
-Grouping groupingOf(const StatRequest& request, const AgencySources& sources);
+GroupSource groupSourceOf(const StatRequest& request, const AgencySources& sources);
 
 // The group list `xx`: the grouping dictionary's rows named by the ticked codes of its own
 // dimension, or, when that dimension restricts nothing, every row without an asterisk; ordered

@@ -39,7 +39,7 @@ void checkCombination(const StatRequest& r) {
 }
 
 // Both days of a period given, the last not before the first.
-void checkPeriod(const QDate& from, const QDate& to, Period period) {
+void checkPeriod(const QDate& from, const QDate& to, WhichPeriod period) {
     if (!from.isValid() || !to.isValid())
         throw StatError(StatError::Kind::MissingDates, kProszeWprowadzicDaty, period);
     // A reversed range selects no row: charted, it would be zeros without a word.
@@ -87,7 +87,7 @@ CheckedRequest checkRequest(const PressInput& in, SelectionLists& lists) {
     r.ydo = r.xdo = in.xdo1;
     r.xokr = 0;
     slowniki(r, lists);
-    checkPeriod(r.xod, r.xdo, Period::First);
+    checkPeriod(r.xod, r.xdo, WhichPeriod::First);
 
     r.jaki1 = in.grupowanie;
     r.xax = r.jaki1 == 1   ? QStringLiteral("Rodzaje ubezp.")
@@ -97,7 +97,7 @@ CheckedRequest checkRequest(const PressInput& in, SelectionLists& lists) {
     if (r.okres == 0 && r.ogolem == 1)
         checkMonthRange(r);
     if (r.okres == 1) {
-        checkPeriod(r.xpo1, r.xpo2, Period::Second);
+        checkPeriod(r.xpo1, r.xpo2, WhichPeriod::Second);
         StatRequest second = r;
         second.xokr = 1;
         slowniki(second, lists);

@@ -7,7 +7,7 @@
 namespace stats {
 
 // The periods of a request: the first (or only) one, and the second one of a comparison.
-enum class Period { First, Second };
+enum class WhichPeriod { First, Second };
 
 // A request that cannot be computed as asked. The message is the Polish text the user is
 // shown (message texts of the program end with a tab, as its boxes show them).
@@ -20,16 +20,16 @@ public:
         Combination,  // options the criteria window never lets through together
     };
 
-    StatError(Kind kind, const QString& message, Period period = Period::First)
+    StatError(Kind kind, const QString& message, WhichPeriod period = WhichPeriod::First)
         : UserError(message), kind_(kind), period_(period) {}
 
     Kind kind() const { return kind_; }
     // The period whose dates are refused (MissingDates, DateRange).
-    Period period() const { return period_; }
+    WhichPeriod period() const { return period_; }
 
 private:
     Kind kind_;
-    Period period_;
+    WhichPeriod period_;
 };
 
 } // namespace stats

@@ -230,9 +230,9 @@ TEST(CriteriaState, dateRangeTest) {
         QDate xod1, xdo1, po1, po2;
         bool comparison;
         std::optional<QString> message;
-        stats::Period period = stats::Period::First;
+        stats::WhichPeriod period = stats::WhichPeriod::First;
     };
-    using P = stats::Period;
+    using P = stats::WhichPeriod;
     const std::vector<Case> cases = {
         {"both empty", {}, {}, {}, {}, false, std::nullopt},
         {"one day given", d("05-05-2024"), {}, {}, {}, false, std::nullopt},

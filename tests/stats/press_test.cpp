@@ -136,12 +136,12 @@ TEST(Press, aDictionaryWithoutAllRowRestrictsNothing) {
 
 TEST(Press, theDatesOfBothPeriodsAreCheckedBeforeAnythingIsRead) {
     using Kind = stats::StatError::Kind;
-    using stats::Period;
+    using stats::WhichPeriod;
     struct Case {
         const char* what;
         std::function<void(stats::PressInput&)> change;
         Kind kind;
-        Period period;
+        WhichPeriod period;
         QString message;
     };
     const auto compared = [](stats::PressInput& in, const char* from, const char* to) {
@@ -152,30 +152,30 @@ TEST(Press, theDatesOfBothPeriodsAreCheckedBeforeAnythingIsRead) {
     const QString missing = "Proszę wprowadzić daty\t";
     const std::vector<Case> cases = {
         {"the first period's end missing", [](stats::PressInput& in) { in.xdo1 = QDate(); },
-         Kind::MissingDates, Period::First, missing},
+         Kind::MissingDates, WhichPeriod::First, missing},
         {"the second period's end missing",
          [&](stats::PressInput& in) { compared(in, "01-01-2011", ""); }, Kind::MissingDates,
-         Period::Second, missing},
+         WhichPeriod::Second, missing},
         {"the first period reversed", [](stats::PressInput& in) { in.xdo1 = d("01-01-2009"); },
-         Kind::DateRange, Period::First,
+         Kind::DateRange, WhichPeriod::First,
          "Niepoprawny zakres dat.\r\n01-01-2010 - 01-01-2009\r\nProszę poprawić daty."},
         {"the second period reversed",
          [&](stats::PressInput& in) { compared(in, "31-12-2011", "01-01-2011"); }, Kind::DateRange,
-         Period::Second,
+         WhichPeriod::Second,
          "Niepoprawny zakres dat.\r\n31-12-2011 - 01-01-2011\r\nProszę poprawić daty."},
         {"both reversed: the first is told",
          [&](stats::PressInput& in) {
              in.xdo1 = d("01-01-2009");
              compared(in, "31-12-2011", "01-01-2011");
          },
-         Kind::DateRange, Period::First,
+         Kind::DateRange, WhichPeriod::First,
          "Niepoprawny zakres dat.\r\n01-01-2010 - 01-01-2009\r\nProszę poprawić daty."},
         {"months over a reversed range: the range is told",
          [](stats::PressInput& in) {
              in.miesiace = true;
              in.xdo1 = d("01-01-2009");
          },
-         Kind::DateRange, Period::First,
+         Kind::DateRange, WhichPeriod::First,
          "Niepoprawny zakres dat.\r\n01-01-2010 - 01-01-2009\r\nProszę poprawić daty."},
     };
     Folder f(Agency::withSales());

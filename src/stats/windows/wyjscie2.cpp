@@ -360,7 +360,7 @@ void Wyjscie2::dateRangeTest() {
     QPalette p = command4_->palette();
     p.setColor(QPalette::ButtonText, Qt::black);
     command4_->setPalette(p);
-    (fault->period == Period::First ? xod1_ : po1_)->setFocus(Qt::OtherFocusReason);
+    (fault->period == WhichPeriod::First ? xod1_ : po1_)->setFocus(Qt::OtherFocusReason);
 }
 
 void Wyjscie2::openPicker(Picker picker) {
@@ -411,7 +411,7 @@ bool Wyjscie2::refused(const StatError& e) {
         break;
     case StatError::Kind::DateRange:
         dialogs_.message(dateRangeBox(e.message()));
-        (e.period() == Period::First ? xod1_ : po1_)->setFocus(Qt::OtherFocusReason);
+        (e.period() == WhichPeriod::First ? xod1_ : po1_)->setFocus(Qt::OtherFocusReason);
         break;
     case StatError::Kind::MonthRange:
     case StatError::Kind::Combination:
