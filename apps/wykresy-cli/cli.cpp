@@ -16,6 +16,9 @@
 #include "stats/stat_error.h"
 
 #include <QDir>
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace wykresycli {
 
@@ -55,15 +58,39 @@ void tick(table::WorkTable& list, int codeLength, const CliOptions& o, const QSt
         throw Refused{QStringLiteral("Nieznany kod %1: %2").arg(what, unknown.front())};
 }
 
+// The values of --grupa.
+const std::array<std::pair<QLatin1String, stats::Grouping>, 3> kGroupingWords{{
+    {QLatin1String("rodzaje"), stats::Grouping::Kinds},
+    {QLatin1String("agenci"), stats::Grouping::Agents},
+    {QLatin1String("firmy"), stats::Grouping::Companies},
+}};
+
+// --miara: one digit, the measure's code.
+std::optional<stats::Measure> measureOption(const QString& value) {
+    const QString m = value.trimmed();
+    if (m.size() != 1 || m[0] < QLatin1Char('0') || m[0] > QLatin1Char('9'))
+        return std::nullopt;
+    return stats::measureFromCode(m[0].unicode() - '0');
+}
+
+std::optional<stats::Grouping> groupingOption(const QString& value) {
+    const QString g = value.trimmed();
+    for (const auto& [word, grouping] : kGroupingWords) {
+        if (g == word)
+            return grouping;
+    }
+    return std::nullopt;
+}
+
 // The choices of the command line as the window's options; the breakdown, the period and an
 // explicit grouping are taken as given. The press checks them as it checks the window's: the
 // dates given and in order, and what the window never lets through together.
 struct Choices {
-    int miara = 1;
-    std::optional<int> grupa;
-    bool portfel = false;
-    bool miesiace = false;
-    bool porownanie = false;
+    stats::Measure measure = stats::Measure::Premium;
+    std::optional<stats::Grouping> grouping;
+    bool split = false;
+    stats::Breakdown breakdown = stats::Breakdown::Totals;
+    stats::Period period = stats::Period::Single;
     QDate xod1, xdo1, po1, po2;
 };
 
@@ -73,27 +100,23 @@ Choices choices(const CliOptions& o) {
     c.xdo1 = dateOption(o, QStringLiteral("do"));
     c.po1 = dateOption(o, QStringLiteral("po-od"));
     c.po2 = dateOption(o, QStringLiteral("po-do"));
-    c.porownanie = o.has(QStringLiteral("po-od")) || o.has(QStringLiteral("po-do"));
-    c.miesiace = o.has(QStringLiteral("miesiace"));
-    c.portfel = o.has(QStringLiteral("portfel"));
+    if (o.has(QStringLiteral("po-od")) || o.has(QStringLiteral("po-do")))
+        c.period = stats::Period::Comparison;
+    if (o.has(QStringLiteral("miesiace")))
+        c.breakdown = stats::Breakdown::Months;
+    c.split = o.has(QStringLiteral("portfel"));
 
     if (o.has(QStringLiteral("miara"))) {
-        const QString m = o.value(QStringLiteral("miara")).trimmed();
-        if (m.size() != 1 || m[0] < QLatin1Char('1') || m[0] > QLatin1Char('4'))
+        const auto measure = measureOption(o.value(QStringLiteral("miara")));
+        if (!measure)
             throw Refused{QStringLiteral("Nieznana miara: \"%1\" (1 Przypis, 2 Ilość polis, "
                                          "3 Przypis i Inkaso, 4 Inkaso).")
                               .arg(o.value(QStringLiteral("miara")))};
-        c.miara = m.toInt();
+        c.measure = *measure;
     }
     if (o.has(QStringLiteral("grupa"))) {
-        const QString g = o.value(QStringLiteral("grupa")).trimmed();
-        if (g == QLatin1String("rodzaje"))
-            c.grupa = 1;
-        else if (g == QLatin1String("agenci"))
-            c.grupa = 2;
-        else if (g == QLatin1String("firmy"))
-            c.grupa = 3;
-        else
+        c.grouping = groupingOption(o.value(QStringLiteral("grupa")));
+        if (!c.grouping)
             throw Refused{QStringLiteral("Nieznana grupa: \"%1\" (rodzaje, agenci lub firmy).")
                               .arg(o.value(QStringLiteral("grupa")))};
     }
@@ -103,18 +126,18 @@ Choices choices(const CliOptions& o) {
 // The measure and the split chosen as in the window, which moves the grouping and resets the
 // kinds; then the rest as given.
 stats::PressInput applyChoices(const Choices& c, stats::CriteriaState& state) {
-    state.chooseMeasure(c.miara);
-    if (c.portfel)
-        state.setPortfolio(true);
+    state.chooseMeasure(c.measure);
+    if (c.split)
+        state.setSplit(true);
     state.xod1 = c.xod1;
     state.xdo1 = c.xdo1;
     state.po1 = c.po1;
     state.po2 = c.po2;
     stats::PressInput in = state.pressInput();
-    in.miesiace = c.miesiace;
-    in.porownanie = c.porownanie;
-    if (c.grupa)
-        in.grupowanie = *c.grupa;
+    in.breakdown = c.breakdown;
+    in.period = c.period;
+    if (c.grouping)
+        in.grouping = *c.grouping;
     return in;
 }
 

@@ -24,32 +24,40 @@ namespace {
 
 struct Case {
     const char* name;
-    int grupowanie, miara;
-    bool portfel, miesiace, porownanie;
+    stats::Grouping grouping;
+    stats::Measure measure;
+    bool split;
+    stats::Breakdown breakdown;
+    stats::Period period;
     QStringList companies; // codes ticked; empty: the all-row
     bool allYears = false; // the first period 01-01-2000 to 31-12-2030 instead of 2024
 };
 
+using enum stats::Grouping;
+using enum stats::Measure;
+constexpr stats::Breakdown kTotals = stats::Breakdown::Totals, kMonths = stats::Breakdown::Months;
+constexpr stats::Period kOne = stats::Period::Single, kTwo = stats::Period::Comparison;
+
 // First period 2024, second period 2023.
 const std::vector<Case> kCases = {
-    {"totals-m1-kinds", 1, 1, false, false, false, {}},
-    {"totals-m2-companies", 3, 2, false, false, false, {}},
-    {"totals-m3-agents", 2, 3, false, false, false, {}},
-    {"totals-m4-companies", 3, 4, false, false, false, {}},
-    {"totals-m1-agents-two-companies", 2, 1, false, false, false, {"PZU", "WAR"}},
-    {"split-m1-agents", 2, 1, true, false, false, {}},
-    {"split-m3-companies", 3, 3, true, false, false, {}},
-    {"months-m1-kinds", 1, 1, false, true, false, {}},
-    {"months-m3-companies", 3, 3, false, true, false, {}},
-    {"months-split-m4-agents", 2, 4, true, true, false, {}},
-    {"months-split-m2-companies", 3, 2, true, true, false, {}},
-    {"compare-m1-kinds", 1, 1, false, false, true, {}},
-    {"compare-m2-agents", 2, 2, false, false, true, {}},
-    {"compare-split-m3-companies", 3, 3, true, false, true, {}},
-    {"compare-split-m4-agents", 2, 4, true, false, true, {}},
-    {"months-m4-companies", 3, 4, false, true, false, {}},
-    {"allyears-m1-kinds", 1, 1, false, false, false, {}, true},
-    {"allyears-m3-agents", 2, 3, false, false, false, {}, true},
+    {"totals-m1-kinds", Kinds, Premium, false, kTotals, kOne, {}},
+    {"totals-m2-companies", Companies, Policies, false, kTotals, kOne, {}},
+    {"totals-m3-agents", Agents, PremiumAndCollections, false, kTotals, kOne, {}},
+    {"totals-m4-companies", Companies, Collections, false, kTotals, kOne, {}},
+    {"totals-m1-agents-two-companies", Agents, Premium, false, kTotals, kOne, {"PZU", "WAR"}},
+    {"split-m1-agents", Agents, Premium, true, kTotals, kOne, {}},
+    {"split-m3-companies", Companies, PremiumAndCollections, true, kTotals, kOne, {}},
+    {"months-m1-kinds", Kinds, Premium, false, kMonths, kOne, {}},
+    {"months-m3-companies", Companies, PremiumAndCollections, false, kMonths, kOne, {}},
+    {"months-split-m4-agents", Agents, Collections, true, kMonths, kOne, {}},
+    {"months-split-m2-companies", Companies, Policies, true, kMonths, kOne, {}},
+    {"compare-m1-kinds", Kinds, Premium, false, kTotals, kTwo, {}},
+    {"compare-m2-agents", Agents, Policies, false, kTotals, kTwo, {}},
+    {"compare-split-m3-companies", Companies, PremiumAndCollections, true, kTotals, kTwo, {}},
+    {"compare-split-m4-agents", Agents, Collections, true, kTotals, kTwo, {}},
+    {"months-m4-companies", Companies, Collections, false, kMonths, kOne, {}},
+    {"allyears-m1-kinds", Kinds, Premium, false, kTotals, kOne, {}, true},
+    {"allyears-m3-agents", Agents, PremiumAndCollections, false, kTotals, kOne, {}, true},
 };
 
 const QDate kAllFrom(2000, 1, 1), kAllTo(2030, 12, 31);
@@ -59,7 +67,7 @@ const QDate kAllFrom(2000, 1, 1), kAllTo(2030, 12, 31);
 double floorMs(const Case& c, const QString& xdane, int repeat) {
     floorscan::Request r;
     r.folder = xdane.toStdString();
-    r.measure = c.miara >= 3 ? 3 : c.miara;
+    r.measure = c.measure == Premium ? 1 : c.measure == Policies ? 2 : 3;
     r.threads = 15;
     auto period = [&](QDate from, QDate to) {
         std::memcpy(r.from, from.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 8);
@@ -68,7 +76,7 @@ double floorMs(const Case& c, const QString& xdane, int repeat) {
     };
     double ms =
         c.allYears ? period(kAllFrom, kAllTo) : period(QDate(2024, 1, 1), QDate(2024, 12, 31));
-    if (c.porownanie)
+    if (c.period == kTwo)
         ms += period(QDate(2023, 1, 1), QDate(2023, 12, 31));
     return ms;
 }
@@ -82,18 +90,18 @@ table::WorkTable runCase(const Case& c, const QString& xdane) {
     stats::resetToAllRow(lists.firmusie, stats::AllRows::BeginsWithBlankAsterisk);
     stats::resetToAllRow(lists.rusie, stats::AllRows::BeginsWithBlankAsterisk);
     stats::resetToAllRow(lists.agusie, stats::AllRows::BeginsWithBlankAsterisk);
-    if (c.portfel || c.miara == 2)
+    if (c.split || c.measure == Policies)
         stats::resetToAllRow(lists.rusie, stats::AllRows::ContainsAsterisk);
     if (!c.companies.isEmpty())
         stats::tickByCodes(lists.firmusie, 3, c.companies);
     stats::refreshBoxes(lists);
 
     stats::PressInput in;
-    in.grupowanie = c.grupowanie;
-    in.miara = c.miara;
-    in.portfel = c.portfel;
-    in.miesiace = c.miesiace;
-    in.porownanie = c.porownanie;
+    in.grouping = c.grouping;
+    in.measure = c.measure;
+    in.split = c.split;
+    in.breakdown = c.breakdown;
+    in.period = c.period;
     in.xod1 = c.allYears ? kAllFrom : QDate(2024, 1, 1);
     in.xdo1 = c.allYears ? kAllTo : QDate(2024, 12, 31);
     in.po1 = QDate(2023, 1, 1);

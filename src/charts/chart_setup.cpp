@@ -13,6 +13,10 @@ namespace {
 using chart::Kind;
 using chart::MarkerDiamond;
 using chart::MarkerStar;
+using stats::Breakdown;
+using stats::Grouping;
+using stats::Measure;
+using stats::Period;
 
 const QString kStruktura = QStringLiteral("/Struktura sprzedaży");
 const QString kWgMiesiecy = QStringLiteral("/Szczególowo wg m-cy");
@@ -45,71 +49,76 @@ void addSeries(chart::Settings& s, const QString& legend, Look l) {
     s.series.push_back(series);
 }
 
-// The measure's name in the one-period and two-period legends.
-QString measureName(int jaki2) {
-    switch (jaki2) {
-    case 1:
+// The measure's name in the one-period and two-period legends (Przypis i Inkaso names its two
+// figures apart).
+QString measureName(Measure measure) {
+    switch (measure) {
+    case Measure::Premium:
         return QStringLiteral("PRZYPIS");
-    case 2:
+    case Measure::Policies:
         return QStringLiteral("ILOSĆ POLIS");
-    case 4:
+    case Measure::Collections:
         return QStringLiteral("INKASO");
-    default:
-        return {};
+    case Measure::PremiumAndCollections:
+        break;
     }
+    return {};
 }
 
-int categoryLabelLength(int jaki1) {
-    switch (jaki1) {
-    case 1:
+// The length of the code at the front of `Legend`.
+int categoryLabelLength(Grouping grouping) {
+    switch (grouping) {
+    case Grouping::Kinds:
         return 6;
-    case 2:
+    case Grouping::Agents:
         return 2;
-    default:
-        return 3;
+    case Grouping::Companies:
+        break;
     }
+    return 3;
 }
 
-void onePeriodSeries(chart::Settings& s, int jaki2, bool split) {
+void onePeriodSeries(chart::Settings& s, Measure measure, bool split) {
     const QString przypis = QStringLiteral("PRZYPIS");
     const QString inkaso = QStringLiteral("INKASO");
     if (!split) {
-        if (jaki2 == 3) {
+        if (measure == Measure::PremiumAndCollections) {
             addSeries(s, przypis, look(kBlueStar));
             addSeries(s, inkaso, look(kGreyDiamond));
         } else {
-            addSeries(s, measureName(jaki2), look(kBlueStar));
+            addSeries(s, measureName(measure), look(kBlueStar));
         }
         return;
     }
     const QString kom = QStringLiteral(" KOMUNIKAC.");
     const QString poz = QStringLiteral(" POZOSTALE");
-    if (jaki2 == 3) {
+    if (measure == Measure::PremiumAndCollections) {
         addSeries(s, przypis + kom, look(kBlueStar));
         addSeries(s, inkaso + kom, look(kGreyDiamond));
         addSeries(s, przypis + poz, look(kGreenStar));
         addSeries(s, inkaso + poz, look(kYellowDiamond));
     } else {
-        addSeries(s, measureName(jaki2) + kom, look(kBlueStar));
-        addSeries(s, measureName(jaki2) + poz, look(kGreyDiamond));
+        addSeries(s, measureName(measure) + kom, look(kBlueStar));
+        addSeries(s, measureName(measure) + poz, look(kGreyDiamond));
     }
 }
 
-void twoPeriodSeries(chart::Settings& s, int jaki2, const QString& p1, const QString& p2) {
-    if (jaki2 == 3) {
+void twoPeriodSeries(chart::Settings& s, Measure measure, const QString& p1, const QString& p2) {
+    if (measure == Measure::PremiumAndCollections) {
         addSeries(s, QStringLiteral("PRZYPIS: ") + p1, look(kBlueStar));
         addSeries(s, QStringLiteral("INKASO: ") + p1, look(kGreyDiamond));
         addSeries(s, QStringLiteral("PRZYPIS: ") + p2, look(kGreenStar));
         addSeries(s, QStringLiteral("INKASO: ") + p2, look(kYellowDiamond));
         return;
     }
-    const QString a = measureName(jaki2) + QStringLiteral(": ");
+    const QString a = measureName(measure) + QStringLiteral(": ");
     addSeries(s, a + p1, look(kBlueStar));
     addSeries(s, a + p2, look(kGreyDiamond));
 }
 
-void twoPeriodSplitSeries(chart::Settings& s, int jaki2, const QString& p1, const QString& p2) {
-    if (jaki2 == 3) {
+void twoPeriodSplitSeries(chart::Settings& s, Measure measure, const QString& p1,
+                          const QString& p2) {
+    if (measure == Measure::PremiumAndCollections) {
         for (const QString& p : {p1, p2}) {
             addSeries(s, QStringLiteral("PRZYPIS KOM: ") + p, look(kBlueStar));
             addSeries(s, QStringLiteral("INKASO KOM: ") + p, look(kGreyDiamond));
@@ -118,9 +127,9 @@ void twoPeriodSplitSeries(chart::Settings& s, int jaki2, const QString& p1, cons
         }
         return;
     }
-    const QString a = jaki2 == 1   ? QStringLiteral("PRZYPIS")
-                      : jaki2 == 4 ? QStringLiteral("INKASO")
-                                   : QStringLiteral("IL.POLIS");
+    const QString a = measure == Measure::Premium       ? QStringLiteral("PRZYPIS")
+                      : measure == Measure::Collections ? QStringLiteral("INKASO")
+                                                        : QStringLiteral("IL.POLIS");
     // The second period's pair takes yellow and blue, not the first pair's colours again.
     addSeries(s, a + QStringLiteral(" KOM: ") + p1, look(kBlueStar));
     addSeries(s, a + QStringLiteral(" INNE: ") + p1, look(kGreyDiamond));
@@ -136,37 +145,39 @@ void monthSeries(chart::Settings& s, const QDate& yod, int months, const QString
     }
 }
 
-QStringList monthPrefixes(int jaki2, bool split) {
+QStringList monthPrefixes(Measure measure, bool split) {
     if (!split) {
-        switch (jaki2) {
-        case 1:
+        switch (measure) {
+        case Measure::Premium:
             return {QStringLiteral("PRZYPIS: ")};
-        case 2:
+        case Measure::Policies:
             return {QStringLiteral("LICZBA POLIS: ")};
-        case 3:
+        case Measure::PremiumAndCollections:
             return {QStringLiteral("PRZYPIS: "), QStringLiteral("INKASO: ")};
-        default:
-            return {QStringLiteral("INKASO: ")};
+        case Measure::Collections:
+            break;
         }
+        return {QStringLiteral("INKASO: ")};
     }
-    switch (jaki2) {
-    case 1:
+    switch (measure) {
+    case Measure::Premium:
         return {QStringLiteral("PRZYPIS KOM: "), QStringLiteral("PRZYPIS POZOSTALE: ")};
-    case 2:
+    case Measure::Policies:
         return {QStringLiteral("Liczba POLIS KOM.: "), QStringLiteral("Liczba POLIS POZOSTALE: ")};
-    default:
-        return {QStringLiteral("INKASO KOM: "), QStringLiteral("INKASO POZOSTALE: ")};
+    case Measure::PremiumAndCollections: // never sent split by months
+    case Measure::Collections:
+        break;
     }
+    return {QStringLiteral("INKASO KOM: "), QStringLiteral("INKASO POZOSTALE: ")};
 }
 
 void checkRequest(const stats::StatRequest& r) {
-    if (r.jaki2 < 1 || r.jaki2 > 4 || r.jaki1 < 1 || r.jaki1 > 3)
+    const bool months = r.breakdown == Breakdown::Months;
+    if (r.period == Period::Comparison && months)
         refuse();
-    if (r.okres == 1 && r.ogolem == 1)
+    if (months && r.split && r.measure == Measure::PremiumAndCollections)
         refuse();
-    if (r.ogolem == 1 && r.portfel == 1 && r.jaki2 == 3)
-        refuse();
-    if (r.ogolem == 1) {
+    if (months) {
         if (stats::liczbaMiesiecy(r.yod, r.ydo) < 1 ||
             stats::monthColumns(r) > stats::kMaxValueColumns)
             refuse();
@@ -176,25 +187,11 @@ void checkRequest(const stats::StatRequest& r) {
 } // namespace
 
 Mode modeOf(const stats::StatRequest& r) {
-    const bool split = r.portfel == 1;
-    if (r.ogolem == 1)
-        return split ? Mode::MonthsSplit : Mode::Months;
-    if (r.okres == 1)
-        return split ? Mode::TwoPeriodsSplit : Mode::TwoPeriods;
-    return split ? Mode::OnePeriodSplit : Mode::OnePeriod;
-}
-
-QString groupCaption(int jaki1) {
-    switch (jaki1) {
-    case 1:
-        return QStringLiteral("Rodzaje ubezp.");
-    case 2:
-        return QStringLiteral("Agenci");
-    case 3:
-        return QStringLiteral("Firmy ubezp.");
-    default:
-        return {};
-    }
+    if (r.breakdown == Breakdown::Months)
+        return r.split ? Mode::MonthsSplit : Mode::Months;
+    if (r.period == Period::Comparison)
+        return r.split ? Mode::TwoPeriodsSplit : Mode::TwoPeriods;
+    return r.split ? Mode::OnePeriodSplit : Mode::OnePeriod;
 }
 
 QString periodText(const QDate& from, const QDate& to) {
@@ -211,7 +208,7 @@ ChartSetup setUpChart(const stats::StatRequest& r) {
     checkRequest(r);
     ChartSetup out;
     out.mode = modeOf(r);
-    out.cot = groupCaption(r.jaki1);
+    out.cot = stats::groupCaption(r.grouping);
     const QString p1 = periodText(r.yod, r.ydo);
     const QString p2 = periodText(r.xpo1, r.xpo2);
     chart::Settings& s = out.settings;
@@ -222,28 +219,28 @@ ChartSetup setUpChart(const stats::StatRequest& r) {
     switch (out.mode) {
     case Mode::OnePeriod:
         out.kindList = KindList::SingleSeries;
-        onePeriodSeries(s, r.jaki2, false);
+        onePeriodSeries(s, r.measure, false);
         break;
     case Mode::OnePeriodSplit:
         out.kindList = KindList::Portfolio;
         out.op2 += kStruktura;
-        onePeriodSeries(s, r.jaki2, true);
+        onePeriodSeries(s, r.measure, true);
         break;
     case Mode::TwoPeriods:
         out.kindList = KindList::MultiSeries;
-        twoPeriodSeries(s, r.jaki2, p1, p2);
+        twoPeriodSeries(s, r.measure, p1, p2);
         break;
     case Mode::TwoPeriodsSplit:
         out.kindList = KindList::MultiSeries;
         out.op2 += kStruktura;
-        twoPeriodSplitSeries(s, r.jaki2, p1, p2);
+        twoPeriodSplitSeries(s, r.measure, p1, p2);
         break;
     case Mode::Months:
     case Mode::MonthsSplit: {
         const bool split = out.mode == Mode::MonthsSplit;
         out.kindList = KindList::MultiSeries;
         out.op2 += split ? kPortfelWgMiesiecy : kWgMiesiecy;
-        monthSeries(s, r.yod, stats::liczbaMiesiecy(r.yod, r.ydo), monthPrefixes(r.jaki2, split));
+        monthSeries(s, r.yod, stats::liczbaMiesiecy(r.yod, r.ydo), monthPrefixes(r.measure, split));
         break;
     }
     }
@@ -254,7 +251,7 @@ ChartSetup setUpChart(const stats::StatRequest& r) {
     s.rowColorField = QStringLiteral("Color");
     s.rowDetachField = QStringLiteral("Detach");
     s.rowHideField = QStringLiteral("Hide_Slice");
-    s.categoryLabelLength = categoryLabelLength(r.jaki1);
+    s.categoryLabelLength = categoryLabelLength(r.grouping);
 
     // Step 4: the texts.
     s.title = out.mode == Mode::TwoPeriods || out.mode == Mode::TwoPeriodsSplit
@@ -275,7 +272,8 @@ ChartSetup setUpChart(const stats::StatRequest& r) {
     s.opacity = 255;
 
     // Step 6: the first kind; a doughnut only for one measure of one period without the split.
-    const bool doughnut = out.mode == Mode::OnePeriod && r.jaki2 != 3;
+    const bool doughnut =
+        out.mode == Mode::OnePeriod && r.measure != Measure::PremiumAndCollections;
     s.kind = doughnut ? Kind::Doughnut : Kind::MultipleBars;
 
     // Step 7: the shape.

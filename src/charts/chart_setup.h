@@ -9,14 +9,15 @@
 
 namespace charts {
 
-// The six kinds of statistics that reach the chart window, by `okres`, `ogolem`, `portfel`.
+// The six kinds of statistics that reach the chart window, by the request's period, breakdown
+// and split.
 enum class Mode {
-    OnePeriod,       // 0, 0, 0
-    OnePeriodSplit,  // 0, 0, 1
-    TwoPeriods,      // 1, 0, 0
-    TwoPeriodsSplit, // 1, 0, 1
-    Months,          // 0, 1, 0
-    MonthsSplit,     // 0, 1, 1
+    OnePeriod,       // one period, totals
+    OnePeriodSplit,  // the same, split
+    TwoPeriods,      // two periods compared
+    TwoPeriodsSplit, // the same, split
+    Months,          // one period month by month
+    MonthsSplit,     // the same, split
 };
 
 // The chart-kind list the Style tab offers (see kind_lists.h).
@@ -31,8 +32,8 @@ inline const QColor kGrey{162, 169, 167};
 inline const QColor kGreen{192, 251, 74};
 inline const QColor kYellow{255, 255, 0};
 
-// A request the chart window cannot set up: a measure, grouping or combination that the
-// criteria window never sends.
+// A request the chart window cannot set up: a combination that the criteria window never
+// sends, or months that give no column or more than can be named.
 class SetupError : public UserError {
 public:
     using UserError::UserError;
@@ -50,9 +51,6 @@ struct ChartSetup {
 };
 
 Mode modeOf(const stats::StatRequest& request);
-
-// The group caption by `jaki1`: "Rodzaje ubezp.", "Agenci", "Firmy ubezp.".
-QString groupCaption(int jaki1);
 
 // dd-mm-yyyy of the first and last day of a period joined by a hyphen.
 QString periodText(const QDate& from, const QDate& to);

@@ -25,41 +25,41 @@ bool CriteriaState::enabled(Criterion criterion) const {
     return false;
 }
 
-bool CriteriaState::chooseGrouping(int grouping) {
-    if (grouping < 1 || grouping > 3 || (grouping == 1 && !groupingKinds_))
+bool CriteriaState::chooseGrouping(Grouping grouping) {
+    if (grouping == Grouping::Kinds && !groupingKinds_)
         return false;
     grouping_ = grouping;
     return true;
 }
 
-bool CriteriaState::chooseMeasure(int measure) {
-    if (measure < 1 || measure > 4 || (measure == 3 && !measureBoth_))
+bool CriteriaState::chooseMeasure(Measure measure) {
+    if (measure == Measure::PremiumAndCollections && !measureBoth_)
         return false;
     measure_ = measure;
-    if (measure == 2) {
+    if (measure == Measure::Policies) {
         // Policies are counted per policy, not per kind: the kinds are taken whole.
         kindsButton_ = false;
         groupingKinds_ = false;
-        grouping_ = 3;
+        grouping_ = Grouping::Companies;
         resetKinds();
-    } else if (!portfolio_) {
+    } else if (!split_) {
         groupingKinds_ = true;
         kindsButton_ = true;
     }
     return true;
 }
 
-void CriteriaState::setPortfolio(bool ticked) {
-    portfolio_ = ticked;
+void CriteriaState::setSplit(bool ticked) {
+    split_ = ticked;
     if (ticked) {
         // The split is by kind itself, so kinds are neither chosen nor grouped by.
         kindsButton_ = false;
         groupingKinds_ = false;
-        grouping_ = 3;
-        if (months_) {
+        grouping_ = Grouping::Companies;
+        if (breakdown_ == Breakdown::Months) {
             measureBoth_ = false;
-            if (measure_ == 3)
-                measure_ = 1;
+            if (measure_ == Measure::PremiumAndCollections)
+                measure_ = Measure::Premium;
         } else {
             measureBoth_ = true;
         }
@@ -71,36 +71,36 @@ void CriteriaState::setPortfolio(bool ticked) {
     }
 }
 
-bool CriteriaState::chooseBreakdown(bool months) {
-    if (months && !breakdownMonths_)
+bool CriteriaState::chooseBreakdown(Breakdown breakdown) {
+    if (breakdown == Breakdown::Months && !breakdownMonths_)
         return false;
-    months_ = months;
-    if (!months) {
+    breakdown_ = breakdown;
+    if (breakdown == Breakdown::Totals) {
         periodComparison_ = true;
         measureBoth_ = true;
     } else {
         periodComparison_ = false;
-        comparison_ = false;
-        measureBoth_ = !portfolio_;
-        if (portfolio_)
-            measure_ = 1;
+        period_ = Period::Single;
+        measureBoth_ = !split_;
+        if (split_)
+            measure_ = Measure::Premium;
     }
     applyPeriodRule();
     return true;
 }
 
-bool CriteriaState::choosePeriod(bool comparison) {
-    if (comparison && !periodComparison_)
+bool CriteriaState::choosePeriod(Period period) {
+    if (period == Period::Comparison && !periodComparison_)
         return false;
-    comparison_ = comparison;
+    period_ = period;
     applyPeriodRule();
     return true;
 }
 
 void CriteriaState::applyPeriodRule() {
-    if (comparison_) {
+    if (period_ == Period::Comparison) {
         breakdownMonths_ = false;
-        months_ = false;
+        breakdown_ = Breakdown::Totals;
     } else {
         breakdownMonths_ = true;
     }
@@ -109,7 +109,7 @@ void CriteriaState::applyPeriodRule() {
 std::optional<DateRangeFault> CriteriaState::dateRangeTest() const {
     if (auto fault = dateRangeFault(xod1, xdo1, WhichPeriod::First))
         return fault;
-    if (comparison_)
+    if (period_ == Period::Comparison)
         return dateRangeFault(po1, po2, WhichPeriod::Second);
     return std::nullopt;
 }
@@ -132,11 +132,11 @@ void CriteriaState::resetKinds() {
 
 PressInput CriteriaState::pressInput() const {
     PressInput in;
-    in.grupowanie = grouping_;
-    in.miara = measure_;
-    in.portfel = portfolio_;
-    in.miesiace = months_;
-    in.porownanie = comparison_;
+    in.grouping = grouping_;
+    in.measure = measure_;
+    in.split = split_;
+    in.breakdown = breakdown_;
+    in.period = period_;
     in.xod1 = xod1;
     in.xdo1 = xdo1;
     in.po1 = po1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stats/criteria.h"
 #include "stats/date_range.h"
 #include "stats/press.h"
 #include "stats/selection_lists.h"
@@ -19,32 +20,31 @@ enum class Criterion {
     PeriodComparison, // "Okresy do porównania"
 };
 
-// The model of the criteria window `wyjscie2`: its option groups (positions from 1, as in
-// PressInput), the portfolio box, the enabling rules and the moves they make, the four date
-// boxes, the selection lists with the texts of their boxes. The window shows it; wykresy-cli
-// drives it the same way.
+// The model of the criteria window `wyjscie2`: its option groups, the portfolio box (the
+// split), the enabling rules and the moves they make, the four date boxes, the selection lists
+// with the texts of their boxes. The window shows it; wykresy-cli drives it the same way.
 class CriteriaState {
 public:
     // The lists as made from the dictionaries; each is reset to its all-row (the rows whose
     // name begins with " *") and the boxes are refreshed, as when the window opens.
     explicit CriteriaState(SelectionLists lists);
 
-    int grouping() const { return grouping_; }
-    int measure() const { return measure_; }
-    bool portfolio() const { return portfolio_; }
-    bool months() const { return months_; }
-    bool comparison() const { return comparison_; }
+    Grouping grouping() const { return grouping_; }
+    Measure measure() const { return measure_; }
+    bool split() const { return split_; }
+    Breakdown breakdown() const { return breakdown_; }
+    Period period() const { return period_; }
     bool enabled(Criterion criterion) const;
     // po1, po2 and their labels Label5, Label6 are shown only for a comparison.
-    bool secondPeriodShown() const { return comparison_; }
+    bool secondPeriodShown() const { return period_ == Period::Comparison; }
 
     // The user's choices. A disabled option cannot be chosen: the call is refused (false) and
     // nothing changes.
-    bool chooseGrouping(int grouping);
-    bool chooseMeasure(int measure);
-    void setPortfolio(bool ticked);
-    bool chooseBreakdown(bool months);
-    bool choosePeriod(bool comparison);
+    bool chooseGrouping(Grouping grouping);
+    bool chooseMeasure(Measure measure);
+    void setSplit(bool ticked);
+    bool chooseBreakdown(Breakdown breakdown);
+    bool choosePeriod(Period period);
 
     QDate xod1, xdo1; // the first period (empty: no date)
     QDate po1, po2;   // the second period
@@ -70,11 +70,11 @@ private:
 
     SelectionLists lists_;
     BoxTexts boxes_;
-    int grouping_ = 1;
-    int measure_ = 1;
-    bool portfolio_ = false;
-    bool months_ = false;
-    bool comparison_ = false;
+    Grouping grouping_ = Grouping::Kinds;
+    Measure measure_ = Measure::Premium;
+    bool split_ = false;
+    Breakdown breakdown_ = Breakdown::Totals;
+    Period period_ = Period::Single;
     bool groupingKinds_ = true;
     bool kindsButton_ = true;
     bool measureBoth_ = true;

@@ -43,17 +43,18 @@ const QStringList kPolicyKey{QStringLiteral("tu"), QStringLiteral("ser"), QStrin
 } // namespace
 
 GroupSource groupSourceOf(const StatRequest& r, const AgencySources& s) {
-    switch (r.jaki1) {
-    case 1:
+    switch (r.grouping) {
+    case Grouping::Kinds:
         return {&s.rodz, QStringLiteral("rodzaje"), QStringLiteral("rodz"), data::kKindCodeLength,
                 &r.kodyRodz};
-    case 2:
+    case Grouping::Agents:
         return {&s.agen, QStringLiteral("nazwa"), QStringLiteral("agent"), data::kAgentCodeLength,
                 &r.kodyAgent};
-    default:
-        return {&s.tub, QStringLiteral("nazwa1"), QStringLiteral("tu"), data::kCompanyCodeLength,
-                &r.kodyTu};
+    case Grouping::Companies:
+        break;
     }
+    return {&s.tub, QStringLiteral("nazwa1"), QStringLiteral("tu"), data::kCompanyCodeLength,
+            &r.kodyTu};
 }
 
 table::WorkTable groupList(const StatRequest& r, const AgencySources& s,
@@ -75,12 +76,12 @@ table::WorkTable groupList(const StatRequest& r, const AgencySources& s,
 }
 
 QStringList periodFields(const table::DbfReader& pol, const StatRequest& r) {
-    QStringList needed{groupCodeField(r.jaki1), QStringLiteral("przyp")};
-    if (r.portfel == 1)
+    QStringList needed{groupCodeField(r.grouping), QStringLiteral("przyp")};
+    if (r.split)
         needed << QStringLiteral("rodz");
-    if (r.ogolem == 1)
+    if (r.breakdown == Breakdown::Months)
         needed << kSdata;
-    if (r.jaki2 != 1)
+    if (r.measure != Measure::Premium)
         needed << QStringLiteral("tu") << QStringLiteral("rodz") << QStringLiteral("ser")
                << QStringLiteral("pol") << QStringLiteral("rek") << kInk0;
     for (const auto& name : needed)
@@ -169,7 +170,7 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
     const QString name = first ? QStringLiteral("pol2") : QStringLiteral("pol3");
     const table::Condition lul = lulCondition(r);
     PeriodRows rows;
-    if (r.jaki2 == 2) {
+    if (r.measure == Measure::Policies) {
         if (policy == PolicyRows::ReadWhereSummed) {
             // Each policy's first row in file order counts, as in the merge.
             for (const auto& f : mergeFields(first))
@@ -187,7 +188,8 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
     options.columns = periodFields(pol, r);
     options.where = lul;
     r.xnazbazw = name;
-    if (r.jaki2 == 1) { // the correction changes only ink0, which the premium never reads
+    if (r.measure ==
+        Measure::Premium) { // the correction changes only ink0, which the premium never reads
         if (policy == PolicyRows::ReadWhereSummed) {
             rows.table = table::WorkTable(name, {}, collation);
             rows.inFile =
@@ -201,33 +203,33 @@ PeriodRows periodRows(StatRequest& r, const table::DbfReader& pol, const table::
     // The period's instalments are summed in the correction's pass over their table: it is
     // read once, and the sums take the place of a row per instalment.
     const QDate from = first ? r.yod : r.xpo1, to = first ? r.ydo : r.xpo2;
+    const bool byMonth = r.breakdown == Breakdown::Months;
     if (policy == PolicyRows::ReadWhereSummed) {
-        rows.collected = CollectionRows::gather(pol, rata, lul, *collation, groupCodeField(r.jaki1),
-                                                r.portfel == 1, r.ogolem == 1);
+        rows.collected = CollectionRows::gather(pol, rata, lul, *collation,
+                                                groupCodeField(r.grouping), r.split, byMonth);
     }
     if (rows.collected) {
         // The instalments told apart by the fields the figures read alone, not by the key's:
         // grouped by agent, a company or kind code would only split their sums further.
-        QStringList read{groupCodeField(r.jaki1), QStringLiteral("przyp")};
-        if (r.portfel == 1)
+        QStringList read{groupCodeField(r.grouping), QStringLiteral("przyp")};
+        if (r.split)
             read << QStringLiteral("rodz");
-        if (r.ogolem == 1)
+        if (byMonth)
             read << kSdata;
         std::vector<table::Column> columns;
         for (const auto& f : options.columns) {
             if (read.contains(f, Qt::CaseInsensitive))
                 columns.push_back(pol.field(pol.requireField(f)).column());
         }
-        InstalmentSums instalments(rata, instalmentColumns(rata, columns, r.ogolem == 1), lul,
-                                   collation);
+        InstalmentSums instalments(rata, instalmentColumns(rata, columns, byMonth), lul, collation);
         nowe(*rows.collected, rata, from, to, &instalments);
         rows.instalments = instalments.take(QStringLiteral("rata2"));
         rows.table = table::WorkTable(name, {}, std::move(collation));
         return rows;
     }
     rows.table = table::select(pol, options, collation);
-    InstalmentSums instalments(rata, instalmentColumns(rata, rows.table.columns(), r.ogolem == 1),
-                               lul, collation);
+    InstalmentSums instalments(rata, instalmentColumns(rata, rows.table.columns(), byMonth), lul,
+                               collation);
     nowe(rows.table, rata, from, to, &instalments);
     rows.instalments = instalments.take(QStringLiteral("rata2"));
     rows.table.goTop();

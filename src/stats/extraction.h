@@ -74,7 +74,7 @@ struct PeriodRows {
 enum class PolicyRows { Copied, ReadWhereSummed };
 
 // A period's rows as the request's measure needs them: pol2 for `xokr` 0 (yod..ydo), pol3 for
-// `xokr` 1 (xpo1..xpo2), the instalments by month for a breakdown by months (`ogolem`). Sets
+// `xokr` 1 (xpo1..xpo2), the instalments by month for a breakdown by months. Sets
 // `xnazbazw` for the measures that correct collections.
 PeriodRows periodRows(StatRequest& request, const AgencySources& sources,
                       std::shared_ptr<const table::Collation> collation,

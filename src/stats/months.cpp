@@ -14,7 +14,7 @@ int liczbaMiesiecy(const QDate& yod, const QDate& ydo) {
 
 int monthColumns(const StatRequest& r) {
     const int m = liczbaMiesiecy(r.yod, r.ydo);
-    return (r.portfel == 1 || r.jaki2 == 3) ? 2 * m : m;
+    return (r.split || r.measure == Measure::PremiumAndCollections) ? 2 * m : m;
 }
 
 void checkMonthRange(const StatRequest& r) {
@@ -34,22 +34,22 @@ void checkMonthRange(const StatRequest& r) {
 
 namespace {
 
-double monthFigure(const GroupSums& s, int jaki2, int group, int part, int month,
+double monthFigure(const GroupSums& s, Measure measure, int group, int part, int month,
                    bool collections) {
-    if (jaki2 == 2)
+    if (measure == Measure::Policies)
         return s.count(group, part, month);
-    if (jaki2 == 4 || collections)
+    if (measure == Measure::Collections || collections)
         return s.ink0(group, part, month);
     return s.przyp(group, part, month);
 }
 
 // Amounts in whole units; policy counts with 2 decimals, except the first column of the split,
 // which has none. Only the first column accepts NULL.
-std::vector<ValueColumn> monthLayout(int columns, int jaki2, bool split) {
+std::vector<ValueColumn> monthLayout(int columns, Measure measure, bool split) {
     std::vector<ValueColumn> out;
     for (int i = 0; i < columns; ++i) {
         ValueColumn c{12, 0, i == 0};
-        if (jaki2 == 2 && !(split && i == 0))
+        if (measure == Measure::Policies && !(split && i == 0))
             c = {9, 2, i == 0};
         out.push_back(c);
     }
@@ -60,19 +60,20 @@ table::WorkTable months(const StatRequest& r, const table::WorkTable& xx, const 
                         bool split) {
     checkMonthRange(r);
     const int m = liczbaMiesiecy(r.yod, r.ydo);
-    const int columns = (split || r.jaki2 == 3) ? 2 * m : m;
-    GroupSums sums(sumSources(pol2), groupCodeField(r.jaki1), groupCodes(xx, r.jaki1),
+    const int columns = (split || r.measure == Measure::PremiumAndCollections) ? 2 * m : m;
+    GroupSums sums(sumSources(pol2), groupCodeField(r.grouping), groupCodes(xx, r.grouping),
                    Buckets{split, m, r.yod});
-    table::WorkTable sales = makeSales(monthLayout(columns, r.jaki2, split), xx.sharedCollation());
+    table::WorkTable sales =
+        makeSales(monthLayout(columns, r.measure, split), xx.sharedCollation());
     for (int g = 0; g < xx.rowCount(); ++g) {
         std::vector<double> values;
         values.reserve(static_cast<size_t>(columns));
         for (int half = 0; half < columns / m; ++half) {
             for (int k = 0; k < m; ++k)
-                values.push_back(split ? monthFigure(sums, r.jaki2, g, half, k, false)
-                                       : monthFigure(sums, r.jaki2, g, 0, k, half == 1));
+                values.push_back(split ? monthFigure(sums, r.measure, g, half, k, false)
+                                       : monthFigure(sums, r.measure, g, 0, k, half == 1));
         }
-        appendSalesRow(sales, values, groupLabel(xx, g, r.jaki1, false));
+        appendSalesRow(sales, values, groupLabel(xx, g, r.grouping, false));
     }
     sales.goTop();
     return sales;

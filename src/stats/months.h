@@ -22,12 +22,12 @@ int monthColumns(const StatRequest& request);
 // than can be named.
 void checkMonthRange(const StatRequest& request);
 
-// Month by month (request 0, 1, 0): value column k holds month k (yod moved k - 1 months on);
+// Month by month: value column k holds month k (yod moved k - 1 months on);
 // for Przypis i Inkaso the premium months, then the collection months.
 table::WorkTable miesiace1(const StatRequest& request, const table::WorkTable& xx,
                            const PeriodRows& pol2);
 
-// Month by month split (request 0, 1, 1): all motor months, then all other months.
+// Month by month split: all motor months, then all other months.
 table::WorkTable miesiace2(const StatRequest& request, const table::WorkTable& xx,
                            const PeriodRows& pol2);
 

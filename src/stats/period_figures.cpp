@@ -24,21 +24,21 @@ std::vector<SumSource> sumSources(const PeriodRows& rows) {
     return out;
 }
 
-std::vector<double> periodFigures(const GroupSums& sums, int group, int jaki2, bool split) {
+std::vector<double> periodFigures(const GroupSums& sums, int group, Measure measure, bool split) {
     std::vector<double> out;
     for (int part = 0; part < (split ? 2 : 1); ++part) {
-        switch (jaki2) {
-        case 1:
+        switch (measure) {
+        case Measure::Premium:
             out.push_back(sums.przyp(group, part));
             break;
-        case 2:
+        case Measure::Policies:
             out.push_back(sums.count(group, part));
             break;
-        case 3:
+        case Measure::PremiumAndCollections:
             out.push_back(sums.przyp(group, part));
             out.push_back(sums.ink0(group, part));
             break;
-        default:
+        case Measure::Collections:
             out.push_back(sums.ink0(group, part));
             break;
         }
@@ -46,10 +46,10 @@ std::vector<double> periodFigures(const GroupSums& sums, int group, int jaki2, b
     return out;
 }
 
-std::vector<ValueColumn> totalsColumns(int count, int jaki2, bool plainTotals) {
+std::vector<ValueColumn> totalsColumns(int count, Measure measure, bool plainTotals) {
     std::vector<ValueColumn> out;
     for (int i = 0; i < count; ++i) {
-        if (jaki2 == 2 && i == 0)
+        if (measure == Measure::Policies && i == 0)
             out.push_back({9, 2, !plainTotals});
         else
             out.push_back({12, 2, true});

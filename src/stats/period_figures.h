@@ -12,13 +12,13 @@ namespace stats {
 // collection is their kwzap.
 std::vector<SumSource> sumSources(const PeriodRows& rows);
 
-// A group's value columns from one period table for measure `jaki2`: its figure (premium,
-// policies or collections), or premium then collections for Przypis i Inkaso; with the split,
-// the motor columns before the other columns.
-std::vector<double> periodFigures(const GroupSums& sums, int group, int jaki2, bool split);
+// A group's value columns from one period table for a measure: its figure (premium, policies
+// or collections), or premium then collections for Przypis i Inkaso; with the split, the motor
+// columns before the other columns.
+std::vector<double> periodFigures(const GroupSums& sums, int group, Measure measure, bool split);
 
 // Value-column types of the totals, split totals and comparisons: 12 wide with 2 decimals,
 // except a policy count's first column (9 wide), which in plain totals accepts no NULL.
-std::vector<ValueColumn> totalsColumns(int count, int jaki2, bool plainTotals);
+std::vector<ValueColumn> totalsColumns(int count, Measure measure, bool plainTotals);
 
 } // namespace stats

@@ -16,24 +16,17 @@ namespace {
     throw StatError(StatError::Kind::Combination, message);
 }
 
-void checkInput(const PressInput& in) {
-    if (in.grupowanie < 1 || in.grupowanie > 3)
-        refuse(QStringLiteral("Nieznany sposób grupowania: %1.\t").arg(in.grupowanie));
-    if (in.miara < 1 || in.miara > 4)
-        refuse(QStringLiteral("Nieznana miara: %1.\t").arg(in.miara));
-}
-
 // The combinations the criteria window lets through; the others are refused.
 void checkCombination(const StatRequest& r) {
-    if (r.okres == 1 && r.ogolem == 1)
+    if (r.period == Period::Comparison && r.breakdown == Breakdown::Months)
         refuse(QStringLiteral("Porównania okresów nie można rozbić na miesiące.\t"));
-    if (r.portfel == 1 && r.jaki1 == 1)
+    if (r.split && r.grouping == Grouping::Kinds)
         refuse(QStringLiteral("Struktury sprzedaży nie można pokazać w rozbiciu na rodzaje "
                               "ubezpieczeń.\t"));
-    if (r.portfel == 1 && r.ogolem == 1 && r.jaki2 == 3)
+    if (r.split && r.breakdown == Breakdown::Months && r.measure == Measure::PremiumAndCollections)
         refuse(QStringLiteral("Struktury sprzedaży w rozbiciu na miesiące nie można pokazać dla "
                               "miary \"Przypis i Inkaso\".\t"));
-    if (r.portfel == 1 && restricts(r.kodyRodz))
+    if (r.split && restricts(r.kodyRodz))
         refuse(QStringLiteral("Struktura sprzedaży obejmuje wszystkie rodzaje ubezpieczeń; "
                               "nie można wybrać rodzajów.\t"));
 }
@@ -49,34 +42,18 @@ void checkPeriod(const QDate& from, const QDate& to, WhichPeriod period) {
 
 } // namespace
 
-QString measureCaption(int miara) {
-    switch (miara) {
-    case 1:
-        return QStringLiteral("Przypis");
-    case 2:
-        return QStringLiteral("Ilość polis");
-    case 3:
-        return QStringLiteral("Przypis i Inkaso");
-    case 4:
-        return QStringLiteral("Inkaso");
-    default:
-        return {};
-    }
-}
-
 CheckedRequest checkRequest(const PressInput& in, SelectionLists& lists) {
-    checkInput(in);
     CheckedRequest out;
     StatRequest& r = out.request;
-    r.portfel = in.portfel ? 1 : 0;
-    if (in.porownanie) {
+    r.split = in.split;
+    if (in.period == Period::Comparison) {
         r.xpo1 = in.po1;
         r.xpo2 = in.po2;
-        r.okres = 1;
+        r.period = Period::Comparison;
     }
-    r.ogolem = in.miesiace ? 1 : 0;
-    r.jaki2 = in.miara;
-    r.OP2 = measureCaption(in.miara);
+    r.breakdown = in.breakdown;
+    r.measure = in.measure;
+    r.OP2 = measureCaption(in.measure);
     r.yax = QStringLiteral("Wartość");
 
     out.boxesReset = resetEmptyDimensions(lists);
@@ -89,14 +66,12 @@ CheckedRequest checkRequest(const PressInput& in, SelectionLists& lists) {
     slowniki(r, lists);
     checkPeriod(r.xod, r.xdo, WhichPeriod::First);
 
-    r.jaki1 = in.grupowanie;
-    r.xax = r.jaki1 == 1   ? QStringLiteral("Rodzaje ubezp.")
-            : r.jaki1 == 3 ? QStringLiteral("Firmy ubezp.")
-                           : QStringLiteral("Agenci");
+    r.grouping = in.grouping;
+    r.xax = groupCaption(r.grouping);
     checkCombination(r);
-    if (r.okres == 0 && r.ogolem == 1)
+    if (r.period == Period::Single && r.breakdown == Breakdown::Months)
         checkMonthRange(r);
-    if (r.okres == 1) {
+    if (r.period == Period::Comparison) {
         checkPeriod(r.xpo1, r.xpo2, WhichPeriod::Second);
         StatRequest second = r;
         second.xokr = 1;
@@ -114,10 +89,10 @@ PressResult computeRequest(CheckedRequest checked, const AgencySources& sources,
     out.xx = groupList(r, sources, collation);
     if (!checked.second) {
         const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
-        if (r.ogolem == 0)
-            out.sales = r.portfel == 0 ? totals(r, out.xx, pol2) : port(r, out.xx, pol2);
+        if (r.breakdown == Breakdown::Totals)
+            out.sales = r.split ? port(r, out.xx, pol2) : totals(r, out.xx, pol2);
         else
-            out.sales = r.portfel == 0 ? miesiace1(r, out.xx, pol2) : miesiace2(r, out.xx, pol2);
+            out.sales = r.split ? miesiace2(r, out.xx, pol2) : miesiace1(r, out.xx, pol2);
     } else {
         // The periods are gathered one after the other, each on every core: side by side, the
         // two sets of threads took turns on the cores and the collection measures came out
@@ -126,7 +101,7 @@ PressResult computeRequest(CheckedRequest checked, const AgencySources& sources,
         const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
         const PeriodRows pol3 = periodRows(second, sources, collation, PolicyRows::ReadWhereSummed);
         r = second;
-        out.sales = r.portfel == 0 ? port2a(r, out.xx, pol2, pol3) : port2b(r, out.xx, pol2, pol3);
+        out.sales = r.split ? port2b(r, out.xx, pol2, pol3) : port2a(r, out.xx, pol2, pol3);
     }
     out.sales.goTop();
     out.request = std::move(r);

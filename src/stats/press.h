@@ -3,6 +3,7 @@
 #include "platform/table/collation.h"
 #include "platform/table/work_table.h"
 #include "stats/agency_sources.h"
+#include "stats/criteria.h"
 #include "stats/selection_lists.h"
 #include "stats/stat_request.h"
 
@@ -12,20 +13,16 @@
 
 namespace stats {
 
-// The criteria window's choices when "Twórz wykresy" is pressed; option groups by the
-// position of the chosen option, from 1.
+// The criteria window's choices when "Twórz wykresy" is pressed.
 struct PressInput {
-    int grupowanie = 1;   // 1 "w robiciu na Rodzaje ubezp.", 2 "... Agentów", 3 "... Firmy ubezp."
-    int miara = 1;        // 1 "Przypis", 2 "Ilość polis", 3 "Przypis i Inkaso", 4 "Inkaso"
-    bool portfel = false; // "Struktura sprzedaży "
-    bool miesiace = false;   // "Szczegółowo w rozbiciu na miesiące"
-    bool porownanie = false; // "Okresy do porównania"
-    QDate xod1, xdo1;        // the first (or only) period
-    QDate po1, po2;          // the second period
+    Grouping grouping = Grouping::Kinds;
+    Measure measure = Measure::Premium;
+    bool split = false; // "Struktura sprzedaży "
+    Breakdown breakdown = Breakdown::Totals;
+    Period period = Period::Single;
+    QDate xod1, xdo1; // the first (or only) period
+    QDate po1, po2;   // the second period
 };
-
-// The captions of the measure options, trimmed, by position from 1.
-QString measureCaption(int miara);
 
 struct PressResult {
     StatRequest request;

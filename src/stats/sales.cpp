@@ -6,15 +6,16 @@ namespace stats {
 
 namespace {
 
-QString nameField(int jaki1) {
-    switch (jaki1) {
-    case 1:
+QString nameField(Grouping grouping) {
+    switch (grouping) {
+    case Grouping::Kinds:
         return QStringLiteral("rodzaje");
-    case 2:
+    case Grouping::Agents:
         return QStringLiteral("nazwa");
-    default:
-        return QStringLiteral("nazwa1");
+    case Grouping::Companies:
+        break;
     }
+    return QStringLiteral("nazwa1");
 }
 
 } // namespace
@@ -47,46 +48,49 @@ void appendSalesRow(table::WorkTable& sales, const std::vector<double>& values,
     sales.appendRow(std::move(row));
 }
 
-QString groupCode(const table::WorkTable& xx, int row, int jaki1) {
-    const QString name = xx.value(row, nameField(jaki1)).toText();
-    switch (jaki1) {
-    case 1:
+QString groupCode(const table::WorkTable& xx, int row, Grouping grouping) {
+    const QString name = xx.value(row, nameField(grouping)).toText();
+    switch (grouping) {
+    case Grouping::Kinds:
         return data::kindCode(name);
-    case 2:
+    case Grouping::Agents:
         return data::agentCode(name);
-    default:
-        return data::companyCode(name);
+    case Grouping::Companies:
+        break;
     }
+    return data::companyCode(name);
 }
 
-QString groupLabel(const table::WorkTable& xx, int row, int jaki1, bool comparison) {
-    const QString name = xx.value(row, nameField(jaki1)).toText();
-    switch (jaki1) {
-    case 1:
+QString groupLabel(const table::WorkTable& xx, int row, Grouping grouping, bool comparison) {
+    const QString name = xx.value(row, nameField(grouping)).toText();
+    switch (grouping) {
+    case Grouping::Kinds:
         return comparison ? data::kindCode(name) : name;
-    case 2:
+    case Grouping::Agents:
         return name.left(20);
-    default:
-        return data::companyCode(name);
+    case Grouping::Companies:
+        break;
     }
+    return data::companyCode(name);
 }
 
-QString groupCodeField(int jaki1) {
-    switch (jaki1) {
-    case 1:
+QString groupCodeField(Grouping grouping) {
+    switch (grouping) {
+    case Grouping::Kinds:
         return QStringLiteral("rodz");
-    case 2:
+    case Grouping::Agents:
         return QStringLiteral("agent");
-    default:
-        return QStringLiteral("tu");
+    case Grouping::Companies:
+        break;
     }
+    return QStringLiteral("tu");
 }
 
-std::vector<QString> groupCodes(const table::WorkTable& xx, int jaki1) {
+std::vector<QString> groupCodes(const table::WorkTable& xx, Grouping grouping) {
     std::vector<QString> codes;
     codes.reserve(static_cast<size_t>(xx.rowCount()));
     for (int r = 0; r < xx.rowCount(); ++r)
-        codes.push_back(groupCode(xx, r, jaki1));
+        codes.push_back(groupCode(xx, r, grouping));
     return codes;
 }
 

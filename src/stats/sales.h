@@ -2,6 +2,7 @@
 
 #include "platform/table/collation.h"
 #include "platform/table/work_table.h"
+#include "stats/criteria.h"
 
 #include <QString>
 #include <memory>
@@ -32,11 +33,11 @@ void appendSalesRow(table::WorkTable& sales, const std::vector<double>& values,
 
 // A group's code (the front of its name) and its label on the chart: kinds their name (their
 // bare code in a comparison), agents the first 20 characters of the name, companies the code.
-QString groupCode(const table::WorkTable& xx, int row, int jaki1);
-QString groupLabel(const table::WorkTable& xx, int row, int jaki1, bool comparison);
-std::vector<QString> groupCodes(const table::WorkTable& xx, int jaki1);
+QString groupCode(const table::WorkTable& xx, int row, Grouping grouping);
+QString groupLabel(const table::WorkTable& xx, int row, Grouping grouping, bool comparison);
+std::vector<QString> groupCodes(const table::WorkTable& xx, Grouping grouping);
 
 // The field of a period row that names its group: rodz, agent or tu.
-QString groupCodeField(int jaki1);
+QString groupCodeField(Grouping grouping);
 
 } // namespace stats

@@ -8,12 +8,12 @@ std::vector<std::pair<QString, QString>> requestFields(const StatRequest& r) {
     auto n = [](int v) { return QString::number(v); };
     auto d = [](const QDate& v) { return table::Environment::formatDate(v); };
     return {
-        {QStringLiteral("portfel"), n(r.portfel)},
-        {QStringLiteral("okres"), n(r.okres)},
+        {QStringLiteral("portfel"), n(r.split ? 1 : 0)},
+        {QStringLiteral("okres"), n(code(r.period))},
         {QStringLiteral("xpo1"), d(r.xpo1)},
         {QStringLiteral("xpo2"), d(r.xpo2)},
-        {QStringLiteral("ogolem"), n(r.ogolem)},
-        {QStringLiteral("jaki2"), n(r.jaki2)},
+        {QStringLiteral("ogolem"), n(code(r.breakdown))},
+        {QStringLiteral("jaki2"), n(code(r.measure))},
         {QStringLiteral("OP2"), r.OP2},
         {QStringLiteral("yax"), r.yax},
         {QStringLiteral("yod"), d(r.yod)},
@@ -32,7 +32,7 @@ std::vector<std::pair<QString, QString>> requestFields(const StatRequest& r) {
         {QStringLiteral("yid"), r.yid},
         {QStringLiteral("szlul"), r.szlul},
         {QStringLiteral("lul"), r.lul},
-        {QStringLiteral("jaki1"), n(r.jaki1)},
+        {QStringLiteral("jaki1"), n(code(r.grouping))},
         {QStringLiteral("xax"), r.xax},
         {QStringLiteral("xnazbazw"), r.xnazbazw},
     };

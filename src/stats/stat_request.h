@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stats/criteria.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -10,13 +12,14 @@ namespace stats {
 
 // The record of one statistics request: what was asked for in the criteria window, the filter
 // texts and captions made from the selection lists, and the names the computation leaves for
-// the chart window. One press of "Twórz wykresy" makes a fresh one.
+// the chart window. One press of "Twórz wykresy" makes a fresh one. The criteria are printed
+// (requestFields) under the names portfel, okres, ogolem, jaki2 and jaki1.
 struct StatRequest {
-    int portfel = 0; // 1: each group split into motor and other business
-    int okres = 0;   // 1: two periods compared
+    bool split = false; // each group split into motor and other business
+    Period period = Period::Single;
     QDate xpo1, xpo2;
-    int ogolem = 0; // 1: month by month
-    int jaki2 = 0;  // measure: 1 Przypis, 2 Ilość polis, 3 Przypis i Inkaso, 4 Inkaso
+    Breakdown breakdown = Breakdown::Totals;
+    Measure measure = Measure::Premium;
     QString OP2;
     QString yax;
     QDate yod, ydo;
@@ -27,7 +30,7 @@ struct StatRequest {
     QString ytul, yrodz, yid;
     QString szlul;
     QString lul;
-    int jaki1 = 0; // grouping: 1 kinds, 2 agents, 3 companies
+    Grouping grouping = Grouping::Kinds;
     QString xax;
     QString xnazbazw;
 
@@ -37,8 +40,9 @@ struct StatRequest {
     QStringList kodyTu, kodyRodz, kodyAgent;
 };
 
-// The request's fields in their order, each with its value as text (numbers as integers,
-// dates dd-mm-yyyy, an empty date as the blank date text).
+// The request's fields in their order, each with its value as text (numbers and the criteria's
+// codes as integers, the split as 0 or 1, dates dd-mm-yyyy, an empty date as the blank date
+// text).
 std::vector<std::pair<QString, QString>> requestFields(const StatRequest& request);
 
 } // namespace stats

@@ -6,12 +6,12 @@
 
 namespace stats {
 
-// Totals of one period (request 0, 0, 0): one row per group of xx, the measure `jaki2` over the
-// group's rows of pol2.
+// Totals of one period (one period, totals, no split): one row per group of xx, the request's
+// measure over the group's rows of pol2.
 table::WorkTable totals(const StatRequest& request, const table::WorkTable& xx,
                         const PeriodRows& pol2);
 
-// Totals of one period split motor / other (request 0, 0, 1).
+// Totals of one period split motor / other.
 table::WorkTable port(const StatRequest& request, const table::WorkTable& xx,
                       const PeriodRows& pol2);
 

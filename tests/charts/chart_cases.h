@@ -15,11 +15,11 @@ namespace chartcases {
 struct Case {
     const char* name;
     // The choices: grouping, measure, split, month by month, second period (2011).
-    int grupowanie;
-    int miara;
-    bool portfel;
-    bool miesiace;
-    bool porownanie;
+    stats::Grouping grouping;
+    stats::Measure measure;
+    bool split;
+    stats::Breakdown breakdown;
+    stats::Period period;
     const char* od; // the first period, 2010 when empty
     const char* doo;
 

@@ -10,6 +10,8 @@
 
 using namespace chartcases;
 using charts::KindPanel;
+using enum stats::Grouping;
+using enum stats::Measure;
 
 namespace {
 
@@ -54,17 +56,17 @@ TEST(chart_setup, EveryKindOfStatisticsGetsItsSeriesTitleAndFirstKind) {
 }
 
 TEST(chart_setup, CaptionsAndCategoryLabelsFollowTheGrouping) {
-    struct Grouping {
-        int grupowanie;
+    struct Case {
+        stats::Grouping grouping;
         int labelLength;
         QString cot;
     };
-    const Grouping groupings[] = {{1, 6, QStringLiteral("Rodzaje ubezp.")},
-                                  {2, 2, QStringLiteral("Agenci")},
-                                  {3, 3, QStringLiteral("Firmy ubezp.")}};
+    const Case groupings[] = {{Kinds, 6, QStringLiteral("Rodzaje ubezp.")},
+                              {Agents, 2, QStringLiteral("Agenci")},
+                              {Companies, 3, QStringLiteral("Firmy ubezp.")}};
     for (const auto& g : groupings) {
-        SCOPED_TRACE(g.grupowanie);
-        const auto pressed = agency().press(fixture::input(g.grupowanie, 1));
+        SCOPED_TRACE(testing::Message() << g.grouping);
+        const auto pressed = agency().press(fixture::input(g.grouping, Premium));
         const auto setup = charts::setUpChart(pressed.request);
         EXPECT_EQ(setup.settings.categoryLabelLength, g.labelLength);
         EXPECT_EQ(setup.cot, g.cot);
@@ -76,7 +78,7 @@ TEST(chart_setup, CaptionsAndCategoryLabelsFollowTheGrouping) {
 TEST(chart_setup, TheSubtitleNamesTheSelection) {
     fixture::Folder folder(fixture::Agency::withSales());
     folder.tick(folder.lists().firmusie, 3, {QStringLiteral("ABC"), QStringLiteral("DEF")});
-    const auto pressed = folder.press(fixture::input(2, 1));
+    const auto pressed = folder.press(fixture::input(Agents, Premium));
     const auto setup = charts::setUpChart(pressed.request);
     EXPECT_EQ(
         setup.settings.subtitle,
@@ -113,20 +115,32 @@ TEST(chart_setup, CommonLookOfEverySetup) {
 }
 
 TEST(chart_setup, RequestsOutsideTheSixKindsAreRefused) {
-    stats::StatRequest base = agency().press(fixture::input(2, 1)).request;
+    stats::StatRequest base = agency().press(fixture::input(Agents, Premium)).request;
     struct Bad {
         const char* name;
         void (*change)(stats::StatRequest&);
     };
     const Bad bad[] = {
-        {"two periods month by month", [](stats::StatRequest& r) { r.okres = r.ogolem = 1; }},
+        {"two periods month by month",
+         [](stats::StatRequest& r) {
+             r.period = stats::Period::Comparison;
+             r.breakdown = stats::Breakdown::Months;
+         }},
         {"Przypis i Inkaso month by month with the split",
-         [](stats::StatRequest& r) { r.ogolem = r.portfel = 1, r.jaki2 = 3; }},
-        {"no measure", [](stats::StatRequest& r) { r.jaki2 = 0; }},
-        {"no grouping", [](stats::StatRequest& r) { r.jaki1 = 4; }},
+         [](stats::StatRequest& r) {
+             r.breakdown = stats::Breakdown::Months;
+             r.split = true;
+             r.measure = PremiumAndCollections;
+         }},
         {"months running backwards",
          [](stats::StatRequest& r) {
-             r.ogolem = 1, r.yod = fixture::d("01-05-2010"), r.ydo = fixture::d("01-03-2010");
+             r.breakdown = stats::Breakdown::Months;
+             r.yod = fixture::d("01-05-2010"), r.ydo = fixture::d("01-03-2010");
+         }},
+        {"more months than value columns",
+         [](stats::StatRequest& r) {
+             r.breakdown = stats::Breakdown::Months;
+             r.yod = fixture::d("01-01-2002"), r.ydo = fixture::d("30-04-2010"); // 100 months
          }},
     };
     for (const auto& b : bad) {
@@ -138,7 +152,7 @@ TEST(chart_setup, RequestsOutsideTheSixKindsAreRefused) {
 }
 
 TEST(chart_setup, ChartRowsReadTheSalesColumnsTheSeriesName) {
-    const auto pressed = agency().press(fixture::input(3, 3));
+    const auto pressed = agency().press(fixture::input(Companies, PremiumAndCollections));
     chart::Settings s = charts::setUpChart(pressed.request).settings;
     s.series.push_back({QStringLiteral("Chart9"), QStringLiteral("none"), Qt::red, 5});
     const auto rows = charts::chartRows(pressed.sales, s);
@@ -173,7 +187,7 @@ TEST(chart_setup, ChartRowsReadTheSalesColumnsTheSeriesName) {
 }
 
 TEST(chart_setup, TheSeriesTableHoldsEachSeriesWhole) {
-    const auto pressed = agency().press(fixture::input(3, 3, true));
+    const auto pressed = agency().press(fixture::input(Companies, PremiumAndCollections, true));
     const auto table = charts::makeChartColumns(charts::setUpChart(pressed.request).settings);
     ASSERT_EQ(table.rowCount(), 4);
     EXPECT_EQ(table.column(table.requireColumn(QStringLiteral("Column"))).width, 8);

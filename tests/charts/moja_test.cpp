@@ -80,7 +80,7 @@ TEST(moja, EachKindOfStatisticsOpensWithItsChart) {
 }
 
 TEST(moja, OpensModalMaximisedWithTheStyleTabInFront) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.show();
     EXPECT_EQ(w.moja->windowTitle(), QStringLiteral(" System TALVEN - Wykresy (Statystyka)"));
     EXPECT_TRUE(w.moja->isModal());
@@ -99,7 +99,7 @@ TEST(moja, OpensModalMaximisedWithTheStyleTabInFront) {
 }
 
 TEST(moja, PageFrameHoldsTheTabsInOrder) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     struct Tab {
         const char* name;
         const char* caption;
@@ -131,7 +131,7 @@ TEST(moja, PageFrameHoldsTheTabsInOrder) {
 // However narrow the closed tabs are squeezed, each still shows something of its caption:
 // the style leaves a narrowed tab's caption out once its padding takes the room.
 TEST(moja, ClosedTabsKeepAVisibleCaptionWhenSqueezed) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.show();
     QTabBar* bar = w.moja->tabs()->tabBar();
     int narrowed = 0;
@@ -165,7 +165,7 @@ TEST(moja, ClosedTabsKeepAVisibleCaptionWhenSqueezed) {
 }
 
 TEST(moja, OutputButtonsStandInAColumnWithTheirCaptions) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     const std::pair<const char*, QString> expected[] = {
         {"Command6", QStringLiteral(" Eksportuj do HTML")},
         {"Command7", QStringLiteral(" Eksportuj do MS Word")},
@@ -193,7 +193,7 @@ TEST(moja, OutputButtonsStandInAColumnWithTheirCaptions) {
 }
 
 TEST(moja, TheBackButtonClosesTheWindow) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.show();
     w.moja->outputButton(QStringLiteral("Command8"))->click();
     EXPECT_FALSE(w.moja->isVisible());
@@ -205,7 +205,7 @@ TEST(moja, EscClosesTheWindowWhicheverControlHasTheFocus) {
     for (Focus focus :
          {Focus::Chart, Focus::SpinBox, Focus::ComboBox, Focus::Button, Focus::CellEditor}) {
         SCOPED_TRACE(static_cast<int>(focus));
-        Window w(fixture::input(2, 1));
+        Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
         // Stand-ins for the tabs' controls; a grid's cell editor takes Esc for itself.
         QWidget* style = w.moja->page(QStringLiteral("p_Style"));
         auto* layout = new QVBoxLayout(style);
@@ -250,7 +250,8 @@ TEST(moja, EscClosesTheWindowWhicheverControlHasTheFocus) {
 }
 
 TEST(moja, AClickOnASliceReportsItAndMovesItOut) {
-    Window w(fixture::input(3, 1)); // companies ABC 1300.50, DEF 350.25, ŁAD 0
+    Window w(fixture::input(stats::Grouping::Companies,
+                            stats::Measure::Premium)); // companies ABC 1300.50, DEF 350.25, ŁAD 0
     w.show();
     const chart::Shape* slice = w.shape(chart::ObjectType::Slice, 1, 1);
     ASSERT_TRUE(slice);
@@ -273,7 +274,9 @@ TEST(moja, AClickOnASliceReportsItAndMovesItOut) {
 }
 
 TEST(moja, AClickOnABarNamesItsSeriesAndAClickElsewhereNothing) {
-    Window w(fixture::input(2, 3)); // agents: 07, 02; bars of premium and collections
+    Window w(fixture::input(
+        stats::Grouping::Agents,
+        stats::Measure::PremiumAndCollections)); // agents: 07, 02; bars of premium and collections
     w.show();
     const chart::Shape* bar = w.shape(chart::ObjectType::Bar, 2, 2);
     ASSERT_TRUE(bar);
@@ -292,7 +295,7 @@ TEST(moja, AClickOnABarNamesItsSeriesAndAClickElsewhereNothing) {
 }
 
 TEST(moja, AFaultInAHandlerIsShownAndTheWindowStaysOpen) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.show();
     w.dialogs.clear();
     struct Fault {
@@ -329,7 +332,8 @@ TEST(moja, AFaultInAHandlerIsShownAndTheWindowStaysOpen) {
 }
 
 TEST(moja, OpensOverASalesTableWithoutRows) {
-    const stats::PressResult pressed = agency().press(fixture::input(2, 1));
+    const stats::PressResult pressed =
+        agency().press(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     table::WorkTable empty = pressed.sales;
     while (empty.rowCount() > 0)
         empty.removeRow(0);

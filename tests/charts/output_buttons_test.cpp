@@ -69,7 +69,7 @@ const QString kFirstQuestion =
 } // namespace
 
 TEST(OutputButtons, CancellingTheFirstQuestionShowsNoTableWindow) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.dialogs.answerNext(ui::Answer::Cancel);
     w.press("Command9");
     ASSERT_EQ(w.messages().size(), 1u);
@@ -83,7 +83,9 @@ TEST(OutputButtons, CancellingTheFirstQuestionShowsNoTableWindow) {
 }
 
 TEST(OutputButtons, ValuesGoToTheTableWindowAndTheWorkbookWhileTheWaitMessageShows) {
-    Window w(fixture::input(2, 3)); // agents, premium and collections: two series
+    Window w(fixture::input(
+        stats::Grouping::Agents,
+        stats::Measure::PremiumAndCollections)); // agents, premium and collections: two series
     w.dialogs.answerNext(ui::Answer::Yes);
     w.dialogs.answerNext(ui::Answer::Yes);
     w.press("Command9");
@@ -125,7 +127,7 @@ TEST(OutputButtons, ValuesGoToTheTableWindowAndTheWorkbookWhileTheWaitMessageSho
 }
 
 TEST(OutputButtons, PercentagesWithoutTheWorkbook) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.dialogs.answerNext(ui::Answer::No);
     w.dialogs.answerNext(ui::Answer::No);
     w.press("Command9");
@@ -143,7 +145,7 @@ TEST(OutputButtons, PercentagesWithoutTheWorkbook) {
 }
 
 TEST(OutputButtons, HtmlReportAndWordDocumentGoToTheTemporaryFolderAndOpen) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.press("Command6");
     w.press("Command7");
     w.press("Command7");
@@ -170,7 +172,7 @@ TEST(OutputButtons, HtmlReportAndWordDocumentGoToTheTemporaryFolderAndOpen) {
 }
 
 TEST(OutputButtons, PictureFileInTheFormatChosen) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.dialogs.answerSaveFileNext(std::nullopt);
     w.press("CmdSave");
     w.dialogs.answerSaveFileNext(ui::SaveFileAnswer{w.temp.path(QStringLiteral("wykres")), 3});
@@ -198,7 +200,7 @@ TEST(OutputButtons, PictureFileInTheFormatChosen) {
 // The picture and the printout to a file never go through a link (nor create what a dangling
 // one names) and never over a table of the program folder: one box names the file.
 TEST(OutputButtons, PictureAndPrintoutFilesRefuseLinksAndProgramTables) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     const QString victim = w.temp.path(QStringLiteral("ofiara.txt"));
     const QString table = w.temp.path(QStringLiteral("sciezka.dbf"));
     for (const QString& file : {victim, table}) {
@@ -238,7 +240,7 @@ TEST(OutputButtons, PictureAndPrintoutFilesRefuseLinksAndProgramTables) {
 }
 
 TEST(OutputButtons, PrintoutOnTheChosenPrinterAndNothingWhenCancelled) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.dialogs.answerPrinterNext(std::nullopt);
     w.press("Command11");
     ui::PrinterChoice choice;
@@ -253,7 +255,7 @@ TEST(OutputButtons, PrintoutOnTheChosenPrinterAndNothingWhenCancelled) {
 }
 
 TEST(OutputButtons, ClipboardHoldsThePicture) {
-    Window w(fixture::input(2, 1));
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     QApplication::clipboard()->clear();
     w.press("Command5");
     EXPECT_EQ(QApplication::clipboard()->image().size(), w.chart().picture().size());

@@ -62,15 +62,15 @@ inline std::vector<QRgb> rgbs(const std::vector<QColor>& colors) {
 
 // The doughnut of premium by companies: ABC 1300.50, DEF 350.25, ŁAD 0; one series.
 inline stats::PressInput doughnut() {
-    return fixture::input(3, 1);
+    return fixture::input(stats::Grouping::Companies, stats::Measure::Premium);
 }
 // Multiple bars of premium and collections by agents 07 and 02; two series, single-series list.
 inline stats::PressInput twoSeriesBars() {
-    return fixture::input(2, 3);
+    return fixture::input(stats::Grouping::Agents, stats::Measure::PremiumAndCollections);
 }
 // Multiple bars of the split by companies; four series, portfolio list.
 inline stats::PressInput splitBars() {
-    return fixture::input(3, 3, true);
+    return fixture::input(stats::Grouping::Companies, stats::Measure::PremiumAndCollections, true);
 }
 
 } // namespace tabtests

@@ -194,11 +194,11 @@ QString expectedCsv(int columns, const QStringList& rows) {
     return out;
 }
 
-stats::PressInput input(int grupowanie, int miara, bool portfel) {
+stats::PressInput input(stats::Grouping grouping, stats::Measure measure, bool split) {
     stats::PressInput in;
-    in.grupowanie = grupowanie;
-    in.miara = miara;
-    in.portfel = portfel;
+    in.grouping = grouping;
+    in.measure = measure;
+    in.split = split;
     in.xod1 = d("01-01-2010");
     in.xdo1 = d("31-12-2010");
     return in;

@@ -18,7 +18,21 @@
 #include <ostream>
 #include <vector>
 
-// Readable failures.
+// Readable failures: the criteria by the codes of the request's printout.
+namespace stats {
+inline std::ostream& operator<<(std::ostream& os, Grouping grouping) {
+    return os << "grouping " << code(grouping);
+}
+inline std::ostream& operator<<(std::ostream& os, Measure measure) {
+    return os << "measure " << code(measure);
+}
+inline std::ostream& operator<<(std::ostream& os, Period period) {
+    return os << "period " << code(period);
+}
+inline std::ostream& operator<<(std::ostream& os, Breakdown breakdown) {
+    return os << "breakdown " << code(breakdown);
+}
+} // namespace stats
 
 namespace fixture {
 
@@ -112,6 +126,6 @@ QString csv(const table::WorkTable& sales);
 QString expectedCsv(int columns, const QStringList& rows);
 
 // A request's choices in short: the first period is 2010 unless dates are given.
-stats::PressInput input(int grupowanie, int miara, bool portfel = false);
+stats::PressInput input(stats::Grouping grouping, stats::Measure measure, bool split = false);
 
 } // namespace fixture

@@ -18,6 +18,8 @@ using fixture::input;
 using fixture::instalment;
 using fixture::policy;
 using fixture::replaceBytes;
+using enum stats::Grouping;
+using enum stats::Measure;
 
 namespace {
 
@@ -71,52 +73,73 @@ TEST(BalticPage, theFixtureHoldsBytesTheWorkPageDoesNotKeepApart) {
 
 TEST(BalticPage, everyMeasureAndGroupingCountsTheTextsAsTheyRead) {
     struct Case {
-        int grupowanie, miara;
-        bool portfel;
+        stats::Grouping grouping;
+        stats::Measure measure;
+        bool split;
         int columns;
         QStringList rows;
     };
     // Collections: q1 60 - 15 + 20 = 65, q2 200 - 5 = 195, q5 30 + 10 = 40.
     const std::vector<Case> cases = {
-        {1, 1, false, 1, {"300.00;" + kKind1, "42.00;201001Autocasco", "120.00;301001Mieszkanie"}},
-        {1, 2, false, 1, {"2.00;" + kKind1, "1.00;201001Autocasco", "1.00;301001Mieszkanie"}},
-        {1,
-         3,
+        {Kinds,
+         Premium,
+         false,
+         1,
+         {"300.00;" + kKind1, "42.00;201001Autocasco", "120.00;301001Mieszkanie"}},
+        {Kinds,
+         Policies,
+         false,
+         1,
+         {"2.00;" + kKind1, "1.00;201001Autocasco", "1.00;301001Mieszkanie"}},
+        {Kinds,
+         PremiumAndCollections,
          false,
          2,
          {"300.00;260.00;" + kKind1, "42.00;52.00;201001Autocasco",
           "120.00;120.00;301001Mieszkanie"}},
-        {1, 4, false, 1, {"260.00;" + kKind1, "52.00;201001Autocasco", "120.00;301001Mieszkanie"}},
-        {2, 1, false, 1, {"120.00;02Nowak Anna", "342.00;07Dąbrowska Ewa"}},
-        {2, 2, false, 1, {"1.00;02Nowak Anna", "3.00;07Dąbrowska Ewa"}},
-        {2, 3, false, 2, {"120.00;120.00;02Nowak Anna", "342.00;312.00;07Dąbrowska Ewa"}},
-        {2, 4, false, 1, {"120.00;02Nowak Anna", "312.00;07Dąbrowska Ewa"}},
-        {3, 1, false, 1, {"300.00;ABC", "120.00;DEF", "42.00;ŁAD"}},
-        {3, 2, false, 1, {"2.00;ABC", "1.00;DEF", "1.00;ŁAD"}},
-        {3, 3, false, 2, {"300.00;260.00;ABC", "120.00;120.00;DEF", "42.00;52.00;ŁAD"}},
-        {3, 4, false, 1, {"260.00;ABC", "120.00;DEF", "52.00;ŁAD"}},
+        {Kinds,
+         Collections,
+         false,
+         1,
+         {"260.00;" + kKind1, "52.00;201001Autocasco", "120.00;301001Mieszkanie"}},
+        {Agents, Premium, false, 1, {"120.00;02Nowak Anna", "342.00;07Dąbrowska Ewa"}},
+        {Agents, Policies, false, 1, {"1.00;02Nowak Anna", "3.00;07Dąbrowska Ewa"}},
+        {Agents,
+         PremiumAndCollections,
+         false,
+         2,
+         {"120.00;120.00;02Nowak Anna", "342.00;312.00;07Dąbrowska Ewa"}},
+        {Agents, Collections, false, 1, {"120.00;02Nowak Anna", "312.00;07Dąbrowska Ewa"}},
+        {Companies, Premium, false, 1, {"300.00;ABC", "120.00;DEF", "42.00;ŁAD"}},
+        {Companies, Policies, false, 1, {"2.00;ABC", "1.00;DEF", "1.00;ŁAD"}},
+        {Companies,
+         PremiumAndCollections,
+         false,
+         2,
+         {"300.00;260.00;ABC", "120.00;120.00;DEF", "42.00;52.00;ŁAD"}},
+        {Companies, Collections, false, 1, {"260.00;ABC", "120.00;DEF", "52.00;ŁAD"}},
         // Split: motor (kinds 10..., 20...) before other.
-        {3, 1, true, 2, {"300.00;0.00;ABC", "0.00;120.00;DEF", "42.00;0.00;ŁAD"}},
-        {3, 2, true, 2, {"2.00;0.00;ABC", "0.00;1.00;DEF", "1.00;0.00;ŁAD"}},
-        {2,
-         3,
+        {Companies, Premium, true, 2, {"300.00;0.00;ABC", "0.00;120.00;DEF", "42.00;0.00;ŁAD"}},
+        {Companies, Policies, true, 2, {"2.00;0.00;ABC", "0.00;1.00;DEF", "1.00;0.00;ŁAD"}},
+        {Agents,
+         PremiumAndCollections,
          true,
          4,
          {"0.00;0.00;120.00;120.00;02Nowak Anna", "342.00;312.00;0.00;0.00;07Dąbrowska Ewa"}},
-        {2, 4, true, 2, {"0.00;120.00;02Nowak Anna", "312.00;0.00;07Dąbrowska Ewa"}},
+        {Agents, Collections, true, 2, {"0.00;120.00;02Nowak Anna", "312.00;0.00;07Dąbrowska Ewa"}},
     };
     Folder f(baltic(), storeUndefinedBytes);
     for (const auto& c : cases) {
-        const stats::PressResult result = f.press(input(c.grupowanie, c.miara, c.portfel));
+        const stats::PressResult result = f.press(input(c.grouping, c.measure, c.split));
         EXPECT_EQ(fixture::csv(result.sales), expectedCsv(c.columns, c.rows))
-            << "grouping " << c.grupowanie << ", measure " << c.miara << ", split " << c.portfel;
+            << c.grouping << ", " << c.measure << ", split " << c.split;
     }
 }
 
 TEST(BalticPage, monthByMonthAndAgainstAnotherPeriod) {
     Folder f(baltic(), storeUndefinedBytes);
-    stats::PressInput months = input(3, 2);
-    months.miesiace = true;
+    stats::PressInput months = input(Companies, Policies);
+    months.breakdown = stats::Breakdown::Months;
     months.xod1 = d("01-03-2010");
     months.xdo1 = d("31-10-2010");
     // March q1, April q2, June q3 (q4 its second record), October q5 (q6 its second record).
@@ -124,14 +147,14 @@ TEST(BalticPage, monthByMonthAndAgainstAnotherPeriod) {
               expectedCsv(8, {"1.00;1.00;0.00;0.00;0.00;0.00;0.00;0.00;ABC",
                               "0.00;0.00;0.00;1.00;0.00;0.00;0.00;0.00;DEF",
                               "0.00;0.00;0.00;0.00;0.00;0.00;0.00;1.00;ŁAD"}));
-    months.miara = 1; // the premium by months without decimals
+    months.measure = Premium; // the premium by months without decimals
     EXPECT_EQ(fixture::csv(f.press(months).sales),
               expectedCsv(
                   8, {"100;200;0;0;0;0;0;0;ABC", "0;0;0;120;0;0;0;0;DEF", "0;0;0;0;0;0;0;42;ŁAD"}));
 
     // 2009 against 2010: q7 is 2009's only policy.
-    stats::PressInput compare = input(3, 2);
-    compare.porownanie = true;
+    stats::PressInput compare = input(Companies, Policies);
+    compare.period = stats::Period::Comparison;
     compare.xod1 = d("01-01-2009");
     compare.xdo1 = d("31-12-2009");
     compare.po1 = d("01-01-2010");
@@ -226,25 +249,38 @@ Agency polishKeys(const table::CodePage& polPage, const table::CodePage& rataPag
 
 TEST(BalticPage, policyKeysFindTheirInstalmentsWhicheverPageEachTableIsIn) {
     struct Case {
-        int grupowanie, miara;
-        bool portfel;
+        stats::Grouping grouping;
+        stats::Measure measure;
+        bool split;
         int columns;
         QStringList rows;
     };
     // Collections: r1 60 - 15 + 20 = 65, r2 200 - 5 = 195, r3 50 - 7 + 8 = 51.
     const std::vector<Case> cases = {
-        {3, 1, false, 1, {"300.00;ABC", "30.00;DEF", "62.00;ŁAD"}},
-        {3, 2, false, 1, {"2.00;ABC", "1.00;DEF", "1.00;ŁAD"}},
-        {3, 3, false, 2, {"300.00;260.00;ABC", "30.00;30.00;DEF", "62.00;63.00;ŁAD"}},
-        {3, 4, false, 1, {"260.00;ABC", "30.00;DEF", "63.00;ŁAD"}},
-        {1, 4, false, 1, {"260.00;" + kKind1, "30.00;201001Autocasco", "63.00;301001Mieszkanie"}},
-        {2, 3, false, 2, {"62.00;63.00;02Nowak Anna", "330.00;290.00;07Dąbrowska Ewa"}},
-        {2,
-         3,
+        {Companies, Premium, false, 1, {"300.00;ABC", "30.00;DEF", "62.00;ŁAD"}},
+        {Companies, Policies, false, 1, {"2.00;ABC", "1.00;DEF", "1.00;ŁAD"}},
+        {Companies,
+         PremiumAndCollections,
+         false,
+         2,
+         {"300.00;260.00;ABC", "30.00;30.00;DEF", "62.00;63.00;ŁAD"}},
+        {Companies, Collections, false, 1, {"260.00;ABC", "30.00;DEF", "63.00;ŁAD"}},
+        {Kinds,
+         Collections,
+         false,
+         1,
+         {"260.00;" + kKind1, "30.00;201001Autocasco", "63.00;301001Mieszkanie"}},
+        {Agents,
+         PremiumAndCollections,
+         false,
+         2,
+         {"62.00;63.00;02Nowak Anna", "330.00;290.00;07Dąbrowska Ewa"}},
+        {Agents,
+         PremiumAndCollections,
          true,
          4,
          {"0.00;0.00;62.00;63.00;02Nowak Anna", "330.00;290.00;0.00;0.00;07Dąbrowska Ewa"}},
-        {3, 4, true, 2, {"260.00;0.00;ABC", "30.00;0.00;DEF", "0.00;63.00;ŁAD"}},
+        {Companies, Collections, true, 2, {"260.00;0.00;ABC", "30.00;0.00;DEF", "0.00;63.00;ŁAD"}},
     };
     const table::CodePage pages[] = {table::CodePage::windows1250(),
                                      table::CodePage::fromMark(0xCC)};
@@ -255,13 +291,12 @@ TEST(BalticPage, policyKeysFindTheirInstalmentsWhicheverPageEachTableIsIn) {
             ASSERT_EQ(f.sources().pol.codePage().name(), polPage.name());
             ASSERT_EQ(f.sources().rata.codePage().name(), rataPage.name());
             for (const auto& c : cases) {
-                EXPECT_EQ(fixture::csv(f.press(input(c.grupowanie, c.miara, c.portfel)).sales),
+                EXPECT_EQ(fixture::csv(f.press(input(c.grouping, c.measure, c.split)).sales),
                           expectedCsv(c.columns, c.rows))
-                    << "grouping " << c.grupowanie << ", measure " << c.miara << ", split "
-                    << c.portfel;
+                    << c.grouping << ", " << c.measure << ", split " << c.split;
             }
-            stats::PressInput months = input(3, 4);
-            months.miesiace = true;
+            stats::PressInput months = input(Companies, Collections);
+            months.breakdown = stats::Breakdown::Months;
             months.xod1 = d("01-03-2010");
             months.xdo1 = d("30-06-2010");
             // March r1 with its instalment, April r2, June r3 with its instalment and r4.

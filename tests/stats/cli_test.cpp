@@ -196,6 +196,51 @@ TEST_F(Cli, printsTheRequestInsteadOfTheTable) {
     EXPECT_EQ(lines[26], "xnazbazw\tpol2");
 }
 
+// The criteria's options reach the request, printed by their codes; a measure outside its
+// codes is refused.
+TEST_F(Cli, theCriteriaReachTheRequestByTheirCodes) {
+    struct Case {
+        QStringList args;
+        // portfel, okres, ogolem, jaki2, OP2, jaki1, xax
+        QStringList criteria;
+    };
+    const std::vector<Case> cases = {
+        {{}, {"0", "0", "0", "1", "Przypis", "1", "Rodzaje ubezp."}},
+        {{"--grupa", "agenci", "--miara", "4"}, {"0", "0", "0", "4", "Inkaso", "2", "Agenci"}},
+        {{"--grupa", " firmy ", "--miara", " 3 "},
+         {"0", "0", "0", "3", "Przypis i Inkaso", "3", "Firmy ubezp."}},
+        // Ilość polis moves the grouping to companies, as in the window.
+        {{"--miara", "2"}, {"0", "0", "0", "2", "Ilość polis", "3", "Firmy ubezp."}},
+        {{"--grupa", "rodzaje", "--miara", "2"},
+         {"0", "0", "0", "2", "Ilość polis", "1", "Rodzaje ubezp."}},
+        {{"--portfel", "--grupa", "agenci"}, {"1", "0", "0", "1", "Przypis", "2", "Agenci"}},
+        {{"--miesiace", "--portfel", "--miara", "4"},
+         {"1", "0", "1", "4", "Inkaso", "3", "Firmy ubezp."}},
+        {{"--po-od", "01-01-2011", "--po-do", "31-12-2011", "--miara", "3"},
+         {"0", "1", "0", "3", "Przypis i Inkaso", "1", "Rodzaje ubezp."}},
+    };
+    for (const auto& c : cases) {
+        const QStringList a = args(c.args + QStringList{"--zadanie"});
+        const Outcome r = run(a);
+        ASSERT_EQ(r.status, 0) << a.join(' ').toStdString() << ": " << r.err.toStdString();
+        QStringList criteria;
+        for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts)) {
+            const QString name = line.section('\t', 0, 0);
+            if (QStringList{"portfel", "okres", "ogolem", "jaki2", "OP2", "jaki1", "xax"}.contains(
+                    name))
+                criteria << line.section('\t', 1);
+        }
+        EXPECT_EQ(criteria, c.criteria) << a.join(' ').toStdString();
+    }
+    const QStringList refused = {"0", "5", "9", "12", "-1", "+3", "x", "", "\u0663"};
+    for (const QString& measure : refused) {
+        const Outcome r = run(args({"--miara", measure}));
+        EXPECT_EQ(r.status, 2) << measure.toStdString();
+        EXPECT_EQ(r.err, "Nieznana miara: \"" + measure +
+                             "\" (1 Przypis, 2 Ilość polis, 3 Przypis i Inkaso, 4 Inkaso).\n");
+    }
+}
+
 TEST_F(Cli, withoutDaneTheFolderStoredNextToTheProgram) {
     QTemporaryDir programDir;
     const QString copy = programDir.filePath("wykresy-cli");

@@ -11,6 +11,8 @@
 using fixture::Agency;
 using fixture::d;
 using fixture::Folder;
+using enum stats::Grouping;
+using enum stats::Measure;
 
 namespace {
 
@@ -57,12 +59,13 @@ Agency largeAgency() {
     return a;
 }
 
-stats::StatRequest request(Folder& f, int jaki1, int jaki2, bool split, bool byMonth) {
+stats::StatRequest request(Folder& f, stats::Grouping grouping, stats::Measure measure, bool split,
+                           bool byMonth) {
     stats::StatRequest r;
-    r.jaki1 = jaki1;
-    r.jaki2 = jaki2;
-    r.portfel = split ? 1 : 0;
-    r.ogolem = byMonth ? 1 : 0;
+    r.grouping = grouping;
+    r.measure = measure;
+    r.split = split;
+    r.breakdown = byMonth ? stats::Breakdown::Months : stats::Breakdown::Totals;
     r.yod = d("15-02-2010");
     r.ydo = d("14-02-2011");
     stats::slowniki(r, f.lists());
@@ -77,7 +80,8 @@ stats::StatRequest request(Folder& f, int jaki1, int jaki2, bool split, bool byM
 TEST(CollectionRows, giveTheFiguresOfTheSelectedRows) {
     Folder f(largeAgency());
     struct Case {
-        int jaki1, jaki2;
+        stats::Grouping grouping;
+        stats::Measure measure;
         bool split, byMonth;
         std::vector<QString> codes;
     };
@@ -85,13 +89,17 @@ TEST(CollectionRows, giveTheFiguresOfTheSelectedRows) {
     const std::vector<QString> kinds = {"10", "101001", "301001", "3", "2"};
     const std::vector<QString> agents = {"07", "02", "0", "", "99"};
     const Case cases[] = {
-        {3, 3, false, false, companies}, {2, 4, false, false, agents}, {1, 3, true, false, kinds},
-        {3, 4, true, true, companies},   {2, 3, false, true, agents},  {1, 4, true, true, kinds},
+        {Companies, PremiumAndCollections, false, false, companies},
+        {Agents, Collections, false, false, agents},
+        {Kinds, PremiumAndCollections, true, false, kinds},
+        {Companies, Collections, true, true, companies},
+        {Agents, PremiumAndCollections, false, true, agents},
+        {Kinds, Collections, true, true, kinds},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.jaki1 << " " << c.jaki2 << " " << c.split << " " << c.byMonth);
-        stats::StatRequest copiedRequest = request(f, c.jaki1, c.jaki2, c.split, c.byMonth);
+        SCOPED_TRACE(testing::Message() << c.grouping << ", " << c.measure << ", split " << c.split
+                                        << ", by month " << c.byMonth);
+        stats::StatRequest copiedRequest = request(f, c.grouping, c.measure, c.split, c.byMonth);
         stats::StatRequest gatheredRequest = copiedRequest;
         const stats::PeriodRows copied =
             stats::periodRows(copiedRequest, f.sources(), f.collation(), stats::PolicyRows::Copied);
@@ -108,7 +116,7 @@ TEST(CollectionRows, giveTheFiguresOfTheSelectedRows) {
 
         const int months = c.byMonth ? 13 : 0;
         const stats::Buckets buckets{c.split, months, copiedRequest.yod};
-        const QString codeField = stats::groupCodeField(c.jaki1);
+        const QString codeField = stats::groupCodeField(c.grouping);
         const stats::GroupSums want(stats::sumSources(copied), codeField, c.codes, buckets);
         const stats::GroupSums got(stats::sumSources(gathered), codeField, c.codes, buckets);
         // Only the policy rows, so that a fault in their correction cannot hide behind the

@@ -1,7 +1,9 @@
 #include "agency_fixture.h"
 #include "stats/criteria_state.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using fixture::Agency;
 using fixture::d;
@@ -32,29 +34,38 @@ QString enabledLetters(const CriteriaState& s) {
     return out;
 }
 
-enum class Act { Grouping, Measure, Portfolio, Breakdown, Period };
+using enum stats::Grouping;
+using enum stats::Measure;
+using enum stats::Breakdown;
+using enum stats::Period;
 
+// One choice made in the window, and whether the state takes it.
 struct Step {
-    Act act;
-    int arg; // option position from 1; for the box 1 ticked, 0 cleared
+    std::function<bool(CriteriaState&)> act;
     bool accepted = true;
 };
 
-bool apply(CriteriaState& s, const Step& step) {
-    switch (step.act) {
-    case Act::Grouping:
-        return s.chooseGrouping(step.arg);
-    case Act::Measure:
-        return s.chooseMeasure(step.arg);
-    case Act::Portfolio:
-        s.setPortfolio(step.arg == 1);
+template <typename Choice>
+Step choose(Choice value, bool accepted = true) {
+    return {[value](CriteriaState& s) {
+                if constexpr (std::is_same_v<Choice, stats::Grouping>)
+                    return s.chooseGrouping(value);
+                else if constexpr (std::is_same_v<Choice, stats::Measure>)
+                    return s.chooseMeasure(value);
+                else if constexpr (std::is_same_v<Choice, stats::Breakdown>)
+                    return s.chooseBreakdown(value);
+                else
+                    return s.choosePeriod(value);
+            },
+            accepted};
+}
+
+// The portfolio box ticked or cleared.
+Step tick(bool ticked) {
+    return {[ticked](CriteriaState& s) {
+        s.setSplit(ticked);
         return true;
-    case Act::Breakdown:
-        return s.chooseBreakdown(step.arg == 2);
-    case Act::Period:
-        return s.choosePeriod(step.arg == 2);
-    }
-    return false;
+    }};
 }
 
 const QString kOpeningKinds = QStringLiteral("*    Wszystkie rodzaje\r");
@@ -66,149 +77,156 @@ TEST(CriteriaState, enablingRules) {
     struct Case {
         const char* what;
         std::vector<Step> steps;
-        int grouping, measure;
-        bool months, comparison;
+        stats::Grouping grouping;
+        stats::Measure measure;
+        stats::Breakdown breakdown;
+        stats::Period period;
         QString enabled;
         QString kindsBox = kOpeningKinds;
     };
-    using A = Act;
     const std::vector<Case> cases = {
-        {"opening", {}, 1, 1, false, false, "GKBMP"},
+        {"opening", {}, Kinds, Premium, Totals, Single, "GKBMP"},
         {"Ilość polis while grouping by agents moves the grouping to companies",
-         {{A::Grouping, 2}, {A::Measure, 2}},
-         3,
-         2,
-         false,
-         false,
+         {choose(Agents), choose(Policies)},
+         Companies,
+         Policies,
+         Totals,
+         Single,
          "BMP",
          kEveryMarkedKind},
         {"another measure after Ilość polis with the box clear enables the kinds again",
-         {{A::Measure, 2}, {A::Measure, 4}},
-         3,
-         4,
-         false,
-         false,
+         {choose(Policies), choose(Collections)},
+         Companies,
+         Collections,
+         Totals,
+         Single,
          "GKBMP",
          kEveryMarkedKind},
         {"Inkaso after Ilość polis with the box ticked keeps the kinds disabled",
-         {{A::Portfolio, 1}, {A::Measure, 2}, {A::Measure, 4}},
-         3,
-         4,
-         false,
-         false,
+         {tick(true), choose(Policies), choose(Collections)},
+         Companies,
+         Collections,
+         Totals,
+         Single,
          "BMP",
          kEveryMarkedKind},
         {"the portfolio box moves the grouping and resets the kinds",
-         {{A::Portfolio, 1}},
-         3,
-         1,
-         false,
-         false,
+         {tick(true)},
+         Companies,
+         Premium,
+         Totals,
+         Single,
          "BMP",
          kEveryMarkedKind},
         {"the box ticked with both measures by months leaves Przypis",
-         {{A::Measure, 3}, {A::Breakdown, 2}, {A::Portfolio, 1}},
-         3,
-         1,
-         true,
-         false,
+         {choose(PremiumAndCollections), choose(Months), tick(true)},
+         Companies,
+         Premium,
+         Months,
+         Single,
          "M",
          kEveryMarkedKind},
         {"months with the box ticked selects Przypis",
-         {{A::Portfolio, 1}, {A::Measure, 4}, {A::Breakdown, 2}},
-         3,
-         1,
-         true,
-         false,
+         {tick(true), choose(Collections), choose(Months)},
+         Companies,
+         Premium,
+         Months,
+         Single,
          "M",
          kEveryMarkedKind},
         {"clearing the box enables the kinds, the grouping stays",
-         {{A::Portfolio, 1}, {A::Portfolio, 0}},
-         3,
-         1,
-         false,
-         false,
+         {tick(true), tick(false)},
+         Companies,
+         Premium,
+         Totals,
+         Single,
          "GKBMP",
          kEveryMarkedKind},
         {"clearing the box enables the kinds grouping even for Ilość polis",
-         {{A::Measure, 2}, {A::Portfolio, 1}, {A::Portfolio, 0}, {A::Grouping, 1}},
-         1,
-         2,
-         false,
-         false,
+         {choose(Policies), tick(true), tick(false), choose(Kinds)},
+         Kinds,
+         Policies,
+         Totals,
+         Single,
          "GKBMP",
          kEveryMarkedKind},
         {"Ilość polis refuses the kinds grouping",
-         {{A::Measure, 2}, {A::Grouping, 1, false}},
-         3,
-         2,
-         false,
-         false,
+         {choose(Policies), choose(Kinds, false)},
+         Companies,
+         Policies,
+         Totals,
+         Single,
          "BMP",
          kEveryMarkedKind},
         {"both measures refused with the box ticked by months",
-         {{A::Breakdown, 2}, {A::Portfolio, 1}, {A::Measure, 3, false}},
-         3,
-         1,
-         true,
-         false,
+         {choose(Months), tick(true), choose(PremiumAndCollections, false)},
+         Companies,
+         Premium,
+         Months,
+         Single,
          "M",
          kEveryMarkedKind},
         {"back to Ogółem from months",
-         {{A::Breakdown, 2}, {A::Breakdown, 1}},
-         1,
-         1,
-         false,
-         false,
+         {choose(Months), choose(Totals)},
+         Kinds,
+         Premium,
+         Totals,
+         Single,
          "GKBMP"},
         {"Ogółem with the box ticked enables both measures",
-         {{A::Portfolio, 1}, {A::Breakdown, 2}, {A::Breakdown, 1}},
-         3,
-         1,
-         false,
-         false,
+         {tick(true), choose(Months), choose(Totals)},
+         Companies,
+         Premium,
+         Totals,
+         Single,
          "BMP",
          kEveryMarkedKind},
-        {"comparison disables months", {{A::Period, 2}}, 1, 1, false, true, "GKBP"},
+        {"comparison disables months",
+         {choose(Comparison)},
+         Kinds,
+         Premium,
+         Totals,
+         Comparison,
+         "GKBP"},
         {"months refused while comparing",
-         {{A::Period, 2}, {A::Breakdown, 2, false}},
-         1,
-         1,
-         false,
-         true,
+         {choose(Comparison), choose(Months, false)},
+         Kinds,
+         Premium,
+         Totals,
+         Comparison,
          "GKBP"},
         {"months disables comparison and keeps one period",
-         {{A::Breakdown, 2}, {A::Period, 2, false}},
-         1,
-         1,
-         true,
-         false,
+         {choose(Months), choose(Comparison, false)},
+         Kinds,
+         Premium,
+         Months,
+         Single,
          "GKBM"},
         {"one period again enables months",
-         {{A::Period, 2}, {A::Period, 1}},
-         1,
-         1,
-         false,
-         false,
+         {choose(Comparison), choose(Single)},
+         Kinds,
+         Premium,
+         Totals,
+         Single,
          "GKBMP"},
         {"Ogółem while comparing runs the comparison's rule",
-         {{A::Period, 2}, {A::Breakdown, 1}},
-         1,
-         1,
-         false,
-         true,
+         {choose(Comparison), choose(Totals)},
+         Kinds,
+         Premium,
+         Totals,
+         Comparison,
          "GKBP"},
     };
     Folder f(Agency::standard());
     for (const auto& c : cases) {
         CriteriaState s = openedState(f);
         for (size_t i = 0; i < c.steps.size(); ++i)
-            EXPECT_EQ(apply(s, c.steps[i]), c.steps[i].accepted) << c.what << ", step " << i;
+            EXPECT_EQ(c.steps[i].act(s), c.steps[i].accepted) << c.what << ", step " << i;
         EXPECT_EQ(s.grouping(), c.grouping) << c.what;
         EXPECT_EQ(s.measure(), c.measure) << c.what;
-        EXPECT_EQ(s.months(), c.months) << c.what;
-        EXPECT_EQ(s.comparison(), c.comparison) << c.what;
-        EXPECT_EQ(s.secondPeriodShown(), c.comparison) << c.what;
+        EXPECT_EQ(s.breakdown(), c.breakdown) << c.what;
+        EXPECT_EQ(s.period(), c.period) << c.what;
+        EXPECT_EQ(s.secondPeriodShown(), c.period == Comparison) << c.what;
         EXPECT_EQ(enabledLetters(s), c.enabled) << c.what;
         EXPECT_EQ(s.boxes().edit2, c.kindsBox) << c.what;
     }
@@ -256,7 +274,7 @@ TEST(CriteriaState, dateRangeTest) {
     Folder f(Agency::standard());
     for (const auto& c : cases) {
         CriteriaState s = openedState(f);
-        ASSERT_TRUE(s.choosePeriod(c.comparison ? true : false));
+        ASSERT_TRUE(s.choosePeriod(c.comparison ? Comparison : Single));
         s.xod1 = c.xod1, s.xdo1 = c.xdo1, s.po1 = c.po1, s.po2 = c.po2;
         const auto fault = s.dateRangeTest();
         ASSERT_EQ(fault.has_value(), c.message.has_value()) << c.what;
@@ -270,17 +288,17 @@ TEST(CriteriaState, dateRangeTest) {
 TEST(CriteriaState, pressInputAndTheResetOfEmptyBoxes) {
     Folder f(Agency::standard());
     CriteriaState s = openedState(f);
-    ASSERT_TRUE(s.chooseGrouping(2));
-    ASSERT_TRUE(s.chooseMeasure(4));
-    ASSERT_TRUE(s.choosePeriod(true));
+    ASSERT_TRUE(s.chooseGrouping(Agents));
+    ASSERT_TRUE(s.chooseMeasure(Collections));
+    ASSERT_TRUE(s.choosePeriod(Comparison));
     s.xod1 = d("01-01-2024"), s.xdo1 = d("31-12-2024"), s.po1 = d("01-01-2023");
     s.po2 = d("31-12-2023");
     const stats::PressInput in = s.pressInput();
-    EXPECT_EQ(in.grupowanie, 2);
-    EXPECT_EQ(in.miara, 4);
-    EXPECT_FALSE(in.portfel);
-    EXPECT_FALSE(in.miesiace);
-    EXPECT_TRUE(in.porownanie);
+    EXPECT_EQ(in.grouping, Agents);
+    EXPECT_EQ(in.measure, Collections);
+    EXPECT_FALSE(in.split);
+    EXPECT_EQ(in.breakdown, Totals);
+    EXPECT_EQ(in.period, Comparison);
     EXPECT_EQ(in.xod1, d("01-01-2024"));
     EXPECT_EQ(in.xdo1, d("31-12-2024"));
     EXPECT_EQ(in.po1, d("01-01-2023"));

@@ -14,6 +14,8 @@ using fixture::Folder;
 using fixture::input;
 using fixture::instalment;
 using fixture::policy;
+using enum stats::Grouping;
+using enum stats::Measure;
 
 namespace {
 
@@ -74,15 +76,14 @@ TEST(DamagedFields, countAsTheBlankFieldEverywhere) {
         Folder blank(twoPolicies(), [&](const QString& folder) {
             fixture::replaceBytes(folder + file, c.written, QByteArray(c.written.size(), ' '));
         });
-        for (int grupowanie : {2, 3}) {
-            for (int miara = 1; miara <= 4; ++miara) {
-                for (bool portfel : {false, true}) {
-                    for (bool miesiace : {false, true}) {
-                        SCOPED_TRACE(testing::Message()
-                                     << "grouping " << grupowanie << ", measure " << miara
-                                     << ", split " << portfel << ", months " << miesiace);
-                        stats::PressInput in = input(grupowanie, miara, portfel);
-                        in.miesiace = miesiace;
+        for (stats::Grouping grouping : {Agents, Companies}) {
+            for (stats::Measure measure : stats::kMeasures) {
+                for (bool split : {false, true}) {
+                    for (stats::Breakdown breakdown : stats::kBreakdowns) {
+                        SCOPED_TRACE(testing::Message() << grouping << ", " << measure << ", split "
+                                                        << split << ", " << breakdown);
+                        stats::PressInput in = input(grouping, measure, split);
+                        in.breakdown = breakdown;
                         EXPECT_EQ(outcome(damaged, in), outcome(blank, in));
                     }
                 }

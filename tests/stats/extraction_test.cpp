@@ -12,15 +12,17 @@ using fixture::Folder;
 using fixture::input;
 using fixture::instalment;
 using fixture::policy;
+using enum stats::Grouping;
+using enum stats::Measure;
 
 namespace {
 
 // Grouped by agent month by month: the period rows then carry the agent and the date as well.
-stats::StatRequest request(Folder& f, int jaki2, const char* od, const char* to) {
+stats::StatRequest request(Folder& f, stats::Measure measure, const char* od, const char* to) {
     stats::StatRequest r;
-    r.jaki2 = jaki2;
-    r.jaki1 = 2;
-    r.ogolem = 1;
+    r.measure = measure;
+    r.grouping = Agents;
+    r.breakdown = stats::Breakdown::Months;
     r.yod = d(od);
     r.ydo = d(to);
     stats::slowniki(r, f.lists());
@@ -73,7 +75,7 @@ TEST(Extraction, collectionCorrectionAndInstalmentRows) {
               instalment(late, d("20-06-2010"), 40)};
     Folder f(a);
 
-    stats::StatRequest r = request(f, 4, "01-01-2010", "31-12-2010");
+    stats::StatRequest r = request(f, Collections, "01-01-2010", "31-12-2010");
     const stats::PeriodRows pol2 = stats::periodRows(r, f.sources(), f.collation());
     EXPECT_EQ(r.xnazbazw, "pol2");
     EXPECT_EQ(rows(pol2.table), (QStringList{"ABC 301001 1 07 10-03-2010 1000.00 320.00",
@@ -83,15 +85,15 @@ TEST(Extraction, collectionCorrectionAndInstalmentRows) {
     EXPECT_EQ(instalmentRows(pol2.instalments),
               (QStringList{"ABC 301001 07 01-01-2010 100.00", "ABC 301001 07 31-12-2010 10.00",
                            "ABC 201001 02 20-06-2010 40.00"}));
-    stats::StatRequest whole = request(f, 4, "01-01-2010", "31-12-2010");
-    whole.ogolem = 0;
+    stats::StatRequest whole = request(f, Collections, "01-01-2010", "31-12-2010");
+    whole.breakdown = stats::Breakdown::Totals;
     EXPECT_EQ(instalmentRows(stats::periodRows(whole, f.sources(), f.collation()).instalments),
               (QStringList{"ABC 301001 07 110.00", "ABC 201001 02 40.00"}));
-    EXPECT_EQ(fixture::csv(f.press(input(3, 4)).sales),
+    EXPECT_EQ(fixture::csv(f.press(input(Companies, Collections)).sales),
               expectedCsv(1, {"470.00;ABC", "300.00;DEF", "0.00;ŁAD"}));
 
     // The premium measure reads no collections: no instalment rows.
-    stats::StatRequest premium = request(f, 1, "01-01-2010", "31-12-2010");
+    stats::StatRequest premium = request(f, Premium, "01-01-2010", "31-12-2010");
     const stats::PeriodRows rows1 = stats::periodRows(premium, f.sources(), f.collation());
     EXPECT_EQ(rows1.table.rowCount(), 2);
     EXPECT_EQ(rows1.instalments.rowCount(), 0);
@@ -107,8 +109,8 @@ TEST(Extraction, instalmentsBrokenDownByMonthAreSummedPerMonth) {
               instalment(p, d("15-01-2011"), 100)}; // after the period
     Folder f(a);
 
-    stats::StatRequest r = request(f, 4, "01-01-2010", "31-12-2010");
-    r.ogolem = 1;
+    stats::StatRequest r = request(f, Collections, "01-01-2010", "31-12-2010");
+    r.breakdown = stats::Breakdown::Months;
     const stats::PeriodRows pol2 = stats::periodRows(r, f.sources(), f.collation());
     // One row per month, dated as its first instalment, in the order the months first occur;
     // 0.1 + 0.2 summed exactly.
@@ -137,7 +139,7 @@ TEST(Extraction, theCorrectionFollowsTheWholePolicyKeyIntoEveryRowOfIt) {
               instalment(renewal, d("01-05-2010"), 7), instalment(q, d("01-01-2012"), 1)};
     Folder f(a);
 
-    stats::StatRequest r = request(f, 3, "01-01-2010", "31-12-2010");
+    stats::StatRequest r = request(f, PremiumAndCollections, "01-01-2010", "31-12-2010");
     const stats::PeriodRows pol2 = stats::periodRows(r, f.sources(), f.collation());
     EXPECT_EQ(rows(pol2.table), (QStringList{"ABC 301001 1 07 10-03-2010 100.00 92.50",
                                              "ABC 301001 1 07 11-03-2010 100.00 12.50",
@@ -147,36 +149,41 @@ TEST(Extraction, theCorrectionFollowsTheWholePolicyKeyIntoEveryRowOfIt) {
 
 TEST(Extraction, thePeriodRowsCarryOnlyTheFieldsTheRequestReads) {
     Folder f(Agency::standard());
+    constexpr stats::Breakdown kTotals = stats::Breakdown::Totals;
+    constexpr stats::Breakdown kMonths = stats::Breakdown::Months;
     struct Case {
-        int jaki1, jaki2, portfel, ogolem;
+        stats::Grouping grouping;
+        stats::Measure measure;
+        bool split;
+        stats::Breakdown breakdown;
         QStringList fields;
     };
     const QStringList key{"tu", "rodz", "ser", "pol", "rek"};
     const Case cases[] = {
-        {1, 1, 0, 0, {"rodz", "przyp"}},
-        {2, 1, 0, 0, {"agent", "przyp"}},
-        {3, 1, 1, 0, {"tu", "rodz", "przyp"}},
-        {2, 1, 1, 1, {"rodz", "agent", "sdata", "przyp"}},
-        {3, 3, 1, 0, key + QStringList{"przyp", "ink0"}},
-        {2, 4, 0, 0, key + QStringList{"agent", "przyp", "ink0"}},
-        {1, 3, 0, 1, key + QStringList{"sdata", "przyp", "ink0"}},
+        {Kinds, Premium, false, kTotals, {"rodz", "przyp"}},
+        {Agents, Premium, false, kTotals, {"agent", "przyp"}},
+        {Companies, Premium, true, kTotals, {"tu", "rodz", "przyp"}},
+        {Agents, Premium, true, kMonths, {"rodz", "agent", "sdata", "przyp"}},
+        {Companies, PremiumAndCollections, true, kTotals, key + QStringList{"przyp", "ink0"}},
+        {Agents, Collections, false, kTotals, key + QStringList{"agent", "przyp", "ink0"}},
+        {Kinds, PremiumAndCollections, false, kMonths, key + QStringList{"sdata", "przyp", "ink0"}},
     };
     for (const Case& c : cases) {
         stats::StatRequest r;
-        r.jaki1 = c.jaki1;
-        r.jaki2 = c.jaki2;
-        r.portfel = c.portfel;
-        r.ogolem = c.ogolem;
-        SCOPED_TRACE(testing::Message()
-                     << c.jaki1 << " " << c.jaki2 << " " << c.portfel << " " << c.ogolem);
+        r.grouping = c.grouping;
+        r.measure = c.measure;
+        r.split = c.split;
+        r.breakdown = c.breakdown;
+        SCOPED_TRACE(testing::Message() << c.grouping << ", " << c.measure << ", split " << c.split
+                                        << ", " << c.breakdown);
         EXPECT_EQ(stats::periodFields(f.sources().pol, r), c.fields);
     }
 }
 
 TEST(Extraction, theSecondPeriodIsCorrectedWithItsOwnBounds) {
     Folder f(Agency::withSales());
-    stats::PressInput in = input(3, 4);
-    in.porownanie = true;
+    stats::PressInput in = input(Companies, Collections);
+    in.period = stats::Period::Comparison;
     in.po1 = d("01-01-2011");
     in.po2 = d("31-12-2011");
     // DEF in 2011: p7's ink0 400 stays (its 400 was paid in 2011) and the payment is a row of its
@@ -198,14 +205,14 @@ TEST(Extraction, policyMergeCountsAPolicyOnceUnderItsFirstRow) {
     a.pol.push_back(policy("ABC", "301001", "1", "07", d("07-05-2009"), 1)); // outside
     Folder f(a);
 
-    EXPECT_EQ(fixture::csv(f.press(input(1, 2)).sales),
+    EXPECT_EQ(fixture::csv(f.press(input(Kinds, Policies)).sales),
               expectedCsv(1, {"1.00;101001OC posiadaczy pojazdów s", "0.00;201001Autocasco",
                               "2.00;301001Mieszkanie"}));
-    EXPECT_EQ(fixture::csv(f.press(input(2, 2)).sales),
+    EXPECT_EQ(fixture::csv(f.press(input(Agents, Policies)).sales),
               expectedCsv(1, {"1.00;02Nowak Anna", "2.00;07Dąbrowska Ewa"}));
 
     // Directly: one row per policy, first row's kind, agent and date.
-    stats::StatRequest r = request(f, 2, "01-01-2010", "31-12-2010");
+    stats::StatRequest r = request(f, Policies, "01-01-2010", "31-12-2010");
     table::WorkTable pol2 =
         stats::policyMerge(f.sources().pol, stats::lulCondition(r), true, "pol2", f.collation());
     ASSERT_EQ(pol2.rowCount(), 3);
@@ -227,18 +234,18 @@ TEST(Extraction, groupListFollowsTheGroupingDimension) {
             out << xx.value(r, field).toText().trimmed();
         return out;
     };
-    stats::StatRequest r = request(f, 1, "01-01-2010", "31-12-2010");
-    r.jaki1 = 1;
+    stats::StatRequest r = request(f, Premium, "01-01-2010", "31-12-2010");
+    r.grouping = Kinds;
     EXPECT_EQ(names(stats::groupList(r, f.sources(), f.collation()), "rodzaje"),
               (QStringList{"101001OC posiadaczy pojazdów silnikowych", "201001Autocasco",
                            "301001Mieszkanie"}));
-    r.jaki1 = 2;
+    r.grouping = Agents;
     EXPECT_EQ(names(stats::groupList(r, f.sources(), f.collation()), "nazwa"),
               (QStringList{"02Nowak Anna", "07Dąbrowska Ewa"}));
 
     f.tick(f.lists().firmusie, 3, {"ŁAD", "ABC"});
     stats::slowniki(r, f.lists());
-    r.jaki1 = 3;
+    r.grouping = Companies;
     const table::WorkTable xx = stats::groupList(r, f.sources(), f.collation());
     EXPECT_EQ(names(xx, "nazwa1"), (QStringList{"ABC Towarzystwo Ubezpieczeń", "ŁAD Łódzkie TU"}));
     EXPECT_EQ(xx.columnCount(), 3); // every field of the dictionary
@@ -255,6 +262,6 @@ TEST(Extraction, theCorrectionOfManyRowsAddsUpRowByRow) {
     }
     Folder f(a);
     // 25000 × 10 − 5000 × (1 + 2 + 3 + 4 + 5) + 25000 × 2
-    EXPECT_EQ(fixture::csv(f.press(input(3, 4)).sales),
+    EXPECT_EQ(fixture::csv(f.press(input(Companies, Collections)).sales),
               expectedCsv(1, {"225000.00;ABC", "0.00;DEF", "0.00;ŁAD"}));
 }

@@ -10,12 +10,15 @@ using fixture::expectedCsv;
 using fixture::Folder;
 using fixture::instalment;
 using fixture::policy;
+using enum stats::Grouping;
+using enum stats::Measure;
 
 namespace {
 
-stats::PressInput monthly(int grupowanie, int miara, bool portfel, const char* od, const char* to) {
-    stats::PressInput in = fixture::input(grupowanie, miara, portfel);
-    in.miesiace = true;
+stats::PressInput monthly(stats::Grouping grouping, stats::Measure measure, bool split,
+                          const char* od, const char* to) {
+    stats::PressInput in = fixture::input(grouping, measure, split);
+    in.breakdown = stats::Breakdown::Months;
     in.xod1 = d(od);
     in.xdo1 = d(to);
     return in;
@@ -57,8 +60,9 @@ TEST(Months, rowsGoToTheirCalendarMonthAcrossYearEnds) {
     Folder f(a);
     struct Case {
         const char *od, *to;
-        int grupowanie, miara;
-        bool portfel;
+        stats::Grouping grouping;
+        stats::Measure measure;
+        bool split;
         int columns;
         QStringList rows;
     };
@@ -66,32 +70,38 @@ TEST(Months, rowsGoToTheirCalendarMonthAcrossYearEnds) {
         // November 2023 to February 2024: January's and February's rows in their columns.
         {"15-11-2023",
          "10-02-2024",
-         3,
-         1,
+         Companies,
+         Premium,
          false,
          4,
          {"30;40;0;0;ABC", "0;80;480;0;DEF", "0;0;640;1280;ŁAD"}},
         // Under a month across the year end: December and January.
-        {"20-12-2023", "05-01-2024", 3, 1, false, 2, {"40;0;ABC", "80;480;DEF", "0;0;ŁAD"}},
+        {"20-12-2023",
+         "05-01-2024",
+         Companies,
+         Premium,
+         false,
+         2,
+         {"40;0;ABC", "80;480;DEF", "0;0;ŁAD"}},
         // Split: the motor months, then the other months.
         {"15-11-2023",
          "10-02-2024",
-         3,
-         1,
+         Companies,
+         Premium,
          true,
          8,
          {"30;40;0;0;0;0;0;0;ABC", "0;0;0;0;0;80;480;0;DEF", "0;0;640;0;0;0;0;1280;ŁAD"}},
         // Policies counted per month, by agent.
         {"01-12-2023",
          "29-02-2024",
-         2,
-         2,
+         Agents,
+         Policies,
          false,
          3,
          {"1.00;3.00;0.00;02Nowak Anna", "1.00;0.00;2.00;07Dąbrowska Ewa"}},
     };
     for (const auto& c : cases) {
-        const stats::PressResult r = f.press(monthly(c.grupowanie, c.miara, c.portfel, c.od, c.to));
+        const stats::PressResult r = f.press(monthly(c.grouping, c.measure, c.split, c.od, c.to));
         EXPECT_EQ(fixture::csv(r.sales), expectedCsv(c.columns, c.rows)) << c.od << " " << c.to;
     }
 }
@@ -105,20 +115,24 @@ TEST(Months, rowsGoToTheirCalendarMonth) {
              policy("DEF", "301001", "5", "02", d("10-02-2010"), 1000)};
     Folder f(a);
     // November 2009 to February 2010: every row of the period is in a column.
-    EXPECT_EQ(fixture::csv(f.press(monthly(3, 1, false, "15-11-2009", "10-02-2010")).sales),
-              expectedCsv(4, {"100;200;0;0;ABC", "0;0;400;1000;DEF", "0;0;0;0;ŁAD"}));
+    EXPECT_EQ(
+        fixture::csv(f.press(monthly(Companies, Premium, false, "15-11-2009", "10-02-2010")).sales),
+        expectedCsv(4, {"100;200;0;0;ABC", "0;0;400;1000;DEF", "0;0;0;0;ŁAD"}));
     // Across the year end, three months.
-    EXPECT_EQ(fixture::csv(f.press(monthly(3, 1, false, "01-11-2009", "31-01-2010")).sales),
-              expectedCsv(3, {"900;200;0;ABC", "0;0;400;DEF", "0;0;0;ŁAD"}));
+    EXPECT_EQ(
+        fixture::csv(f.press(monthly(Companies, Premium, false, "01-11-2009", "31-01-2010")).sales),
+        expectedCsv(3, {"900;200;0;ABC", "0;0;400;DEF", "0;0;0;ŁAD"}));
     // Split: the motor months, then the other months.
-    EXPECT_EQ(fixture::csv(f.press(monthly(2, 1, true, "01-11-2009", "31-03-2010")).sales),
-              expectedCsv(10, {"0;0;0;0;0;0;0;0;1000;0;02Nowak Anna",
-                               "0;0;400;0;0;900;200;0;0;0;07Dąbrowska Ewa"}));
+    EXPECT_EQ(
+        fixture::csv(f.press(monthly(Agents, Premium, true, "01-11-2009", "31-03-2010")).sales),
+        expectedCsv(10, {"0;0;0;0;0;0;0;0;1000;0;02Nowak Anna",
+                         "0;0;400;0;0;900;200;0;0;0;07Dąbrowska Ewa"}));
     // Policies counted per month: 2 decimals, except the split's first column.
-    EXPECT_EQ(fixture::csv(f.press(monthly(3, 2, false, "01-11-2009", "31-12-2009")).sales),
+    EXPECT_EQ(fixture::csv(
+                  f.press(monthly(Companies, Policies, false, "01-11-2009", "31-12-2009")).sales),
               expectedCsv(2, {"2.00;1.00;ABC", "0.00;0.00;DEF", "0.00;0.00;ŁAD"}));
     EXPECT_EQ(
-        fixture::csv(f.press(monthly(2, 2, true, "01-01-2010", "28-02-2010")).sales),
+        fixture::csv(f.press(monthly(Agents, Policies, true, "01-01-2010", "28-02-2010")).sales),
         expectedCsv(4, {"0;0.00;0.00;1.00;02Nowak Anna", "1;0.00;0.00;0.00;07Dąbrowska Ewa"}));
 }
 
@@ -128,7 +142,8 @@ TEST(Months, premiumAndCollectionsOverSixMonths) {
     a.pol = {p};
     a.rata = {instalment(p, d("10-04-2010"), 250), instalment(p, d("10-08-2010"), 75)};
     Folder f(a);
-    const stats::PressResult result = f.press(monthly(3, 3, false, "01-01-2010", "30-06-2010"));
+    const stats::PressResult result =
+        f.press(monthly(Companies, PremiumAndCollections, false, "01-01-2010", "30-06-2010"));
     // Premium January to June, then collections January to June; the 75 paid in August is
     // outside and lowers February's collection.
     EXPECT_EQ(fixture::csv(result.sales),
@@ -143,8 +158,9 @@ TEST(Months, amountsAreRoundedToWholeUnits) {
              policy("DEF", "301001", "3", "07", d("02-03-2010"), 617.25),
              policy("ŁAD", "301001", "4", "07", d("02-03-2010"), 1234.49)};
     Folder f(a);
-    EXPECT_EQ(fixture::csv(f.press(monthly(3, 1, false, "01-03-2010", "31-03-2010")).sales),
-              expectedCsv(1, {"1235;ABC", "1235;DEF", "1234;ŁAD"}));
+    EXPECT_EQ(
+        fixture::csv(f.press(monthly(Companies, Premium, false, "01-03-2010", "31-03-2010")).sales),
+        expectedCsv(1, {"1235;ABC", "1235;DEF", "1234;ŁAD"}));
 }
 
 TEST(Months, ninetySixColumnsFromJanuary2003ToDecember2010) {
@@ -152,7 +168,8 @@ TEST(Months, ninetySixColumnsFromJanuary2003ToDecember2010) {
     a.pol = {policy("ABC", "301001", "1", "07", d("01-01-2003"), 1),
              policy("ABC", "301001", "2", "07", d("31-12-2010"), 2)};
     Folder f(a);
-    const table::WorkTable sales = f.press(monthly(3, 1, false, "01-01-2003", "31-12-2010")).sales;
+    const table::WorkTable sales =
+        f.press(monthly(Companies, Premium, false, "01-01-2003", "31-12-2010")).sales;
     ASSERT_EQ(sales.columnCount(), 96 + 4);
     EXPECT_EQ(sales.column(95).name, "Chart96");
     EXPECT_EQ(sales.column(96).name, "Legend");
@@ -164,21 +181,21 @@ TEST(Months, rangesThatGiveNoColumnOrTooManyAreRefused) {
     Folder f(Agency::standard());
     struct Case {
         const char *od, *to;
-        int miara;
-        bool portfel;
+        stats::Measure measure;
+        bool split;
         QString message;
     };
     const QString tooMany = "Zbyt długi zakres dat: wykres w rozbiciu na miesiące mieści najwyżej "
                             "99 kolumn danych. Proszę skrócić zakres dat.\t";
     const std::vector<Case> cases = {
-        {"01-01-2000", "31-12-2010", 1, false, tooMany}, // 132 months
-        {"01-01-2002", "30-04-2010", 1, false, tooMany}, // 100 months
-        {"01-01-2006", "10-02-2010", 3, false, tooMany}, // 50 months doubled
-        {"01-01-2006", "10-02-2010", 1, true, tooMany},
+        {"01-01-2000", "31-12-2010", Premium, false, tooMany},               // 132 months
+        {"01-01-2002", "30-04-2010", Premium, false, tooMany},               // 100 months
+        {"01-01-2006", "10-02-2010", PremiumAndCollections, false, tooMany}, // 50 months doubled
+        {"01-01-2006", "10-02-2010", Premium, true, tooMany},
     };
     for (const auto& c : cases) {
         try {
-            f.press(monthly(3, c.miara, c.portfel, c.od, c.to));
+            f.press(monthly(Companies, c.measure, c.split, c.od, c.to));
             ADD_FAILURE() << "accepted " << c.od << " " << c.to;
         } catch (const stats::StatError& e) {
             EXPECT_EQ(e.kind(), stats::StatError::Kind::MonthRange);
@@ -186,9 +203,11 @@ TEST(Months, rangesThatGiveNoColumnOrTooManyAreRefused) {
         }
     }
     // 99 months, and 49 months doubled, still fit.
-    EXPECT_EQ(f.press(monthly(3, 1, false, "01-01-2002", "31-03-2010")).sales.columnCount(),
-              99 + 4);
-    EXPECT_EQ(f.press(monthly(3, 3, false, "01-01-2006", "31-01-2010")).sales.columnCount(),
+    EXPECT_EQ(
+        f.press(monthly(Companies, Premium, false, "01-01-2002", "31-03-2010")).sales.columnCount(),
+        99 + 4);
+    EXPECT_EQ(f.press(monthly(Companies, PremiumAndCollections, false, "01-01-2006", "31-01-2010"))
+                  .sales.columnCount(),
               98 + 4);
     // A range that runs backwards over a month's end gives no column.
     stats::StatRequest backwards;

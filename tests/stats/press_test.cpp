@@ -9,6 +9,8 @@ using fixture::d;
 using fixture::expectedCsv;
 using fixture::Folder;
 using fixture::input;
+using enum stats::Grouping;
+using enum stats::Measure;
 
 namespace {
 
@@ -40,35 +42,42 @@ stats::StatError::Kind refusal(Folder& f, const stats::PressInput& in, QString* 
 
 TEST(Press, salesColumnTypesOfEveryLayout) {
     struct Case {
-        int grupowanie, miara;
-        bool portfel, miesiace, porownanie;
+        stats::Grouping grouping;
+        stats::Measure measure;
+        bool split;
+        stats::Breakdown breakdown;
+        stats::Period period;
         QString values;
     };
+    constexpr stats::Breakdown kTotals = stats::Breakdown::Totals;
+    constexpr stats::Breakdown kMonths = stats::Breakdown::Months;
+    constexpr stats::Period kOne = stats::Period::Single, kTwo = stats::Period::Comparison;
     const QString state = ", Legend C(30,0), Detach L(1,0), Color I(4,0), Hide_Slice L(1,0)";
     const std::vector<Case> cases = {
-        {1, 1, false, false, false, "Chart1 N(12,2) null"},
-        {1, 2, false, false, false, "Chart1 N(9,2)"},
-        {1, 3, false, false, false, "Chart1 N(12,2) null, Chart2 N(12,2) null"},
-        {2, 2, true, false, false, "Chart1 N(9,2) null, Chart2 N(12,2) null"},
-        {3, 4, true, false, false, "Chart1 N(12,2) null, Chart2 N(12,2) null"},
-        {1, 2, false, false, true, "Chart1 N(9,2) null, Chart2 N(12,2) null"},
-        {3, 2, true, false, true,
+        {Kinds, Premium, false, kTotals, kOne, "Chart1 N(12,2) null"},
+        {Kinds, Policies, false, kTotals, kOne, "Chart1 N(9,2)"},
+        {Kinds, PremiumAndCollections, false, kTotals, kOne,
+         "Chart1 N(12,2) null, Chart2 N(12,2) null"},
+        {Agents, Policies, true, kTotals, kOne, "Chart1 N(9,2) null, Chart2 N(12,2) null"},
+        {Companies, Collections, true, kTotals, kOne, "Chart1 N(12,2) null, Chart2 N(12,2) null"},
+        {Kinds, Policies, false, kTotals, kTwo, "Chart1 N(9,2) null, Chart2 N(12,2) null"},
+        {Companies, Policies, true, kTotals, kTwo,
          "Chart1 N(9,2) null, Chart2 N(12,2) null, Chart3 N(12,2) null, Chart4 N(12,2) null"},
-        {1, 1, false, true, false, "Chart1 N(12,0) null, Chart2 N(12,0)"},
-        {1, 2, false, true, false, "Chart1 N(9,2) null, Chart2 N(9,2)"},
-        {2, 2, true, true, false,
+        {Kinds, Premium, false, kMonths, kOne, "Chart1 N(12,0) null, Chart2 N(12,0)"},
+        {Kinds, Policies, false, kMonths, kOne, "Chart1 N(9,2) null, Chart2 N(9,2)"},
+        {Agents, Policies, true, kMonths, kOne,
          "Chart1 N(12,0) null, Chart2 N(9,2), Chart3 N(9,2), Chart4 N(9,2)"},
-        {2, 4, true, true, false,
+        {Agents, Collections, true, kMonths, kOne,
          "Chart1 N(12,0) null, Chart2 N(12,0), Chart3 N(12,0), Chart4 N(12,0)"},
     };
     Folder f(Agency::withSales());
     for (const auto& c : cases) {
-        stats::PressInput in = input(c.grupowanie, c.miara, c.portfel);
-        in.miesiace = c.miesiace;
-        in.porownanie = c.porownanie;
+        stats::PressInput in = input(c.grouping, c.measure, c.split);
+        in.breakdown = c.breakdown;
+        in.period = c.period;
         in.po1 = d("01-01-2011");
         in.po2 = d("31-12-2011");
-        if (c.miesiace)
+        if (c.breakdown == kMonths)
             in.xdo1 = d("28-02-2010"); // two months
         EXPECT_EQ(layout(f.press(in).sales), c.values + state);
     }
@@ -76,31 +85,36 @@ TEST(Press, salesColumnTypesOfEveryLayout) {
 
 TEST(Press, requestFieldsFilledByThePress) {
     Folder f(Agency::withSales());
-    stats::PressInput in = input(2, 2);
+    stats::PressInput in = input(Agents, Policies);
     in.po1 = d("01-01-2011"); // a second period typed but not asked for
     in.po2 = d("31-12-2011");
     const stats::StatRequest r = f.press(in).request;
-    EXPECT_EQ(r.okres, 0);
+    EXPECT_EQ(r.period, stats::Period::Single);
     EXPECT_FALSE(r.xpo1.isValid());
     EXPECT_FALSE(r.xpo2.isValid());
     EXPECT_EQ(r.OP2, "Ilość polis");
     EXPECT_EQ(r.yax, "Wartość");
-    EXPECT_EQ(r.jaki1, 2);
-    EXPECT_EQ(r.jaki2, 2);
+    EXPECT_EQ(r.grouping, Agents);
+    EXPECT_EQ(r.measure, Policies);
     EXPECT_EQ(r.xax, "Agenci");
     EXPECT_EQ(r.yod, d("01-01-2010"));
     EXPECT_EQ(r.xdo, d("31-12-2010"));
 
     const auto fields = stats::requestFields(r);
     ASSERT_EQ(fields.size(), 27u);
-    EXPECT_EQ(fields.front().first, "portfel");
+    // The criteria by their codes.
+    EXPECT_EQ(fields[0], std::make_pair(QString("portfel"), QString("0")));
+    EXPECT_EQ(fields[1], std::make_pair(QString("okres"), QString("0")));
+    EXPECT_EQ(fields[4], std::make_pair(QString("ogolem"), QString("0")));
+    EXPECT_EQ(fields[5], std::make_pair(QString("jaki2"), QString("2")));
+    EXPECT_EQ(fields[24], std::make_pair(QString("jaki1"), QString("2")));
     EXPECT_EQ(fields[2], std::make_pair(QString("xpo1"), QString("  -  -    ")));
     EXPECT_EQ(fields[8], std::make_pair(QString("yod"), QString("01-01-2010")));
     EXPECT_EQ(fields.back().first, "xnazbazw");
 
-    EXPECT_EQ(f.press(input(1, 3)).request.xax, "Rodzaje ubezp.");
-    EXPECT_EQ(f.press(input(3, 4)).request.xax, "Firmy ubezp.");
-    EXPECT_EQ(f.press(input(3, 4)).request.xnazbazw, "pol2");
+    EXPECT_EQ(f.press(input(Kinds, PremiumAndCollections)).request.xax, "Rodzaje ubezp.");
+    EXPECT_EQ(f.press(input(Companies, Collections)).request.xax, "Firmy ubezp.");
+    EXPECT_EQ(f.press(input(Companies, Collections)).request.xnazbazw, "pol2");
 }
 
 TEST(Press, emptyBoxesAreResetToTheirAllRows) {
@@ -111,7 +125,7 @@ TEST(Press, emptyBoxesAreResetToTheirAllRows) {
         stats::toggleRow(*list, list->visibleRows().front()); // unticks the ticked all-row
     }
     ASSERT_EQ(stats::refreshBoxes(lists).edit1, "");
-    const stats::PressResult result = f.press(input(3, 1));
+    const stats::PressResult result = f.press(input(Companies, Premium));
     EXPECT_TRUE(result.boxesReset);
     EXPECT_EQ(result.request.ytul, "(*  Wszystkie towarzystwa)");
     // The kinds' later reset ticks every row holding an asterisk.
@@ -119,7 +133,7 @@ TEST(Press, emptyBoxesAreResetToTheirAllRows) {
     EXPECT_EQ(result.request.szlul, "");
     EXPECT_EQ(fixture::csv(result.sales),
               expectedCsv(1, {"1300.50;ABC", "350.25;DEF", "0.00;ŁAD"}));
-    EXPECT_FALSE(f.press(input(3, 1)).boxesReset);
+    EXPECT_FALSE(f.press(input(Companies, Premium)).boxesReset);
 }
 
 TEST(Press, aDictionaryWithoutAllRowRestrictsNothing) {
@@ -127,7 +141,7 @@ TEST(Press, aDictionaryWithoutAllRowRestrictsNothing) {
     a.tub.removeLast();
     a.agen.removeLast();
     Folder f(a);
-    const stats::PressResult result = f.press(input(3, 1));
+    const stats::PressResult result = f.press(input(Companies, Premium));
     EXPECT_EQ(result.request.ytul, "()");
     EXPECT_EQ(result.request.lul, "between(sdata,yod,ydo)");
     EXPECT_EQ(fixture::csv(result.sales),
@@ -145,7 +159,7 @@ TEST(Press, theDatesOfBothPeriodsAreCheckedBeforeAnythingIsRead) {
         QString message;
     };
     const auto compared = [](stats::PressInput& in, const char* from, const char* to) {
-        in.porownanie = true;
+        in.period = stats::Period::Comparison;
         in.po1 = *from ? d(from) : QDate();
         in.po2 = *to ? d(to) : QDate();
     };
@@ -172,7 +186,7 @@ TEST(Press, theDatesOfBothPeriodsAreCheckedBeforeAnythingIsRead) {
          "Niepoprawny zakres dat.\r\n01-01-2010 - 01-01-2009\r\nProszę poprawić daty."},
         {"months over a reversed range: the range is told",
          [](stats::PressInput& in) {
-             in.miesiace = true;
+             in.breakdown = stats::Breakdown::Months;
              in.xdo1 = d("01-01-2009");
          },
          Kind::DateRange, WhichPeriod::First,
@@ -180,7 +194,7 @@ TEST(Press, theDatesOfBothPeriodsAreCheckedBeforeAnythingIsRead) {
     };
     Folder f(Agency::withSales());
     for (const auto& c : cases) {
-        stats::PressInput in = input(3, 1);
+        stats::PressInput in = input(Companies, Premium);
         c.change(in);
         try {
             stats::checkRequest(in, f.lists());
@@ -192,7 +206,7 @@ TEST(Press, theDatesOfBothPeriodsAreCheckedBeforeAnythingIsRead) {
         }
     }
     // The same day twice is a range of one day.
-    stats::PressInput oneDay = input(3, 1);
+    stats::PressInput oneDay = input(Companies, Premium);
     oneDay.xdo1 = oneDay.xod1;
     compared(oneDay, "01-01-2011", "01-01-2011");
     EXPECT_NO_THROW(stats::checkRequest(oneDay, f.lists()));
@@ -204,13 +218,14 @@ TEST(Press, combinationsTheWindowNeverLetsThrough) {
         stats::PressInput in;
         QString message;
     };
-    stats::PressInput comparedMonths = input(3, 1);
-    comparedMonths.miesiace = comparedMonths.porownanie = true;
+    stats::PressInput comparedMonths = input(Companies, Premium);
+    comparedMonths.breakdown = stats::Breakdown::Months;
+    comparedMonths.period = stats::Period::Comparison;
     comparedMonths.po1 = d("01-01-2011");
     comparedMonths.po2 = d("31-12-2011");
-    stats::PressInput splitKinds = input(1, 1, true);
-    stats::PressInput splitMonthsBoth = input(3, 3, true);
-    splitMonthsBoth.miesiace = true;
+    stats::PressInput splitKinds = input(Kinds, Premium, true);
+    stats::PressInput splitMonthsBoth = input(Companies, PremiumAndCollections, true);
+    splitMonthsBoth.breakdown = stats::Breakdown::Months;
     const std::vector<Case> cases = {
         {comparedMonths, "Porównania okresów nie można rozbić na miesiące.\t"},
         {splitKinds, "Struktury sprzedaży nie można pokazać w rozbiciu na rodzaje ubezpieczeń.\t"},
@@ -224,5 +239,5 @@ TEST(Press, combinationsTheWindowNeverLetsThrough) {
     }
     // With the split every kind counts: kinds cannot be chosen.
     f.tick(f.lists().rusie, 6, {"101001"});
-    EXPECT_EQ(refusal(f, input(3, 1, true)), stats::StatError::Kind::Combination);
+    EXPECT_EQ(refusal(f, input(Companies, Premium, true)), stats::StatError::Kind::Combination);
 }

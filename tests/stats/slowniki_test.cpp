@@ -100,7 +100,7 @@ TEST(Slowniki, aCodeWithAQuotationMarkIsComparedLiterally) {
     Folder f(a);
     f.tick(f.lists().firmusie, 3, {R"(A"B)"});
     stats::PressInput in;
-    in.grupowanie = 2;
+    in.grouping = stats::Grouping::Agents;
     in.xod1 = d("01-01-2010");
     in.xdo1 = d("31-12-2010");
     const stats::PressResult result = f.press(in);

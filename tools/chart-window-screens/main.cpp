@@ -28,38 +28,42 @@ QDate date(const char* text) {
     return *table::Environment::parseDate(QString::fromLatin1(text));
 }
 
-stats::PressInput choices(int grupowanie, int miara, bool portfel, const char* od,
-                          const char* doo) {
+stats::PressInput choices(stats::Grouping grouping, stats::Measure measure, bool split,
+                          const char* od, const char* doo) {
     stats::PressInput in;
-    in.grupowanie = grupowanie;
-    in.miara = miara;
-    in.portfel = portfel;
+    in.grouping = grouping;
+    in.measure = measure;
+    in.split = split;
     in.xod1 = date(od);
     in.xdo1 = date(doo);
     return in;
 }
 
 std::vector<Screen> screens() {
+    using enum stats::Grouping;
+    using enum stats::Measure;
     std::vector<Screen> out;
-    out.push_back({"jeden-okres", choices(3, 1, false, "01-01-2024", "31-12-2024"), true});
-    out.push_back({"jeden-okres-struktura", choices(2, 3, true, "01-01-2024", "31-12-2024"), true});
-    stats::PressInput two = choices(3, 1, false, "01-01-2024", "31-12-2024");
-    two.porownanie = true;
+    out.push_back(
+        {"jeden-okres", choices(Companies, Premium, false, "01-01-2024", "31-12-2024"), true});
+    out.push_back({"jeden-okres-struktura",
+                   choices(Agents, PremiumAndCollections, true, "01-01-2024", "31-12-2024"), true});
+    stats::PressInput two = choices(Companies, Premium, false, "01-01-2024", "31-12-2024");
+    two.period = stats::Period::Comparison;
     two.po1 = date("01-01-2023");
     two.po2 = date("31-12-2023");
     out.push_back({"dwa-okresy", two});
     stats::PressInput twoSplit = two;
-    twoSplit.portfel = true;
-    twoSplit.miara = 4;
+    twoSplit.split = true;
+    twoSplit.measure = Collections;
     out.push_back({"dwa-okresy-struktura", twoSplit});
-    stats::PressInput months = choices(3, 4, false, "01-01-2024", "30-06-2024");
-    months.miesiace = true;
+    stats::PressInput months = choices(Companies, Collections, false, "01-01-2024", "30-06-2024");
+    months.breakdown = stats::Breakdown::Months;
     out.push_back({"miesiace", months});
-    stats::PressInput yearEnd = choices(3, 1, false, "15-10-2023", "10-03-2024");
-    yearEnd.miesiace = true;
+    stats::PressInput yearEnd = choices(Companies, Premium, false, "15-10-2023", "10-03-2024");
+    yearEnd.breakdown = stats::Breakdown::Months;
     out.push_back({"miesiace-przelom-roku", yearEnd});
-    stats::PressInput monthsSplit = choices(3, 2, true, "01-01-2024", "31-03-2024");
-    monthsSplit.miesiace = true;
+    stats::PressInput monthsSplit = choices(Companies, Policies, true, "01-01-2024", "31-03-2024");
+    monthsSplit.breakdown = stats::Breakdown::Months;
     out.push_back({"miesiace-struktura", monthsSplit});
     return out;
 }
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
                 sources.tub, sources.rodz, sources.agen, environment.sharedCollation());
             stats::resetToAllRow(lists.firmusie, stats::AllRows::BeginsWithBlankAsterisk);
             stats::resetToAllRow(lists.agusie, stats::AllRows::BeginsWithBlankAsterisk);
-            stats::resetToAllRow(lists.rusie, screen.input.portfel
+            stats::resetToAllRow(lists.rusie, screen.input.split
                                                   ? stats::AllRows::ContainsAsterisk
                                                   : stats::AllRows::BeginsWithBlankAsterisk);
             stats::refreshBoxes(lists);

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 namespace stats {
 
@@ -70,6 +72,12 @@ QIcon chartIcon() {
     for (int i = 0; i < 3; ++i)
         p.fillRect(7 + i * 8, 29 - heights[i], 6, heights[i], colors[i]);
     return QIcon(pm);
+}
+
+// The position of a value among a group's options, listed in the order the group shows them.
+template <typename E, size_t N>
+int position(const std::array<E, N>& options, E value) {
+    return static_cast<int>(std::find(options.begin(), options.end(), value) - options.begin());
 }
 
 // The options of one group, each a radio button named Option1, Option2, ...
@@ -265,43 +273,47 @@ void Wyjscie2::wire() {
     connect(po2_, &classes::DateBox::dateChanged, this, [this](const QDate& d) { state_.po2 = d; });
 
     // Each choice goes to the state, which applies its rule; the window then shows the state.
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < kGroupings.size(); ++i)
         connect(grouping_[i], &QRadioButton::clicked, this, [this, i] {
-            state_.chooseGrouping(i + 1);
+            state_.chooseGrouping(kGroupings[i]);
             refresh();
         });
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < kMeasures.size(); ++i)
         connect(measure_[i], &QRadioButton::clicked, this, [this, i] {
-            state_.chooseMeasure(i + 1);
+            state_.chooseMeasure(kMeasures[i]);
             refresh();
         });
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < kBreakdowns.size(); ++i)
         connect(breakdown_[i], &QRadioButton::clicked, this, [this, i] {
-            state_.chooseBreakdown(i == 1);
+            state_.chooseBreakdown(kBreakdowns[i]);
             refresh();
         });
+    for (size_t i = 0; i < kPeriods.size(); ++i)
         connect(period_[i], &QRadioButton::clicked, this, [this, i] {
-            state_.choosePeriod(i == 1);
+            state_.choosePeriod(kPeriods[i]);
             refresh();
         });
-    }
     connect(check1_, &QCheckBox::clicked, this, [this](bool ticked) {
-        state_.setPortfolio(ticked);
+        state_.setSplit(ticked);
         refresh();
     });
 }
 
 void Wyjscie2::refresh() {
-    grouping_[0]->setEnabled(state_.enabled(Criterion::GroupingKinds));
+    grouping_[position(kGroupings, Grouping::Kinds)]->setEnabled(
+        state_.enabled(Criterion::GroupingKinds));
     command5_->setEnabled(state_.enabled(Criterion::KindsButton));
-    measure_[2]->setEnabled(state_.enabled(Criterion::MeasureBoth));
-    breakdown_[1]->setEnabled(state_.enabled(Criterion::BreakdownMonths));
-    period_[1]->setEnabled(state_.enabled(Criterion::PeriodComparison));
-    grouping_[state_.grouping() - 1]->setChecked(true);
-    measure_[state_.measure() - 1]->setChecked(true);
-    breakdown_[state_.months() ? 1 : 0]->setChecked(true);
-    period_[state_.comparison() ? 1 : 0]->setChecked(true);
-    check1_->setChecked(state_.portfolio());
+    measure_[position(kMeasures, Measure::PremiumAndCollections)]->setEnabled(
+        state_.enabled(Criterion::MeasureBoth));
+    breakdown_[position(kBreakdowns, Breakdown::Months)]->setEnabled(
+        state_.enabled(Criterion::BreakdownMonths));
+    period_[position(kPeriods, Period::Comparison)]->setEnabled(
+        state_.enabled(Criterion::PeriodComparison));
+    grouping_[position(kGroupings, state_.grouping())]->setChecked(true);
+    measure_[position(kMeasures, state_.measure())]->setChecked(true);
+    breakdown_[position(kBreakdowns, state_.breakdown())]->setChecked(true);
+    period_[position(kPeriods, state_.period())]->setChecked(true);
+    check1_->setChecked(state_.split());
     for (QWidget* w : std::initializer_list<QWidget*>{po1_, po2_, label5_, label6_})
         w->setVisible(state_.secondPeriodShown());
     refreshBoxes();

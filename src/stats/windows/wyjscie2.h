@@ -93,10 +93,11 @@ private:
     classes::DateBox* po2_ = nullptr;
     QLabel* label5_ = nullptr;
     QLabel* label6_ = nullptr;
-    QRadioButton* grouping_[3] = {};
-    QRadioButton* measure_[4] = {};
-    QRadioButton* breakdown_[2] = {};
-    QRadioButton* period_[2] = {};
+    // The options in the order of kGroupings, kMeasures, kBreakdowns and kPeriods.
+    QRadioButton* grouping_[kGroupings.size()] = {};
+    QRadioButton* measure_[kMeasures.size()] = {};
+    QRadioButton* breakdown_[kBreakdowns.size()] = {};
+    QRadioButton* period_[kPeriods.size()] = {};
     QCheckBox* check1_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command3_ = nullptr;

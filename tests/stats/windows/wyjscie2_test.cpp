@@ -25,18 +25,18 @@ namespace {
 // Reaches a set of choices the way a user can: breakdown and period first, then the measure,
 // the portfolio box, the grouping (the kinds grouping with Ilość polis only after the box was
 // ticked and cleared).
-void choose(const Criteria& w, int grupowanie, int miara, bool portfel, bool miesiace,
-            bool porownanie) {
-    w.click(option("Optiongroup4", miesiace ? 2 : 1));
-    w.click(option("Optiongroup3", porownanie ? 2 : 1));
-    w.click(option("Optiongroup2", miara));
-    if (portfel)
+// The options stand in their groups in the order of the criteria's codes.
+void choose(const Criteria& w, const chartcases::Case& c) {
+    w.click(option("Optiongroup4", stats::code(c.breakdown) + 1));
+    w.click(option("Optiongroup3", stats::code(c.period) + 1));
+    w.click(option("Optiongroup2", stats::code(c.measure)));
+    if (c.split)
         w.click("Check1");
-    else if (grupowanie == 1 && miara == 2) {
+    else if (c.grouping == stats::Grouping::Kinds && c.measure == stats::Measure::Policies) {
         w.click("Check1");
         w.click("Check1");
     }
-    w.click(option("Optiongroup1", grupowanie));
+    w.click(option("Optiongroup1", stats::code(c.grouping)));
 }
 
 void typeDates(const Criteria& w, const QString& from, const QString& to, bool second) {
@@ -223,15 +223,16 @@ TEST(CriteriaWindow, eachKindOfStatisticsOpensTheChartWindowWithItsChart) {
     for (const chartcases::Case& c : chartcases::cases()) {
         SCOPED_TRACE(c.name);
         Criteria w;
-        choose(w, c.grupowanie, c.miara, c.portfel, c.miesiace, c.porownanie);
-        typeDates(w, *c.od ? c.od : "01-01-2010", *c.od ? c.doo : "31-12-2010", c.porownanie);
+        choose(w, c);
+        typeDates(w, *c.od ? c.od : "01-01-2010", *c.od ? c.doo : "31-12-2010",
+                  c.period == stats::Period::Comparison);
         const stats::PressInput asked = chartcases::pressInput(c);
         const stats::PressInput given = w.window->state().pressInput();
-        ASSERT_EQ(given.grupowanie, asked.grupowanie);
-        ASSERT_EQ(given.miara, asked.miara);
-        ASSERT_EQ(given.portfel, asked.portfel);
-        ASSERT_EQ(given.miesiace, asked.miesiace);
-        ASSERT_EQ(given.porownanie, asked.porownanie);
+        ASSERT_EQ(given.grouping, asked.grouping);
+        ASSERT_EQ(given.measure, asked.measure);
+        ASSERT_EQ(given.split, asked.split);
+        ASSERT_EQ(given.breakdown, asked.breakdown);
+        ASSERT_EQ(given.period, asked.period);
 
         // The chart window opens modally; read it, then close it as the user does.
         bool opened = false;
@@ -264,8 +265,8 @@ TEST(CriteriaWindow, eachKindOfStatisticsOpensTheChartWindowWithItsChart) {
         EXPECT_FALSE(w.dialogs.status().has_value());
         // Back in the criteria window with the choices kept.
         EXPECT_FALSE(control<QWidget>(w.window.get(), "Generuj1")->isVisibleTo(w.window.get()));
-        EXPECT_TRUE(w.button(option("Optiongroup2", c.miara))->isChecked());
-        EXPECT_TRUE(w.button(option("Optiongroup1", c.grupowanie))->isChecked());
+        EXPECT_TRUE(w.button(option("Optiongroup2", stats::code(c.measure)))->isChecked());
+        EXPECT_TRUE(w.button(option("Optiongroup1", stats::code(c.grouping)))->isChecked());
     }
 }
 
@@ -278,7 +279,7 @@ TEST(CriteriaWindow, thePressShowsTheNoticeBeforeComputingAndHandsOverTheRequest
     ASSERT_EQ(w.charted.size(), 1u);
     EXPECT_EQ(w.statusWhenCharted.front(), "Przygotowuje dane... proszę czekać...");
     const stats::StatRequest& r = w.charted.front().request;
-    EXPECT_EQ(r.jaki1, 2);
+    EXPECT_EQ(r.grouping, stats::Grouping::Agents);
     EXPECT_EQ(r.xax, "Agenci");
     EXPECT_EQ(r.OP2, "Przypis");
     EXPECT_EQ(r.yax, "Wartość");
