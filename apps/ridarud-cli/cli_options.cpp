@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "startup/sciezka.h"
+
 std::optional<CliOptions> parseCli(const QStringList& args, QString& error) {
     CliOptions o;
     bool haveSzablon = false;
@@ -17,9 +19,11 @@ std::optional<CliOptions> parseCli(const QStringList& args, QString& error) {
             inlineValue = true;
         }
         static const QStringList known = {
-            QStringLiteral("--program"), QStringLiteral("--dane"),    QStringLiteral("--szablon"),
-            QStringLiteral("--tytul"),   QStringLiteral("--sortuj"),  QStringLiteral("--wyjscie"),
-            QStringLiteral("--plik"),    QStringLiteral("--dokument")};
+            QStringLiteral("--program"),      QStringLiteral("--dane"),
+            QStringLiteral("--szablon"),      QStringLiteral("--tytul"),
+            QStringLiteral("--sortuj"),       QStringLiteral("--wyjscie"),
+            QStringLiteral("--plik"),         QStringLiteral("--dokument"),
+            QStringLiteral("--strona-kodowa")};
         if (!known.contains(name)) {
             error = QStringLiteral("Nieznana opcja: %1").arg(a);
             return std::nullopt;
@@ -35,7 +39,11 @@ std::optional<CliOptions> parseCli(const QStringList& args, QString& error) {
             o.program = value;
         else if (name == QLatin1String("--dane"))
             o.dane = value;
-        else if (name == QLatin1String("--szablon")) {
+        else if (name == QLatin1String("--strona-kodowa")) {
+            o.stronaKodowa = startup::namedCodePage(value, error);
+            if (!o.stronaKodowa)
+                return std::nullopt;
+        } else if (name == QLatin1String("--szablon")) {
             o.szablon = value;
             haveSzablon = true;
         } else if (name == QLatin1String("--tytul"))

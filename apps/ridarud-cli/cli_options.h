@@ -1,16 +1,21 @@
 #pragma once
 
+#include "platform/table/code_page.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 // The command line of ridarud-cli:
-//   ridarud-cli [--program DIR] [--dane DIR] --szablon NAZWA [--tytul TEKST] [--sortuj OPIS,...]
+//   ridarud-cli [--program DIR] [--dane DIR] [--strona-kodowa NR] --szablon NAZWA
+//               [--tytul TEKST] [--sortuj OPIS,...]
 //               [--wyjscie csv|pdf|xlsx|xlsx-prosty|docx|korespondencja] [--plik PLIK]
 //               [--dokument DOCX]
 struct CliOptions {
     QString program; // empty: ridarud's program folder (startup::programFolder)
     QString dane;    // empty: the folder stored in sciezka
+    // The page every agency table is read in; none: the one stored with the data folder.
+    std::optional<table::CodePage> stronaKodowa;
     QString szablon;
     std::optional<QString> tytul;
     QStringList sortuj;
@@ -21,8 +26,8 @@ struct CliOptions {
 };
 
 inline const char* kUsage =
-    "ridarud-cli [--program DIR] [--dane DIR] --szablon NAZWA [--tytul TEKST] "
-    "[--sortuj OPIS,...]\n"
+    "ridarud-cli [--program DIR] [--dane DIR] [--strona-kodowa NR] --szablon NAZWA\n"
+    "            [--tytul TEKST] [--sortuj OPIS,...]\n"
     "            [--wyjscie csv|pdf|xlsx|xlsx-prosty|docx|korespondencja] [--plik PLIK]\n"
     "            [--dokument DOCX]\n";
 
@@ -39,6 +44,9 @@ inline const char* kHelp =
     "                         ridarud-cli, a po instalacji ~/.local/share/talven/ridarud)\n"
     "  --dane FOLDER          folder danych agencji (domyślnie ścieżka zapisana w tabeli\n"
     "                         sciezka)\n"
+    "  --strona-kodowa NR     strona kodowa tekstu wszystkich tabel agencji (np. 1250,\n"
+    "                         852), wbrew ich znacznikom (domyślnie zapisana w tabeli\n"
+    "                         sciezka z folderem danych, a bez niej znaczniki tabel)\n"
     "  --szablon NAZWA        nazwa szablonu; z dwóch o tej samej nazwie pierwszy na liście\n"
     "  --tytul TEKST          tytuł zestawienia (jak w oknie: wyrazy od wielkiej litery)\n"
     "  --sortuj OPIS,...      opisy pól, według których sortować, w kolejności klucza\n"

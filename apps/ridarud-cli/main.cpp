@@ -3,6 +3,7 @@
 
 #include "cli_options.h"
 #include "data/agency_tables.h"
+#include "data/code_pages.h"
 #include "data/output_target.h"
 #include "listings/csv_export.h"
 #include "listings/listing_files.h"
@@ -74,7 +75,9 @@ int runCli(const CliOptions& o) {
         chooseDocument(o, chosen);
         listings::checkMergeTargets(listings::mergeFiles(chosen, o.plik), chosen);
     }
-    for (const QString& notice : data::codePageNotices(program.xdane))
+    program.stronaKodowa =
+        o.stronaKodowa ? o.stronaKodowa : startup::storedCodePageFor(program.mypath, program.xdane);
+    for (const QString& notice : data::codePageNotices(program.xdane, program.stronaKodowa))
         say(notice);
 
     listings::Szablon szablon(program.mypath);

@@ -3,6 +3,7 @@
 #include "chart_files.h"
 #include "cli_options.h"
 #include "data/agency_tables.h"
+#include "data/code_pages.h"
 #include "data/codes.h"
 #include "platform/core/system_error.h"
 #include "platform/core/user_error.h"
@@ -195,11 +196,21 @@ CliOutcome runCli(const QStringList& arguments, const std::function<QString()>& 
         data::Program program;
         program.mypath = mypath;
         program.xdane = xdane;
+        if (o.has(QStringLiteral("strona-kodowa"))) {
+            QString refusal;
+            program.stronaKodowa =
+                startup::namedCodePage(o.value(QStringLiteral("strona-kodowa")), refusal);
+            if (!program.stronaKodowa)
+                throw Refused{refusal};
+        } else {
+            program.stronaKodowa = startup::storedCodePageFor(mypath, xdane);
+        }
         checkChartFileTargets(o, program);
-        notices = data::codePageNotices(xdane);
+        notices = data::codePageNotices(xdane, program.stronaKodowa);
 
         const table::Environment environment;
-        const stats::AgencySources sources = stats::AgencySources::open(xdane);
+        const stats::AgencySources sources =
+            stats::AgencySources::open(xdane, program.stronaKodowa);
         stats::CriteriaState state(stats::makeSelectionLists(
             sources.tub, sources.rodz, sources.agen, environment.sharedCollation()));
         const stats::PressInput input = applyChoices(chosen, state);

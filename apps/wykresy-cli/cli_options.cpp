@@ -6,6 +6,7 @@ namespace {
 
 const QStringList kValueOptions{
     QStringLiteral("dane"),
+    QStringLiteral("strona-kodowa"),
     QStringLiteral("od"),
     QStringLiteral("do"),
     QStringLiteral("po-od"),
@@ -85,6 +86,9 @@ QString helpText() {
         "Okres i wybór:\n"
         "  --dane FOLDER          folder danych agencji (domyślnie ścieżka zapisana w tabeli\n"
         "                         sciezka w folderze programu)\n"
+        "  --strona-kodowa NR     strona kodowa tekstu wszystkich tabel agencji (np. 1250,\n"
+        "                         852), wbrew ich znacznikom (domyślnie zapisana w tabeli\n"
+        "                         sciezka z folderem danych, a bez niej znaczniki tabel)\n"
         "  --od DD-MM-RRRR        pierwszy dzień okresu\n"
         "  --do DD-MM-RRRR        ostatni dzień okresu\n"
         "  --po-od DD-MM-RRRR     pierwszy dzień okresu porównywanego\n"

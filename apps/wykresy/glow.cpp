@@ -24,9 +24,17 @@ ui::Message unreadableTables(const QString& xdane, const QString& why) {
 std::unique_ptr<stats::Wyjscie2>
 openCriteriaWindow(data::Program& program, ui::Dialogs& dialogs,
                    const std::function<startup::ClosingOutcome()>& askDataFolder) {
+    bool asked = false; // about the tables' code pages: once a run
     for (;;) {
         try {
-            return std::make_unique<stats::Wyjscie2>(program, dialogs);
+            auto window = std::make_unique<stats::Wyjscie2>(program, dialogs);
+            if (asked)
+                return window;
+            asked = true;
+            const auto question = startup::mixedPagesQuestion(program.xdane, program.stronaKodowa);
+            if (!question || dialogs.message(*question) != ui::Answer::Yes)
+                return window;
+            // The window opens again on the folder and the page the form leaves.
         } catch (const table::TableError& e) {
             dialogs.message(unreadableTables(program.xdane, e.message()));
         }

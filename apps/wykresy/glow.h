@@ -18,7 +18,8 @@ ui::Message unreadableTables(const QString& xdane, const QString& why);
 // Opens the criteria window on program.xdane as stored. When its tables cannot be read the
 // user is told which and sent to the data-folder form (`askDataFolder`, which stores the
 // folder it accepts in program.xdane); the window is then opened on the new folder. Nothing
-// when the user gives up in the form.
+// when the user gives up in the form. When the folder's tables are read in more than one code
+// page by their marks, the user is asked once whether to choose one page in the form.
 std::unique_ptr<stats::Wyjscie2>
 openCriteriaWindow(data::Program& program, ui::Dialogs& dialogs,
                    const std::function<startup::ClosingOutcome()>& askDataFolder);

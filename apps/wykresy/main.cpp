@@ -39,6 +39,7 @@ int main(int argc, char* argv[]) {
     QDir::setCurrent(program.mypath);
     try {
         program.xdane = startup::readXdane(program.mypath);
+        program.stronaKodowa = startup::readStoredCodePage(program.mypath);
     } catch (const table::TableError& e) {
         // An unreadable sciezka is a folder not given: the form below asks for it.
         dialogs.message(wykresy::unreadableTables({}, e.message()));

@@ -30,33 +30,13 @@ bool hasAgencyTable(const QString& xdane, const QString& name) {
     return !findAgencyTable(xdane, name).isEmpty();
 }
 
-table::DbfReader openAgencyTable(const QString& xdane, const QString& name) {
+table::DbfReader openAgencyTable(const QString& xdane, const QString& name,
+                                 const std::optional<table::CodePage>& page) {
     QString path = findAgencyTable(xdane, name);
     if (path.isEmpty())
         throw table::TableError(
             QStringLiteral("Brak tabeli %1 w folderze danych %2.").arg(name.toUpper(), xdane));
-    return table::DbfReader(path);
-}
-
-QStringList codePageNotices(const QString& xdane) {
-    QStringList notices;
-    for (const QString& name : agencyTableNames()) {
-        const QString path = findAgencyTable(xdane, name);
-        if (path.isEmpty())
-            continue;
-        try {
-            const table::DbfReader reader(path);
-            if (reader.codePageAssumed())
-                notices << QStringLiteral("Tabela %1 ma nieznany znacznik strony kodowej 0x%2; "
-                                          "tekst jest czytany w stronie %3.")
-                               .arg(reader.fileName())
-                               .arg(reader.layout().codePageMark, 2, 16, QLatin1Char('0'))
-                               .arg(reader.codePage().name());
-        } catch (const table::TableError&) {
-            // the run that reads the table reports what is wrong with it
-        }
-    }
-    return notices;
+    return table::DbfReader(path, page);
 }
 
 } // namespace data

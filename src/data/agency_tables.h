@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The agency program's tables, read from the data folder and never written.
 namespace data {
@@ -30,12 +31,10 @@ QString dataFile(const QString& xdane, const QString& fileName);
 QString findAgencyTable(const QString& xdane, const QString& name);
 bool hasAgencyTable(const QString& xdane, const QString& name);
 
-// Opens an agency table of the data folder, shared and read-only. Throws table::TableError
-// with a message naming the table when it is missing or unreadable.
-table::DbfReader openAgencyTable(const QString& xdane, const QString& name);
-
-// One line for each agency table of the data folder whose code-page mark is unknown, saying
-// which page its text is read in (the command-line tools print them on standard error).
-QStringList codePageNotices(const QString& xdane);
+// Opens an agency table of the data folder, shared and read-only; its text is read in `page`,
+// the data folder's code-page setting, when one is set, else by its mark. Throws
+// table::TableError with a message naming the table when it is missing or unreadable.
+table::DbfReader openAgencyTable(const QString& xdane, const QString& name,
+                                 const std::optional<table::CodePage>& page = std::nullopt);
 
 } // namespace data

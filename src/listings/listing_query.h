@@ -3,6 +3,7 @@
 #include "listings/condition_tree.h"
 #include "listings/criterion.h"
 #include "platform/core/user_error.h"
+#include "platform/table/code_page.h"
 #include "platform/table/collation.h"
 #include "platform/table/work_table.h"
 
@@ -38,6 +39,9 @@ struct ListingQuery {
     std::vector<QueryColumn> columns;
     std::vector<Criterion> criteria;   // criteria[i] is the criterion of row i of `wybor`
     std::optional<CondNode> condition; // leaves are indexes into `criteria`
+    // The data folder's code-page setting: every table's text is read in it. None: each table
+    // by its mark.
+    std::optional<table::CodePage> codePage;
 };
 
 // The agency tables a listing may use, in the order they are joined.

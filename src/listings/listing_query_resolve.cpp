@@ -47,7 +47,7 @@ Source& Query::open(TableId t) {
     Source& s = src(t);
     if (!s.reader) {
         s.reader = std::make_unique<table::DbfReader>(
-            data::openAgencyTable(xdane_, tableNames()[static_cast<size_t>(t)]));
+            data::openAgencyTable(xdane_, tableNames()[static_cast<size_t>(t)], q_.codePage));
         s.used = true;
     }
     return s;

@@ -55,6 +55,7 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
         return refuseTooBig(*refusal);
 
     ListingQuery query;
+    query.codePage = program.stronaKodowa;
     std::vector<int> greenCards;
     query.columns = columnList(state.sprawdz, greenCards);
     try {

@@ -28,6 +28,7 @@ StartDecision decideStart(const QString& xdane) {
 
 StartDecision glownyStart(data::Program& program, ui::Dialogs& dialogs) {
     program.xdane = readXdane(program.mypath);
+    program.stronaKodowa = readStoredCodePage(program.mypath);
     StartDecision decision = decideStart(program.xdane);
     if (decision.message)
         dialogs.message(*decision.message);

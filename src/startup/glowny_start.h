@@ -30,8 +30,8 @@ inline constexpr int kSelfClosingMs = 3000;
 // for here; the data-folder form demands `pol.dbf` as well.
 StartDecision decideStart(const QString& xdane);
 
-// Reads `xdane` from `sciezka` in the program folder into `program`, shows the decision's
-// message through the dialogs and returns the decision.
+// Reads `xdane` and its code-page setting from `sciezka` in the program folder into `program`,
+// shows the decision's message through the dialogs and returns the decision.
 StartDecision glownyStart(data::Program& program, ui::Dialogs& dialogs);
 
 } // namespace startup

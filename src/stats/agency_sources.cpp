@@ -4,11 +4,14 @@
 
 namespace stats {
 
-AgencySources AgencySources::open(const QString& xdane) {
+AgencySources AgencySources::open(const QString& xdane,
+                                  const std::optional<table::CodePage>& page) {
     return AgencySources{
-        data::openAgencyTable(xdane, data::kTub),  data::openAgencyTable(xdane, data::kRodz),
-        data::openAgencyTable(xdane, data::kAgen), data::openAgencyTable(xdane, data::kPol),
-        data::openAgencyTable(xdane, data::kRata),
+        data::openAgencyTable(xdane, data::kTub, page),
+        data::openAgencyTable(xdane, data::kRodz, page),
+        data::openAgencyTable(xdane, data::kAgen, page),
+        data::openAgencyTable(xdane, data::kPol, page),
+        data::openAgencyTable(xdane, data::kRata, page),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "platform/table/dbf_reader.h"
 
 #include <QString>
+#include <optional>
 
 namespace stats {
 
@@ -15,8 +16,10 @@ struct AgencySources {
     table::DbfReader pol;
     table::DbfReader rata;
 
-    // Throws table::TableError naming the missing or unreadable table.
-    static AgencySources open(const QString& xdane);
+    // Throws table::TableError naming the missing or unreadable table. With `page`, the data
+    // folder's code-page setting, every table's text is read in it.
+    static AgencySources open(const QString& xdane,
+                              const std::optional<table::CodePage>& page = std::nullopt);
 };
 
 } // namespace stats

@@ -383,6 +383,52 @@ TEST_F(Cli, AnUnknownCodePageMarkIsNamedOnStandardError) {
     });
 }
 
+// kl's mark says 866 while its bytes are Windows-1250, as the other tables' marks say: the
+// clients of Kraków are not found. Said once on standard error with the pages; the page named
+// on the command line, or stored with the data folder, reads every table in one page.
+TEST_F(Cli, ALyingCodePageMarkIsSaidAndTheSettingReadsEveryTableInOnePage) {
+    const QStringList args = base() + L({"--szablon", "Krakowianie"});
+    const Result honest = cli(args);
+    ASSERT_EQ(honest.status, 0) << honest.err.toStdString();
+    ASSERT_TRUE(honest.out.contains(QStringLiteral(";Kraków;"))) << honest.out.toStdString();
+
+    QFile kl(agency.dataFile(QStringLiteral("kl")));
+    ASSERT_TRUE(kl.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(kl.seek(29));
+    ASSERT_EQ(kl.write("\x65", 1), 1);
+    kl.close();
+    const QString said = QStringLiteral(
+        "Tabele folderu danych podają różne strony kodowe: windows-1250 – agen.dbf, pol.dbf, "
+        "rata.dbf, poj.dbf, obiekty.dbf, wsp.dbf, znizki.dbf; ibm-866 – kl.dbf. Każda "
+        "jest czytana w swojej stronie, więc kody z jednej tabeli mogą nie odnaleźć się w "
+        "drugiej. Jedną stronę dla wszystkich tabel ustala opcja --strona-kodowa (np. "
+        "--strona-kodowa 1250) albo ustawienie folderu danych.\n");
+    const Result lying = cli(args);
+    EXPECT_EQ(lying.status, 2);
+    EXPECT_TRUE(lying.out.isEmpty()) << lying.out.toStdString();
+    EXPECT_TRUE(lying.err.startsWith(said)) << lying.err.toStdString();
+    EXPECT_EQ(lying.err.count(QStringLiteral("różne strony kodowe")), 1);
+
+    const Result set = cli(args + L({"--strona-kodowa", "1250"}));
+    EXPECT_EQ(set.status, 0) << set.err.toStdString();
+    EXPECT_EQ(set.out, honest.out);
+    EXPECT_TRUE(set.err.isEmpty()) << set.err.toStdString();
+    const Result unknown = cli(args + L({"--strona-kodowa", "utf-8"}));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("Nieznana strona kodowa: \"utf-8\"")))
+        << unknown.err.toStdString();
+
+    // sciezka of the program folder names the data folder: its page holds for it, and the
+    // option holds over it.
+    startup::writeStoredDataFolder(agency.program.mypath, agency.program.xdane,
+                                   table::CodePage::fromSetting(QStringLiteral("1250")));
+    const Result stored = cli(args);
+    EXPECT_EQ(stored.status, 0) << stored.err.toStdString();
+    EXPECT_EQ(stored.out, honest.out);
+    EXPECT_TRUE(stored.err.isEmpty()) << stored.err.toStdString();
+    EXPECT_EQ(cli(args + L({"--strona-kodowa", "866"})).status, 2);
+}
+
 TEST_F(Cli, WritesThePrintedReportAsPdfAndTheWorkingCopy) {
     const QString pdf = agency.program.mypath + QStringLiteral("raport.pdf");
     auto r = cli(base() + QStringList{QStringLiteral("--szablon"), QStringLiteral("Krakowianie"),

@@ -9,7 +9,10 @@
 #include "support/find_named.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -302,3 +305,110 @@ TEST(Glowny, StartUpCasesAndTheirForm) {
 }
 
 } // namespace
+
+namespace {
+
+// The page the form's list shows and the entries it offers.
+QStringList listEntries(QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+void choosePage(startup::SciezkaForm& form, const QString& entry) {
+    auto* combo = child<QComboBox>(&form, "Combo1");
+    const int i = combo->findText(entry);
+    ASSERT_GE(i, 0) << entry.toStdString();
+    combo->setCurrentIndex(i);
+}
+
+void markTable(const QString& path, char mark) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(29));
+    ASSERT_EQ(f.write(&mark, 1), 1);
+}
+
+} // namespace
+
+// Below the path the list chooses the page every agency table is read in, or the tables' own
+// marks; it opens on the stored page and an accepted folder stores the page chosen with it.
+TEST(SciezkaForm, TheCodePageListStoresThePageWithTheFolder) {
+    Folders f;
+    for (auto kind : {DataFolderForm::Sciezka, DataFolderForm::Sciezka2}) {
+        startup::writeStoredDataFolder(f.program, f.full,
+                                       table::CodePage::fromSetting(QStringLiteral("852")));
+        data::Program program;
+        program.mypath = f.program;
+        ui::ScriptedDialogs dialogs;
+        startup::SciezkaForm form(kind, program, dialogs);
+        EXPECT_EQ(child<QLabel>(&form, "Label20")->text(), QStringLiteral(" Strona kodowa tabel "));
+        auto* combo = child<QComboBox>(&form, "Combo1");
+        const QStringList entries = listEntries(combo);
+        ASSERT_GE(entries.size(), 3);
+        EXPECT_EQ(entries[0], QStringLiteral("według znaczników tabel"));
+        EXPECT_EQ(entries[1], QStringLiteral("1250 – Windows, Europa Środkowa"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("852 – DOS, Europa Środkowa (Latin 2)"));
+
+        choosePage(form, QStringLiteral("1250 – Windows, Europa Środkowa"));
+        child<QPushButton>(&form, "Command1")->click();
+        EXPECT_EQ(form.outcome(), ClosingOutcome::Accepted);
+        ASSERT_TRUE(program.stronaKodowa);
+        EXPECT_EQ(program.stronaKodowa->number(), 1250);
+        EXPECT_EQ(startup::readStoredCodePage(f.program)->number(), 1250);
+
+        startup::SciezkaForm again(kind, program, dialogs);
+        EXPECT_EQ(child<QComboBox>(&again, "Combo1")->currentText(),
+                  QStringLiteral("1250 – Windows, Europa Środkowa"));
+        choosePage(again, QStringLiteral("według znaczników tabel"));
+        child<QPushButton>(&again, "Command1")->click();
+        EXPECT_FALSE(program.stronaKodowa);
+        EXPECT_FALSE(startup::readStoredCodePage(f.program));
+        EXPECT_EQ(startup::readXdane(f.program), f.full);
+    }
+}
+
+// A folder whose tables are marked with different pages: once, before the listing window, the
+// question names them; No goes on by the marks, Yes opens the form, whose page then holds.
+TEST(Glowny, TablesMarkedWithDifferentPagesAskOnceWhetherToChooseOne) {
+    Folders f;
+    markTable(QDir(f.full).filePath(QStringLiteral("pol.dbf")), '\x03');
+    const QString question = QStringLiteral(
+        "Tabele folderu danych podają różne strony kodowe: windows-1250 – KL.DBF; windows-1252 – "
+        "pol.dbf. Każda jest czytana w swojej stronie, więc kody z jednej tabeli mogą nie "
+        "odnaleźć się w drugiej.\rCzy wybrać teraz jedną stronę kodową dla wszystkich tabel "
+        "folderu danych?\t");
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        SCOPED_TRACE(answer == ui::Answer::Yes ? "yes" : "no");
+        startup::writeStoredDataFolder(f.program, f.full, std::nullopt);
+        data::Program program;
+        program.mypath = f.program;
+        ui::ScriptedDialogs dialogs;
+        dialogs.answerNext(answer);
+        bool formOpened = false;
+        if (answer == ui::Answer::Yes) {
+            whenFormOpens([&](startup::SciezkaForm& form) {
+                formOpened = true;
+                choosePage(form, QStringLiteral("1250 – Windows, Europa Środkowa"));
+                form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            });
+        }
+        EXPECT_TRUE(startup::glowny(program, dialogs));
+        EXPECT_EQ(formOpened, answer == ui::Answer::Yes);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].text, question);
+        EXPECT_EQ(dialogs.messages()[0].buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(dialogs.messages()[0].icon, ui::Icon::Question);
+        EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Uwaga"));
+        EXPECT_EQ(program.stronaKodowa.has_value(), answer == ui::Answer::Yes);
+        EXPECT_EQ(startup::readStoredCodePage(f.program).has_value(), answer == ui::Answer::Yes);
+    }
+    // With the page set, the next start asks nothing.
+    data::Program program;
+    program.mypath = f.program;
+    ui::ScriptedDialogs dialogs;
+    EXPECT_TRUE(startup::glowny(program, dialogs));
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(program.stronaKodowa->number(), 1250);
+}

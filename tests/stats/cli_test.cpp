@@ -268,3 +268,58 @@ TEST_F(Cli, aFolderWithoutTheTables) {
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.startsWith("Brak podanej ścieżki: ")) << r.err.toStdString();
 }
+
+// pol's mark says Windows-1252 while its bytes are Windows-1250, as the other tables' marks
+// say: company ŁAD finds no policy by its code. Said once on standard error with the pages,
+// and the page set on the command line, or stored with the data folder, reads every table in
+// one page and counts it again.
+TEST_F(Cli, aLyingCodePageMarkIsSaidAndTheSettingReadsEveryTableInOnePage) {
+    const QStringList count = args({"--miara", "2", "--grupa", "firmy"}, "01-01-2009");
+    const Outcome honest = run(count);
+    ASSERT_EQ(honest.status, 0) << honest.err.toStdString();
+    ASSERT_TRUE(honest.out.contains(QStringLiteral("\n1.00;ŁAD;"))) << honest.out.toStdString();
+
+    QFile pol(dir_.filePath("pol.dbf"));
+    ASSERT_TRUE(pol.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(pol.seek(29));
+    ASSERT_EQ(pol.write("\x03", 1), 1);
+    pol.close();
+
+    const Outcome lying = run(count);
+    EXPECT_EQ(lying.status, 0);
+    EXPECT_TRUE(lying.out.contains(QStringLiteral("\n0.00;ŁAD;"))) << lying.out.toStdString();
+    EXPECT_EQ(lying.err,
+              QStringLiteral("Tabele folderu danych podają różne strony kodowe: windows-1250 – "
+                             "tub.dbf, rodz.dbf, agen.dbf, rata.dbf; windows-1252 – pol.dbf. "
+                             "Każda jest czytana w swojej stronie, więc kody z jednej tabeli mogą "
+                             "nie odnaleźć się w drugiej. Jedną stronę dla wszystkich tabel "
+                             "ustala opcja --strona-kodowa (np. --strona-kodowa 1250) albo "
+                             "ustawienie folderu danych.\n"));
+
+    for (const QString& named : {QStringLiteral("1250"), QStringLiteral("windows-1250")}) {
+        const Outcome set = run(count + QStringList{"--strona-kodowa", named});
+        EXPECT_EQ(set.status, 0) << set.err.toStdString();
+        EXPECT_EQ(set.out, honest.out);
+        EXPECT_TRUE(set.err.isEmpty()) << set.err.toStdString();
+    }
+    const Outcome unknown = run(count + QStringList{"--strona-kodowa", "1250x"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("Nieznana strona kodowa: \"1250x\" (znane: "
+                                                      "1250, 1251, 1252,")))
+        << unknown.err.toStdString();
+
+    // Stored with the folder next to the program: taken without --dane and with it.
+    QTemporaryDir programDir;
+    const QString copy = programDir.filePath("wykresy-cli");
+    ASSERT_TRUE(QFile::copy(cliPath(), copy));
+    QFile(copy).setPermissions(QFile(cliPath()).permissions());
+    startup::writeStoredDataFolder(programDir.path() + "/", dir_.path(),
+                                   table::CodePage::fromSetting(QStringLiteral("1250")));
+    const QStringList rest = count.mid(2);
+    for (const QStringList& given : {rest, QStringList{"--dane", dir_.path() + "/"} + rest}) {
+        const Outcome stored = run(given, copy);
+        EXPECT_EQ(stored.status, 0) << stored.err.toStdString();
+        EXPECT_EQ(stored.out, honest.out);
+        EXPECT_TRUE(stored.err.isEmpty()) << stored.err.toStdString();
+    }
+}

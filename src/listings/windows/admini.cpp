@@ -221,6 +221,7 @@ void Admini::openDataFolder() {
     }
     try {
         program_.xdane = startup::readXdane(program_.mypath);
+        program_.stronaKodowa = startup::readStoredCodePage(program_.mypath);
     } catch (const UserError& e) {
         showError(e.message());
     }

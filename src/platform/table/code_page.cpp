@@ -1,5 +1,6 @@
 #include "platform/table/code_page.h"
 
+#include <cstring>
 #include <unicode/ucnv.h>
 #include <unordered_map>
 
@@ -76,6 +77,56 @@ constexpr MarkEntry kMarks[] = {
     {0xCC, "windows-1257"},
 };
 
+// The pages a setting may name: the pages of the marks, by the numbers their users know them by.
+struct SettingEntry {
+    int number;
+    const char* icuName;
+    const char* use;
+};
+
+constexpr SettingEntry kSettings[] = {
+    {1250, "windows-1250", "Windows, Europa Środkowa"},
+    {1251, "windows-1251", "Windows, cyrylica"},
+    {1252, "windows-1252", "Windows, Europa Zachodnia"},
+    {1253, "windows-1253", "Windows, greka"},
+    {1254, "windows-1254", "Windows, turecki"},
+    {1255, "windows-1255", "Windows, hebrajski"},
+    {1256, "windows-1256", "Windows, arabski"},
+    {1257, "windows-1257", "Windows, bałtycki"},
+    {874, "windows-874", "Windows, tajski"},
+    {852, "ibm-852", "DOS, Europa Środkowa (Latin 2)"},
+    {437, "ibm-437", "DOS, USA"},
+    {850, "ibm-850", "DOS, Europa Zachodnia"},
+    {737, "ibm-737", "DOS, greka"},
+    {857, "ibm-857", "DOS, turecki"},
+    {860, "ibm-860", "DOS, portugalski"},
+    {861, "ibm-861", "DOS, islandzki"},
+    {863, "ibm-863", "DOS, francuski kanadyjski"},
+    {865, "ibm-865", "DOS, nordycki"},
+    {866, "ibm-866", "DOS, cyrylica"},
+    {10000, "macintosh", "Macintosh, Europa Zachodnia"},
+    {10006, "x-mac-greek", "Macintosh, greka"},
+    {10007, "x-mac-cyrillic", "Macintosh, cyrylica"},
+    {10029, "x-mac-centraleurroman", "Macintosh, Europa Środkowa"},
+};
+
+// The mark a header gives the page, or 0 for a page no mark names.
+unsigned char markOf(const char* icuName) {
+    for (const auto& entry : kMarks) {
+        if (std::strcmp(entry.icuName, icuName) == 0)
+            return entry.mark;
+    }
+    return 0;
+}
+
+const SettingEntry* settingOf(const char* icuName) {
+    for (const auto& entry : kSettings) {
+        if (std::strcmp(entry.icuName, icuName) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const CodePage::Tables> buildTables(const char* icuName) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* conv = ucnv_open(icuName, &status);
@@ -132,6 +183,37 @@ CodePage CodePage::fromMark(unsigned char mark) {
             return byName(entry.icuName, mark);
     }
     return windows1250();
+}
+
+std::optional<CodePage> CodePage::fromSetting(QStringView setting) {
+    const QString text = setting.trimmed().toString().toLower();
+    QString number = text;
+    if (number.startsWith(QLatin1String("cp")))
+        number.remove(0, 2);
+    for (const auto& entry : kSettings) {
+        if (text == QLatin1String(entry.icuName) || number == QString::number(entry.number))
+            return byName(entry.icuName, markOf(entry.icuName));
+    }
+    return std::nullopt;
+}
+
+std::vector<int> CodePage::settingNumbers() {
+    std::vector<int> out;
+    for (const auto& entry : kSettings)
+        out.push_back(entry.number);
+    return out;
+}
+
+int CodePage::number() const {
+    const SettingEntry* entry = settingOf(name_);
+    return entry ? entry->number : 0;
+}
+
+QString CodePage::description() const {
+    const SettingEntry* entry = settingOf(name_);
+    if (!entry)
+        return name();
+    return QStringLiteral("%1 – %2").arg(entry->number).arg(QString::fromUtf8(entry->use));
 }
 
 void CodePage::decodeAppend(std::string_view bytes, QString& out) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace table {
 
@@ -19,9 +20,20 @@ public:
     static CodePage byName(const char* icuName, unsigned char mark);
     // True for a mark fromMark knows (0, unmarked, is not one).
     static bool isKnownMark(unsigned char mark);
+    // The page a setting names: its number ("1250", "852"), or "cp" and the number, or its
+    // name ("windows-1250", "ibm-852"), in any letter case; nothing for any other text.
+    static std::optional<CodePage> fromSetting(QStringView setting);
+    // The numbers of the pages fromSetting knows, Windows pages first.
+    static std::vector<int> settingNumbers();
 
     unsigned char mark() const { return mark_; }
     QString name() const { return QString::fromLatin1(name_); }
+    // The page's number as a setting names it (1250), or 0 for a page without one.
+    int number() const;
+    // The number and what the page is for, as a list of pages shows it
+    // ("1250 – Windows, Europa Środkowa").
+    QString description() const;
+    bool operator==(const CodePage& other) const { return name() == other.name(); }
 
     QString decode(std::string_view bytes) const;
     // The character each byte stands for.

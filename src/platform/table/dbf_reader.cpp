@@ -14,9 +14,9 @@
 
 namespace table {
 
-DbfReader::DbfReader(const QString& path)
+DbfReader::DbfReader(const QString& path, const std::optional<CodePage>& page)
     : path_(path), file_(std::make_unique<QFile>()), codePage_(CodePage::windows1250()),
-      readLock_(std::make_unique<std::mutex>()) {
+      pageGiven_(page.has_value()), readLock_(std::make_unique<std::mutex>()) {
     const QString refused =
         openRegularFile(*file_, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (!refused.isEmpty())
@@ -31,7 +31,7 @@ DbfReader::DbfReader(const QString& path)
     }
     layout_ = parseDbfHeader(std::string_view(head.constData(), static_cast<size_t>(head.size())),
                              size, fileName());
-    codePage_ = CodePage::fromMark(layout_.codePageMark);
+    codePage_ = page ? *page : CodePage::fromMark(layout_.codePageMark);
     std::int64_t present = (size - layout_.headerLength) / layout_.recordLength;
     recordCount_ = std::min<std::int64_t>(layout_.headerRecordCount, present);
 }
@@ -120,7 +120,7 @@ void DbfReader::endMarkInside(std::int64_t index) const {
 }
 
 bool DbfReader::codePageAssumed() const {
-    return layout_.codePageMark != 0 && !CodePage::isKnownMark(layout_.codePageMark);
+    return !pageGiven_ && layout_.codePageMark != 0 && !CodePage::isKnownMark(layout_.codePageMark);
 }
 
 bool DbfReader::readRecord(std::int64_t index, QByteArray& buffer) const {

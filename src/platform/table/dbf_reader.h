@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace table {
@@ -28,7 +29,8 @@ struct RecordRef {
 class DbfReader {
 public:
     // Throws TableError naming the file when it cannot be opened or is not a usable table.
-    explicit DbfReader(const QString& path);
+    // With `page`, text is read in it whatever the header's code-page mark says.
+    explicit DbfReader(const QString& path, const std::optional<CodePage>& page = std::nullopt);
     ~DbfReader();
     DbfReader(DbfReader&&) noexcept;
     DbfReader& operator=(DbfReader&&) noexcept;
@@ -44,9 +46,11 @@ public:
     // Like fieldIndex, but a missing field is a TableError naming the table.
     int requireField(QStringView name) const;
     std::vector<Column> columns() const;
+    // The page text is read in: the one given at opening, else the one the mark names.
     const CodePage& codePage() const { return codePage_; }
     // True when the header's code-page mark is one this reader does not know and the text
-    // is read in the fallback page (codePage() names it). An unmarked table is not assumed.
+    // is read in the fallback page (codePage() names it). An unmarked table is not assumed,
+    // nor one read in a page given at opening.
     bool codePageAssumed() const;
 
     // Records present at opening, deleted ones included: the header's count, less an
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<QFile> file_;
     DbfLayout layout_;
     CodePage codePage_;
+    bool pageGiven_ = false;
     std::int64_t recordCount_ = 0;
     mutable std::unique_ptr<MemoFile> memo_;
     std::unique_ptr<std::mutex> readLock_; // where there is no positional read

@@ -15,6 +15,13 @@ bool glowny(data::Program& program, ui::Dialogs& dialogs) {
         if (execSciezkaForm(DataFolderForm::Sciezka, program, dialogs) != ClosingOutcome::Accepted)
             return false;
         program.xdane = readXdane(program.mypath);
+        program.stronaKodowa = readStoredCodePage(program.mypath);
+    }
+    // Once a run: the folder's tables read in more than one page by their marks.
+    if (const auto question = mixedPagesQuestion(program.xdane, program.stronaKodowa)) {
+        if (dialogs.message(*question) == ui::Answer::Yes &&
+            execSciezkaForm(DataFolderForm::Sciezka, program, dialogs) != ClosingOutcome::Accepted)
+            return false;
     }
     QDir::setCurrent(program.xdane);
     return true;

@@ -3,6 +3,7 @@
 #include "platform/core/user_error.h"
 #include "platform/ui/caption.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -45,6 +46,19 @@ SciezkaForm::SciezkaForm(DataFolderForm kind, data::Program& program, ui::Dialog
     command6_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     command6_->setAutoRaise(false);
 
+    label20_ = new QLabel(QStringLiteral(" Strona kodowa tabel "), this);
+    label20_->setObjectName(QStringLiteral("Label20"));
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->addItem(kByMarks, 0);
+    const std::optional<table::CodePage> stored = openingCodePage(program_.mypath);
+    for (const table::CodePage& page : offeredCodePages()) {
+        combo1_->addItem(page.description(), page.number());
+        if (stored && *stored == page)
+            combo1_->setCurrentIndex(combo1_->count() - 1);
+    }
+    label20_->setBuddy(combo1_);
+
     command1_ = new QPushButton(ui::accessKeyCaption(QStringLiteral("\\<OK")), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setAutoDefault(false);
@@ -53,6 +67,9 @@ SciezkaForm::SciezkaForm(DataFolderForm kind, data::Program& program, ui::Dialog
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(text4_, 1);
     pathRow->addWidget(command6_);
+    auto* pageRow = new QHBoxLayout;
+    pageRow->addWidget(label20_);
+    pageRow->addWidget(combo1_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(command1_);
@@ -60,6 +77,7 @@ SciezkaForm::SciezkaForm(DataFolderForm kind, data::Program& program, ui::Dialog
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label19_, 0, Qt::AlignHCenter);
     layout->addLayout(pathRow);
+    layout->addLayout(pageRow);
     layout->addLayout(buttons);
 
     connect(command1_, &QPushButton::clicked, this, &SciezkaForm::runClosingCheck);
@@ -81,7 +99,7 @@ void SciezkaForm::pickFolder() {
 void SciezkaForm::runClosingCheck() {
     ClosingResult result;
     try {
-        result = closingCheck(kind_, program_.mypath, text4_->text(), dialogs_);
+        result = closingCheck(kind_, program_.mypath, text4_->text(), chosenCodePage(), dialogs_);
     } catch (const UserError& e) {
         // sciezka could not be written: the form stays so the user can try again.
         dialogs_.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0});
@@ -95,9 +113,15 @@ void SciezkaForm::runClosingCheck() {
     outcome_ = result.outcome;
     if (outcome_ == ClosingOutcome::Accepted || outcome_ == ClosingOutcome::Closed) {
         program_.xdane = result.xdane;
+        program_.stronaKodowa = result.stronaKodowa;
         QDir::setCurrent(program_.mypath);
     }
     done(static_cast<int>(outcome_));
+}
+
+std::optional<table::CodePage> SciezkaForm::chosenCodePage() const {
+    const int number = combo1_->currentData().toInt();
+    return number == 0 ? std::nullopt : table::CodePage::fromSetting(QString::number(number));
 }
 
 void SciezkaForm::reject() {

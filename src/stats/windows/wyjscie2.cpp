@@ -115,7 +115,7 @@ Wyjscie2::Wyjscie2(data::Program& program, ui::Dialogs& dialogs, QWidget* parent
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       program_(program), dialogs_(dialogs), state_([&] {
-          const AgencySources sources = AgencySources::open(program.xdane);
+          const AgencySources sources = AgencySources::open(program.xdane, program.stronaKodowa);
           return makeSelectionLists(sources.tub, sources.rodz, sources.agen,
                                     program.environment->sharedCollation());
       }()) {
@@ -464,7 +464,8 @@ void Wyjscie2::press() {
             dialogs_.showStatus(kNotice);
             // The tables as they are now: the agency program may have written since the last
             // press. One opening serves the whole press.
-            const AgencySources sources = AgencySources::open(program_.xdane);
+            const AgencySources sources =
+                AgencySources::open(program_.xdane, program_.stronaKodowa);
             const PressResult result = stats::computeRequest(
                 std::move(checked), sources, program_.environment->sharedCollation());
             generuj1_->hide();

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -70,6 +71,48 @@ TEST(Glow, unreadableTablesAreToldAndTheDataFolderFormDecides) {
             EXPECT_EQ(boxes[0].title, "Uwaga");
             EXPECT_EQ(boxes[0].icon, ui::Icon::Exclamation);
         }
+    }
+}
+
+// pol marked with another page than the other tables: asked once whether to choose one page;
+// Yes sends the user to the data-folder form and the window opens on the page it leaves.
+TEST(Glow, tablesMarkedWithDifferentPagesAskOnceWhetherToChooseOne) {
+    struct Case {
+        const char* what;
+        ui::Answer answer;
+        std::optional<startup::ClosingOutcome> form; // the form's end when it opens
+        bool opens;
+    };
+    using O = startup::ClosingOutcome;
+    const std::vector<Case> cases = {
+        {"no: by the marks", ui::Answer::No, std::nullopt, true},
+        {"yes, a page chosen", ui::Answer::Yes, O::Accepted, true},
+        {"yes, then given up", ui::Answer::Yes, O::EndProgram, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start s;
+        QFile pol(s.good.filePath("pol.dbf"));
+        ASSERT_TRUE(pol.open(QIODevice::ReadWrite) && pol.seek(29));
+        ASSERT_EQ(pol.write("\x03", 1), 1);
+        pol.close();
+        s.program.xdane = s.good.path();
+        s.dialogs.answerNext(c.answer);
+        auto window = wykresy::openCriteriaWindow(s.program, s.dialogs, [&] {
+            ++s.asked;
+            if (*c.form == O::Accepted)
+                s.program.stronaKodowa = table::CodePage::fromSetting(u"1250");
+            return *c.form;
+        });
+        EXPECT_EQ(window != nullptr, c.opens);
+        EXPECT_EQ(s.asked, c.form ? 1 : 0);
+        const auto boxes = s.dialogs.messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith(
+            QString::fromUtf8("Tabele folderu danych podają różne strony kodowe: windows-1250 – "
+                              "tub.dbf, rodz.dbf, agen.dbf, rata.dbf; windows-1252 – pol.dbf.")))
+            << boxes[0].text.toStdString();
+        EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
     }
 }
 

@@ -224,6 +224,74 @@ TEST_F(ReaderTest, TextIsDecodedByTheCodePageMark) {
     EXPECT_NE(CodePage::fromMark(0x64).decode("\xA5"), CodePage::fromMark(0xC8).decode("\xA5"));
 }
 
+// A page given at opening reads the text whatever the mark says, a lying mark or an unknown
+// one alike, and every reader of the table's bytes takes that page.
+TEST_F(ReaderTest, APageGivenAtOpeningOverridesTheMark) {
+    const QString polish = QString::fromUtf8("ŁTU Kraków");
+    const QByteArray bytes = CodePage::windows1250().encode(polish).value();
+    for (unsigned char mark : {0x03, 0x65, 0xEE, 0x00, 0xC8}) {
+        SCOPED_TRACE(int(mark));
+        rawdbf::Options o;
+        o.codePage = mark;
+        rawdbf::save(path("cp.dbf"), rawdbf::build({{"T", 'C', 10}}, {{bytes.toStdString()}}, o));
+        const DbfReader byMark(path("cp.dbf"));
+        const DbfReader given(path("cp.dbf"), CodePage::windows1250());
+        EXPECT_EQ(readAll(given)[0][0].toText(), polish);
+        EXPECT_EQ(given.codePage().name(), QStringLiteral("windows-1250"));
+        EXPECT_FALSE(given.codePageAssumed());
+        EXPECT_EQ(byMark.codePageAssumed(), mark == 0xEE);
+        EXPECT_EQ(readAll(byMark)[0][0].toText() == polish,
+                  mark == 0x00 || mark == 0xC8 || mark == 0xEE);
+    }
+}
+
+TEST(CodePageSetting, NamesAPageByItsNumberOrName) {
+    struct Case {
+        const char* setting;
+        const char* page; // nullptr: no page
+    };
+    const Case cases[] = {
+        {"1250", "windows-1250"},
+        {" 1250 ", "windows-1250"},
+        {"cp1250", "windows-1250"},
+        {"CP1252", "windows-1252"},
+        {"Windows-1257", "windows-1257"},
+        {"852", "ibm-852"},
+        {"ibm-866", "ibm-866"},
+        {"10029", "x-mac-centraleurroman"},
+        {"", nullptr},
+        {"0", nullptr},
+        {"1250x", nullptr},
+        {"utf-8", nullptr},
+        {"cp", nullptr},
+        {"65001", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const auto page = CodePage::fromSetting(QString::fromLatin1(c.setting));
+        ASSERT_EQ(page.has_value(), c.page != nullptr);
+        if (!page)
+            continue;
+        EXPECT_EQ(page->name(), QLatin1String(c.page));
+        // The number a setting stores names the page again.
+        EXPECT_EQ(CodePage::fromSetting(QString::number(page->number()))->name(), page->name());
+    }
+    // Every page a setting can name is a page of its own.
+    const std::vector<int> numbers = CodePage::settingNumbers();
+    EXPECT_EQ(numbers.front(), 1250);
+    for (int n : numbers) {
+        SCOPED_TRACE(n);
+        const auto page = CodePage::fromSetting(QString::number(n));
+        ASSERT_TRUE(page.has_value());
+        EXPECT_EQ(page->number(), n);
+        EXPECT_TRUE(page->description().startsWith(QString::number(n) + QStringLiteral(" – ")));
+        // A page ICU lacks would fall back to Windows-1250.
+        if (n != 1250) {
+            EXPECT_NE(page->name(), QStringLiteral("windows-1250"));
+        }
+    }
+}
+
 TEST_F(ReaderTest, MemoFilesOfEveryFormat) {
     const std::vector<std::string> texts = {"pierwszy", std::string(1500, 'x') + "koniec"};
     struct Case {

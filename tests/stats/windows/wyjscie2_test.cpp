@@ -536,3 +536,24 @@ TEST(CriteriaWindow, leavingAfterARefusedPressNeverRunsTheRangeTest) {
         EXPECT_TRUE(w.charted.empty()) << c.what;
     }
 }
+
+// pol marked with another page than its bytes and the other tables: by the marks company ŁAD
+// finds none of its premium; with the data folder's page every press reads all tables in it.
+TEST(CriteriaWindow, eachPressReadsTheTablesInTheDataFoldersCodePage) {
+    Criteria w;
+    w.captureCharts();
+    QFile pol(w.dir.filePath("pol.dbf"));
+    ASSERT_TRUE(pol.open(QIODevice::ReadWrite) && pol.seek(29));
+    ASSERT_EQ(pol.write("\x03", 1), 1);
+    pol.close();
+    w.click(option("Optiongroup1", 3));
+    typeDates(w, "01-01-2009", "31-12-2010", false);
+    w.click("Command1");
+    w.program.stronaKodowa = table::CodePage::fromSetting(u"1250");
+    w.click("Command1");
+    ASSERT_EQ(w.charted.size(), 2u);
+    EXPECT_EQ(stats::salesCsv(w.charted[0].sales),
+              fixture::expectedCsv(1, {"1300.50;ABC", "350.25;DEF", "0.00;ŁAD"}));
+    EXPECT_EQ(stats::salesCsv(w.charted[1].sales),
+              fixture::expectedCsv(1, {"1300.50;ABC", "350.25;DEF", "777.00;ŁAD"}));
+}
