@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,11 +86,12 @@ private:
     QTemporaryDir root_;
 };
 
-// The hidden temporary files of our pattern in a folder.
+// The hidden temporary files of a write in a folder (".<name>.talven-XXXXXX", or unmarked).
 inline QStringList temporaries(const QString& folder) {
+    static const QRegularExpression form(QStringLiteral("^\\..+\\.(talven-)?[A-Za-z0-9]{6}$"));
     QStringList out;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (name.startsWith(u'.') && name.size() > 8 && name[name.size() - 7] == u'.')
+        if (form.match(name).hasMatch())
             out << name;
     }
     return out;

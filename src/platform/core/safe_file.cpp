@@ -36,8 +36,14 @@ QString randomSuffix() {
     return out;
 }
 
-// The name of a temporary file of `name`, or nothing when `entry` is not one.
-bool isTemporaryOf(const QString& entry, const QRegularExpression& name) {
+// Ours by its mark, whatever file it stood for.
+bool isOurTemporary(const QString& entry) {
+    static const QRegularExpression form(QStringLiteral("^\\..+\\.talven-[A-Za-z0-9]{6}$"));
+    return form.match(entry).hasMatch();
+}
+
+// Left by an earlier version, which marked nothing: ".<name>.XXXXXX" of a name we write.
+bool isUnmarkedTemporaryOf(const QString& entry, const QRegularExpression& name) {
     static const QRegularExpression form(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
     const auto match = form.match(entry);
     return match.hasMatch() && name.match(match.captured(1)).hasMatch();
@@ -142,7 +148,8 @@ TempTarget::TempTarget(const QString& path) : path_(path) {
     const QString folder = info.absolutePath();
     removeStaleTemporaries({{folder, {info.fileName()}}});
     for (int attempt = 0;; ++attempt) {
-        temp_ = folder + QStringLiteral("/.") + info.fileName() + u'.' + randomSuffix();
+        temp_ = folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".talven-") +
+                randomSuffix();
 #ifdef Q_OS_UNIX
         // Created new, never through a name that exists (a link planted under it).
         const int fd = ::open(QFile::encodeName(temp_).constData(),
@@ -320,7 +327,7 @@ bool sameFile(const QString& a, const QString& b) {
 void removeStaleTemporaries(const std::vector<WrittenFolder>& folders) {
     const double startedAt = processStartTime();
     for (const WrittenFolder& written : folders) {
-        if (written.folder.isEmpty() || written.names.isEmpty())
+        if (written.folder.isEmpty())
             continue;
         QString names;
         for (const QString& name : written.names)
@@ -333,7 +340,7 @@ void removeStaleTemporaries(const std::vector<WrittenFolder>& folders) {
         const QStringList entries =
             dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& entry : entries) {
-            if (isTemporaryOf(entry, name))
+            if (isOurTemporary(entry) || (!names.isEmpty() && isUnmarkedTemporaryOf(entry, name)))
                 removeWhenStale(dir.absoluteFilePath(entry), startedAt);
         }
     }

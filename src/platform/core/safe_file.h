@@ -16,7 +16,7 @@
 // refused before anything is written: writing through a link would replace whatever it points
 // at, and a dangling one would create its target.
 //
-// The temporary file is ".<name>.XXXXXX" beside the target, created new (never through a
+// The temporary file is ".<name>.talven-XXXXXX" beside the target, created new (never through a
 // name that exists) and locked while it is written, so a program that starts later can tell a
 // file left by a write cut short (a kill, a power cut) from one being written now.
 namespace core {
@@ -108,9 +108,10 @@ struct WrittenFolder {
     QStringList names;
 };
 
-// Removes what writes cut short left in the folders: ".<name>.XXXXXX" files of the names
-// given, that are regular files of this user, older than this process and locked by no
-// running write. Nothing else is touched; a file that cannot be removed stays.
+// Removes what writes cut short left in the folders: our temporary files of any name
+// (".<name>.talven-XXXXXX"), and the unmarked ".<name>.XXXXXX" files earlier versions left, of
+// the names given. Only regular files of this user, older than this process and locked by no
+// running write; nothing else is touched, and a file that cannot be removed stays.
 void removeStaleTemporaries(const std::vector<WrittenFolder>& folders);
 
 } // namespace core

@@ -96,7 +96,7 @@ TEST_F(FullDisk, EveryOutputSaysSoNamingItsFileAndLeavesTheEarlierOne) {
          {"--wyjscie", "korespondencja"},
          "korespondencja.docx"},
     };
-    const QRegularExpression temporary(QStringLiteral("(^|/)\\.[^/]+\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpression temporary(QStringLiteral("(^|/)\\.[^/]+\\.(talven-)?[A-Za-z0-9]{6}$"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QStringList args;

@@ -84,6 +84,7 @@ TEST(StaleTemporaries, RidarudCliClearsWhatAKillLeftInTheFoldersItWrites) {
     left.stale(agency.ridarudFolder() + QStringLiteral("/.szablon.dbf.x1Y2z3"));
     left.stale(agency.ridarudFolder() + QStringLiteral("/.zeszyt1.xlsx.Q9w8E7"));
     left.stale(temp.filePath(QStringLiteral(".zestawienie.docx.a1B2c3")));
+    left.stale(temp.filePath(QStringLiteral(".inny plik.xlsx.talven-a1B2c3"))); // ours by its mark
     left.kept(agency.dane() + QStringLiteral("/.pol.dbf.jFGMES")); // not a name it writes
     left.kept(temp.filePath(QStringLiteral(".org.chromium.Chromium.Ab12Cd")));
     left.kept(agency.dane() + QStringLiteral("/.yy.dbf.young1"), false);
@@ -95,7 +96,8 @@ TEST(StaleTemporaries, RidarudCliClearsWhatAKillLeftInTheFoldersItWrites) {
     left.expectAsIt();
 }
 
-// A real kill in the middle of a write: the next run clears what it left.
+// A real kill in the middle of a write: the next run writing into that folder clears what it
+// left, whatever file it writes there.
 TEST(StaleTemporaries, AKilledWriteLeavesNothingAfterTheNextRun) {
     Agency agency;
     const QString out = agency.scratch() + QStringLiteral("/polisy.xlsx");
@@ -121,11 +123,13 @@ TEST(StaleTemporaries, AKilledWriteLeavesNothingAfterTheNextRun) {
         GTEST_SKIP() << "the write ended before a kill could cut it short";
     for (const QString& name : left)
         makeOld(agency.scratch() + u'/' + name); // the next run starts later than it
-    const auto r = agency.ridarud({"--wyjscie", "xlsx", "--plik", out});
+    // The next run writes another file into that folder.
+    const QString other = agency.scratch() + QStringLiteral("/inne.csv");
+    const auto r = agency.ridarud({"--wyjscie", "csv", "--plik", other});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(cli_agency::temporaries(agency.scratch()).isEmpty())
         << cli_agency::temporaries(agency.scratch()).join(' ').toStdString();
-    EXPECT_TRUE(QFileInfo(out).isFile());
+    EXPECT_TRUE(QFileInfo(other).isFile());
 }
 
 // The programs themselves, started in the offscreen platform from a program folder of their

@@ -151,19 +151,22 @@ TEST(TempTarget, RemovesWhatAWriteCutShortLeftAndNothingElse) {
         const char* what;
     };
     const Case cases[] = {
-        {".out.pdf.Ab3dE9", true, "left by a killed write"},
+        {".out.pdf.talven-Ab3dE9", true, "left by a killed write"},
+        {".zeszyt1.xlsx.talven-Ab3dE9", true, "left by a killed write of another file"},
+        {".out.pdf.Ab3dE9", true, "left by an earlier version's killed write"},
         {".OUT.PDF.zzzzzz", true, "the same name in other letter case"},
+        {".out.pdf.talven-Ab3dE", false, "five characters: not our pattern"},
         {".out.pdf.Ab3dE", false, "five characters: not our pattern"},
         {".out.pdf.Ab3dE9x", false, "seven characters: not our pattern"},
         {"out.pdf.Ab3dE9", false, "not hidden: not our pattern"},
-        {".other.pdf.Ab3dE9", false, "another file's"},
+        {".other.pdf.Ab3dE9", false, "unmarked, of a file we do not write"},
         {".org.chromium.Chromium.Ab3dE9", false, "another program's"},
     };
     for (const Case& c : cases) {
         put(dir.filePath(c.name), "left");
         makeOld(dir.filePath(c.name));
     }
-    put(dir.filePath(".out.pdf.young1"), "written after this program started");
+    put(dir.filePath(".out.pdf.talven-young1"), "written after this program started");
     ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath(".out.pdf.link00")));
     makeOld(dir.filePath(".out.pdf.link00"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(".out.pdf.folder"));
@@ -188,7 +191,7 @@ TEST(TempTarget, RemovesWhatAWriteCutShortLeftAndNothingElse) {
     }
     for (const Case& c : cases)
         EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.what;
-    QStringList kept{".out.pdf.young1", ".out.pdf.folder"};
+    QStringList kept{".out.pdf.talven-young1", ".out.pdf.folder"};
     if (geteuid() == 0)
         kept << ".out.pdf.nobody";
     for (const QString& name : kept)
