@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <optional>
 
 namespace charts {
@@ -39,10 +41,32 @@ private:
 } // namespace
 
 const QStringList& pictureTypes() {
-    static const QStringList types{QStringLiteral("Bmp (*.bmp)"), QStringLiteral("Jpg (*.jpg)"),
-                                   QStringLiteral("Gif (*.gif)"), QStringLiteral("Png (*.png)"),
-                                   QStringLiteral("Tif (*.tif)"), QStringLiteral("Emf (*.emf)")};
+    static const QStringList types{
+        QStringLiteral("Bmp (*.bmp)"),        QStringLiteral("Jpg (*.jpg *.jpeg)"),
+        QStringLiteral("Gif (*.gif)"),        QStringLiteral("Png (*.png)"),
+        QStringLiteral("Tif (*.tif *.tiff)"), QStringLiteral("Emf (*.emf)")};
     return types;
+}
+
+QString proposedPictureName(const QString& title) {
+    // What no file system of the three takes in a name, and the line breaks of a title.
+    static const QRegularExpression refused(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f]+)"));
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    QString name = QString(title).replace(refused, QStringLiteral(" "));
+    name = name.replace(blanks, QStringLiteral(" ")).trimmed();
+    while (name.startsWith(u'.')) // not a hidden file
+        name.remove(0, 1);
+    name = name.left(kProposedNameLength).trimmed();
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("Wykres");
+    return name + u'.' + pictureExtension(kProposedPictureType);
+}
+
+QString firstPictureFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString pictureExtension(int typeIndex) {
@@ -88,8 +112,10 @@ void OutputActions::copyToClipboard() {
 void OutputActions::savePicture() {
     ui::SaveFileRequest request;
     request.title = kPictureDialogTitle;
-    request.folder = session_.program.mypath;
+    request.folder = firstPictureFolder();
+    request.proposedName = proposedPictureName(session_.chart->chart().settings().title);
     request.types = pictureTypes();
+    request.typeIndex = kProposedPictureType;
     const auto answer = session_.dialogs.chooseSaveFile(request);
     if (!answer)
         return;

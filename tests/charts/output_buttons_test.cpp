@@ -2,12 +2,15 @@
 // recording opener; the files they write are read back by independent readers.
 #include "chart_cases.h"
 #include "charts/moja.h"
+#include "charts/output_actions.h"
 #include "charts/table_window.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "read_back.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QPushButton>
@@ -183,10 +186,12 @@ TEST(OutputButtons, PictureFileInTheFormatChosen) {
     const auto requests = w.dialogs.saveFileRequests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].title, QStringLiteral("Zapisz obraz jako..."));
-    EXPECT_TRUE(requests[0].proposedName.isEmpty());
-    EXPECT_EQ(requests[0].folder, w.program.mypath);
-    EXPECT_EQ(requests[0].types, (QStringList{"Bmp (*.bmp)", "Jpg (*.jpg)", "Gif (*.gif)",
-                                              "Png (*.png)", "Tif (*.tif)", "Emf (*.emf)"}));
+    EXPECT_EQ(requests[0].proposedName,
+              QStringLiteral("Za okres 01-01-2010-31-12-2010 Przypis.png"))
+        << "the title, without what a file name cannot hold";
+    EXPECT_EQ(requests[0].types, (QStringList{"Bmp (*.bmp)", "Jpg (*.jpg *.jpeg)", "Gif (*.gif)",
+                                              "Png (*.png)", "Tif (*.tif *.tiff)", "Emf (*.emf)"}));
+    EXPECT_EQ(requests[0].typeIndex, 3) << "Png, the proposed name's type";
     EXPECT_TRUE(w.messages().empty());
     QFile png(w.temp.path(QStringLiteral("wykres.png")));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
@@ -195,6 +200,62 @@ TEST(OutputButtons, PictureFileInTheFormatChosen) {
     ASSERT_TRUE(jpg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(jpg.read(3).startsWith("\xFF\xD8\xFF"))
         << "the extension decides, not the type in the list";
+}
+
+// The first picture dialog opens in the user's documents folder (XDG_DOCUMENTS_DIR), or in the
+// home folder when that folder is not there; never in the program's folder of its tables.
+TEST(OutputButtons, ThePictureDialogOpensInTheDocumentsFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray homeBefore = qgetenv("HOME"), configBefore = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+    dirs.close();
+    const QString documents = home.filePath(QStringLiteral("Dokumenty"));
+
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
+    for (bool made : {true, false}) {
+        SCOPED_TRACE(made);
+        if (made)
+            ASSERT_TRUE(QDir().mkpath(documents));
+        else
+            ASSERT_TRUE(QDir(documents).removeRecursively());
+        w.dialogs.clear();
+        w.press("CmdSave");
+        ASSERT_EQ(w.dialogs.saveFileRequests().size(), 1u);
+        EXPECT_EQ(w.dialogs.saveFileRequests()[0].folder, made ? documents : home.path());
+    }
+    qputenv("HOME", homeBefore);
+    if (configBefore.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configBefore);
+}
+
+TEST(OutputButtons, TheProposedPictureNameIsTheTitleAsAFileName) {
+    struct Case {
+        QString title, name;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Za okresy: 01-01-2024-31-12-2024/01-01-2023-31-12-2023/Inkaso"),
+         QStringLiteral("Za okresy 01-01-2024-31-12-2024 01-01-2023-31-12-2023 Inkaso.png")},
+        {QStringLiteral("Sprzedaż \"PZU\" <2024>? *|\\"), QStringLiteral("Sprzedaż PZU 2024.png")},
+        {QStringLiteral("..ukryty"), QStringLiteral("ukryty.png")},
+        {QStringLiteral("dwa\r\nwiersze\tz tabulatorem"),
+         QStringLiteral("dwa wiersze z tabulatorem.png")},
+        {QStringLiteral("Koniec..."), QStringLiteral("Koniec.png")},
+        {QStringLiteral(" / : "), QStringLiteral("Wykres.png")},
+        {QString(), QStringLiteral("Wykres.png")},
+        {QString(200, u'x'), QString(charts::kProposedNameLength, u'x') + QStringLiteral(".png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(charts::proposedPictureName(c.title), c.name);
+    }
 }
 
 // The picture and the printout to a file never go through a link (nor create what a dangling

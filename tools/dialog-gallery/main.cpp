@@ -189,11 +189,15 @@ int main(int argc, char** argv) {
         auto folder = ui::buildFolderDialog(
             {QStringLiteral("Ścieżka do Baz danych KALMOR"), QString(), dir.path()}, nullptr);
         g.show(*folder, QStringLiteral("folder-picker"), 400);
-        const QStringList pictures = {QStringLiteral("Bmp (*.bmp)"), QStringLiteral("Jpg (*.jpg)"),
-                                      QStringLiteral("Gif (*.gif)"), QStringLiteral("Png (*.png)"),
-                                      QStringLiteral("Tif (*.tif)"), QStringLiteral("Emf (*.emf)")};
+        const QStringList pictures = {
+            QStringLiteral("Bmp (*.bmp)"),        QStringLiteral("Jpg (*.jpg *.jpeg)"),
+            QStringLiteral("Gif (*.gif)"),        QStringLiteral("Png (*.png)"),
+            QStringLiteral("Tif (*.tif *.tiff)"), QStringLiteral("Emf (*.emf)")};
+        // As the chart window asks: the title as the name, Png chosen.
         auto save = ui::buildSaveDialog(
-            {QStringLiteral("Zapisz obraz jako..."), dir.path(), QString(), pictures, 0}, nullptr);
+            {QStringLiteral("Zapisz obraz jako..."), dir.path(),
+             QStringLiteral("Za okres 01-01-2024-31-12-2024 Przypis.png"), pictures, 3},
+            nullptr);
         g.show(*save, QStringLiteral("save-dialog"), 400);
         auto open = ui::buildOpenDialog({QString(),
                                          dir.path(),

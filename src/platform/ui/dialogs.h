@@ -53,18 +53,22 @@ struct FolderRequest {
 };
 
 // The platform's save dialog. Types are filter texts such as "Bitmap (*.bmp)", in the order
-// shown; typeIndex is the one selected when the dialog opens.
+// shown; typeIndex is the one selected when the dialog opens. Once a save dialog has been
+// confirmed, the next ones of the same run open in the folder of the file chosen then, not in
+// `folder`.
 struct SaveFileRequest {
     QString title;
-    QString folder; // empty: the current folder
+    QString folder; // the first save dialog's folder; empty: the current folder
     QString proposedName;
     QStringList types;
     int typeIndex = 0;
 };
 
+// The type is the one of the name's extension whatever type the list showed ("wykres.jpg" is
+// a Jpg even with Png chosen); a name whose extension is no type's gets the chosen type's.
 struct SaveFileAnswer {
     QString path;
-    int typeIndex = 0; // the type chosen in the dialog's list
+    int typeIndex = 0; // the type of the file chosen
 };
 
 // The platform's open-file dialog, for an existing file.

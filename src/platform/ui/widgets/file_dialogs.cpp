@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace ui {
@@ -10,6 +11,15 @@ namespace {
 
 QString startFolder(const QString& folder) {
     return folder.isEmpty() ? QDir::currentPath() : folder;
+}
+
+// The extensions of a type such as "Bitmap (*.bmp *.dib)": "bmp", "dib".
+QStringList extensionsOf(const QString& type) {
+    static const QRegularExpression pattern(QStringLiteral(R"(\*\.([A-Za-z0-9_]+))"));
+    QStringList out;
+    for (auto it = pattern.globalMatch(type); it.hasNext();)
+        out.append(it.next().captured(1));
+    return out;
 }
 
 } // namespace
@@ -40,6 +50,15 @@ std::unique_ptr<QFileDialog> buildSaveDialog(const SaveFileRequest& request, QWi
     }
     if (!request.proposedName.isEmpty())
         dialog->selectFile(request.proposedName);
+    // Picking another type changes the extension of the name in the line, so that the name and
+    // the type shown agree. Qt's own dialog only: the platform's keeps its name line to itself.
+    QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(),
+                     [d = dialog.get(), types = request.types](const QString& filter) {
+                         auto* line = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                         if (line != nullptr)
+                             line->setText(nameForType(line->text(), types,
+                                                       static_cast<int>(types.indexOf(filter))));
+                     });
     return dialog;
 }
 
@@ -64,25 +83,53 @@ QString folderWithSeparator(const QString& folder) {
 }
 
 QString firstExtension(const QString& type) {
-    static const QRegularExpression pattern(QStringLiteral(R"(\*\.([A-Za-z0-9_]+))"));
-    const auto match = pattern.match(type);
-    return match.hasMatch() ? match.captured(1) : QString();
+    const QStringList all = extensionsOf(type);
+    return all.isEmpty() ? QString() : all.front();
 }
 
-SaveFileAnswer saveAnswerOf(const QFileDialog& dialog, const QStringList& types) {
+int typeOfName(const QString& name, const QStringList& types) {
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix.isEmpty())
+        return -1;
+    for (int i = 0; i < types.size(); ++i) {
+        if (extensionsOf(types[i]).contains(suffix, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+QString nameForType(const QString& name, const QStringList& types, int chosen) {
+    if (chosen < 0 || chosen >= types.size() || typeOfName(name, types) < 0)
+        return name;
+    const QString ext = firstExtension(types[chosen]);
+    if (ext.isEmpty())
+        return name;
+    return name.left(name.size() - QFileInfo(name).suffix().size()) + ext;
+}
+
+SaveFileAnswer saveAnswerFor(const QString& path, const QStringList& types, int chosen) {
     SaveFileAnswer answer;
-    const QStringList files = dialog.selectedFiles();
-    answer.path = files.isEmpty() ? QString() : files.front();
-    answer.typeIndex =
-        std::max<int>(0, static_cast<int>(types.indexOf(dialog.selectedNameFilter())));
-    if (!answer.path.isEmpty() && QFileInfo(answer.path).suffix().isEmpty() &&
-        answer.typeIndex < types.size()) {
-        const QString ext = firstExtension(types[answer.typeIndex]);
-        if (!ext.isEmpty())
+    answer.path = path;
+    answer.typeIndex = std::max(0, chosen);
+    if (const int named = typeOfName(path, types); named >= 0) {
+        answer.typeIndex = named; // the name decides, whatever the list showed
+    } else if (!path.isEmpty() && chosen >= 0 && chosen < types.size()) {
+        const QString ext = firstExtension(types[chosen]);
+        if (!ext.isEmpty()) {
+            // "wykres." is "wykres": the dot a name ends with is no extension of its own.
+            while (answer.path.endsWith(u'.'))
+                answer.path.chop(1);
             answer.path += QLatin1Char('.') + ext;
+        }
     }
     answer.path = QDir::toNativeSeparators(answer.path);
     return answer;
+}
+
+SaveFileAnswer saveAnswerOf(const QFileDialog& dialog, const QStringList& types) {
+    const QStringList files = dialog.selectedFiles();
+    return saveAnswerFor(files.isEmpty() ? QString() : files.front(), types,
+                         static_cast<int>(types.indexOf(dialog.selectedNameFilter())));
 }
 
 } // namespace ui

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -55,10 +56,15 @@ std::optional<QString> WidgetDialogs::chooseFolder(const FolderRequest& request)
 }
 
 std::optional<SaveFileAnswer> WidgetDialogs::chooseSaveFile(const SaveFileRequest& request) {
-    auto dialog = buildSaveDialog(request, parentWindow());
+    SaveFileRequest shown = request;
+    if (!saveFolder_.isEmpty() && QFileInfo(saveFolder_).isDir())
+        shown.folder = saveFolder_;
+    auto dialog = buildSaveDialog(shown, parentWindow());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return saveAnswerOf(*dialog, request.types);
+    SaveFileAnswer answer = saveAnswerOf(*dialog, request.types);
+    saveFolder_ = QFileInfo(QDir::fromNativeSeparators(answer.path)).absolutePath();
+    return answer;
 }
 
 std::optional<QString> WidgetDialogs::chooseOpenFile(const OpenFileRequest& request) {

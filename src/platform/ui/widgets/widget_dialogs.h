@@ -11,7 +11,8 @@ namespace ui {
 class StatusWindow;
 
 // The dialogs of the programs' windows, shown with Qt. Boxes are modal over the given parent
-// window, or over the active window when there is none.
+// window, or over the active window when there is none. One object serves a program's whole
+// run, so the save dialogs open where the user last saved.
 class WidgetDialogs : public Dialogs {
 public:
     explicit WidgetDialogs(QWidget* parent = nullptr);
@@ -34,6 +35,7 @@ private:
 
     QPointer<QWidget> parent_;
     std::unique_ptr<StatusWindow> status_;
+    QString saveFolder_; // of the last save dialog confirmed in this run
 };
 
 } // namespace ui

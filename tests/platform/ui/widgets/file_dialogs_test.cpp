@@ -4,6 +4,7 @@
 #include "platform/ui/widgets/widget_dialogs.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -11,13 +12,15 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QStringList pictureTypes = {QStringLiteral("Bmp (*.bmp)"), QStringLiteral("Jpg (*.jpg)"),
-                                  QStringLiteral("Gif (*.gif)"), QStringLiteral("Png (*.png)"),
-                                  QStringLiteral("Tif (*.tif)"), QStringLiteral("Emf (*.emf)")};
+const QStringList pictureTypes = {
+    QStringLiteral("Bmp (*.bmp)"),        QStringLiteral("Jpg (*.jpg *.jpeg)"),
+    QStringLiteral("Gif (*.gif)"),        QStringLiteral("Png (*.png)"),
+    QStringLiteral("Tif (*.tif *.tiff)"), QStringLiteral("Emf (*.emf)")};
 
 // What a user does in Qt's own dialog: types a name into its name line and confirms. (The
 // dialog reads its folder in the background; a name given by selectFile before that is done
@@ -53,20 +56,28 @@ TEST(FolderPicker, OpensAtTheGivenFolderAndAnswersWithATrailingSeparator) {
     EXPECT_EQ(dialogs.chooseFolder({QString(), QString(), dir.path()}), std::nullopt);
 }
 
-TEST(SaveDialog, OffersTheTypesInOrderAndAnswersWithTheChosenOne) {
+// The type saved is the one of the name typed, whatever the list showed; a name without an
+// extension, or with one no type has, gets the chosen type's.
+TEST(SaveDialog, OffersTheTypesInOrderAndAnswersWithTheTypeOfTheNameTyped) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ui::WidgetDialogs dialogs;
     struct Case {
         QString typed;
-        int type;
+        int chosen; // the type picked in the list
         QString saved;
+        int type; // the type answered
     };
     const Case cases[] = {
-        {QStringLiteral("wykres"), 3, QStringLiteral("wykres.png")},
-        {QStringLiteral("wykres"), 0, QStringLiteral("wykres.bmp")},
-        {QStringLiteral("rys.gif"), 2, QStringLiteral("rys.gif")},
-        {QStringLiteral("rys.jpg"), 5, QStringLiteral("rys.jpg")},
+        {QStringLiteral("wykres"), 3, QStringLiteral("wykres.png"), 3},
+        {QStringLiteral("wykres"), 0, QStringLiteral("wykres.bmp"), 0},
+        {QStringLiteral("rys.gif"), 2, QStringLiteral("rys.gif"), 2},
+        {QStringLiteral("wykres.jpg"), 3, QStringLiteral("wykres.jpg"), 1},
+        {QStringLiteral("WYKRES.TIFF"), 0, QStringLiteral("WYKRES.TIFF"), 4},
+        {QStringLiteral("zdjecie.jpeg"), 5, QStringLiteral("zdjecie.jpeg"), 1},
+        {QStringLiteral("wykres.txt"), 3, QStringLiteral("wykres.txt.png"), 3},
+        {QStringLiteral("raport.2024"), 5, QStringLiteral("raport.2024.emf"), 5},
+        {QStringLiteral("wykres."), 3, QStringLiteral("wykres.png"), 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -75,7 +86,7 @@ TEST(SaveDialog, OffersTheTypesInOrderAndAnswersWithTheChosenOne) {
         whenModal<QFileDialog>([&](QFileDialog* d) {
             offered = d->nameFilters();
             openedAt = d->directory().absolutePath();
-            d->selectNameFilter(pictureTypes[c.type]);
+            d->selectNameFilter(pictureTypes[c.chosen]);
             typeAndAccept(d, c.typed);
         });
         const auto answer = dialogs.chooseSaveFile(
@@ -89,6 +100,104 @@ TEST(SaveDialog, OffersTheTypesInOrderAndAnswersWithTheChosenOne) {
     whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_EQ(dialogs.chooseSaveFile({QString(), dir.path(), QString(), pictureTypes, 0}),
               std::nullopt);
+}
+
+// Once the user has saved somewhere, the next save dialogs of the run open there; a cancelled
+// one changes nothing, and a new run starts again from the folder asked for.
+TEST(SaveDialog, OpensWhereTheUserLastSavedInThisRun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString asked = dir.filePath(QStringLiteral("dokumenty"));
+    const QString chosen = dir.filePath(QStringLiteral("wykresy 2024"));
+    ASSERT_TRUE(QDir().mkpath(asked) && QDir().mkpath(chosen));
+    const ui::SaveFileRequest request{QStringLiteral("Zapisz obraz jako..."), asked,
+                                      QStringLiteral("wykres.png"), pictureTypes, 3};
+    ui::WidgetDialogs dialogs;
+    struct Step {
+        const char* what;
+        QString typed; // empty: the dialog is cancelled
+        QString opensAt;
+    };
+    const Step steps[] = {
+        {"first", chosen + QStringLiteral("/firmy.png"), asked},
+        {"after a save", QString(), chosen},
+        {"after a cancel", QStringLiteral("agenci.png"), chosen},
+        {"again", QStringLiteral("rodzaje.png"), chosen},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        QString openedAt;
+        whenModal<QFileDialog>([&](QFileDialog* d) {
+            openedAt = d->directory().absolutePath();
+            if (step.typed.isEmpty())
+                d->reject();
+            else
+                typeAndAccept(d, step.typed);
+        });
+        const auto answer = dialogs.chooseSaveFile(request);
+        EXPECT_EQ(openedAt, QDir(step.opensAt).absolutePath());
+        EXPECT_EQ(answer.has_value(), !step.typed.isEmpty());
+        if (answer) {
+            EXPECT_EQ(QFileInfo(answer->path).absolutePath(), QDir(chosen).absolutePath());
+        }
+    }
+    ui::WidgetDialogs nextRun;
+    QString openedAt;
+    whenModal<QFileDialog>([&](QFileDialog* d) {
+        openedAt = d->directory().absolutePath();
+        d->reject();
+    });
+    nextRun.chooseSaveFile(request);
+    EXPECT_EQ(openedAt, QDir(asked).absolutePath());
+}
+
+// The proposed name is in the name line; picking another type in the list gives it that
+// type's extension, and the answer is of that type.
+TEST(SaveDialog, ProposesTheNameAndPickingATypeChangesItsExtension) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ui::WidgetDialogs dialogs;
+    QString proposed, afterPick;
+    whenModal<QFileDialog>([&](QFileDialog* d) {
+        auto* line = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(types, nullptr);
+        proposed = line->text();
+        QTest::keyClick(types, Qt::Key_Down); // Png -> Tif, as a user picks it
+        afterPick = line->text();
+        static_cast<QDialog*>(d)->accept();
+    });
+    const auto answer =
+        dialogs.chooseSaveFile({QStringLiteral("Zapisz obraz jako..."), dir.path(),
+                                QStringLiteral("Sprzedaż 2024.png"), pictureTypes, 3});
+    EXPECT_EQ(proposed, QStringLiteral("Sprzedaż 2024.png"));
+    EXPECT_EQ(afterPick, QStringLiteral("Sprzedaż 2024.tif"));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->path,
+              QDir::toNativeSeparators(dir.filePath(QStringLiteral("Sprzedaż 2024.tif"))));
+    EXPECT_EQ(answer->typeIndex, 4);
+}
+
+TEST(SaveDialog, PickingATypeChangesOnlyAnExtensionOfTheTypes) {
+    struct Case {
+        QString name;
+        int chosen;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("wykres.png"), 1, QStringLiteral("wykres.jpg")},
+        {QStringLiteral("wykres.PNG"), 2, QStringLiteral("wykres.gif")},
+        {QStringLiteral("zdjecie.jpeg"), 4, QStringLiteral("zdjecie.tif")},
+        {QStringLiteral("notatki.txt"), 1, QStringLiteral("notatki.txt")},
+        {QStringLiteral("wykres"), 1, QStringLiteral("wykres")},
+        {QString(), 1, QString()},
+        {QStringLiteral("wykres.png"), -1, QStringLiteral("wykres.png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(ui::nameForType(c.name, pictureTypes, c.chosen), c.shown);
+    }
 }
 
 TEST(SaveDialog, WithoutAFolderOpensAtTheCurrentOne) {
