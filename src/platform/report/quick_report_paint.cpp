@@ -1,0 +1,106 @@
+// The quick report painted on a paged device: a whole printout, or one page of a preview.
+#include "platform/report/page_glyphs.h"
+#include "platform/report/quick_report.h"
+#include "platform/report/quick_report_internal.h"
+
+#include <QGlyphRun>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace report {
+
+using namespace quick;
+
+std::unique_ptr<QuickReport::PaintKit> QuickReport::paintKit(const Layout& l,
+                                                             QPaintDevice& device) const {
+    auto kit = std::make_unique<PaintKit>();
+    kit->body = QRawFont::fromFont(QFont(l.font, &device));
+    QFont bold = l.font;
+    bold.setBold(true);
+    const double pad = kCellPaddingPt * device.logicalDpiX() / 72.0;
+    for (size_t c = 0; c < columns_.size(); ++c)
+        kit->headings.push_back(std::make_unique<CellText>(
+            columns_[c].heading, bold, &device, l.width[c] - pad, columns_[c].alignRight));
+    return kit;
+}
+
+void QuickReport::paintPage(QPainter& p, const Layout& l, int page, QPaintDevice& device) const {
+    const auto kit = paintKit(l, device);
+    PageShaper shaper(*l.shaping, rows_, device);
+    paintShaped(p, l, page, *shaper.shape(l.pages[static_cast<size_t>(page)]), *kit, device);
+}
+
+void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const PageGlyphs& glyphs,
+                              const PaintKit& kit, QPaintDevice& device) const {
+    const auto [first, end] = l.pages[static_cast<size_t>(page)];
+    const QFont f = l.font;
+    QFont bold = f;
+    bold.setBold(true);
+    const double pad = kCellPaddingPt * device.logicalDpiX() / 72.0;
+    const int n = columnCount();
+    p.save();
+    p.setPen(Qt::black);
+    p.setFont(bold);
+    for (int c = 0; c < n; ++c)
+        kit.headings[static_cast<size_t>(c)]->draw(p, QPointF(l.x[static_cast<size_t>(c)], 0));
+    const double lineY = l.headingHeight - pad / 2;
+    p.drawLine(QPointF(0, lineY), QPointF(l.x.empty() ? 0 : l.x.back() + l.width.back(), lineY));
+    p.setFont(f);
+    // Cells drawn from their glyphs shaped beforehand: no layout, no shaping and no change of
+    // pen per cell while painting.
+    QGlyphRun run;
+    run.setRawFont(kit.body);
+    double y = l.headingHeight;
+    size_t cell = 0;
+    for (int r = first; r < end; ++r) {
+        const QStringList& row = rows_[static_cast<size_t>(r)];
+        for (int c = 0; c < n; ++c, ++cell) {
+            const PageGlyphs::Cell& shaped = glyphs.cells[cell];
+            const QPointF at(l.x[static_cast<size_t>(c)], y);
+            if (shaped.byLayout) {
+                CellText(row[c], f, &device, l.width[static_cast<size_t>(c)] - pad,
+                         columns_[static_cast<size_t>(c)].alignRight)
+                    .draw(p, at);
+                continue;
+            }
+            for (quint32 k = 0; k < shaped.runs; ++k) {
+                const PageGlyphs::Run& line = glyphs.runs[shaped.firstRun + k];
+                run.setRawData(glyphs.glyphs.data() + line.first,
+                               glyphs.positions.data() + line.first, static_cast<int>(line.count));
+                p.drawGlyphRun(at, run);
+            }
+        }
+        y += l.rowHeight[static_cast<size_t>(r)];
+    }
+    // Laid out on the measuring device like the cells, so that a preview painting on a screen
+    // shows it in the same size.
+    CellText(QStringLiteral("Strona %1 z %2").arg(page + 1).arg(l.pages.size()), f, &device,
+             l.pageWidth, true)
+        .draw(p, QPointF(0, l.pageHeight - l.footerHeight / 2));
+    p.restore();
+}
+
+int QuickReport::render(QPagedPaintDevice& device, int first, int last) const {
+    device.setPageLayout(pageLayout());
+    const Layout l = layoutFor(device);
+    const int count = static_cast<int>(l.pages.size());
+    const int from = std::clamp(first <= 0 ? 1 : first, 1, count);
+    const int to = std::clamp(last <= 0 ? count : last, from, count);
+    QPainter p;
+    if (!p.begin(&device))
+        return 0;
+    const auto kit = paintKit(l, device);
+    // The pages' cells shaped on other cores while this thread paints, in page order.
+    const std::vector<std::pair<int, int>> pages(l.pages.begin() + (from - 1),
+                                                 l.pages.begin() + to);
+    PagePipeline ahead(*l.shaping, rows_, pages, device, shapingThreads(to - from + 1));
+    for (int page = from; page <= to; ++page) {
+        if (page > from)
+            device.newPage();
+        paintShaped(p, l, page - 1, *ahead.take(page - from), *kit, device);
+    }
+    p.end();
+    return to - from + 1;
+}
+
+} // namespace report

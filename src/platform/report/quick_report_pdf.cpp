@@ -1,0 +1,195 @@
+// The quick report as a PDF file: written straight from the shaped glyphs where the fonts
+// allow, else painted on a PDF writer.
+#include "platform/core/safe_file.h"
+#include "platform/core/user_error.h"
+#include "platform/report/page_glyphs.h"
+#include "platform/report/pdf_font.h"
+#include "platform/report/pdf_pages.h"
+#include "platform/report/quick_report.h"
+#include "platform/report/quick_report_internal.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGlyphRun>
+#include <QPdfWriter>
+#include <cerrno>
+#include <mutex>
+
+namespace report {
+
+using namespace quick;
+
+namespace {
+
+// A glyph run of a layout made on the main thread, kept to be written on every page.
+struct FixedRun {
+    QPointF origin;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+};
+
+} // namespace
+
+QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
+    // Measured on a PDF writer that is never painted on, so that the layout is the one
+    // the painted report has.
+    QBuffer sink;
+    QPdfWriter measure(&sink);
+    measure.setResolution(kPdfResolution);
+    measure.setPageLayout(pageLayout());
+    const Layout l = layoutFor(measure);
+    QFont bold = l.font;
+    bold.setBold(true);
+    const QRawFont body = QRawFont::fromFont(QFont(l.font, &measure));
+    const QRawFont heading = QRawFont::fromFont(QFont(bold, &measure));
+    PdfFont bodyFont(body), headingFont(heading);
+    std::mutex usedLock;
+    if (!bodyFont.usable() || !headingFont.usable())
+        return Direct::NeedsPainter;
+
+    std::vector<FixedRun> headings;
+    const auto kit = paintKit(l, measure);
+    for (size_t c = 0; c < kit->headings.size(); ++c) {
+        for (const QGlyphRun& run : kit->headings[c]->layout().glyphRuns()) {
+            if (run.rawFont() != heading)
+                return Direct::NeedsPainter;
+            const QList<quint32> g = run.glyphIndexes();
+            const QList<QPointF> p = run.positions();
+            headings.push_back({QPointF(l.x[c], 0), {g.begin(), g.end()}, {p.begin(), p.end()}});
+        }
+    }
+
+    const double scale = 72.0 / kPdfResolution;
+    const QPageLayout page = pageLayout();
+    const QRect paint = page.paintRectPixels(kPdfResolution);
+    const QRect full = page.fullRectPoints();
+    QByteArray place;
+    for (double v :
+         {scale, 0.0, 0.0, -scale, paint.left() * scale, full.height() - paint.top() * scale})
+        place += QByteArray::number(v, 'f', 6) + ' ';
+    place.chop(1);
+    const double pad = kCellPaddingPt * kPdfResolution / 72.0;
+    const double lineY = l.headingHeight - pad / 2;
+    const double lineEnd = l.x.empty() ? 0 : l.x.back() + l.width.back();
+    const int n = columnCount();
+    const int count = static_cast<int>(l.pages.size());
+
+    // Each page's content written and deflated by the worker that shaped it: the painter
+    // path writes every glyph as its own text operation and deflates every page on one
+    // thread, which took most of the time of a long report.
+    auto finish = [&](PageShaper& shaper, int i, PageGlyphs& g) {
+        if (g.byLayout)
+            return;
+        PdfPageContent content(place);
+        for (const FixedRun& run : headings)
+            content.text(2, headingFont, heading.pixelSize(), run.origin, run.glyphs.data(),
+                         run.positions.data(), static_cast<int>(run.glyphs.size()));
+        content.hairline(0, lineEnd, lineY);
+        auto cells = [&](size_t cell, QPointF at) {
+            const PageGlyphs::Cell& shaped = g.cells[cell];
+            for (quint32 k = 0; k < shaped.runs; ++k) {
+                const PageGlyphs::Run& run = g.runs[shaped.firstRun + k];
+                content.text(1, bodyFont, body.pixelSize(), at, g.glyphs.data() + run.first,
+                             g.positions.data() + run.first, static_cast<int>(run.count));
+            }
+        };
+        const auto [first, end] = l.pages[static_cast<size_t>(i)];
+        double y = l.headingHeight;
+        size_t cell = 0;
+        for (int r = first; r < end; ++r) {
+            for (int c = 0; c < n; ++c, ++cell)
+                cells(cell, QPointF(l.x[static_cast<size_t>(c)], y));
+            y += l.rowHeight[static_cast<size_t>(r)];
+        }
+        shaper.addText(QStringLiteral("Strona %1 z %2").arg(i + 1).arg(count), l.pageWidth, true,
+                       g);
+        if (g.byLayout)
+            return;
+        cells(g.cells.size() - 1, QPointF(0, l.pageHeight - l.footerHeight / 2));
+        g.content = content.stream();
+        {
+            std::lock_guard lock(usedLock);
+            bodyFont.markUsed(content.used(1));
+            headingFont.markUsed(content.used(2));
+        }
+        g.glyphs = {};
+        g.positions = {};
+        g.runs = {};
+        g.cells = {};
+    };
+
+    PdfFileWriter file(out);
+    constexpr int kCatalog = 1, kPages = 2, kInfo = 3, kResources = 4, kFonts = 5;
+    const int firstPage = kFonts + 2 * PdfFont::kObjects;
+    PagePipeline pipeline(*l.shaping, rows_, l.pages, measure, shapingThreads(count), finish);
+    QByteArray kids;
+    const QByteArray box =
+        "[0 0 " + QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
+    for (int i = 0; i < count; ++i) {
+        const auto g = pipeline.take(i);
+        if (g->byLayout)
+            return Direct::NeedsPainter;
+        const int object = firstPage + 2 * i;
+        file.object(object + 1, g->content);
+        file.object(object, "<</Type /Page /Parent " + QByteArray::number(kPages) +
+                                " 0 R /MediaBox " + box + " /Resources " +
+                                QByteArray::number(kResources) + " 0 R /Contents " +
+                                QByteArray::number(object + 1) + " 0 R>>");
+        kids += QByteArray::number(object) + " 0 R ";
+    }
+    file.object(kPages,
+                "<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + ">>");
+    file.object(kCatalog, "<</Type /Catalog /Pages " + QByteArray::number(kPages) + " 0 R>>");
+    file.object(
+        kInfo,
+        "<</Creator (ridarud) /Producer (ridarud) /CreationDate (D:" +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+            "Z)>>");
+    file.object(kResources, "<</Font <</F1 " + QByteArray::number(kFonts) + " 0 R /F2 " +
+                                QByteArray::number(kFonts + PdfFont::kObjects) +
+                                " 0 R>> /ExtGState <</GSa <</Type /ExtGState /SA true /SM 0.02"
+                                " /ca 1 /CA 1 /AIS false /SMask /None>>>>>>");
+    int object = kFonts;
+    for (const PdfFont* font : {&bodyFont, &headingFont}) {
+        for (const QByteArray& body : font->objects(object))
+            file.object(object++, body);
+    }
+    return file.finish(kCatalog, kInfo) ? Direct::Written : Direct::Failed;
+}
+
+bool QuickReport::writePdf(const QString& path, QString* error) const {
+    try {
+        // Painted into a temporary file beside the target, renamed over it when complete.
+        core::SafeFile file(path);
+        const Direct direct = writeDirect(file.device());
+        if (direct == Direct::NeedsPainter) {
+            // A character the report's font lacks: the painter finds it another font.
+            bool painted = false;
+            {
+                QPdfWriter writer(file.tempPath());
+                writer.setResolution(kPdfResolution);
+                writer.setCreator(QStringLiteral("ridarud"));
+                errno = 0;
+                painted = render(writer) != 0;
+            }
+            if (!painted || QFileInfo(file.tempPath()).size() == 0) {
+                const int fault = core::writeFault(errno, file.tempPath());
+                throw UserError(fault != 0 ? core::writeFaultMessage(path, fault)
+                                           : core::cannotWriteMessage(path));
+            }
+        } else if (direct == Direct::Failed) {
+            const int fault = file.writeFault();
+            throw UserError(fault != 0 ? core::writeFaultMessage(path, fault)
+                                       : core::cannotWriteMessage(path));
+        }
+        file.commit();
+    } catch (const UserError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace report
