@@ -34,6 +34,72 @@ std::optional<QDate> Environment::parseDate(QStringView text) {
     return date;
 }
 
+namespace {
+
+// Digits only, at least one; the value or -1.
+int digitsValue(QStringView digits) {
+    if (digits.isEmpty())
+        return -1;
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+int fullYear(QStringView digits, int thisYear) {
+    const int year = digitsValue(digits);
+    if (year < 0 || (digits.size() != 2 && digits.size() != 4))
+        return -1;
+    if (digits.size() == 4)
+        return year;
+    const int last = thisYear + Environment::kTwoDigitYearsAhead;
+    return last - (((last - year) % 100) + 100) % 100;
+}
+
+std::optional<QDate> dateOf(QStringView day, QStringView month, QStringView year, int thisYear) {
+    if (day.size() > 2 || month.size() > 2)
+        return std::nullopt;
+    const int d = digitsValue(day);
+    const int m = digitsValue(month);
+    const int y = fullYear(year, thisYear);
+    if (d < 0 || m < 0 || y <= 0)
+        return std::nullopt;
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace
+
+std::optional<QDate> Environment::parseTypedDate(QStringView text, int thisYear) {
+    const QStringView t = text.trimmed();
+    if (const auto strict = parseDate(t))
+        return strict;
+    if (t.size() == 8 || t.size() == 6) {
+        if (digitsValue(t) >= 0)
+            return dateOf(t.mid(0, 2), t.mid(2, 2), t.mid(4), thisYear);
+    }
+    for (const QChar separator : {u'-', u'.', u'/', u' '}) {
+        const qsizetype first = t.indexOf(separator);
+        if (first < 0)
+            continue;
+        const qsizetype second = t.indexOf(separator, first + 1);
+        if (second < 0 || t.indexOf(separator, second + 1) >= 0)
+            return std::nullopt;
+        return dateOf(t.mid(0, first), t.mid(first + 1, second - first - 1), t.mid(second + 1),
+                      thisYear);
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> Environment::parseTypedDate(QStringView text) {
+    return parseTypedDate(text, QDate::currentDate().year());
+}
+
 QString Environment::formatNumber(double value, int decimals, int width) {
     // Round half away from zero as the tables do, then print with the C locale.
     double scale = std::pow(10.0, decimals);

@@ -22,6 +22,18 @@ public:
     // Reads dd-mm-yyyy. Empty text or the blank date text reads as an empty date (a null
     // QDate inside the optional); anything else that is not a date gives nothing.
     static std::optional<QDate> parseDate(QStringView text);
+    // Reads a date as people type it into a date box: dd-mm-yyyy, or day, month and year
+    // parted twice by the same '-', '.', '/' or blank (1-1-2024, 01.01.2024, 1/1/24), or run
+    // together as ddmmyyyy or ddmmyy. A two-digit year is the year of the century that lies
+    // from 80 years before thisYear to 19 years after it (in 2026: 46 is 1946, 45 is 2045), so
+    // both a client's birth and a policy's end read as meant. Empty text reads as an empty
+    // date; anything else that is not a date gives nothing.
+    static std::optional<QDate> parseTypedDate(QStringView text, int thisYear);
+    // The same, this year taken from the clock.
+    static std::optional<QDate> parseTypedDate(QStringView text);
+    // The years a two-digit year may stand for, relative to this year.
+    static constexpr int kTwoDigitYearsBack = 80;
+    static constexpr int kTwoDigitYearsAhead = 19;
 
     // A number with the decimal comma and the given decimals, right-aligned in width
     // characters when width is larger than the text (never cut).

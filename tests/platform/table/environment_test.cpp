@@ -21,6 +21,78 @@ TEST(Environment, DatesAreDayMonthYearWithDashes) {
         EXPECT_FALSE(Environment::parseDate(QString::fromLatin1(bad)).has_value()) << bad;
 }
 
+TEST(Environment, DatesReadAsPeopleTypeThem) {
+    struct Case {
+        const char* typed;
+        QDate date; // invalid: refused
+    };
+    const Case cases[] = {
+        {"01012024", QDate(2024, 1, 1)},
+        {"1-1-2024", QDate(2024, 1, 1)},
+        {"01.01.2024", QDate(2024, 1, 1)},
+        {"1.1.24", QDate(2024, 1, 1)},
+        {"1/1/2024", QDate(2024, 1, 1)},
+        {"31 12 2010", QDate(2010, 12, 31)},
+        {" 29-02-2024 ", QDate(2024, 2, 29)},
+        {"311299", QDate(1999, 12, 31)},
+        {"05.3.08", QDate(2008, 3, 5)},
+        {"31-12-2010", QDate(2010, 12, 31)},
+        {"29.02.2023", QDate()}, // no such day
+        {"1.13.2024", QDate()},  // no such month
+        {"0.1.2024", QDate()},   // no day 0
+        {"1-1.2024", QDate()},   // two kinds of separator
+        {"1.1.2024.", QDate()},  // a third separator
+        {"1..2024", QDate()},    // no month
+        {"1.1.202", QDate()},    // a three-digit year
+        {"1.1.2", QDate()},      // a one-digit year
+        {"123.1.2024", QDate()}, // a three-digit day
+        {"1012024", QDate()},    // seven digits are no date
+        {"2024-01-01", QDate()}, // the year first is not read as a day
+        {"1a.1.2024", QDate()},  // not digits
+        {"+1.1.2024", QDate()},  // a sign is no digit
+        {"01012024x", QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto read = Environment::parseTypedDate(QString::fromLatin1(c.typed), 2026);
+        if (c.date.isValid()) {
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(*read, c.date);
+        } else {
+            EXPECT_FALSE(read.has_value());
+        }
+    }
+    for (const char* empty : {"", "   ", "  -  -    "}) {
+        const auto read = Environment::parseTypedDate(QString::fromLatin1(empty), 2026);
+        ASSERT_TRUE(read.has_value()) << '"' << empty << '"';
+        EXPECT_TRUE(read->isNull()) << "an empty box is an empty date";
+    }
+}
+
+TEST(Environment, TwoDigitYearsLieFrom80YearsBackTo19Ahead) {
+    struct Case {
+        int thisYear;
+        const char* typed;
+        int year;
+    };
+    const Case cases[] = {
+        {2026, "1.1.45", 2045}, {2026, "1.1.46", 1946}, {2026, "1.1.00", 2000},
+        {2026, "1.1.99", 1999}, {2026, "1.1.26", 2026}, {2090, "1.1.09", 2109},
+        {2090, "1.1.10", 2010}, {1999, "1.1.18", 2018}, {1999, "1.1.19", 1919},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto read = Environment::parseTypedDate(QString::fromLatin1(c.typed), c.thisYear);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->year(), c.year) << "in " << c.thisYear;
+        EXPECT_LE(c.thisYear - Environment::kTwoDigitYearsBack, read->year());
+        EXPECT_LE(read->year(), c.thisYear + Environment::kTwoDigitYearsAhead);
+    }
+    EXPECT_EQ(Environment::parseTypedDate(u"1.1.45"),
+              Environment::parseTypedDate(u"1.1.45", QDate::currentDate().year()))
+        << "the clock's year serves when none is given";
+}
+
 TEST(Environment, NumbersUseTheDecimalComma) {
     EXPECT_EQ(Environment::formatNumber(12.5, 2), QStringLiteral("12,50"));
     EXPECT_EQ(Environment::formatNumber(12.5, 2, 12), QStringLiteral("       12,50"));

@@ -9,11 +9,13 @@
 #include "stats/sales_csv.h"
 #include "window_fixture.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 
 using windowtest::control;
@@ -393,8 +395,12 @@ TEST(CriteriaWindow, dateTextsAreCheckedWhereTyped) {
         {"15-03-2010", false, fixture::d("15-03-2010")},
         {"", false, QDate()},
         {"31-02-2010", true, {}},
-        {"1-3-2010", true, {}},
-        {"15032010", true, {}},
+        {"1-3-2010", false, fixture::d("01-03-2010")},
+        {"15032010", false, fixture::d("15-03-2010")},
+        {"1.3.10", false, fixture::d("01-03-2010")},
+        {"1/3/2010", false, fixture::d("01-03-2010")},
+        {"1-3.2010", true, {}},
+        {"32.1.2010", true, {}},
     };
     for (const auto& c : cases) {
         Criteria w;
@@ -407,11 +413,40 @@ TEST(CriteriaWindow, dateTextsAreCheckedWhereTyped) {
             EXPECT_EQ(w.window->state().xod1, fixture::d("01-01-2000")) << c.text;
         } else {
             EXPECT_EQ(w.window->state().xod1, c.date) << c.text;
+            EXPECT_EQ(control<QLineEdit>(w.window.get(), "xod1")->text(),
+                      c.date.isValid() ? table::Environment::formatDate(c.date) : QString())
+                << "shown as the program writes dates once the box is left";
         }
     }
     EXPECT_EQ(classes::DateBox::refusal("31-02-2010").text,
               "\"31-02-2010\" nie jest datą. Proszę wpisać datę w postaci DD-MM-RRRR (np. "
               "31-12-2010) albo zostawić pole puste.\t");
+}
+
+TEST(CriteriaWindow, theCalendarOfEachDateBoxPutsItsDayIntoThePeriod) {
+    struct Case {
+        const char* box;
+        QDate stats::CriteriaState::*date;
+    };
+    const Case cases[] = {{"xod1", &stats::CriteriaState::xod1},
+                          {"xdo1", &stats::CriteriaState::xdo1},
+                          {"po1", &stats::CriteriaState::po1},
+                          {"po2", &stats::CriteriaState::po2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        Criteria w;
+        w.click(option("Optiongroup3", 2)); // the second period's boxes shown
+        w.show();
+        auto* box = control<QLineEdit>(w.window.get(), QString::fromLatin1(c.box));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F4);
+        auto* calendar = control<QCalendarWidget>(box, QStringLiteral("Olecalendar1"));
+        calendar->setSelectedDate(QDate(2010, 3, 15));
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+        EXPECT_EQ(box->text(), QStringLiteral("15-03-2010"));
+        EXPECT_EQ(w.window->state().*c.date, QDate(2010, 3, 15));
+        EXPECT_TRUE(w.dialogs.messages().empty());
+    }
 }
 
 TEST(CriteriaWindow, theDateRangeTestRunsWhenFirmaGetsTheFocus) {
