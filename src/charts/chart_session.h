@@ -2,7 +2,7 @@
 
 #include "charts/chart_setup.h"
 #include "data/program.h"
-#include "platform/chart/chart_widget.h"
+#include "platform/chart/widgets/chart_widget.h"
 #include "platform/table/work_table.h"
 #include "platform/ui/dialogs.h"
 #include "stats/stat_request.h"

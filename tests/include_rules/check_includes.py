@@ -13,8 +13,9 @@ import re
 import sys
 
 CORE = {"QtCore"}
-GUI = CORE | {"QtGui", "QtPrintSupport"}
-WIDGETS = GUI | {"QtWidgets"}
+GUI = CORE | {"QtGui"}
+PRINT = GUI | {"QtPrintSupport"}
+WIDGETS = PRINT | {"QtWidgets"}
 
 PLATFORM, COMPUTATION, WINDOWS = 0, 1, 2
 
@@ -24,8 +25,9 @@ FOLDERS = {
     "platform/table": (PLATFORM, CORE),
     "platform/office": (PLATFORM, CORE),
     "platform/ui": (PLATFORM, CORE),
-    "platform/report": (PLATFORM, GUI),
-    "platform/chart": (PLATFORM, WIDGETS),
+    "platform/report": (PLATFORM, PRINT),
+    "platform/chart": (PLATFORM, GUI),
+    "platform/chart/widgets": (PLATFORM, WIDGETS),
     "platform/ui/widgets": (PLATFORM, WIDGETS),
     "data": (COMPUTATION, CORE),
     "startup": (COMPUTATION, CORE),

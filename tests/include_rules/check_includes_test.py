@@ -9,7 +9,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_includes  # noqa: E402
 
-QT_HEADERS = {"QtCore": ["QString"], "QtGui": ["QColor", "QPainter", "QImage"],
+QT_HEADERS = {"QtCore": ["QString"], "QtGui": ["QColor", "QPainter", "QImage", "QClipboard"],
               "QtWidgets": ["QWidget", "QDialog"], "QtPrintSupport": ["QPrinter"]}
 
 
@@ -51,6 +51,10 @@ class IncludeRules(unittest.TestCase):
             ("listings/a.cpp", "  #  include <QImage>\n", "listings may not use QtGui"),
             ("platform/office/a.cpp", "#include <QPainter>\n", "platform/office may not use QtGui"),
             ("platform/report/a.cpp", "#include <QDialog>\n", "platform/report may not use QtWidgets"),
+            ("platform/chart/a.cpp", "#include <QWidget>\n", "platform/chart may not use QtWidgets"),
+            ("platform/chart/a.cpp", "#include <QPrinter>\n", "platform/chart may not use QtPrintSupport"),
+            ("platform/chart/a.cpp", '#include "platform/chart/widgets/chart_widget.h"\n',
+             "platform/chart may not use QtPrintSupport, QtWidgets, which platform/chart/widgets needs"),
             ("platform/ui/a.cpp", '#include "platform/ui/widgets/widget_dialogs.h"\n',
              "platform/ui may not use"),
             ("stats/a.cpp", '#include "platform/chart/chart.h"\n', "stats may not use"),
@@ -67,7 +71,8 @@ class IncludeRules(unittest.TestCase):
         self.assertEqual(self.faults({
             "platform/table/a.h": '#include <QString>\n#include "platform/core/user_error.h"\n',
             "platform/report/a.cpp": "#include <QPainter>\n#include <QPrinter>\n",
-            "platform/chart/a.cpp": "#include <QWidget>\n#include <QImage>\n",
+            "platform/chart/a.cpp": "#include <QImage>\n#include <QClipboard>\n",
+            "platform/chart/widgets/a.cpp": '#include <QWidget>\n#include "platform/chart/chart.h"\n',
             "platform/ui/widgets/a.cpp": '#include <QDialog>\n#include "platform/ui/dialogs.h"\n',
             "stats/a.cpp": '#include "data/program.h"\n#include "platform/table/work_table.h"\n'
                            '#include <vector>\n#include "local.h"\n',

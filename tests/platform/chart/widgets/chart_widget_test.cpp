@@ -1,7 +1,7 @@
 // The chart in a window: the click report, the highlight and tooltip under the mouse, the
 // animated pie slice, and redrawing at a new size without a new copy of the data.
 #include "chart_support.h"
-#include "platform/chart/chart_widget.h"
+#include "platform/chart/widgets/chart_widget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/chart/chart_widget.h"
+#include "platform/chart/widgets/chart_widget.h"
 
 #include "platform/chart/number_text.h"
 
