@@ -24,9 +24,6 @@ public:
     // The table summed; when null, the table behind the source grid's model.
     const table::WorkTable* cSourceGrdAlias = nullptr;
 
-    bool lIsAttached() const { return source_ != nullptr; }
-    QTableView* oSourceGrid() const { return source_; }
-
     // Places the footer under the grid, takes its look and its horizontal scroll bar and
     // follows its columns from then on.
     void attachToGrid(QTableView* source);

@@ -187,12 +187,6 @@ void ListingState::choose(const QStringList& items) {
     rebuildChosen();
 }
 
-void ListingState::chooseAll() {
-    chosen.append(offered);
-    offered.clear();
-    rebuildChosen();
-}
-
 void ListingState::unchoose(const QStringList& items) {
     for (const QString& item : items) {
         if (chosen.removeOne(item))

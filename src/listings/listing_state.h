@@ -88,7 +88,6 @@ public:
 
     // The field mover. Items are moved to the end of the other list.
     void choose(const QStringList& items);
-    void chooseAll();
     void unchoose(const QStringList& items);
     void unchooseAll();
     void moveChosen(int from, int to);

@@ -1014,7 +1014,7 @@ TEST_F(RapUzyt4bTest, AListingTooBigForTheChosenOutputIsRefusedAtOnce) {
 
     // The command line alike, naming its own outputs; no file is made.
     listings::ListingState s(listings::DaneEx::load(agency.program.mypath, nullptr));
-    s.chooseAll();
+    s.choose(QStringList(s.offered)); // every field, as "Dodaj wszystkie pozycje" moves them
     listings::Szablon sz(agency.program.mypath);
     ui::ScriptedDialogs d;
     d.answerPromptNext(QStringLiteral("Szeroki"));
