@@ -8,6 +8,7 @@
 #include "charts/sales_rows.h"
 #include "charts/tab_controls.h"
 #include "classes/work_table_model.h"
+#include "platform/ui/widgets/grid_keys.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -82,6 +83,11 @@ DataTab::DataTab(ChartSession& session, RedrawQueue& redraws, QTabWidget* frame,
     valuesModel_ =
         makeModel(session_.sales, values_,
                   session_.sales.requireColumn(session_.chart->chart().settings().rowColorField));
+    // A heading sorts the rows shown; the chart and the outputs keep the order of `sales`.
+    valuesView_ = ui::sortByHeadings(
+        values_, valuesModel_,
+        classes::collationOrder(session_.program.environment->sharedCollation()));
+    ui::GridKeys::attach(values_, session_.dialogs);
     column->addWidget(values_, 3);
 
     series_ = makeGrid(this, "Grid2");
@@ -103,8 +109,9 @@ DataTab::DataTab(ChartSession& session, RedrawQueue& redraws, QTabWidget* frame,
 
     connect(values_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() == seriesCount_ + 3)
-            session_.guarded(QStringLiteral("moja.grid1.color"),
-                             [&] { chooseRowColor(index.row()); });
+            session_.guarded(QStringLiteral("moja.grid1.color"), [&] {
+                chooseRowColor(valuesModel_->tableRow(valuesView_->mapToSource(index).row()));
+            });
     });
     connect(series_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() == kSeriesColor)
@@ -167,7 +174,7 @@ void DataTab::prepare() {
     // Never wider than its columns need, narrower with a scroll bar in a narrow window.
     values_->setMaximumWidth(width + kGridExtra);
     if (valuesModel_->rowCount() > 0)
-        values_->setCurrentIndex(valuesModel_->index(0, 0));
+        values_->setCurrentIndex(valuesView_->index(0, 0));
 
     seriesModel_->setHeadings(
         {QStringLiteral("Column"), QStringLiteral("Legend"), QStringLiteral("Color")});

@@ -9,6 +9,10 @@ namespace classes {
 class WorkTableModel;
 }
 
+namespace ui {
+class GridSortProxy;
+}
+
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
@@ -47,6 +51,7 @@ private:
     QTableView* values_ = nullptr;
     QTableView* series_ = nullptr;
     classes::WorkTableModel* valuesModel_ = nullptr;
+    ui::GridSortProxy* valuesView_ = nullptr; // the rows in the order chosen by a heading
     classes::WorkTableModel* seriesModel_ = nullptr;
     QGroupBox* chartRow_ = nullptr;
     table::WorkTable noSeries_; // what the series grid shows while ChartColumns is made anew

@@ -3,6 +3,7 @@
 #include "charts/chart_outputs.h"
 #include "charts/sales_rows.h"
 #include "charts/table_window.h"
+#include "classes/work_table_model.h"
 #include "data/output_target.h"
 #include "platform/chart/picture_file.h"
 #include "platform/core/safe_file.h"
@@ -85,7 +86,9 @@ QRect fittedRect(QSize picture, QRect page) {
 OutputActions::OutputActions(ChartSession& session, ui::FileOpener& opener)
     : session_(session), opener_(&opener) {
     showTable = [this](const TableView& view) {
-        TableWindow window(view, session_.chart ? session_.chart->window() : nullptr);
+        TableWindow window(view, session_.dialogs,
+                           classes::collationOrder(session_.program.environment->sharedCollation()),
+                           session_.chart ? session_.chart->window() : nullptr);
         window.exec();
     };
 }

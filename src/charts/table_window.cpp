@@ -1,7 +1,10 @@
 #include "charts/table_window.h"
 
+#include "platform/ui/widgets/grid_keys.h"
+
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace charts {
@@ -12,35 +15,44 @@ QString tableValueText(const std::optional<double>& value, int decimals) {
     return QString::number(*value, 'f', std::max(decimals, 0)).replace(u'.', u',');
 }
 
-TableWindow::TableWindow(const TableView& view, QWidget* parent) : QDialog(parent) {
+TableWindow::TableWindow(const TableView& view, ui::Dialogs& dialogs, ui::TextOrder order,
+                         QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("tabela"));
     setWindowTitle(view.title);
     const auto& t = view.table;
     const int columns = 1 + static_cast<int>(t.seriesLegends.size());
-    grid_ = new QTableWidget(static_cast<int>(t.rows.size()), columns, this);
+    model_ = new QStandardItemModel(static_cast<int>(t.rows.size()), columns, this);
+    QStringList headings{view.cot};
+    for (const QString& legend : t.seriesLegends)
+        headings << headingOf(legend);
+    model_->setHorizontalHeaderLabels(headings);
+    for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
+        const chart::Row& row = t.rows[static_cast<size_t>(r)];
+        auto* legend = new QStandardItem(row.legend);
+        legend->setEditable(false);
+        legend->setData(row.legend.trimmed(), ui::kSortRole);
+        model_->setItem(r, 0, legend);
+        for (int c = 1; c < columns; ++c) {
+            const std::optional<double> value = row.number(c - 1);
+            auto* item = new QStandardItem(tableValueText(value, row.decimals(c - 1)));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setEditable(false);
+            if (value)
+                item->setData(*value, ui::kSortRole);
+            model_->setItem(r, c, item);
+        }
+    }
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     QFont font(QStringLiteral("Tahoma"), 10);
     font.setBold(true);
     grid_->setFont(font);
     grid_->horizontalHeader()->setFont(font);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList headings{view.cot};
-    for (const QString& legend : t.seriesLegends)
-        headings << headingOf(legend);
-    grid_->setHorizontalHeaderLabels(headings);
-    for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
-        const chart::Row& row = t.rows[static_cast<size_t>(r)];
-        auto* legend = new QTableWidgetItem(row.legend);
-        legend->setFlags(legend->flags() & ~Qt::ItemIsEditable);
-        grid_->setItem(r, 0, legend);
-        for (int c = 1; c < columns; ++c) {
-            auto* item =
-                new QTableWidgetItem(tableValueText(row.number(c - 1), row.decimals(c - 1)));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            grid_->setItem(r, c, item);
-        }
-    }
+    // The totals row is the export table's last.
+    ui::sortByHeadings(grid_, model_, std::move(order))->setPinnedLastRows(t.rows.empty() ? 0 : 1);
+    ui::GridKeys::attach(grid_, dialogs);
     grid_->resizeColumnsToContents();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);

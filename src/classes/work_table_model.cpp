@@ -39,6 +39,28 @@ std::optional<QDateTime> parseDateTime(const QString& typed) {
     return QDateTime(*date, time);
 }
 
+// What a cell sorts by in a grid: its number, date or logical value, or its text without
+// the padding; nothing for an empty cell.
+QVariant sortValue(const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Null:
+        return {};
+    case Value::Kind::Text: {
+        const QString text = trimmedRight(v.toTextView());
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case Value::Kind::Number:
+        return v.toNumber();
+    case Value::Kind::Date:
+        return v.toDate().isNull() ? QVariant() : QVariant(v.toDate());
+    case Value::Kind::DateTime:
+        return v.toDateTime().isNull() ? QVariant() : QVariant(v.toDateTime());
+    case Value::Kind::Logical:
+        return v.toBool();
+    }
+    return {};
+}
+
 } // namespace
 
 QString displayText(const table::Column& column, const Value& value) {
@@ -60,6 +82,12 @@ QString displayText(const table::Column& column, const Value& value) {
                          value.toDateTime().time().toString(QStringLiteral(" hh:mm:ss"));
     }
     return QString();
+}
+
+ui::TextOrder collationOrder(std::shared_ptr<const table::Collation> collation) {
+    return [collation = std::move(collation)](QStringView a, QStringView b) {
+        return collation->compare(a, b);
+    };
 }
 
 WorkTableModel::WorkTableModel(table::WorkTable& table, QObject* parent)
@@ -187,6 +215,8 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const {
             return v.toBool();
         }
         return {};
+    case ui::kSortRole:
+        return sortValue(v);
     case Qt::CheckStateRole:
         if (!isLogical(index.column()))
             return {};

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/table/collation.h"
 #include "platform/table/work_table.h"
+#include "platform/ui/widgets/grid_sort.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,8 +19,8 @@ namespace classes {
 // box. Numbers and dates are edited as that text in a line editor (blanks between digits and
 // a decimal point allowed too), whatever the system's locale. Edits go straight into the table.
 // After the table changed in other ways (rows added or removed, a new filter or order), refresh()
-// shows it anew. A grid may show some of the table's columns only, in its own order; headings and
-// editable flags go by grid column.
+// shows it anew. Each cell gives the value it sorts by under ui::kSortRole. A grid may show some of
+// the table's columns only, in its own order; headings and editable flags go by grid column.
 class WorkTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -78,5 +81,8 @@ private:
 
 // The text a grid shows for a value of a column.
 QString displayText(const table::Column& column, const table::Value& value);
+
+// Grids sort text in the order of the collation, the tables' own Polish order.
+ui::TextOrder collationOrder(std::shared_ptr<const table::Collation> collation);
 
 } // namespace classes

@@ -194,6 +194,41 @@ TEST(DataTab, AChosenColourShowsAtOnceAndACancelledDialogChangesNothing) {
     }
 }
 
+TEST(DataTab, AHeadingSortsTheValuesShownAndTheirCellsStillActOnTheirOwnRows) {
+    DataWindow w(doughnut()); // ABC 1300.50, DEF 350.25, ŁAD 0
+    w.front(kData);
+    const table::WorkTable& sales = w.moja->session().sales;
+    QHeaderView* header = w.values->horizontalHeader();
+    const int chart1 = columnOf(w.values, QStringLiteral("Chart1"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(chart1) + 4, header->height() / 2));
+    w.settle();
+    QStringList shown;
+    for (int r = 0; r < w.values->model()->rowCount(); ++r)
+        shown << w.cell(w.values, r, "Legend").data().toString().left(3);
+    EXPECT_EQ(shown, QStringList({QString::fromUtf8("ŁAD"), "DEF", "ABC"})) << "by the value";
+    EXPECT_TRUE(sales.value(0, QStringLiteral("Legend")).toText().startsWith("ABC"))
+        << "sales keeps its order";
+    EXPECT_TRUE(w.chart().data().rows.at(0).legend.startsWith("ABC")) << "and so does the chart";
+
+    const auto colours = [&] {
+        std::vector<double> c;
+        for (int r = 0; r < sales.rowCount(); ++r)
+            c.push_back(sales.value(r, QStringLiteral("Color")).toNumber());
+        return c;
+    };
+    auto expected = colours();
+    w.dialogs.answerColorNext(0x123456u);
+    w.doubleClick(w.values, w.cell(w.values, 0, "Color")); // ŁAD, shown first
+    ASSERT_EQ(w.dialogs.events().back().kind, ui::ScriptedDialogs::Event::Kind::Color);
+    EXPECT_NE(colours()[2], expected[2]) << "the colour goes to ŁAD's own row";
+    expected[2] = colours()[2];
+    EXPECT_EQ(colours(), expected) << "and to no other";
+    w.click(w.values, w.cell(w.values, 0, "Detach"));
+    EXPECT_TRUE(sales.value(2, QStringLiteral("Detach")).toBool());
+    EXPECT_FALSE(sales.value(0, QStringLiteral("Detach")).toBool());
+}
+
 TEST(DataTab, DetachMovesASliceOutAndHideLeavesAGap) {
     DataWindow w(doughnut()); // ABC 1300.50, DEF 350.25, ŁAD 0
     w.front(kData);

@@ -4,6 +4,7 @@
 #include "charts/moja.h"
 #include "charts/output_actions.h"
 #include "charts/table_window.h"
+#include "classes/work_table_model.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "read_back.h"
 
@@ -14,8 +15,9 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,6 +25,10 @@ using namespace chartcases;
 using testing_read_back::readBack;
 
 namespace {
+
+ui::TextOrder polishOrder() {
+    return classes::collationOrder(std::make_shared<const table::Collation>());
+}
 
 // TEMP names a fresh folder for the test's outputs.
 class TempFolder {
@@ -351,22 +357,74 @@ TEST(OutputButtons, TableWindowIsReadOnlyWithTheListingTitle) {
     total.values = {{100.0, 2}, {std::nullopt, 2}};
     view.table.rows = {a, total};
 
-    charts::TableWindow window(view);
+    ui::ScriptedDialogs dialogs;
+    charts::TableWindow window(view, dialogs, polishOrder());
     EXPECT_EQ(window.windowTitle(), view.title);
-    QTableWidget* grid = window.grid();
+    QTableView* grid = window.grid();
+    const QAbstractItemModel* model = grid->model();
     EXPECT_EQ(grid->font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(grid->font().pointSize(), 10);
     EXPECT_TRUE(grid->font().bold());
-    ASSERT_EQ(grid->columnCount(), 3);
-    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 3);
+    ASSERT_EQ(model->rowCount(), 2);
     const QStringList headings{QStringLiteral("Firmy ubezp."), QStringLiteral("PRZYPIS"),
                                QStringLiteral("-")};
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headings[c]);
-    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("25,00"));
-    EXPECT_EQ(grid->item(0, 2)->text(), QString())
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), headings[c]);
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("25,00"));
+    EXPECT_EQ(model->index(0, 2).data().toString(), QString())
         << "a series without a total shows an empty cell";
-    EXPECT_EQ(grid->item(1, 0)->text(), total.legend);
+    EXPECT_EQ(model->index(1, 0).data().toString(), total.legend);
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST(OutputButtons, TableWindowSortsByAHeadingWithTheTotalsLastAndCopiesTheCells) {
+    charts::TableView view;
+    view.cot = QStringLiteral("Agenci");
+    view.table.seriesLegends = {QStringLiteral("PRZYPIS")};
+    const std::pair<const char*, double> agents[] = {
+        {"02Łukasiewicz", 900.5}, {"01Lis", 12000}, {"03Żak", 1000}, {"04Zając", 55.25}};
+    for (const auto& [legend, value] : agents) {
+        chart::Row row;
+        row.legend = QString::fromUtf8(legend).mid(2);
+        row.values = {{value, 2}};
+        view.table.rows.push_back(row);
+    }
+    chart::Row total;
+    total.legend = QStringLiteral("RAZEM Zestawienie Wartosciowo:");
+    total.values = {{13955.75, 2}};
+    view.table.rows.push_back(total);
+    ui::ScriptedDialogs dialogs;
+    charts::TableWindow window(view, dialogs, polishOrder());
+    window.show();
+    QTableView* grid = window.grid();
+    const auto column = [&](int c) {
+        QStringList texts;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            texts << grid->model()->index(r, c).data().toString();
+        return texts;
+    };
+    QHeaderView* header = grid->horizontalHeader();
+    const auto click = [&](int c) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + 4, header->height() / 2));
+    };
+    click(1);
+    EXPECT_EQ(column(1), QStringList({"55,25", "900,50", "1000,00", "12000,00", "13955,75"}))
+        << "as numbers, the totals row last";
+    click(1);
+    EXPECT_EQ(column(1), QStringList({"12000,00", "1000,00", "900,50", "55,25", "13955,75"}));
+    click(0);
+    EXPECT_EQ(column(0),
+              QStringList({QString::fromUtf8("Lis"), QString::fromUtf8("Łukasiewicz"),
+                           QString::fromUtf8("Zając"), QString::fromUtf8("Żak"), total.legend}))
+        << "in Polish order";
+    grid->setFocus();
+    grid->selectionModel()->select(
+        QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString::fromUtf8("Lis\t12000,00\nŁukasiewicz\t900,50\n"));
 }

@@ -1,4 +1,6 @@
 #include "classes/work_table_model.h"
+#include "platform/table/collation.h"
+#include "platform/ui/widgets/grid_sort.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -27,6 +29,42 @@ table::WorkTable agents() {
 
 QString shown(const QAbstractItemModel& m, int row, int col) {
     return m.data(m.index(row, col), Qt::DisplayRole).toString();
+}
+
+TEST(WorkTableModel, EachCellSortsByItsValueAndAGridSortsByIt) {
+    auto t = agents();
+    classes::WorkTableModel model(t);
+    struct Case {
+        int row, col;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {0, 0, QStringLiteral("02 Nowak")}, // no padding
+        {0, 1, 1234.5},
+        {0, 2, QDate(2010, 12, 31)},
+        {0, 3, true},
+        {1, 1, QVariant()}, // no number
+        {1, 2, QVariant()}, // the empty date
+        {1, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+        EXPECT_EQ(model.data(model.index(c.row, c.col), ui::kSortRole), c.value);
+    }
+    const table::Collation polish;
+    ui::GridSortProxy proxy([&](QStringView a, QStringView b) { return polish.compare(a, b); });
+    proxy.setSourceModel(&model);
+    const auto names = [&] {
+        QStringList n;
+        for (int r = 0; r < proxy.rowCount(); ++r)
+            n << proxy.index(r, 0).data().toString().left(2);
+        return n;
+    };
+    proxy.sort(1);
+    EXPECT_EQ(names(), QStringList({"01", "03", "02"})) << "no premium, -0,50, 1234,50";
+    proxy.sort(2, Qt::DescendingOrder);
+    EXPECT_EQ(names(), QStringList({"03", "02", "01"})) << "2011, 2010, no date";
+    EXPECT_EQ(t.value(0, 0).toText().left(2), QStringLiteral("02")) << "the table keeps its order";
 }
 
 TEST(WorkTableModel, ShowsEachTypeInTheProgramsForm) {

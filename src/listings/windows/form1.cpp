@@ -7,6 +7,8 @@
 #include "listings/mail_merge.h"
 #include "listings/working_copy.h"
 #include "platform/core/user_error.h"
+#include "platform/ui/widgets/grid_keys.h"
+#include "platform/ui/widgets/grid_sort.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -50,7 +52,10 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     model_->setEditable(true);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid1"));
-    grid_->setModel(model_);
+    // A heading sorts the rows shown; the result keeps the listing's order for the outputs.
+    view_ = ui::sortByHeadings(grid_, model_,
+                               classes::collationOrder(program_.environment->sharedCollation()));
+    ui::GridKeys::attach(grid_, dialogs_);
     grid_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
     grid_->verticalHeader()->hide(); // no deletion-mark column
     int columnsWidth = 0;
@@ -148,7 +153,7 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     connect(remove, &QPushButton::clicked, this, &Form1::removeRow);
     connect(totals, &QPushButton::clicked, footer_, &classes::GridFooter::calcTotal);
     if (model_->rowCount() > 0)
-        grid_->setCurrentIndex(model_->index(0, 0));
+        grid_->setCurrentIndex(view_->index(0, 0));
 }
 
 Form1::~Form1() = default;
@@ -214,7 +219,7 @@ void Form1::addRow() {
     const int row = state_.result->appendRow();
     model_->refresh();
     const int gridRow = model_->gridRow(row);
-    grid_->setCurrentIndex(model_->index(std::max(0, gridRow), 0));
+    grid_->setCurrentIndex(view_->mapFromSource(model_->index(std::max(0, gridRow), 0)));
     grid_->setFocus();
 }
 
@@ -226,7 +231,7 @@ void Form1::removeRow() {
                           QStringLiteral("Uwaga"), ui::Icon::Question, ui::Buttons::YesNo, 0}) !=
         ui::Answer::Yes)
         return;
-    state_.result->removeRow(model_->tableRow(current.row()));
+    state_.result->removeRow(model_->tableRow(view_->mapToSource(current).row()));
     model_->refresh();
     footer_->calcTotal();
     grid_->setFocus();

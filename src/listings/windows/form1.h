@@ -13,6 +13,10 @@ class QCheckBox;
 class QPushButton;
 class QTableView;
 
+namespace ui {
+class GridSortProxy;
+}
+
 namespace classes {
 class GridFooter;
 class WorkTableModel;
@@ -57,6 +61,7 @@ private:
     ui::FileOpener& opener_;
     DocumentChooser chooseDocument_;
     classes::WorkTableModel* model_;
+    ui::GridSortProxy* view_; // the rows in the order chosen by a heading
     QTableView* grid_;
     classes::GridFooter* footer_;
     QCheckBox* check1_;

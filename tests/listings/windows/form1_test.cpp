@@ -10,7 +10,9 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLocale>
 #include <QPushButton>
 #include <QRect>
@@ -174,6 +176,60 @@ TEST_F(Form1Test, ExcelSendsTheEditedRowsAndKeepsTheGridRow) {
     child<QPushButton>("Command3")->click(); // the document choice cancelled
     EXPECT_EQ(opener.opened().size(), 1u);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("yy.dbf"))));
+    qunsetenv("TEMP");
+}
+
+// A heading sorts the rows the grid shows; the result, which the outputs send, keeps the
+// listing's order, and "Dodaj" and "Usuń" act on the row the user sees.
+TEST_F(Form1Test, AHeadingSortsTheRowsShownAndTheOutputsKeepTheListingsOrder) {
+    qputenv("TEMP", dir.path().toUtf8());
+    open(QStringLiteral("CN")); // w0 10,50; w1 21,00; w2 31,50
+    const auto shown = [&] {
+        QStringList rows;
+        for (int r = 0; r < grid()->model()->rowCount(); ++r)
+            rows << grid()->model()->index(r, 0).data().toString();
+        return rows;
+    };
+    const auto stored = [&] {
+        QStringList rows;
+        for (int r = 0; r < state->result->rowCount(); ++r)
+            rows << classes::displayText(state->result->column(0), state->result->value(r, 0));
+        return rows;
+    };
+    QHeaderView* header = grid()->horizontalHeader();
+    const auto clickHeading = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+    };
+    clickHeading(1);
+    clickHeading(1);
+    EXPECT_EQ(shown(), QStringList({"w2", "w1", "w0"})) << "the largest amount first";
+    EXPECT_EQ(stored(), QStringList({"w0", "w1", "w2"}));
+
+    child<QPushButton>("Command1")->click(); // the plain sheet
+    ASSERT_EQ(opener.opened().size(), 1u);
+    const QJsonObject cells =
+        testing_read_back::readBack("xlsx", opener.opened().back())["cells"].toObject();
+    EXPECT_EQ(cells["A2"].toObject()["value"].toString(), QStringLiteral("w0"));
+    EXPECT_EQ(cells["A4"].toObject()["value"].toString(), QStringLiteral("w2"));
+
+    grid()->setFocus();
+    grid()->selectionModel()->select(
+        QItemSelection(grid()->model()->index(0, 0), grid()->model()->index(1, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("w2\t31,50\nw1\t21,00\n"));
+
+    grid()->setCurrentIndex(grid()->model()->index(0, 0)); // w2, shown first
+    dialogs.answerNext(ui::Answer::Yes);
+    child<QPushButton>("Command5")->click();
+    EXPECT_EQ(stored(), QStringList({"w0", "w1"}));
+    EXPECT_EQ(shown(), QStringList({"w1", "w0"})) << "still sorted";
+
+    child<QPushButton>("Command4")->click();
+    EXPECT_EQ(shown(), QStringList({"w1", "w0", ""})) << "an empty amount goes last";
+    EXPECT_EQ(grid()->currentIndex().row(), 2) << "the added row is the current one";
     qunsetenv("TEMP");
 }
 
