@@ -66,9 +66,18 @@ RecordSlot::RecordSlot(const QString& path) : path_(path) {
     records_ = all.mid(headerLength, static_cast<qsizetype>(count) * recordLength_);
 }
 
-void RecordSlot::fill(std::string_view bytes, bool cut) const {
+std::optional<unsigned char> markOf(unsigned bits) {
+    static constexpr unsigned char kMarks[] = {0x03, 0x65, 0x00};
+    if ((bits & 3) == 0)
+        return std::nullopt;
+    return kMarks[(bits & 3) - 1];
+}
+
+void RecordSlot::fill(std::string_view bytes, bool cut, std::optional<unsigned char> mark) const {
     const std::size_t whole = bytes.size() / static_cast<std::size_t>(recordLength_);
     QByteArray out = header_;
+    if (mark)
+        out[29] = static_cast<char>(*mark);
     putLe32(out, 4, static_cast<std::uint32_t>(whole + (cut ? 1 : 0)));
     out.append(bytes.data(),
                static_cast<qsizetype>(whole * static_cast<std::size_t>(recordLength_)));

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace fuzzing {
@@ -22,6 +23,10 @@ void startUp(int* argc, char*** argv, const std::function<void(const QString& di
 [[noreturn]] void fail(const QString& what);
 // One seed file of the folder.
 void writeSeed(const QString& dir, const QString& name, const QByteArray& bytes);
+
+// The code-page mark two bits of an input give a table: none (the one written, Windows-1250),
+// or one that lies about the Windows-1250 bytes: Windows-1252, 866, unmarked.
+std::optional<unsigned char> markOf(unsigned bits);
 
 // The bytes of an input taken from the front, a piece at a time; past the end they are zeros.
 class ByteCursor {
@@ -56,8 +61,9 @@ public:
 
     // Writes the kept header with the count of whole records in `bytes`, then the bytes and
     // the end-of-file mark. With `cut`, the count is one more than the file holds and the
-    // last record is cut short, as after a crash in the middle of a write.
-    void fill(std::string_view bytes, bool cut) const;
+    // last record is cut short, as after a crash in the middle of a write. `mark`, when given,
+    // is the header's code-page mark in place of the one written (a mark that may lie).
+    void fill(std::string_view bytes, bool cut, std::optional<unsigned char> mark = {}) const;
 
 private:
     QString path_;

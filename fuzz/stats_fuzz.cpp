@@ -1,7 +1,8 @@
 // Runs the statistics of wykresy-cli on an agency whose policy and instalment records are the
-// input's bytes (the tables' headers stay valid): every measure, the totals, the months, the
-// split and a comparison. Damaged records must give a result or one of the program's own
-// messages, never a crash, a hang or a read outside the file.
+// input's bytes (the tables' headers stay valid but for their code-page marks, which may lie):
+// every measure, the totals, the months, the split and a comparison. Damaged records must give
+// a result or one of the program's own messages, never a crash, a hang or a read outside the
+// file; with the data folder's code page set, lying marks must give what honest ones give.
 
 #include "cli.h"
 #include "damaged_tables.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -119,13 +121,19 @@ Agency& agency() {
     return a;
 }
 
-// Seeds: the valid records, whole and one of each table.
+// Bits of the input's pages byte: pol's mark (two bits, see fuzzing::markOf), rata's mark
+// (two bits), and the data folder's code page set to Windows-1250.
+constexpr unsigned kRataMarkShift = 2;
+constexpr std::uint8_t kPageSet = 0x10;
+
+// Seeds: the valid records, whole and one of each table, and under lying marks.
 void writeSeeds(const QString& dir) {
     const Agency& a = agency();
     auto seed = [&](const QString& name, char options, const QByteArray& pol,
-                    const QByteArray& rata) {
+                    const QByteArray& rata, char pages = 0) {
         QByteArray s;
         s.append(options);
+        s.append(pages);
         s.append(static_cast<char>(pol.size() / a.pol->recordLength()));
         s.append(pol);
         s.append(rata);
@@ -138,6 +146,10 @@ void writeSeeds(const QString& dir) {
     seed(QStringLiteral("ticked"), 0x1C | 3, pol, rata);
     seed(QStringLiteral("one"), 1, pol.left(a.pol->recordLength()),
          rata.left(a.rata->recordLength()));
+    seed(QStringLiteral("pol_marked_1252"), 3, pol, rata, 1);
+    seed(QStringLiteral("pol_marked_1252_page_set"), 3, pol, rata, 1 | kPageSet);
+    seed(QStringLiteral("rata_marked_866_page_set"), 0x40 | 2, pol, rata,
+         2 << kRataMarkShift | kPageSet);
 }
 
 // Each row's figures of a sales CSV, summed over its value columns, by the row's legend.
@@ -182,16 +194,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-// The input: an options byte, the count of policy records, then the policy records and the
-// instalment records.
+// The input: an options byte, a pages byte, the count of policy records, then the policy
+// records and the instalment records.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Agency& a = agency();
     fuzzing::ByteCursor in(data, size);
     const std::uint8_t options = in.byte();
+    const std::uint8_t pages = in.byte();
     const std::size_t polCount = in.byte();
-    a.pol->fill(in.take(polCount * static_cast<std::size_t>(a.pol->recordLength())),
-                options & 0x20);
-    a.rata->fill(in.rest(), options & 0x40);
+    const std::string_view polRecords =
+        in.take(polCount * static_cast<std::size_t>(a.pol->recordLength()));
+    const std::string_view rataRecords = in.rest();
+    auto fill = [&](bool markedAsGiven) {
+        a.pol->fill(polRecords, options & 0x20,
+                    markedAsGiven ? fuzzing::markOf(pages) : std::nullopt);
+        a.rata->fill(rataRecords, options & 0x40,
+                     markedAsGiven ? fuzzing::markOf(pages >> kRataMarkShift) : std::nullopt);
+    };
+    fill(true);
 
     QStringList common{QStringLiteral("--dane"), a.folder};
     static const char* const groups[] = {nullptr, "rodzaje", "agenci", "firmy"};
@@ -210,6 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         common << QStringLiteral("--od") << QStringLiteral("01-01-2010") << QStringLiteral("--do")
                << QStringLiteral("31-12-2010");
 
+    const QStringList pageSet =
+        (pages & kPageSet) ? QStringList{QStringLiteral("--strona-kodowa"), QStringLiteral("1250")}
+                           : QStringList();
     const QStringList modes[] = {
         {},
         {QStringLiteral("--miesiace")},
@@ -217,6 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {QStringLiteral("--po-od"), QStringLiteral("01-01-2011"), QStringLiteral("--po-do"),
          QStringLiteral("31-12-2011")},
     };
+    std::vector<QStringList> runs;
+    std::vector<wykresycli::CliOutcome> outcomes;
     for (int miara = 1; miara <= 4; ++miara) {
         std::optional<QString> totals;
         for (const QStringList& mode : modes) {
@@ -224,7 +249,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 common + QStringList{QStringLiteral("--miara"), QString::number(miara)} + mode;
             // Anything but the program's own errors leaves runCli as an exception, which
             // the fuzzer reports.
-            const wykresycli::CliOutcome out = wykresycli::runCli(args, QString());
+            const wykresycli::CliOutcome out = wykresycli::runCli(args + pageSet, QString());
+            runs.push_back(args);
+            outcomes.push_back(out);
             if (out.status != 0 && out.err.isEmpty())
                 fail(QStringLiteral("status %1 without a message: %2")
                          .arg(out.status)
@@ -236,6 +263,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 totals = out.out;
             if (miara == 2 && out.status == 0 && totals && mode == modes[1])
                 checkMonthsAddUp(*totals, out.out, args);
+        }
+    }
+    // The page set reads every table in it: the marks, lying or not, change nothing.
+    if (pages & kPageSet) {
+        fill(false);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const wykresycli::CliOutcome honest = wykresycli::runCli(runs[i], QString());
+            if (honest.status != outcomes[i].status || honest.out != outcomes[i].out ||
+                honest.err != outcomes[i].err)
+                fail(QStringLiteral(
+                         "the page set under marks %1 gave\n%2%3\nand honest marks\n%4%5\n"
+                         "for %6")
+                         .arg(pages, 0, 16)
+                         .arg(outcomes[i].out, outcomes[i].err, honest.out, honest.err,
+                              runs[i].join(u' ')));
         }
     }
     return 0;
