@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <cmath>
 
 namespace charts {
@@ -32,6 +31,10 @@ QByteArray pngBytes(const QImage& picture) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes;
+}
+
+QString pngDataUrl(const QByteArray& png) {
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 QString chartsHtml(const chart::Data& drawn, const chart::Settings& settings,
@@ -102,9 +105,10 @@ HtmlReportFiles writeHtmlReport(const QString& folder, const chart::Data& drawn,
                                 const chart::Settings& settings, const QImage& picture) {
     makeFolder(folder);
     HtmlReportFiles files{inFolder(folder, kHtmlReportName), inFolder(folder, kHtmlPictureName)};
-    core::writeFileSafely(files.picture, pngBytes(picture));
-    const QString url = QUrl::fromLocalFile(files.picture).toString(QUrl::FullyEncoded);
-    office::writeHtmlFile(files.page, chartsHtml(drawn, settings, url),
+    const QByteArray png = pngBytes(picture);
+    core::writeFileSafely(files.picture, png);
+    // The page carries its picture, so it still shows it when moved, copied or mailed alone.
+    office::writeHtmlFile(files.page, chartsHtml(drawn, settings, pngDataUrl(png)),
                           table::CodePage::windows1250());
     return files;
 }

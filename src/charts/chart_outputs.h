@@ -25,6 +25,8 @@ inline const QString kWorkbooks = QStringLiteral("Wykres *.xlsx");
 QByteArray pngBytes(const QImage& picture);
 
 // --- HTML report
+// A PNG as a data: URL, which a page carries inside itself.
+QString pngDataUrl(const QByteArray& png);
 // The report page: head, caption heading, the table of the export table (totals "RAZEM"),
 // then the picture at `pictureUrl`.
 QString chartsHtml(const chart::Data& drawn, const chart::Settings& settings,
@@ -34,7 +36,8 @@ struct HtmlReportFiles {
     QString page;    // .../Charts.html
     QString picture; // .../_TempChart.Png
 };
-// Writes _TempChart.Png and Charts.html (Windows-1250) into the folder, replacing earlier ones.
+// Writes _TempChart.Png and Charts.html (Windows-1250) into the folder, replacing earlier ones;
+// the page holds the same picture inside itself.
 HtmlReportFiles writeHtmlReport(const QString& folder, const chart::Data& drawn,
                                 const chart::Settings& settings, const QImage& picture);
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -128,13 +130,70 @@ TEST(ChartOutputs, HtmlReportOfThreeRowsAndTwoSeries) {
         }
     }
 
-    const QJsonArray images = html[QStringLiteral("images")].toArray();
-    ASSERT_EQ(images.size(), 1);
-    const QUrl src(images[0].toObject()[QStringLiteral("src")].toString());
-    EXPECT_EQ(src.scheme(), QStringLiteral("file"));
-    EXPECT_EQ(src.toLocalFile(), files.picture);
     EXPECT_EQ(QFileInfo(files.picture).fileName(), QStringLiteral("_TempChart.Png"));
     EXPECT_EQ(QImage(files.picture, "PNG").size(), QSize(300, 200));
+}
+
+// The page is mailed or moved alone, its folder gone: the picture still comes with it.
+TEST(ChartOutputs, HtmlReportShowsItsPictureWhenMovedAwayAlone) {
+    QTemporaryDir dir;
+    const chart::Data data = threeRowsTwoSeries();
+    const QImage drawn = picture(320, 180);
+    const auto files = charts::writeHtmlReport(dir.filePath(QStringLiteral("temp")), data,
+                                               settingsOf(data, chart::Kind::MultipleBars), drawn);
+    const QString moved = dir.filePath(QStringLiteral("elsewhere/Charts.html"));
+    QDir().mkpath(QFileInfo(moved).absolutePath());
+    ASSERT_TRUE(QFile::rename(files.page, moved));
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("temp"))).removeRecursively());
+
+    const QJsonArray images = readBack("html", moved)[QStringLiteral("images")].toArray();
+    ASSERT_EQ(images.size(), 1);
+    const QString src = images[0].toObject()[QStringLiteral("src")].toString();
+    const QUrl url(src);
+    ASSERT_EQ(url.scheme(), QStringLiteral("data")) << src.left(80).toStdString();
+    const QString prefix = QStringLiteral("data:image/png;base64,");
+    ASSERT_TRUE(src.startsWith(prefix));
+    const QImage carried =
+        QImage::fromData(QByteArray::fromBase64(src.mid(prefix.size()).toLatin1(),
+                                                QByteArray::AbortOnBase64DecodingErrors),
+                         "PNG");
+    EXPECT_EQ(carried.convertToFormat(QImage::Format_RGB32), drawn);
+}
+
+// The same in a browser: the moved page, opened by Chromium, shows the picture's pixels.
+TEST(ChartOutputs, HtmlReportMovedAwayShowsItsPictureInABrowser) {
+    const QString browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (browser.isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    QTemporaryDir dir;
+    const chart::Data data = threeRowsTwoSeries();
+    QImage drawn = picture(400, 300);
+    drawn.fill(QColor(255, 0, 255));
+    const auto files = charts::writeHtmlReport(dir.filePath(QStringLiteral("temp")), data,
+                                               settingsOf(data, chart::Kind::MultipleBars), drawn);
+    const QString moved = dir.filePath(QStringLiteral("elsewhere/Charts.html"));
+    QDir().mkpath(QFileInfo(moved).absolutePath());
+    ASSERT_TRUE(QFile::rename(files.page, moved));
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("temp"))).removeRecursively());
+
+    const QString shot = dir.filePath(QStringLiteral("shot.png"));
+    QProcess chromium;
+    chromium.start(browser,
+                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                    QStringLiteral("--disable-gpu"),
+                    QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
+                    QStringLiteral("--window-size=900,1200"),
+                    QStringLiteral("--screenshot=") + shot, QUrl::fromLocalFile(moved).toString()});
+    ASSERT_TRUE(chromium.waitForFinished(120000)) << "chromium did not finish";
+    const QImage page(shot);
+    ASSERT_FALSE(page.isNull()) << chromium.readAllStandardError().toStdString();
+    int magenta = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) == qRgb(255, 0, 255))
+                ++magenta;
+    // The whole picture, not a broken-image icon.
+    EXPECT_GE(magenta, 400 * 300 * 9 / 10);
 }
 
 TEST(ChartOutputs, SingleSeriesKindsMarkTheChartRowsSeries) {
