@@ -40,7 +40,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
 
     // Every part of the condition applied while copying: the joins and the order are all that
     // is left, done in memory on the keys' numbers (no SQLite tables, indexes or sorter).
-    inMemory_ = residual_.empty();
+    inMemory_ = residual_.empty() && !q_.sqliteAlways;
     std::optional<SqlDatabase> db;
     if (!inMemory_) {
         db.emplace();
@@ -354,6 +354,7 @@ table::WorkTable Query::run(const QString& name, QueryStats* stats, const RowBat
         stats->resultRows = rows;
         stats->stageMs = stageMs;
         stats->queryMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 - stageMs;
+        stats->engine = inMemory_ ? QueryEngine::Memory : QueryEngine::Sqlite;
     }
     return out;
 }

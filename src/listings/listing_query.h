@@ -35,6 +35,12 @@ struct QueryColumn {
     QString pole;
 };
 
+// Where a listing's rows are joined, made distinct and put in order.
+enum class QueryEngine {
+    Memory, // on the copies' key numbers: the copies apply the whole condition
+    Sqlite, // in an in-memory SQLite database: a part of the condition spans tables
+};
+
 struct ListingQuery {
     std::vector<QueryColumn> columns;
     std::vector<Criterion> criteria;   // criteria[i] is the criterion of row i of `wybor`
@@ -42,17 +48,21 @@ struct ListingQuery {
     // The data folder's code-page setting: every table's text is read in it. None: each table
     // by its mark.
     std::optional<table::CodePage> codePage;
+    // Joined in SQLite whatever the condition, so that the two engines can be set side by
+    // side on one listing.
+    bool sqliteAlways = false;
 };
 
 // The agency tables a listing may use, in the order they are joined.
 const QStringList& listingTables();
 
-// Counts and times of one query, for benchmarks.
+// Counts and times of one query, for benchmarks, and the engine that joined it.
 struct QueryStats {
     std::vector<std::pair<QString, std::int64_t>> staged; // rows copied, by table
     std::int64_t joinedRows = 0;                          // rows the query gave before distinct
     std::int64_t resultRows = 0;
     double stageMs = 0, queryMs = 0;
+    QueryEngine engine = QueryEngine::Memory;
 };
 
 // Runs the listing query over the agency tables of the data folder: clients joined to their
