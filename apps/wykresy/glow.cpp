@@ -21,13 +21,13 @@ ui::Message unreadableTables(const QString& xdane, const QString& why) {
     return m;
 }
 
-std::unique_ptr<stats::Wyjscie2>
+std::unique_ptr<charts::Wyjscie2>
 openCriteriaWindow(data::Program& program, ui::Dialogs& dialogs,
                    const std::function<startup::ClosingOutcome()>& askDataFolder) {
     bool asked = false; // about the tables' code pages: once a run
     for (;;) {
         try {
-            auto window = std::make_unique<stats::Wyjscie2>(program, dialogs);
+            auto window = std::make_unique<charts::Wyjscie2>(program, dialogs);
             if (asked)
                 return window;
             asked = true;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "charts/windows/wyjscie2.h"
 #include "data/program.h"
 #include "platform/ui/dialogs.h"
 #include "startup/data_folder_form.h"
-#include "stats/windows/wyjscie2.h"
 
 #include <QApplication>
 #include <functional>
@@ -20,7 +20,7 @@ ui::Message unreadableTables(const QString& xdane, const QString& why);
 // folder it accepts in program.xdane); the window is then opened on the new folder. Nothing
 // when the user gives up in the form. When the folder's tables are read in more than one code
 // page by their marks, the user is asked once whether to choose one page in the form.
-std::unique_ptr<stats::Wyjscie2>
+std::unique_ptr<charts::Wyjscie2>
 openCriteriaWindow(data::Program& program, ui::Dialogs& dialogs,
                    const std::function<startup::ClosingOutcome()>& askDataFolder);
 

@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     // What a write of an earlier run cut short (a kill, a power cut) left in our folders.
     core::removeStaleTemporaries(charts::writtenFolders(program));
 
-    std::unique_ptr<stats::Wyjscie2> window;
+    std::unique_ptr<charts::Wyjscie2> window;
     try {
         window = wykresy::openCriteriaWindow(program, dialogs, [&] {
             return startup::execSciezkaForm(startup::DataFolderForm::Sciezka, program, dialogs);

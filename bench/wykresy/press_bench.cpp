@@ -2,10 +2,10 @@
 // request and the floor of its periods (bench/floor), on a large sample agency (made here when
 // the folder holds no pol.dbf).
 //   wykresy-bench --bin BUILD/bin --dane FOLDER
-#include "charts/moja.h"
+#include "charts/windows/moja.h"
+#include "charts/windows/wyjscie2.h"
 #include "floor_scan.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "stats/windows/wyjscie2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -118,7 +118,7 @@ int main(int argc, char* argv[]) {
     std::printf("%-36s %10s %10s %10s %10s %8s\n", "request", "window s", "cli s", "window-cli",
                 "floor s", "÷floor");
     for (const auto& r : requests) {
-        stats::Wyjscie2 w(program, dialogs);
+        charts::Wyjscie2 w(program, dialogs);
         w.show();
         for (const auto& c : r.clicks)
             button(&w, c)->click();

@@ -1,7 +1,7 @@
 // Saves the chart window of each kind of statistics, pressed on an agency's data folder, as a
 // PNG, and for a pie and for multiple bars the window with each editing tab in front:
 // chart-window-screens --dane DIR [--out DIR] [--size WxH].
-#include "charts/moja.h"
+#include "charts/windows/moja.h"
 #include "platform/core/user_error.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"

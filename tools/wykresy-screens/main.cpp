@@ -1,11 +1,11 @@
 // wykresy-screens: pictures of the criteria window and the picker on an agency's data folder,
 // made with QWidget::grab() (offscreen), for the README.
 //   wykresy-screens --dane DIR --out DIR
+#include "charts/windows/wyjscie2.h"
 #include "classes/grd_search.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "stats/windows/selection_list_model.h"
-#include "stats/windows/wyjscie2.h"
 #include "stats/windows/zest_slo2.h"
 
 #include <QAbstractButton>
@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
     program.mypath = QDir::tempPath() + QLatin1Char('/');
     ui::ScriptedDialogs dialogs;
     try {
-        stats::Wyjscie2 window(program, dialogs);
+        charts::Wyjscie2 window(program, dialogs);
         bool ok = save(&window, to.filePath(QStringLiteral("kryteria.png")));
 
         // Two companies ticked in the picker, searched by their first letters.

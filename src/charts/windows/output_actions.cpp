@@ -1,0 +1,202 @@
+#include "charts/windows/output_actions.h"
+
+#include "charts/chart_outputs.h"
+#include "charts/sales_rows.h"
+#include "charts/windows/table_window.h"
+#include "classes/work_table_model.h"
+#include "data/output_target.h"
+#include "platform/chart/picture_file.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/user_error.h"
+#include "platform/ui/open_for_user.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <optional>
+
+namespace charts {
+
+namespace {
+
+const QString kUwaga = QStringLiteral("UWAGA");
+
+// The status window stays only while the workbook is written, also when writing fails.
+class StatusShown {
+public:
+    StatusShown(ui::Dialogs& dialogs, const QString& text) : dialogs_(dialogs) {
+        dialogs_.showStatus(text);
+    }
+    ~StatusShown() { dialogs_.clearStatus(); }
+    StatusShown(const StatusShown&) = delete;
+    StatusShown& operator=(const StatusShown&) = delete;
+
+private:
+    ui::Dialogs& dialogs_;
+};
+
+} // namespace
+
+const QStringList& pictureTypes() {
+    static const QStringList types{
+        QStringLiteral("Bmp (*.bmp)"),        QStringLiteral("Jpg (*.jpg *.jpeg)"),
+        QStringLiteral("Gif (*.gif)"),        QStringLiteral("Png (*.png)"),
+        QStringLiteral("Tif (*.tif *.tiff)"), QStringLiteral("Emf (*.emf)")};
+    return types;
+}
+
+QString proposedPictureName(const QString& title) {
+    // What no file system of the three takes in a name, and the line breaks of a title.
+    static const QRegularExpression refused(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f]+)"));
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    QString name = QString(title).replace(refused, QStringLiteral(" "));
+    name = name.replace(blanks, QStringLiteral(" ")).trimmed();
+    while (name.startsWith(u'.')) // not a hidden file
+        name.remove(0, 1);
+    name = name.left(kProposedNameLength).trimmed();
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("Wykres");
+    return name + u'.' + pictureExtension(kProposedPictureType);
+}
+
+QString firstPictureFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString pictureExtension(int typeIndex) {
+    static const char* extensions[] = {"bmp", "jpg", "gif", "png", "tif", "emf"};
+    return QString::fromLatin1(extensions[std::clamp(typeIndex, 0, 5)]);
+}
+
+QRect fittedRect(QSize picture, QRect page) {
+    if (picture.isEmpty() || page.isEmpty())
+        return {};
+    const QSize size = picture.scaled(page.size(), Qt::KeepAspectRatio);
+    return QRect(page.x() + (page.width() - size.width()) / 2,
+                 page.y() + (page.height() - size.height()) / 2, size.width(), size.height());
+}
+
+OutputActions::OutputActions(ChartSession& session, ui::FileOpener& opener)
+    : session_(session), opener_(&opener) {
+    showTable = [this](const TableView& view) {
+        TableWindow window(view, session_.dialogs,
+                           classes::collationOrder(session_.program.environment->sharedCollation()),
+                           session_.chart ? session_.chart->window() : nullptr);
+        window.exec();
+    };
+}
+
+void OutputActions::open(const QString& path) {
+    ui::openForUser(path, *opener_, session_.dialogs);
+}
+
+void OutputActions::htmlReport() {
+    const chart::Chart& c = session_.chart->chart();
+    open(writeHtmlReport(ui::outputFolder(), c.data(), c.settings(), c.picture()).page);
+}
+
+void OutputActions::wordDocument() {
+    const chart::Chart& c = session_.chart->chart();
+    const auto rows = chartRows(session_.sales, c.settings());
+    open(writeWordDocument(ui::outputFolder(), chartsDocument(c.settings(), rows, c.picture())));
+}
+
+void OutputActions::copyToClipboard() {
+    chart::copyToClipboard(session_.chart->chart().picture());
+}
+
+void OutputActions::savePicture() {
+    ui::SaveFileRequest request;
+    request.title = kPictureDialogTitle;
+    request.folder = firstPictureFolder();
+    request.proposedName = proposedPictureName(session_.chart->chart().settings().title);
+    request.types = pictureTypes();
+    request.typeIndex = kProposedPictureType;
+    const auto answer = session_.dialogs.chooseSaveFile(request);
+    if (!answer)
+        return;
+    QString path = answer->path;
+    // A name typed without an extension gets the one of the type chosen in the list.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u'.' + pictureExtension(answer->typeIndex);
+    data::checkOutputTarget(path, session_.program);
+    QString error;
+    if (!chart::writePicture(session_.chart->chart().picture(), path, &error))
+        throw UserError(error);
+}
+
+void OutputActions::tableAndWorkbook() {
+    ui::Message question;
+    question.text = QStringLiteral("Dane pokazać:\t\nWartosciowo - TAK\t\nProcentowo  - NIE\t\n");
+    question.title = kUwaga;
+    question.icon = ui::Icon::Question;
+    question.buttons = ui::Buttons::YesNoCancel;
+    const ui::Answer choice = session_.dialogs.message(question);
+    if (choice != ui::Answer::Yes && choice != ui::Answer::No)
+        return;
+    const bool percent = choice == ui::Answer::No;
+
+    const chart::Chart& c = session_.chart->chart();
+    TableView view;
+    view.table = exportTable(c.data(), listingTotalsLegend(percent));
+    if (percent)
+        view.table = percentages(std::move(view.table));
+    view.title = listingTitle(c.settings().title, c.settings().subtitle, percent);
+    view.cot = session_.setup.cot;
+    showTable(view);
+
+    if (session_.dialogs.message({QStringLiteral("Wyeksportować dane do EXCEL???\t"), kUwaga,
+                                  ui::Icon::Question, ui::Buttons::YesNo}) != ui::Answer::Yes)
+        return;
+    QString path;
+    {
+        const StatusShown wait(session_.dialogs, kExcelWait);
+        const QString folder = ui::outputFolder();
+        QDir().mkpath(folder);
+        path = newWorkbookPath(folder);
+        chartsWorkbook(view.table, view.title, view.cot, c.picture()).save(path);
+    }
+    open(path);
+}
+
+void OutputActions::print() {
+    const auto choice = session_.dialogs.choosePrinter(QStringLiteral("Drukuj wykres"));
+    if (!choice)
+        return;
+    // A printer of its own for this printout: the program's default printer stays as it was.
+    QPrinter printer(QPrinter::HighResolution);
+    // A printout to a file is written as every other file: beside it, renamed over it whole.
+    std::optional<core::TempTarget> file;
+    if (!choice->outputFile.isEmpty()) {
+        data::checkOutputTarget(choice->outputFile, session_.program);
+        file.emplace(choice->outputFile);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file->tempPath());
+    } else {
+        printer.setPrinterName(choice->printerName);
+    }
+    printer.setCopyCount(std::max(choice->copies, 1));
+    printer.setPageOrientation(choice->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(session_.chart->chart().settings().title);
+    const QImage& image = session_.chart->chart().picture();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw UserError(
+            QStringLiteral("Nie można drukować na drukarce %1.\t")
+                .arg(choice->outputFile.isEmpty() ? choice->printerName : choice->outputFile));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(fittedRect(image.size(), painter.viewport()), image);
+    if (!painter.end() && file)
+        throw UserError(core::cannotWriteMessage(choice->outputFile));
+    if (file)
+        file->commit();
+}
+
+} // namespace charts
