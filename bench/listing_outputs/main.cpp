@@ -4,6 +4,7 @@
 
 #include "listings/csv_export.h"
 #include "listings/listing_files.h"
+#include "listings/output_delivery.h"
 #include "listings/run.h"
 #include "listings/szablon.h"
 #include "platform/core/safe_file.h"
@@ -91,11 +92,11 @@ int main(int argc, char** argv) {
         timings.push_back(csv);
         const struct {
             const char* what;
-            listings::ListingFile kind;
+            listings::OutputKind kind;
             const char* name;
-        } files[] = {{"formatted sheet", listings::ListingFile::FormattedSheet, "formatted.xlsx"},
-                     {"plain sheet", listings::ListingFile::PlainSheet, "zeszyt1.xlsx"},
-                     {"Word table", listings::ListingFile::WordTable, "zestawienie.docx"}};
+        } files[] = {{"formatted sheet", listings::OutputKind::FormattedSheet, "formatted.xlsx"},
+                     {"plain sheet", listings::OutputKind::PlainSheet, "zeszyt1.xlsx"},
+                     {"Word table", listings::OutputKind::WordTable, "zestawienie.docx"}};
         for (const auto& f : files) {
             Timing t{f.what, out.filePath(QString::fromLatin1(f.name))};
             t.ms = msOf([&] { listings::writeListingFile(f.kind, listing, t.file, dialogs); });

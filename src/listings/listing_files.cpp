@@ -1,44 +1,24 @@
 #include "listings/listing_files.h"
 
 #include "data/output_target.h"
-#include "listings/word_table.h"
 #include "platform/ui/open_for_user.h"
 
 #include <QDir>
 
 namespace listings {
 
-QString listingFilePath(ListingFile kind, const data::Program& program) {
-    switch (kind) {
-    case ListingFile::PlainSheet:
-        return QDir(program.mypath).absoluteFilePath(kPlainSheetFile);
-    case ListingFile::FormattedSheet:
-        return QDir(ui::outputFolder()).absoluteFilePath(kFormattedSheetFile);
-    case ListingFile::WordTable:
-        break;
-    }
-    return QDir(ui::outputFolder()).absoluteFilePath(kWordTableFile);
+QString outputFilePath(const OutputFile& file, const data::Program& program) {
+    const QString folder =
+        file.folder == OutputFolder::Program ? program.mypath : ui::outputFolder();
+    return QDir(folder).absoluteFilePath(file.name);
 }
 
-ListingData listingOf(const ListingState& state) {
-    return {*state.result, listingColumns(state.szkielet), state.rtyt};
-}
-
-void writeListingFile(ListingFile kind, const ListingData& listing, const QString& path,
+void writeListingFile(OutputKind kind, const ListingData& listing, const QString& path,
                       ui::Dialogs& dialogs) {
-    dialogs.showStatus(kind == ListingFile::WordTable ? kWordStatus : kExcelStatus);
+    const OutputFile& file = *listingOutput(kind).file;
+    dialogs.showStatus(file.status);
     try {
-        switch (kind) {
-        case ListingFile::FormattedSheet:
-            formattedSheet(listing.result, listing.columns, listing.rtyt).save(path);
-            break;
-        case ListingFile::PlainSheet:
-            plainSheet(listing.result, listing.columns).save(path);
-            break;
-        case ListingFile::WordTable:
-            wordTable(listing.result, listing.columns, listing.rtyt).save(path);
-            break;
-        }
+        file.write(listing, path);
     } catch (...) {
         dialogs.clearStatus();
         throw;
@@ -46,12 +26,13 @@ void writeListingFile(ListingFile kind, const ListingData& listing, const QStrin
     dialogs.clearStatus();
 }
 
-void sendListing(ListingFile kind, const ListingData& listing, const data::Program& program,
-                 ui::Dialogs& dialogs, ui::FileOpener& opener) {
-    const QString path = listingFilePath(kind, program);
+void sendListingFile(OutputKind kind, const ListingData& listing, const data::Program& program,
+                     ui::Dialogs& dialogs, ui::FileOpener* opener) {
+    const QString path = outputFilePath(*listingOutput(kind).file, program);
     data::checkOutputTarget(path, program);
     writeListingFile(kind, listing, path, dialogs);
-    ui::openForUser(path, opener, dialogs);
+    if (opener)
+        ui::openForUser(path, *opener, dialogs);
 }
 
 } // namespace listings

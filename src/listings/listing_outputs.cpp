@@ -1,6 +1,10 @@
 #include "listings/listing_outputs.h"
 
 #include "listings/counted.h"
+#include "listings/listing_files.h"
+#include "listings/mail_merge.h"
+#include "listings/output_delivery.h"
+#include "listings/word_table.h"
 #include "platform/office/xlsx_writer.h"
 
 #include <QStringList>
@@ -28,61 +32,127 @@ QString overLimit(std::int64_t count, std::int64_t limit, int own, const QString
     return text + QLatin1Char('.');
 }
 
+// The writers of the file outputs.
+void writeFormattedSheet(const ListingData& l, const QString& path) {
+    formattedSheet(l.result, l.columns, l.rtyt).save(path);
+}
+
+void writePlainSheet(const ListingData& l, const QString& path) {
+    plainSheet(l.result, l.columns).save(path);
+}
+
+void writeWordTable(const ListingData& l, const QString& path) {
+    wordTable(l.result, l.columns, l.rtyt).save(path);
+}
+
+// The other outputs: what the host does itself, or the mail merge.
+void sendMerge(const OutputJob& job) {
+    korespondencja(job.listing, job.copyNames, job.program, job.dialogs, job.host.opener,
+                   job.host.chooseDocument, job.host.path);
+}
+
+void sendPreview(const OutputJob& job) {
+    if (job.host.preview)
+        job.host.preview(job.state);
+}
+
+void sendPrintedReport(const OutputJob& job) {
+    if (job.host.printReport)
+        job.host.printReport(job.state, job.program);
+}
+
 } // namespace
 
 const std::vector<ListingOutput>& listingOutputs() {
     static const std::vector<ListingOutput> outputs = [] {
         const QString sheet = QStringLiteral("arkusz Excela");
-        OutputLimits formatted{office::kSheetRows,
-                               office::kSheetColumns,
-                               4,
-                               1,
-                               sheet,
-                               sheet,
-                               QStringLiteral("razem z tytułem, pustym wierszem, nagłówkiem i "
-                                              "wierszem sum"),
-                               QStringLiteral("razem z kolumną Lp")};
-        OutputLimits plain{office::kSheetRows,
-                           office::kSheetColumns,
-                           1,
-                           0,
-                           sheet,
-                           sheet,
-                           QStringLiteral("razem z nagłówkiem"),
-                           {}};
         const QString word = QStringLiteral("tabela dokumentu Word");
-        OutputLimits table{
-            kWordRows, kWordColumns, 1, 0, word, word, QStringLiteral("razem z nagłówkiem"), {}};
-        OutputLimits merge{kWordRows,
-                           kWorkingCopyFields,
-                           0,
-                           0,
-                           QStringLiteral("korespondencja Word (list na każdy wiersz)"),
-                           QStringLiteral("kopia robocza YY korespondencji"),
-                           {},
-                           {}};
-        OutputLimits preview{kPreviewRows, 0, 0, 0, QStringLiteral("Formatka"), {}, {}, {}};
-        OutputLimits report{0,
-                            kWorkingCopyFields,
-                            0,
-                            0,
-                            {},
-                            QStringLiteral("kopia robocza YY "
-                                           "raportu"),
-                            {},
-                            {}};
-        return std::vector<ListingOutput>{
-            {OutputKind::FormattedSheet, QStringLiteral("xlsx"),
-             QStringLiteral("EXCEL, arkusz sformatowany"), formatted},
-            {OutputKind::PlainSheet, QStringLiteral("xlsx-prosty"),
-             QStringLiteral("EXCEL, arkusz niesformatowany"), plain},
-            {OutputKind::WordTable, QStringLiteral("docx"), QStringLiteral("WORD"), table},
-            {OutputKind::MailMerge, QStringLiteral("korespondencja"),
-             QStringLiteral("Korespondencja Word"), merge},
-            {OutputKind::Preview, {}, QStringLiteral("Formatka"), preview},
-            {OutputKind::PrintedReport, QStringLiteral("pdf"), kRaportCaption, report},
-            {OutputKind::Csv, QStringLiteral("csv"), {}, {}},
-        };
+        const QString excel = QStringLiteral("EXCEL");
+        const QString withHeading = QStringLiteral("razem z nagłówkiem");
+        std::vector<ListingOutput> list;
+        list.push_back({
+            .kind = OutputKind::FormattedSheet,
+            .name = QStringLiteral("xlsx"),
+            .caption = QStringLiteral("EXCEL, arkusz sformatowany"),
+            .option = excel,
+            .help = QStringLiteral("arkusz sformatowany z sumami kolumn liczbowych"),
+            .limits = {office::kSheetRows, office::kSheetColumns, 4, 1, sheet, sheet,
+                       QStringLiteral("razem z tytułem, pustym wierszem, nagłówkiem i wierszem "
+                                      "sum"),
+                       QStringLiteral("razem z kolumną Lp")},
+            .file = OutputFile{kFormattedSheetFile, OutputFolder::Documents, kExcelStatus,
+                               writeFormattedSheet},
+        });
+        list.push_back({
+            .kind = OutputKind::PlainSheet,
+            .name = QStringLiteral("xlsx-prosty"),
+            .caption = QStringLiteral("EXCEL, arkusz niesformatowany"),
+            .option = excel,
+            .help = QStringLiteral("arkusz niesformatowany, wiersze tak, jak są zapisane"),
+            .limits =
+                {office::kSheetRows, office::kSheetColumns, 1, 0, sheet, sheet, withHeading, {}},
+            .file =
+                OutputFile{kPlainSheetFile, OutputFolder::Program, kExcelStatus, writePlainSheet},
+        });
+        list.push_back({
+            .kind = OutputKind::WordTable,
+            .name = QStringLiteral("docx"),
+            .caption = QStringLiteral("WORD"),
+            .option = QStringLiteral("WORD"),
+            .help = QStringLiteral("tabela w dokumencie Word"),
+            .limits = {kWordRows, kWordColumns, 1, 0, word, word, withHeading, {}},
+            .file =
+                OutputFile{kWordTableFile, OutputFolder::Documents, kWordStatus, writeWordTable},
+        });
+        list.push_back({
+            .kind = OutputKind::MailMerge,
+            .name = QStringLiteral("korespondencja"),
+            .caption = QStringLiteral("Korespondencja Word"),
+            .option = QStringLiteral("Korespondencja Word"),
+            .help = QStringLiteral("listy korespondencji seryjnej Word, jeden na każdy wiersz"),
+            .limits = {kWordRows,
+                       kWorkingCopyFields,
+                       0,
+                       0,
+                       QStringLiteral("korespondencja Word (list na każdy wiersz)"),
+                       QStringLiteral("kopia robocza YY korespondencji"),
+                       {},
+                       {}},
+            .send = sendMerge,
+        });
+        list.push_back({
+            .kind = OutputKind::Preview,
+            .caption = QStringLiteral("Formatka"),
+            .option = QStringLiteral("Formatka"),
+            .limits = {kPreviewRows, 0, 0, 0, QStringLiteral("Formatka"), {}, {}, {}},
+            .send = sendPreview,
+        });
+        list.push_back({
+            .kind = OutputKind::PrintedReport,
+            .name = QStringLiteral("pdf"),
+            .caption = kRaportCaption,
+            .option = kRaportCaption,
+            .help = QStringLiteral("wydruk zestawienia; kopia robocza yy trafia do folderu danych"),
+            .limits = {0,
+                       kWorkingCopyFields,
+                       0,
+                       0,
+                       {},
+                       QStringLiteral("kopia robocza YY raportu"),
+                       {},
+                       {}},
+            .send = sendPrintedReport,
+            .paints = true,
+        });
+        // Written as the rows come (CsvStream), never from a whole result.
+        list.push_back({
+            .kind = OutputKind::Csv,
+            .name = QStringLiteral("csv"),
+            .help = QStringLiteral("w pierwszym wierszu nagłówki kolumn (opisy pól, najwyżej 20 "
+                                   "znaków),\npola rozdzielone średnikiem, liczby z kropką, daty "
+                                   "DD-MM-RRRR"),
+        });
+        return list;
     }();
     return outputs;
 }
@@ -101,6 +171,27 @@ std::optional<OutputKind> outputNamed(const QString& name) {
             return o.kind;
     }
     return std::nullopt;
+}
+
+QStringList outputNames() {
+    QStringList names = {listingOutput(OutputKind::Csv).name};
+    for (const ListingOutput& o : listingOutputs()) {
+        if (!o.name.isEmpty() && !names.contains(o.name))
+            names.append(o.name);
+    }
+    return names;
+}
+
+std::vector<const ListingOutput*> windowOptions() {
+    std::vector<const ListingOutput*> options;
+    for (const ListingOutput& o : listingOutputs()) {
+        const bool taken = std::any_of(options.begin(), options.end(), [&](const ListingOutput* p) {
+            return p->option == o.option;
+        });
+        if (!o.option.isEmpty() && !taken)
+            options.push_back(&o);
+    }
+    return options;
 }
 
 bool fits(const OutputLimits& limits, std::int64_t rows, int columns) {

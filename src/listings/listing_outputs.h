@@ -1,12 +1,17 @@
 #pragma once
 
+#include "listings/listing_sheets.h"
+#include "platform/table/work_table.h"
+
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
-// The outputs a listing can be sent to, with what each can hold: the listing window, its
-// preview and ridarud-cli check a listing against them before any work.
+// The one list of the outputs a listing can be sent to: what the listing window offers, what
+// ridarud-cli's --wyjscie names, what each can hold and how each is written. The window, its
+// preview and ridarud-cli all read it; adding an output is adding an entry here.
 namespace listings {
 
 enum class OutputKind {
@@ -43,11 +48,45 @@ struct OutputLimits {
     QString ownRowsNote, ownColumnsNote;
 };
 
+// What an output writes: the result in its order, its columns' headings and types, the title.
+struct ListingData {
+    const table::WorkTable& result;
+    ListingColumns columns;
+    QString rtyt;
+};
+
+// Where the listing window puts an output's file.
+enum class OutputFolder {
+    Program,   // the program folder (`zeszyt1` of the plain sheet)
+    Documents, // the folder of files handed to the desktop (ui::outputFolder)
+};
+
+// An output that is one file made from the listing.
+struct OutputFile {
+    QString name; // the file the window writes
+    OutputFolder folder = OutputFolder::Documents;
+    QString status; // the status window while it is written
+    // Writes the listing to `path` (through a temporary name); throws UserError.
+    std::function<void(const ListingData&, const QString& path)> write;
+};
+
+struct OutputJob;
+
 struct ListingOutput {
     OutputKind kind;
-    QString name;    // ridarud-cli's --wyjscie; empty where it has none
-    QString caption; // the listing window's choice; empty where it has none
-    OutputLimits limits;
+    QString name{};    // ridarud-cli's --wyjscie; empty where it has none
+    QString caption{}; // the window's name of it in messages; empty: not offered there
+    // The listing window's option button it is chosen by: the two sheets share "EXCEL", whose
+    // boxes tell them apart. Empty: not offered there.
+    QString option{};
+    QString help{}; // its line under "Wyjścia:" of ridarud-cli --help
+    OutputLimits limits{};
+    // A file output is written by deliver() (output_delivery.h) to where its host says; any
+    // other output is sent by `send`.
+    std::optional<OutputFile> file{};
+    std::function<void(const OutputJob&)> send{};
+    // Painted with fonts: ridarud-cli starts the GUI layer (never a window) for it.
+    bool paints = false;
 };
 
 // The caption of the printed report in the listing window.
@@ -58,6 +97,10 @@ const std::vector<ListingOutput>& listingOutputs();
 const ListingOutput& listingOutput(OutputKind kind);
 // The output of a ridarud-cli --wyjscie name, or nothing.
 std::optional<OutputKind> outputNamed(const QString& name);
+// The --wyjscie names, the default (csv) first, then in the list's order.
+QStringList outputNames();
+// The listing window's option buttons in order: the first output of each option.
+std::vector<const ListingOutput*> windowOptions();
 
 // Where the output is chosen: the refusal names the outputs offered there.
 enum class ChoosingIn { Window, CommandLine };

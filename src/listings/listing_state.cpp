@@ -167,6 +167,12 @@ bool ListingState::deleteCurrent(Szablon& szablon, ui::Dialogs& dialogs) {
     return true;
 }
 
+OutputKind ListingState::outputKind() const {
+    if (sheetBoxesVisible())
+        return arkuszSformatowany ? OutputKind::FormattedSheet : OutputKind::PlainSheet;
+    return option;
+}
+
 void ListingState::setArkuszSformatowany(bool on) {
     arkuszSformatowany = on;
     if (on)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listings/dane_ex.h"
+#include "listings/listing_outputs.h"
 #include "listings/szablon.h"
 #include "platform/table/work_table.h"
 #include "platform/ui/dialogs.h"
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace listings {
-
-enum class OutputChoice { Excel, Word, Korespondencja, Formatka, Raport };
 
 // Where the window puts the focus after an operation.
 enum class Focus { None, Mover, CriteriaGrid, SortPicker };
@@ -38,7 +37,8 @@ public:
     int sprawdzRow = -1;                         // the sort picker's row of `sprawdz`
     std::optional<std::int64_t> currentTemplate; // the row corrections and deletion act on
     bool pickerOnNowe = true;                    // the template picker shows "Nowe"
-    OutputChoice output = OutputChoice::Excel;
+    // The chosen option button, as the first output of its option (windowOptions()).
+    OutputKind option = OutputKind::FormattedSheet;
     bool arkuszSformatowany = false;
     bool arkuszNiesformatowany = true;
     bool onTop = true; // until the first run that finds rows
@@ -81,7 +81,12 @@ public:
     // Enabling rules.
     bool canDelete() const { return !pickerOnNowe && currentTemplate.has_value(); }
     bool canCorrect() const { return canDelete(); }
-    bool sheetBoxesVisible() const { return output == OutputChoice::Excel; }
+    bool sheetBoxesVisible() const {
+        return option == OutputKind::FormattedSheet || option == OutputKind::PlainSheet;
+    }
+    // The output a run goes to: of the sheets, the formatted one while "Arkusz sformatowany" is
+    // ticked, else the plain one (also when neither box is).
+    OutputKind outputKind() const;
     // The two sheet boxes exclude each other when ticked.
     void setArkuszSformatowany(bool on);
     void setArkuszNiesformatowany(bool on);

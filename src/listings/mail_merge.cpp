@@ -110,16 +110,15 @@ MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
     return files;
 }
 
-void korespondencja(const ListingState& state, data::Program& program, ui::Dialogs& dialogs,
-                    ui::FileOpener* opener, const DocumentChoice& choose,
+void korespondencja(const ListingData& listing, const QStringList& names, data::Program& program,
+                    ui::Dialogs& dialogs, ui::FileOpener* opener, const DocumentChoice& choose,
                     const QString& lettersPath) {
-    choose(program);
-    const QStringList names = workingCopyNames(descriptionsOf(state.sprawdz));
-    makeWorkingCopy(*state.result, names, program.xdane);
+    if (choose)
+        choose(program);
+    makeWorkingCopy(listing.result, names, program.xdane);
     if (program.docwyb == kCancelled)
         return;
-    mailMerge(*state.result, names, listingColumns(state.szkielet), program, dialogs, opener,
-              lettersPath);
+    mailMerge(listing.result, names, listing.columns, program, dialogs, opener, lettersPath);
 }
 
 } // namespace listings

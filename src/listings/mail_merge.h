@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/program.h"
+#include "listings/listing_outputs.h"
 #include "listings/listing_sheets.h"
-#include "listings/listing_state.h"
 #include "platform/table/work_table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/file_opener.h"
@@ -50,11 +50,12 @@ MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
 // The document choice `wybdoc`: sets `docwyb` and `docnaz`.
 using DocumentChoice = std::function<void(data::Program&)>;
 
-// "Korespondencja Word" of a run: the document choice, the working copy `yy` in the data
-// folder (its columns named after the descriptions without blanks, which are the merge
-// fields), then the merge unless the choice was cancelled.
-void korespondencja(const ListingState& state, data::Program& program, ui::Dialogs& dialogs,
-                    ui::FileOpener* opener, const DocumentChoice& choose,
+// "Korespondencja Word": the document choice, the working copy `yy` of the listing in the data
+// folder (its columns named `names`, which are the merge fields: the descriptions without
+// blanks in a run, the result's own names from the preview), then the merge unless the choice
+// was cancelled.
+void korespondencja(const ListingData& listing, const QStringList& names, data::Program& program,
+                    ui::Dialogs& dialogs, ui::FileOpener* opener, const DocumentChoice& choose,
                     const QString& lettersPath = {});
 
 } // namespace listings

@@ -5,6 +5,7 @@
 #include "agency_fixture.h"
 #include "listings/csv_export.h"
 #include "listings/listing_files.h"
+#include "listings/output_delivery.h"
 #include "listings/run.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
@@ -100,11 +101,11 @@ Shown shownWith(const QByteArray& premium) {
     const QString folder = agency.program.mypath;
     const auto files = [&](listings::ListingState& s) {
         const listings::ListingData data = listings::listingOf(s);
-        listings::writeListingFile(listings::ListingFile::FormattedSheet, data,
+        listings::writeListingFile(listings::OutputKind::FormattedSheet, data,
                                    folder + "formatted.xlsx", dialogs);
-        listings::writeListingFile(listings::ListingFile::PlainSheet, data, folder + "plain.xlsx",
+        listings::writeListingFile(listings::OutputKind::PlainSheet, data, folder + "plain.xlsx",
                                    dialogs);
-        listings::writeListingFile(listings::ListingFile::WordTable, data, folder + "word.docx",
+        listings::writeListingFile(listings::OutputKind::WordTable, data, folder + "word.docx",
                                    dialogs);
     };
     EXPECT_EQ(listings::run(sorted, agency.program, dialogs, files), RunStatus::Done);

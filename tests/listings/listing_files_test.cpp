@@ -295,8 +295,8 @@ TEST_F(Files, AFileThatCannotBeWrittenIsOneMessageNamingItAndLeavesNothingBehind
     QDir(dir.path()).mkpath(QStringLiteral("zeszyt1.xlsx/w srodku"));
     const QStringList targets = {path("zeszyt1.xlsx"), path("brak/zeszyt1.xlsx")};
     for (const QString& target : targets) {
-        for (auto kind : {listings::ListingFile::FormattedSheet, listings::ListingFile::PlainSheet,
-                          listings::ListingFile::WordTable}) {
+        for (auto kind : {listings::OutputKind::FormattedSheet, listings::OutputKind::PlainSheet,
+                          listings::OutputKind::WordTable}) {
             SCOPED_TRACE(target.toStdString());
             try {
                 listings::writeListingFile(kind, {l.result, l.columns, QStringLiteral("T")}, target,

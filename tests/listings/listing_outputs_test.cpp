@@ -123,4 +123,46 @@ TEST(ListingOutputs, TheCommandLineNamesItsOutputsAndTheWindowItsChoices) {
     EXPECT_FALSE(listings::outputNamed(QString()).has_value());
 }
 
+// The window's option buttons and the command line's names come from the one list.
+TEST(ListingOutputs, TheWindowOffersOneOptionButtonPerChoiceAndTheCommandLineItsNames) {
+    QStringList options;
+    for (const listings::ListingOutput* o : listings::windowOptions())
+        options.append(o->option);
+    EXPECT_EQ(options,
+              (QStringList{"EXCEL", "WORD", "Korespondencja Word", "Formatka", "Raport Qt"}));
+    // The sheets share "EXCEL": its button stands for the first of them.
+    EXPECT_EQ(listings::windowOptions().front()->kind, OutputKind::FormattedSheet);
+    EXPECT_EQ(listings::outputNames(),
+              (QStringList{"csv", "xlsx", "xlsx-prosty", "docx", "korespondencja", "pdf"}));
+}
+
+// What an entry of the list needs to be chosen, refused by name and written: an output added
+// without one of them would be offered and then do nothing, or be refused without a name.
+TEST(ListingOutputs, EveryOutputIsOfferedSomewhereAndHasAWayToBeWritten) {
+    QStringList names, files;
+    for (const listings::ListingOutput& o : listings::listingOutputs()) {
+        SCOPED_TRACE(o.name.toStdString() + " / " + o.option.toStdString());
+        EXPECT_TRUE(!o.name.isEmpty() || !o.option.isEmpty());
+        if (!o.option.isEmpty()) {
+            EXPECT_FALSE(o.caption.isEmpty());
+        }
+        if (!o.name.isEmpty()) {
+            EXPECT_FALSE(names.contains(o.name));
+            names.append(o.name);
+            EXPECT_FALSE(o.help.isEmpty());
+        }
+        EXPECT_EQ(&listings::listingOutput(o.kind), &o);
+        if (o.file) {
+            EXPECT_TRUE(bool(o.file->write));
+            EXPECT_FALSE(o.file->status.isEmpty());
+            EXPECT_FALSE(files.contains(o.file->name));
+            files.append(o.file->name);
+            EXPECT_FALSE(bool(o.send));
+        } else {
+            // CSV alone is written as the rows come, by ridarud-cli's stream.
+            EXPECT_EQ(bool(o.send), o.kind != OutputKind::Csv);
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "code_page_line.h"
 #include "folder_contents.h"
 #include "listings/csv_export.h"
+#include "listings/listing_outputs.h"
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/working_copy.h"
@@ -359,6 +360,12 @@ TEST_F(Cli, HelpPrintsTheUsageAndNamesOnlyOptionsItTakes) {
             << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
+    // Every output of the list has its line under "Wyjścia:".
+    const QString outputs = cli(L({"--help"})).out.section(QStringLiteral("Wyjścia:\n"), 1);
+    for (const QString& name : listings::outputNames())
+        EXPECT_TRUE(outputs.contains(QRegularExpression(QStringLiteral("^  %1 +\\S").arg(name),
+                                                        QRegularExpression::MultilineOption)))
+            << name.toStdString() << outputs.toStdString();
     const QStringList named = testing_cli::optionsNamedIn(cli(L({"--help"})).out);
     for (const char* option : {"--program", "--szablon", "--sortuj", "--wyjscie", "--dokument"})
         EXPECT_TRUE(named.contains(QLatin1String(option))) << option;

@@ -16,6 +16,7 @@
 namespace {
 
 using listings::ListingState;
+using listings::OutputKind;
 using listings::Szablon;
 using table::Value;
 
@@ -458,12 +459,39 @@ TEST(ListingWindowModel, MoverCriteriaAndSortListFollowTheWindowsRules) {
     s->removeCriterion();
     EXPECT_EQ(s->wybor.rowCount(), 1);
 
-    s->output = listings::OutputChoice::Word;
+    s->option = listings::OutputKind::WordTable;
     EXPECT_FALSE(s->sheetBoxesVisible());
     s->setArkuszSformatowany(true);
     EXPECT_FALSE(s->arkuszNiesformatowany);
     s->setArkuszSformatowany(false);
     EXPECT_FALSE(s->arkuszNiesformatowany);
+}
+
+// The option button and the sheet boxes choose the output of a run.
+TEST(ListingWindowModel, TheOptionAndTheSheetBoxesChooseTheOutput) {
+    struct Case {
+        OutputKind option;
+        bool formatted, plain;
+        OutputKind output;
+    };
+    const Case cases[] = {
+        {OutputKind::FormattedSheet, true, false, OutputKind::FormattedSheet},
+        {OutputKind::FormattedSheet, false, true, OutputKind::PlainSheet},
+        {OutputKind::FormattedSheet, false, false, OutputKind::PlainSheet},
+        {OutputKind::WordTable, true, false, OutputKind::WordTable},
+        {OutputKind::MailMerge, false, true, OutputKind::MailMerge},
+        {OutputKind::Preview, true, false, OutputKind::Preview},
+        {OutputKind::PrintedReport, false, false, OutputKind::PrintedReport},
+    };
+    Window w;
+    auto s = w.open();
+    for (const Case& c : cases) {
+        s->option = c.option;
+        s->setArkuszSformatowany(c.formatted);
+        s->setArkuszNiesformatowany(c.plain);
+        EXPECT_EQ(s->outputKind(), c.output)
+            << static_cast<int>(c.option) << c.formatted << c.plain;
+    }
 }
 
 TEST(ListingWindowModel, SortEntriesNamedByDescription) {

@@ -2,10 +2,6 @@
 
 #include "classes/grid_footer.h"
 #include "classes/work_table_model.h"
-#include "listings/listing_files.h"
-#include "listings/listing_outputs.h"
-#include "listings/mail_merge.h"
-#include "listings/working_copy.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/widgets/grid_keys.h"
 #include "platform/ui/widgets/grid_sort.h"
@@ -37,8 +33,11 @@ Form1::Widths Form1::sizing(int columnsWidth) {
 
 Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
              ui::FileOpener& opener, DocumentChooser chooseDocument, QWidget* parent)
-    : QDialog(parent), state_(state), program_(program), dialogs_(dialogs), opener_(opener),
-      chooseDocument_(std::move(chooseDocument)) {
+    : QDialog(parent), state_(state), program_(program), dialogs_(dialogs) {
+    host_.opener = &opener;
+    host_.chooseDocument = [this, choose = std::move(chooseDocument)](data::Program& p) {
+        choose(p, this);
+    };
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Ridarud zestawień wersja testowa"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -146,9 +145,11 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
         if (on)
             check1_->setChecked(false);
     });
-    connect(excel, &QPushButton::clicked, this, [this] { send(false); });
-    connect(word, &QPushButton::clicked, this, [this] { send(true); });
-    connect(merge, &QPushButton::clicked, this, &Form1::merge);
+    connect(excel, &QPushButton::clicked, this, [this] {
+        send(check1_->isChecked() ? OutputKind::FormattedSheet : OutputKind::PlainSheet);
+    });
+    connect(word, &QPushButton::clicked, this, [this] { send(OutputKind::WordTable); });
+    connect(merge, &QPushButton::clicked, this, [this] { send(OutputKind::MailMerge); });
     connect(add, &QPushButton::clicked, this, &Form1::addRow);
     connect(remove, &QPushButton::clicked, this, &Form1::removeRow);
     connect(totals, &QPushButton::clicked, footer_, &classes::GridFooter::calcTotal);
@@ -184,35 +185,21 @@ bool Form1::takes(OutputKind kind) {
     return false;
 }
 
-void Form1::send(bool word) {
-    const ListingFile kind = word                   ? ListingFile::WordTable
-                             : check1_->isChecked() ? ListingFile::FormattedSheet
-                                                    : ListingFile::PlainSheet;
-    if (!takes(word                   ? OutputKind::WordTable
-               : check1_->isChecked() ? OutputKind::FormattedSheet
-                                      : OutputKind::PlainSheet))
+void Form1::send(OutputKind kind) {
+    if (!takes(kind))
         return;
-    keepingRow([&] {
-        sendListing(kind, {*state_.result, listingColumns(state_.sprawdz), state_.rtyt}, program_,
-                    dialogs_, opener_);
-    });
+    keepingRow([&] { deliver(kind, job()); });
 }
 
-void Form1::merge() {
-    if (!takes(OutputKind::MailMerge))
-        return;
-    keepingRow([&] {
-        chooseDocument_(program_, this);
-        // The working copy keeps the result's own column names here.
-        QStringList names;
-        for (const auto& c : state_.result->columns())
-            names.append(c.name);
-        makeWorkingCopy(*state_.result, names, program_.xdane);
-        if (program_.docwyb == kCancelled)
-            return;
-        mailMerge(*state_.result, names, listingColumns(state_.sprawdz), program_, dialogs_,
-                  &opener_);
-    });
+OutputJob Form1::job() {
+    // The preview's listing: its headings are the grid's, and its working copy keeps the
+    // result's own column names.
+    QStringList names;
+    for (const auto& c : state_.result->columns())
+        names.append(c.name);
+    return {state_,   {*state_.result, listingColumns(state_.sprawdz), state_.rtyt},
+            names,    program_,
+            dialogs_, host_};
 }
 
 void Form1::addRow() {

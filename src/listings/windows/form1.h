@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/program.h"
-#include "listings/listing_outputs.h"
 #include "listings/listing_state.h"
+#include "listings/output_delivery.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/file_opener.h"
 
@@ -48,8 +48,9 @@ public:
 private:
     // Whether the output takes the rows as they are now; a box says why not.
     bool takes(OutputKind kind);
-    void send(bool word);
-    void merge();
+    // "Excel", "Word" and "Korespondencja Word": the rows as they are now.
+    void send(OutputKind kind);
+    OutputJob job();
     void addRow();
     void removeRow();
     template <typename Action>
@@ -58,8 +59,7 @@ private:
     ListingState& state_;
     data::Program& program_;
     ui::Dialogs& dialogs_;
-    ui::FileOpener& opener_;
-    DocumentChooser chooseDocument_;
+    OutputHost host_;
     classes::WorkTableModel* model_;
     ui::GridSortProxy* view_; // the rows in the order chosen by a heading
     QTableView* grid_;

@@ -3,8 +3,6 @@
 #include "classes/moverlists.h"
 #include "listings/criterion.h"
 #include "listings/criterion_value.h"
-#include "listings/listing_files.h"
-#include "listings/mail_merge.h"
 #include "listings/printed_report.h"
 #include "listings/run.h"
 #include "listings/windows/admini.h"
@@ -98,33 +96,11 @@ public:
     }
 };
 
-QString outputName(OutputChoice output) {
-    switch (output) {
-    case OutputChoice::Excel:
-        return QStringLiteral("EXCEL");
-    case OutputChoice::Word:
-        return QStringLiteral("WORD");
-    case OutputChoice::Korespondencja:
-        return QStringLiteral("Korespondencja Word");
-    case OutputChoice::Formatka:
-        return QStringLiteral("Formatka");
-    case OutputChoice::Raport:
-        return kRaportCaption;
-    }
-    return {};
-}
-
-ui::Message uwaga(const QString& text, ui::Icon icon = ui::Icon::Exclamation) {
-    return {text, QStringLiteral("UWAGA"), icon, ui::Buttons::Ok, 0};
+ui::Message uwaga(const QString& text) {
+    return {text, QStringLiteral("UWAGA"), ui::Icon::Exclamation, ui::Buttons::Ok, 0};
 }
 
 } // namespace
-
-QString outputNotAvailableText(OutputChoice output) {
-    return QStringLiteral("Zestawienie w postaci \"%1\" nie jest jeszcze dostępne w tej wersji "
-                          "programu. Nic nie zostało zapisane.\t")
-        .arg(outputName(output));
-}
 
 RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), program_(program), dialogs_(dialogs) {
@@ -280,13 +256,12 @@ void RapUzyt4b::build() {
     optiongroup1_->setObjectName(QStringLiteral("Optiongroup1"));
     options_ = new QButtonGroup(this);
     auto* optionLayout = new QVBoxLayout(optiongroup1_);
-    const QString optionCaptions[] = {QStringLiteral("EXCEL"), QStringLiteral("WORD"),
-                                      QStringLiteral("Korespondencja Word"),
-                                      QStringLiteral("Formatka"), kRaportCaption};
-    for (int i = 0; i < 5; ++i) {
-        auto* option = new QRadioButton(optionCaptions[i], optiongroup1_);
+    // One option button per option of the outputs' list, in its order.
+    const std::vector<const ListingOutput*> choices = windowOptions();
+    for (size_t i = 0; i < choices.size(); ++i) {
+        auto* option = new QRadioButton(choices[i]->option, optiongroup1_);
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        options_->addButton(option, i);
+        options_->addButton(option, static_cast<int>(i));
         optionLayout->addWidget(option);
     }
     check1_ = new QCheckBox(QStringLiteral("Arkusz sformatowany"), this);
@@ -444,8 +419,11 @@ void RapUzyt4b::refresh() {
     refreshSort();
     {
         QSignalBlocker block(options_);
-        if (QAbstractButton* b = options_->button(static_cast<int>(state_->output)))
-            b->setChecked(true);
+        const std::vector<const ListingOutput*> choices = windowOptions();
+        for (size_t i = 0; i < choices.size(); ++i) {
+            if (choices[i]->kind == state_->option)
+                options_->button(static_cast<int>(i))->setChecked(true);
+        }
     }
     refreshing_ = false;
     applyEnablingRules();
@@ -719,54 +697,23 @@ void RapUzyt4b::removeSort() {
 }
 
 void RapUzyt4b::outputChosen(int id) {
-    state_->output = static_cast<OutputChoice>(id);
+    const std::vector<const ListingOutput*> choices = windowOptions();
+    if (id >= 0 && id < static_cast<int>(choices.size()))
+        state_->option = choices[static_cast<size_t>(id)]->kind;
     applyEnablingRules();
 }
 
-Output RapUzyt4b::chosenOutput() {
-    auto send = [this](ListingFile kind) {
-        return [this, kind](ListingState& s) {
-            sendListing(kind, listingOf(s), program_, dialogs_, *opener_);
-        };
+OutputHost RapUzyt4b::host() {
+    OutputHost host;
+    host.opener = opener_;
+    host.chooseDocument = [this](data::Program& p) { chooseDocument_(p, this); };
+    if (report_)
+        host.printReport = [this](ListingState& s, const data::Program& p) { report_(s, p, this); };
+    host.preview = [this](ListingState& s) {
+        Form1 preview(s, program_, dialogs_, *opener_, chooseDocument_, this);
+        preview.exec();
     };
-    switch (state_->output) {
-    case OutputChoice::Excel:
-        return send(state_->arkuszSformatowany ? ListingFile::FormattedSheet
-                                               : ListingFile::PlainSheet);
-    case OutputChoice::Word:
-        return send(ListingFile::WordTable);
-    case OutputChoice::Raport:
-        if (report_)
-            return [this](ListingState& s) { report_(s, program_, this); };
-        break;
-    case OutputChoice::Korespondencja:
-        return [this](ListingState& s) {
-            korespondencja(s, program_, dialogs_, opener_,
-                           [this](data::Program& p) { chooseDocument_(p, this); });
-        };
-    case OutputChoice::Formatka:
-        return [this](ListingState& s) {
-            Form1 preview(s, program_, dialogs_, *opener_, chooseDocument_, this);
-            preview.exec();
-        };
-    }
-    return {};
-}
-
-OutputKind RapUzyt4b::chosenKind() const {
-    switch (state_->output) {
-    case OutputChoice::Excel:
-        return state_->arkuszSformatowany ? OutputKind::FormattedSheet : OutputKind::PlainSheet;
-    case OutputChoice::Word:
-        return OutputKind::WordTable;
-    case OutputChoice::Korespondencja:
-        return OutputKind::MailMerge;
-    case OutputChoice::Formatka:
-        return OutputKind::Preview;
-    case OutputChoice::Raport:
-        break;
-    }
-    return OutputKind::PrintedReport;
+    return host;
 }
 
 void RapUzyt4b::setOnTop(bool on) {
@@ -779,14 +726,9 @@ void RapUzyt4b::setOnTop(bool on) {
 }
 
 void RapUzyt4b::generate() {
-    const Output output = chosenOutput();
-    if (!output) {
-        // Until these outputs exist, one box says so and nothing is run or written.
-        dialogs_.message(uwaga(outputNotAvailableText(state_->output), ui::Icon::Information));
-        return;
-    }
     try {
-        run(*state_, program_, dialogs_, ChosenOutput{chosenKind(), ChoosingIn::Window, output});
+        run(*state_, program_, dialogs_,
+            runOutput(state_->outputKind(), ChoosingIn::Window, program_, dialogs_, host()));
     } catch (const UserError& e) {
         dialogs_.clearStatus();
         dialogs_.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0});

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "data/program.h"
-#include "listings/listing_outputs.h"
 #include "listings/listing_state.h"
-#include "listings/run.h"
+#include "listings/output_delivery.h"
 #include "listings/szablon.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/file_opener.h"
@@ -107,8 +106,9 @@ private:
     void generate();
     void configure();
     void setOnTop(bool on);
-    Output chosenOutput();
-    OutputKind chosenKind() const;
+    // What the window does itself for the outputs: the opener, the document choice, the
+    // printed report's preview and the preview window.
+    OutputHost host();
     // Shows a failed write or read; the definition stays as it is.
     void showFailure(const QString& what, const QString& message);
 
@@ -149,8 +149,5 @@ private:
     QPushButton* command10_;
     QPushButton* command11_;
 };
-
-// A run whose output does not exist yet.
-QString outputNotAvailableText(OutputChoice output);
 
 } // namespace listings
