@@ -17,7 +17,12 @@ QIcon programIcon(const QString& program) {
     return icon;
 }
 
+QString programVersion() {
+    return QStringLiteral(TALVEN_VERSION);
+}
+
 void identifyAs(const QString& program) {
+    QGuiApplication::setApplicationVersion(programVersion());
     QGuiApplication::setDesktopFileName(desktopId(program));
     QGuiApplication::setWindowIcon(programIcon(program));
 }

@@ -12,8 +12,12 @@ QString desktopId(const QString& program);
 // The program's icon in every size drawn for it, from the resources built into the program.
 QIcon programIcon(const QString& program);
 
+// The version of the programs, the project's own; the help of every window names it.
+QString programVersion();
+
 // Every window of the running program carries its icon, and the desktop (the Wayland
-// compositor above all, which takes no window icon) finds the program's entry and icon.
+// compositor above all, which takes no window icon) finds the program's entry and icon. The
+// program's version becomes the application's.
 void identifyAs(const QString& program);
 
 } // namespace packaging

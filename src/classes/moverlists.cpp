@@ -50,6 +50,24 @@ void MoverList::keyPressEvent(QKeyEvent* event) {
         selectAll();
         return;
     }
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Enter does what a double click does: the current item to the end of the other list.
+    if (mover_ && modifiers == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const int row = currentRow();
+        if (row >= 0) {
+            mover_->moveRows(this, {row});
+            if (count() > 0)
+                setCurrentRow(std::min(row, count() - 1));
+        }
+        return;
+    }
+    // Ctrl+Up and Ctrl+Down move the highlighted fields of the chosen list, as a drag does.
+    if (mover_ && chosen_ && modifiers == Qt::ControlModifier &&
+        (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        mover_->shiftChosen(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
     QListWidget::keyPressEvent(event);
 }
 
@@ -128,6 +146,11 @@ Moverlists::Moverlists(QWidget* parent) : QWidget(parent) {
     remove_ = button("cmdRemove", QStringLiteral("Usuń z listy"), QStyle::SP_ArrowLeft);
     removeAll_ = button("cmdRemoveAll", QStringLiteral("Usuń wszystkie pozycje"),
                         QStyle::SP_MediaSkipBackward);
+    // The arrows' directions, with Shift for all the items.
+    add_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
+    addAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right));
+    remove_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
+    removeAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch(1);
@@ -237,6 +260,18 @@ void Moverlists::reorderChosen(QList<int> rows, int before) {
     for (qsizetype i = 0; i < moving.size(); ++i)
         right_->item(insertAt + static_cast<int>(i))->setSelected(true);
     emit changed();
+}
+
+void Moverlists::shiftChosen(int step) {
+    QList<int> rows = highlightedRows(right_);
+    if (rows.isEmpty() && right_->currentRow() >= 0)
+        rows.append(right_->currentRow());
+    if (rows.isEmpty() || (step < 0 && rows.front() == 0) ||
+        (step > 0 && rows.back() == right_->count() - 1))
+        return;
+    reorderChosen(rows, step < 0 ? rows.front() - 1 : rows.back() + 2);
+    const int first = rows.front() + step;
+    right_->setCurrentRow(first, QItemSelectionModel::NoUpdate);
 }
 
 // The drag's data: this mover, the list it comes from and the rows.

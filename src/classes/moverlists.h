@@ -48,8 +48,9 @@ private:
 // The field mover `moverlists`: the offered list (`lstLeft`) and the chosen list (`lstRight`,
 // whose order the user changes by dragging) with four buttons between them: `cmdAdd` "Dodaj
 // do listy", `cmdAddAll` "Dodaj wszystkie pozycje", `cmdRemove` "Usuń z listy", `cmdRemoveAll`
-// "Usuń wszystkie pozycje". A double click moves an item to the end of the other list; items
-// dragged onto the other list move as by the buttons.
+// "Usuń wszystkie pozycje" (Ctrl+Right, Ctrl+Shift+Right, Ctrl+Left, Ctrl+Shift+Left). A
+// double click or Enter moves an item to the end of the other list; items dragged onto the
+// other list move as by the buttons; Ctrl+Up and Ctrl+Down move chosen items as a drag does.
 class Moverlists : public QWidget {
     Q_OBJECT
 public:
@@ -73,6 +74,9 @@ public:
     void moveRows(MoverList* from, QList<int> rows);
     // Moves rows of the chosen list so that they stand before `before` (its count: the end).
     void reorderChosen(QList<int> rows, int before);
+    // Moves the highlighted rows of the chosen list (the current one when none is) one place
+    // up (-1) or down (1).
+    void shiftChosen(int step);
 
     // Drag and drop: the data of a drag of the highlighted items of a list; whether a list
     // takes it (from the other list, or within the chosen list); the drop before a row.

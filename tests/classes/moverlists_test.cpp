@@ -69,6 +69,116 @@ TEST(Moverlists, ButtonsMoveHighlightedOrAllItemsToTheEndOfTheOtherList) {
     }
 }
 
+TEST(Moverlists, TheKeysDoWhatTheButtonsTheDoubleClickAndTheDragDo) {
+    struct Case {
+        const char* why;
+        bool chosenList; // the list with the focus
+        QStringList highlight;
+        int current;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList offered, chosen;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const std::vector<Case> cases = {
+        {"Ctrl+Right: the highlighted offered items", false, L({"B", "D"}), 1, Qt::Key_Right, ctrl,
+         L({"A", "C"}), L({"X", "B", "D"})},
+        {"Ctrl+Shift+Right: all offered items",
+         false,
+         {},
+         0,
+         Qt::Key_Right,
+         ctrlShift,
+         {},
+         L({"X", "A", "B", "C", "D"})},
+        {"Ctrl+Left: the highlighted chosen items",
+         true,
+         L({"X"}),
+         0,
+         Qt::Key_Left,
+         ctrl,
+         L({"A", "B", "C", "D", "X"}),
+         {}},
+        {"Ctrl+Shift+Left: all chosen items",
+         true,
+         {},
+         0,
+         Qt::Key_Left,
+         ctrlShift,
+         L({"A", "B", "C", "D", "X"}),
+         {}},
+        {"Enter: the current offered item",
+         false,
+         {},
+         2,
+         Qt::Key_Return,
+         {},
+         L({"A", "B", "D"}),
+         L({"X", "C"})},
+        {"Enter: the current chosen item",
+         true,
+         {},
+         0,
+         Qt::Key_Enter,
+         Qt::KeypadModifier,
+         L({"A", "B", "C", "D", "X"}),
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Mover f;
+        MoverList* list = c.chosenList ? f.m.chosenList() : f.m.offeredList();
+        list->setFocus();
+        list->setCurrentRow(c.current, QItemSelectionModel::NoUpdate);
+        highlight(f.m.offeredList(), c.chosenList ? QStringList() : c.highlight);
+        highlight(f.m.chosenList(), c.chosenList ? c.highlight : QStringList());
+        QTest::keyClick(list, c.key, c.modifiers);
+        QTest::qWait(200); // a button's key presses it as a click does, drawn pressed a moment
+        EXPECT_EQ(f.m.offered(), c.offered);
+        EXPECT_EQ(f.m.chosen(), c.chosen);
+    }
+}
+
+TEST(Moverlists, CtrlUpAndDownMoveTheHighlightedChosenFields) {
+    struct Case {
+        const char* why;
+        QStringList highlight;
+        int current;
+        Qt::Key key;
+        QStringList chosen;
+    };
+    const std::vector<Case> cases = {
+        {"up", L({"C"}), 2, Qt::Key_Up, L({"A", "C", "B", "D"})},
+        {"down", L({"A", "B"}), 0, Qt::Key_Down, L({"C", "A", "B", "D"})},
+        {"nothing highlighted: the current one", {}, 3, Qt::Key_Up, L({"A", "B", "D", "C"})},
+        {"the first stays first", L({"A"}), 0, Qt::Key_Up, L({"A", "B", "C", "D"})},
+        {"the last stays last", L({"D"}), 3, Qt::Key_Down, L({"A", "B", "C", "D"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Mover f;
+        f.m.setChosen(L({"A", "B", "C", "D"}));
+        MoverList* list = f.m.chosenList();
+        list->setFocus();
+        list->setCurrentRow(c.current, QItemSelectionModel::NoUpdate);
+        highlight(list, c.highlight);
+        QTest::keyClick(list, c.key, Qt::ControlModifier);
+        EXPECT_EQ(f.m.chosen(), c.chosen);
+        if (c.chosen != L({"A", "B", "C", "D"})) {
+            // Pressed again, the same fields go on moving.
+            QTest::keyClick(list, c.key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up,
+                            Qt::ControlModifier);
+            EXPECT_EQ(f.m.chosen(), L({"A", "B", "C", "D"})) << "and back";
+        }
+    }
+    Mover f;
+    f.m.offeredList()->setCurrentRow(0);
+    f.m.offeredList()->setFocus();
+    QTest::keyClick(f.m.offeredList(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(f.m.offered(), L({"A", "B", "C", "D"})) << "the offered list keeps its order";
+}
+
 TEST(Moverlists, ButtonsCarryTheirTooltipsAndTheListsTheirCaptions) {
     Mover f;
     EXPECT_EQ(button(f.m, "cmdAdd")->toolTip(), QStringLiteral("Dodaj do listy"));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,33 @@ QMap<QString, QString> desktopEntry(const QString& path) {
             keys.insert(line.left(eq), line.mid(eq + 1));
     }
     return keys;
+}
+
+// The version in the project's own build file, as a person bumping it writes it.
+QString projectVersion() {
+    QFile f(QStringLiteral(TALVEN_PACKAGING_DIR "/../CMakeLists.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression project(QStringLiteral("project\\(talven VERSION ([0-9.]+)"));
+    return project.match(text).captured(1);
+}
+
+TEST(ProgramIcon, TheProgramsVersionIsTheProjectsOneWhereverItIsNamed) {
+    const QString version = projectVersion();
+    ASSERT_FALSE(version.isEmpty());
+    for (const Program& p : kPrograms) {
+        SCOPED_TRACE(p.name);
+        QGuiApplication::setApplicationVersion(QString());
+        packaging::identifyAs(QString::fromLatin1(p.name));
+        EXPECT_EQ(QGuiApplication::applicationVersion(), version) << "what the help names";
+        EXPECT_EQ(packaging::programVersion(), version);
+        // The software centre's release is the same one.
+        QFile metainfo(QStringLiteral(TALVEN_PACKAGING_DIR "/pl.talven.%1.metainfo.xml")
+                           .arg(QLatin1String(p.name)));
+        ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(metainfo.readAll())
+                        .contains(QStringLiteral("<release version=\"%1\"").arg(version)));
+    }
 }
 
 TEST(ProgramIcon, EveryWindowOfTheProgramCarriesItsOwnIconInEverySize) {

@@ -5,6 +5,7 @@
 #include "charts/sales_rows.h"
 #include "charts/windows/editing_tabs.h"
 #include "charts/windows/page_frame.h"
+#include "platform/ui/widgets/help_window.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -83,6 +84,7 @@ Moja::Moja(const stats::StatRequest& request, const table::WorkTable& sales, dat
     : QDialog(parent), session_(request, sales, program, dialogs) {
     setObjectName(QStringLiteral("moja"));
     setWindowTitle(kMojaCaption);
+    ui::installHelp(this, QStringLiteral("moja"));
     setWindowIcon(chartIcon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);

@@ -1,6 +1,7 @@
 #include "charts/windows/table_window.h"
 
 #include "platform/ui/widgets/grid_keys.h"
+#include "platform/ui/widgets/help_window.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -20,6 +21,7 @@ TableWindow::TableWindow(const TableView& view, ui::Dialogs& dialogs, ui::TextOr
     : QDialog(parent) {
     setObjectName(QStringLiteral("tabela"));
     setWindowTitle(view.title);
+    ui::installHelp(this, QStringLiteral("tabela"));
     const auto& t = view.table;
     const int columns = 1 + static_cast<int>(t.seriesLegends.size());
     model_ = new QStandardItemModel(static_cast<int>(t.rows.size()), columns, this);

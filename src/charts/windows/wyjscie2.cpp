@@ -4,6 +4,7 @@
 #include "classes/date_box.h"
 #include "classes/generuj.h"
 #include "platform/ui/caption.h"
+#include "platform/ui/widgets/help_window.h"
 #include "startup/bledy.h"
 #include "stats/stat_error.h"
 #include "stats/windows/zest_slo2.h"
@@ -122,6 +123,7 @@ Wyjscie2::Wyjscie2(data::Program& program, ui::Dialogs& dialogs, QWidget* parent
       }()) {
     setObjectName(QStringLiteral("wyjscie2"));
     setWindowTitle(kCaption);
+    ui::installHelp(this, QStringLiteral("wyjscie2"));
     build();
     wire();
     showChart_ = [this](const stats::PressResult& result) {

@@ -1,6 +1,7 @@
 #include "listings/windows/admini.h"
 
 #include "platform/core/user_error.h"
+#include "platform/ui/widgets/help_window.h"
 #include "startup/sciezka.h"
 #include "startup/windows/sciezka_form.h"
 
@@ -67,6 +68,7 @@ Admini::Admini(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
       state_(program.mypath, program.environment->sharedCollation()) {
     setObjectName(QStringLiteral("admini"));
     setWindowTitle(AdminiState::kCaption);
+    ui::installHelp(this, QStringLiteral("admini"));
     setWindowIcon(toolsIcon());
     setModal(true);
 

@@ -5,6 +5,7 @@
 #include "platform/core/user_error.h"
 #include "platform/ui/widgets/grid_keys.h"
 #include "platform/ui/widgets/grid_sort.h"
+#include "platform/ui/widgets/help_window.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -40,6 +41,7 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     };
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Ridarud zestawień wersja testowa"));
+    ui::installHelp(this, QStringLiteral("form1"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);

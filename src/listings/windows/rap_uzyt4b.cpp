@@ -15,6 +15,7 @@
 #include "platform/table/text.h"
 #include "platform/ui/caption.h"
 #include "platform/ui/widgets/desktop_opener.h"
+#include "platform/ui/widgets/help_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -112,6 +113,7 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
 
     setObjectName(QStringLiteral("rap_uzyt4b"));
     setWindowTitle(QStringLiteral("Generowanie zestawień przez użytkownika"));
+    ui::installHelp(this, QStringLiteral("rap_uzyt4b"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);

@@ -3,6 +3,7 @@
 #include "data/output_target.h"
 #include "platform/core/user_error.h"
 #include "platform/report/report_printing.h"
+#include "platform/ui/widgets/help_window.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -156,6 +157,7 @@ ReportPreview::ReportPreview(const report::QuickReport& report, ui::Dialogs& dia
     : QDialog(parent), report_(report), dialogs_(dialogs), program_(program) {
     setObjectName(QStringLiteral("podglad"));
     setWindowTitle(QStringLiteral("Podgląd wydruku"));
+    ui::installHelp(this, QStringLiteral("podglad"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
     view_ = new ReportPageView(report_, this);

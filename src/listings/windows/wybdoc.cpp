@@ -1,5 +1,7 @@
 #include "listings/windows/wybdoc.h"
 
+#include "platform/ui/widgets/help_window.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@ Wybdoc::Wybdoc(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), program_(program), dialogs_(dialogs) {
     setObjectName(QStringLiteral("wybdoc"));
     setWindowTitle(QStringLiteral("Wybór dokumentu MS Word"));
+    ui::installHelp(this, QStringLiteral("wybdoc"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);

@@ -2,6 +2,7 @@
 
 #include "platform/core/user_error.h"
 #include "platform/ui/caption.h"
+#include "platform/ui/widgets/help_window.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,7 @@ SciezkaForm::SciezkaForm(DataFolderForm kind, data::Program& program, ui::Dialog
     setObjectName(kind == DataFolderForm::Sciezka ? QStringLiteral("sciezka")
                                                   : QStringLiteral("sciezka2"));
     setWindowTitle(kFormCaption);
+    ui::installHelp(this, QStringLiteral("sciezka"));
     setModal(true);
     if (kind == DataFolderForm::Sciezka) {
         setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -3,6 +3,7 @@
 #include "classes/grd_search.h"
 #include "classes/rodzaje.h"
 #include "platform/ui/caption.h"
+#include "platform/ui/widgets/help_window.h"
 #include "stats/windows/selection_list_model.h"
 
 #include <QHeaderView>
@@ -18,6 +19,7 @@ ZestSlo2::ZestSlo2(table::WorkTable& list, const QString& cindex, const QString&
       list_(list), cindex_(cindex) {
     setObjectName(QStringLiteral("zest_slo2"));
     setWindowTitle(QString());
+    ui::installHelp(this, QStringLiteral("zest_slo2"));
     setModal(true);
 
     list_.clearFilter();
