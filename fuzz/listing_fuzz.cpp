@@ -78,7 +78,7 @@ std::unique_ptr<listings::ListingState> stateFor(const Template& t, bool sorted)
     for (const Criterion& c : t.criteria) {
         if (!state->addCriterion(QString::fromUtf8(c.opis), QString::fromLatin1(c.sign), c.value))
             fail(QStringLiteral("criterion refused: %1").arg(QString::fromUtf8(c.opis)));
-        state->setLogicz(state->wybor.rowCount() - 1, QString::fromLatin1(c.logicz));
+        state->setLogicz(state->wybor().rowCount() - 1, QString::fromLatin1(c.logicz));
     }
     if (sorted && !state->addSortEntry(t.fields.front()))
         fail(QStringLiteral("sort refused"));
@@ -110,7 +110,9 @@ Outcome runTemplate(const Template& t, bool sorted, bool printed, const data::Pr
     auto streamedState = stateFor(t, sorted);
     ui::ScriptedDialogs streamedDialogs;
     const listings::RowStream csv{
-        [&](listings::ListingState& s) { streamed += listings::listingCsvHeading(s.szkielet); },
+        [&](listings::ListingState& s) {
+            streamed += listings::listingCsvHeading(s.lastRun().szkielet);
+        },
         [&](const table::WorkTable& rows) { listings::appendListingCsvRows(streamed, rows); },
         [&](const QByteArray& lines) { streamed += lines; }};
     const listings::RunStatus streamedStatus =
@@ -123,7 +125,7 @@ Outcome runTemplate(const Template& t, bool sorted, bool printed, const data::Pr
     QByteArray whole;
     const listings::RunStatus status =
         listings::run(*state, program, dialogs, [&](listings::ListingState& s) {
-            whole = listings::listingCsv(*s.result, s.szkielet);
+            whole = listings::listingCsv(*s.lastRun().result, s.lastRun().szkielet);
             if (printed)
                 (void)listings::printedReportTable(s, program.xdane);
         });

@@ -87,8 +87,10 @@ int main(int argc, char** argv) {
         rows = static_cast<int>(listing.result.visibleRows().size());
         columns = listing.result.columnCount();
         Timing csv{"CSV", out.filePath(QStringLiteral("zestawienie.csv"))};
-        csv.ms = msOf(
-            [&] { core::writeFileSafely(csv.file, listings::listingCsv(*s.result, s.szkielet)); });
+        csv.ms = msOf([&] {
+            core::writeFileSafely(csv.file,
+                                  listings::listingCsv(*s.lastRun().result, s.lastRun().szkielet));
+        });
         timings.push_back(csv);
         const struct {
             const char* what;

@@ -45,7 +45,7 @@ Ours runOurs(const data::Program& program, const Listing& l) {
     listings::ListingState state(
         listings::DaneEx::load(program.mypath, program.environment->sharedCollation()));
     state.choose(l.fields);
-    if (state.sprawdz.rowCount() != l.fields.size())
+    if (state.sprawdz().rowCount() != l.fields.size())
         fail(QStringLiteral("dane_ex of the sample lacks a field of the listing"));
     state.addCriterion(QStringLiteral("Miejscowość"), QStringLiteral("="),
                        table::Value::text(l.city));
@@ -58,7 +58,9 @@ Ours runOurs(const data::Program& program, const Listing& l) {
     t.start();
     auto status = listings::run(
         state, program, dialogs,
-        [&](listings::ListingState& s) { o.csv = listings::listingCsv(*s.result, s.szkielet); },
+        [&](listings::ListingState& s) {
+            o.csv = listings::listingCsv(*s.lastRun().result, s.lastRun().szkielet);
+        },
         &o.stats);
     o.ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (status != listings::RunStatus::Done)

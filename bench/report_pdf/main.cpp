@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
     run.start();
     const auto status = listings::run(state, program, dialogs, [&](listings::ListingState& s) {
         runMs = static_cast<double>(run.nsecsElapsed()) / 1e6;
-        const QStringList names = listings::workingCopyNames(listings::descriptionsOf(s.sprawdz));
-        copyMs = msOf([&] { listings::makeWorkingCopy(*s.result, names, program.xdane); });
+        const QStringList names = listings::workingCopyNames(listings::descriptionsOf(s.sprawdz()));
+        copyMs =
+            msOf([&] { listings::makeWorkingCopy(*s.lastRun().result, names, program.xdane); });
         std::optional<table::WorkTable> table;
         readMs = msOf([&] { table = listings::printedReportTable(s, program.xdane); });
         std::optional<report::QuickReport> quick;

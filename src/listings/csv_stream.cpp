@@ -23,7 +23,7 @@ CsvStream::CsvStream(QString path)
     rows_ = {[this](ListingState& s) {
                  if (!path_.isEmpty())
                      file_.emplace(path_);
-                 write(listingCsvHeading(s.szkielet));
+                 write(listingCsvHeading(s.lastRun().szkielet));
              },
              [this](const table::WorkTable& rows) {
                  formatted_.add([batch = table::WorkTable(rows)] {

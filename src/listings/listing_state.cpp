@@ -1,6 +1,8 @@
 #include "listings/listing_state.h"
 
+#include "listings/condition_tree.h"
 #include "listings/criterion.h"
+#include "listings/run_steps.h"
 #include "listings/value_text.h"
 #include "platform/table/text.h"
 
@@ -30,51 +32,100 @@ std::vector<Column> wyborColumns(const std::vector<Column>& daneExColumns) {
     return c;
 }
 
-ListingState::ListingState(DaneEx d) : daneEx(std::move(d)) {
-    auto coll = daneEx.table().sharedCollation();
-    wybor = table::WorkTable(QStringLiteral("wybor"), wyborColumns(daneEx.columns()), coll);
-    sprawdz = table::WorkTable(QStringLiteral("sprawdz"), daneEx.columns(), coll);
-    sprawdz2 = table::WorkTable(QStringLiteral("sprawdz2"), daneEx.columns(), coll);
+ListingState::ListingState(DaneEx d) : daneEx_(std::move(d)) {
+    auto coll = daneEx_.table().sharedCollation();
+    wybor_ = table::WorkTable(QStringLiteral("wybor"), wyborColumns(daneEx_.columns()), coll);
+    sprawdz_ = table::WorkTable(QStringLiteral("sprawdz"), daneEx_.columns(), coll);
+    sprawdz2_ = table::WorkTable(QStringLiteral("sprawdz2"), daneEx_.columns(), coll);
     rebuildOffered();
 }
 
+void ListingState::setMoverLists(const QStringList& offered, const QStringList& chosen) {
+    offered_ = offered;
+    chosen_ = chosen;
+    rebuildChosen();
+}
+
+CriterionEntry ListingState::criterion(int row) const {
+    return {fieldEntryOf(wybor_, row),
+            wybor_.value(row, QStringLiteral("operator")).toText().trimmed(),
+            trimEnd(wybor_.value(row, QStringLiteral("kryt")).toText()),
+            wybor_.value(row, QStringLiteral("logicz")).toText().trimmed()};
+}
+
+namespace {
+
+QStringList descriptionsIn(const table::WorkTable& fields) {
+    QStringList out;
+    for (int r = 0; r < fields.rowCount(); ++r)
+        out.append(fields.value(r, QStringLiteral("opis")).toText().trimmed());
+    return out;
+}
+
+} // namespace
+
+QStringList ListingState::chosenFields() const {
+    return descriptionsIn(sprawdz_);
+}
+
+QStringList ListingState::sortEntries() const {
+    return descriptionsIn(sprawdz2_);
+}
+
+int ListingState::checkOperators() {
+    const int missing = listings::checkOperators(wybor_);
+    run_.czylog = missing >= 0 ? 1 : 0;
+    if (missing >= 0)
+        pointAtCriterion(missing);
+    return missing;
+}
+
+void ListingState::markParentheses() {
+    listings::markParentheses(wybor_);
+}
+
+void ListingState::pointAtCriterion(int row) {
+    wyborRow_ = row;
+    focus_ = Focus::CriteriaGrid;
+}
+
 void ListingState::rebuildOffered() {
-    offered = daneEx.descriptions();
+    offered_ = daneEx_.descriptions();
 }
 
 void ListingState::appendEntry(table::WorkTable& to, int daneExRow) const {
     int r = to.appendRow();
-    const auto& src = daneEx.table();
+    const auto& src = daneEx_.table();
     for (int c = 0; c < src.columnCount(); ++c)
         to.setValue(r, c, src.value(daneExRow, c));
 }
 
 void ListingState::reset() {
-    chosen.clear();
-    wybor.clear();
-    wyborRow = -1;
-    title.clear();
+    chosen_.clear();
+    wybor_.clear();
+    wyborRow_ = -1;
+    title_.clear();
     rebuildOffered();
     rebuildChosen();
 }
 
 void ListingState::rebuildChosen() {
-    sprawdz.clear();
-    for (const QString& item : chosen) {
-        int r = daneEx.find(item);
+    sprawdz_.clear();
+    for (const QString& item : chosen_) {
+        int r = daneEx_.find(item);
         if (r >= 0)
-            appendEntry(sprawdz, r);
+            appendEntry(sprawdz_, r);
     }
-    sprawdzRow = sprawdz.rowCount() > 0 ? 0 : -1;
+    sprawdzRow_ = sprawdz_.rowCount() > 0 ? 0 : -1;
 }
 
 void ListingState::load(const TemplateRow& row) {
     const Definition& d = row.definition;
-    chosen.clear();
-    QStringList offeredSet = daneEx.descriptions();
-    title = trimEnd(row.tytul);
+    chosen_.clear();
+    QStringList offeredSet = daneEx_.descriptions();
+    title_ = trimEnd(row.tytul);
     for (const QString& line : d.dd) {
-        chosen.append(line);
+        chosen_.append(line);
         if (line.isEmpty())
             continue; // an empty line begins every description: it takes none away
         for (qsizetype i = 0; i < offeredSet.size(); ++i) {
@@ -84,45 +135,44 @@ void ListingState::load(const TemplateRow& row) {
             }
         }
     }
-    offered = offeredSet;
+    offered_ = offeredSet;
 
-    wybor.clear();
+    wybor_.clear();
     for (qsizetype i = 0; i < d.pole.size(); ++i) {
-        int r = wybor.appendRow();
-        int found = daneEx.find(d.pole[i]);
+        int r = wybor_.appendRow();
+        int found = daneEx_.find(d.pole[i]);
         if (found >= 0) {
-            for (int c = 0; c < daneEx.table().columnCount(); ++c)
-                wybor.setValue(r, c, daneEx.table().value(found, c));
+            for (int c = 0; c < daneEx_.table().columnCount(); ++c)
+                wybor_.setValue(r, c, daneEx_.table().value(found, c));
         }
         // A description no longer in dane_ex keeps its text; the run refuses it by name.
-        wybor.setValue(r, QStringLiteral("opis"), Value::text(d.pole[i]));
-        wybor.setValue(r, QStringLiteral("operator"), Value::text(lineAt(d.znak, i)));
-        wybor.setValue(r, QStringLiteral("kryt"), Value::text(lineAt(d.wart, i)));
-        wybor.setValue(r, QStringLiteral("logicz"), Value::text(lineAt(d.logicz, i)));
-        if (fieldEntryOf(wybor, r).type() == QLatin1Char('D'))
-            wybor.setValue(r, QStringLiteral("krytD"), Value::date(krytDate(lineAt(d.wart, i))));
+        wybor_.setValue(r, QStringLiteral("opis"), Value::text(d.pole[i]));
+        wybor_.setValue(r, QStringLiteral("operator"), Value::text(lineAt(d.znak, i)));
+        wybor_.setValue(r, QStringLiteral("kryt"), Value::text(lineAt(d.wart, i)));
+        wybor_.setValue(r, QStringLiteral("logicz"), Value::text(lineAt(d.logicz, i)));
+        if (fieldEntryOf(wybor_, r).type() == QLatin1Char('D'))
+            wybor_.setValue(r, QStringLiteral("krytD"), Value::date(krytDate(lineAt(d.wart, i))));
     }
-    wyborRow = wybor.rowCount() > 0 ? 0 : -1;
+    wyborRow_ = wybor_.rowCount() > 0 ? 0 : -1;
     rebuildChosen();
 }
 
 Definition ListingState::definition() const {
     Definition d;
-    for (int r = 0; r < sprawdz.rowCount(); ++r)
-        d.dd.append(sprawdz.value(r, QStringLiteral("opis")).toText().trimmed());
-    for (int r = 0; r < wybor.rowCount(); ++r) {
-        d.pole.append(wybor.value(r, QStringLiteral("opis")).toText().trimmed());
-        d.znak.append(wybor.value(r, QStringLiteral("operator")).toText().trimmed());
-        d.wart.append(wybor.value(r, QStringLiteral("kryt")).toText().trimmed());
-        d.logicz.append(wybor.value(r, QStringLiteral("logicz")).toText().trimmed());
+    d.dd = chosenFields();
+    for (int r = 0; r < wybor_.rowCount(); ++r) {
+        d.pole.append(wybor_.value(r, QStringLiteral("opis")).toText().trimmed());
+        d.znak.append(wybor_.value(r, QStringLiteral("operator")).toText().trimmed());
+        d.wart.append(wybor_.value(r, QStringLiteral("kryt")).toText().trimmed());
+        d.logicz.append(wybor_.value(r, QStringLiteral("logicz")).toText().trimmed());
     }
     return d;
 }
 
 void ListingState::pickTemplate(const TemplateRow& row) {
-    currentTemplate = row.record;
-    pickerOnNowe = row.isNowe();
-    if (pickerOnNowe)
+    currentTemplate_ = row.record;
+    pickerOnNowe_ = row.isNowe();
+    if (pickerOnNowe_)
         reset();
     else if (!row.damaged()) // a damaged row holds nothing to load; the window keeps its own
         load(row);
@@ -131,35 +181,35 @@ void ListingState::pickTemplate(const TemplateRow& row) {
 bool ListingState::saveAsNew(Szablon& szablon, ui::Dialogs& dialogs) {
     auto name =
         dialogs.prompt({QStringLiteral("Podaj"),
-                        QStringLiteral("Zapisywanie nazwy szablonu zestawienia"), trimEnd(title)});
+                        QStringLiteral("Zapisywanie nazwy szablonu zestawienia"), trimEnd(title_)});
     if (!name || name->trimmed().isEmpty())
         return false;
-    currentTemplate = szablon.saveAsNew(*name, definition());
+    currentTemplate_ = szablon.saveAsNew(*name, definition());
     return true;
 }
 
 void ListingState::saveCorrections(Szablon& szablon) {
     if (!canCorrect())
         return;
-    szablon.saveCorrections(*currentTemplate, definition());
+    szablon.saveCorrections(*currentTemplate_, definition());
 }
 
 bool ListingState::deleteCurrent(Szablon& szablon, ui::Dialogs& dialogs) {
     if (!canDelete())
         return false;
-    auto row = szablon.find(*currentTemplate);
+    auto row = szablon.find(*currentTemplate_);
     QString name = row ? trimEnd(row->tytul) : QString();
     ui::Answer a =
         dialogs.message({QStringLiteral("Usunąć szblon zestawienia: ") + name + QLatin1Char('\t'),
                          QStringLiteral("UWAGA"), ui::Icon::Question, ui::Buttons::YesNo, 0});
     if (a != ui::Answer::Yes)
         return false;
-    szablon.remove(*currentTemplate);
-    pickerOnNowe = true;
-    currentTemplate.reset();
+    szablon.remove(*currentTemplate_);
+    pickerOnNowe_ = true;
+    currentTemplate_.reset();
     for (const auto& r : szablon.rows()) {
         if (r.isNowe()) {
-            currentTemplate = r.record;
+            currentTemplate_ = r.record;
             break;
         }
     }
@@ -169,129 +219,129 @@ bool ListingState::deleteCurrent(Szablon& szablon, ui::Dialogs& dialogs) {
 
 OutputKind ListingState::outputKind() const {
     if (sheetBoxesVisible())
-        return arkuszSformatowany ? OutputKind::FormattedSheet : OutputKind::PlainSheet;
-    return option;
+        return arkuszSformatowany_ ? OutputKind::FormattedSheet : OutputKind::PlainSheet;
+    return option_;
 }
 
 void ListingState::setArkuszSformatowany(bool on) {
-    arkuszSformatowany = on;
+    arkuszSformatowany_ = on;
     if (on)
-        arkuszNiesformatowany = false;
+        arkuszNiesformatowany_ = false;
 }
 
 void ListingState::setArkuszNiesformatowany(bool on) {
-    arkuszNiesformatowany = on;
+    arkuszNiesformatowany_ = on;
     if (on)
-        arkuszSformatowany = false;
+        arkuszSformatowany_ = false;
 }
 
 void ListingState::choose(const QStringList& items) {
     for (const QString& item : items) {
-        if (offered.removeOne(item))
-            chosen.append(item);
+        if (offered_.removeOne(item))
+            chosen_.append(item);
     }
     rebuildChosen();
 }
 
 void ListingState::unchoose(const QStringList& items) {
     for (const QString& item : items) {
-        if (chosen.removeOne(item))
-            offered.append(item);
+        if (chosen_.removeOne(item))
+            offered_.append(item);
     }
     rebuildChosen();
 }
 
 void ListingState::unchooseAll() {
-    offered.append(chosen);
-    chosen.clear();
+    offered_.append(chosen_);
+    chosen_.clear();
     rebuildChosen();
 }
 
 void ListingState::moveChosen(int from, int to) {
-    if (from < 0 || from >= chosen.size() || to < 0 || to >= chosen.size())
+    if (from < 0 || from >= chosen_.size() || to < 0 || to >= chosen_.size())
         return;
-    chosen.move(from, to);
+    chosen_.move(from, to);
     rebuildChosen();
 }
 
 bool ListingState::addCriterion(const QString& opis, const QString& sign, const Value& value) {
-    int found = daneEx.find(opis);
+    int found = daneEx_.find(opis);
     if (found < 0)
         return false;
-    appendEntry(wybor, found);
-    int r = wybor.rowCount() - 1;
-    FieldEntry field = daneEx.entry(found);
-    wybor.setValue(r, QStringLiteral("operator"), Value::text(sign));
-    wybor.setValue(r, QStringLiteral("kryt"), Value::text(krytText(field, value)));
+    appendEntry(wybor_, found);
+    int r = wybor_.rowCount() - 1;
+    FieldEntry field = daneEx_.entry(found);
+    wybor_.setValue(r, QStringLiteral("operator"), Value::text(sign));
+    wybor_.setValue(r, QStringLiteral("kryt"), Value::text(krytText(field, value)));
     if (field.type() == QLatin1Char('D'))
-        wybor.setValue(r, QStringLiteral("krytD"), Value::date(value.toDate()));
-    wyborRow = r;
+        wybor_.setValue(r, QStringLiteral("krytD"), Value::date(value.toDate()));
+    wyborRow_ = r;
     return true;
 }
 
 void ListingState::removeCriterion() {
-    if (wyborRow < 0 || wyborRow >= wybor.rowCount())
+    if (wyborRow_ < 0 || wyborRow_ >= wybor_.rowCount())
         return;
-    wybor.removeRow(wyborRow);
-    if (wyborRow >= wybor.rowCount())
-        wyborRow = wybor.rowCount() - 1;
+    wybor_.removeRow(wyborRow_);
+    if (wyborRow_ >= wybor_.rowCount())
+        wyborRow_ = wybor_.rowCount() - 1;
 }
 
 void ListingState::clearCriteria() {
-    wybor.clear();
-    wyborRow = -1;
+    wybor_.clear();
+    wyborRow_ = -1;
 }
 
 bool ListingState::setSign(int row, const QString& sign) {
-    if (row < 0 || row >= wybor.rowCount() || !signOf(sign))
+    if (row < 0 || row >= wybor_.rowCount() || !signOf(sign))
         return false;
-    wybor.setValue(row, QStringLiteral("operator"), Value::text(sign.trimmed()));
+    wybor_.setValue(row, QStringLiteral("operator"), Value::text(sign.trimmed()));
     return true;
 }
 
 void ListingState::setValueText(int row, const QString& text) {
-    if (row < 0 || row >= wybor.rowCount())
+    if (row < 0 || row >= wybor_.rowCount())
         return;
-    wybor.setValue(row, QStringLiteral("kryt"), Value::text(text));
-    if (fieldEntryOf(wybor, row).type() == QLatin1Char('D'))
-        wybor.setValue(row, QStringLiteral("krytD"), Value::date(krytDate(text)));
+    wybor_.setValue(row, QStringLiteral("kryt"), Value::text(text));
+    if (fieldEntryOf(wybor_, row).type() == QLatin1Char('D'))
+        wybor_.setValue(row, QStringLiteral("krytD"), Value::date(krytDate(text)));
 }
 
 void ListingState::setLogicz(int row, const QString& op) {
-    if (row < 0 || row >= wybor.rowCount())
+    if (row < 0 || row >= wybor_.rowCount())
         return;
-    wybor.setValue(row, QStringLiteral("logicz"), Value::text(op));
+    wybor_.setValue(row, QStringLiteral("logicz"), Value::text(op));
 }
 
 void ListingState::addSortEntry() {
-    if (sprawdzRow < 0 || sprawdzRow >= sprawdz.rowCount())
+    if (sprawdzRow_ < 0 || sprawdzRow_ >= sprawdz_.rowCount())
         return;
-    int r = sprawdz2.appendRow();
-    for (int c = 0; c < sprawdz.columnCount(); ++c)
-        sprawdz2.setValue(r, c, sprawdz.value(sprawdzRow, c));
+    int r = sprawdz2_.appendRow();
+    for (int c = 0; c < sprawdz_.columnCount(); ++c)
+        sprawdz2_.setValue(r, c, sprawdz_.value(sprawdzRow_, c));
 }
 
 bool ListingState::addSortEntry(const QString& opis) {
-    int entry = daneEx.find(opis);
+    int entry = daneEx_.find(opis);
     if (entry < 0)
         return false;
     int row = -1;
-    for (int r = 0; r < sprawdz.rowCount(); ++r) {
-        if (sprawdz.value(r, QStringLiteral("opis")).toText().trimmed() == opis.trimmed())
+    for (int r = 0; r < sprawdz_.rowCount(); ++r) {
+        if (sprawdz_.value(r, QStringLiteral("opis")).toText().trimmed() == opis.trimmed())
             row = r;
     }
     if (row < 0) {
-        appendEntry(sprawdz2, entry);
+        appendEntry(sprawdz2_, entry);
         return true;
     }
-    sprawdzRow = row;
+    sprawdzRow_ = row;
     addSortEntry();
     return true;
 }
 
 void ListingState::removeSortEntry(int row) {
-    if (row >= 0 && row < sprawdz2.rowCount())
-        sprawdz2.removeRow(row);
+    if (row >= 0 && row < sprawdz2_.rowCount())
+        sprawdz2_.removeRow(row);
 }
 
 } // namespace listings

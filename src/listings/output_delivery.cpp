@@ -6,12 +6,13 @@
 namespace listings {
 
 ListingData listingOf(const ListingState& state) {
-    return {*state.result, listingColumns(state.szkielet), state.rtyt};
+    const RunValues& run = state.lastRun();
+    return {*run.result, listingColumns(run.szkielet), run.rtyt};
 }
 
 OutputJob runJob(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
                  const OutputHost& host) {
-    return {state,   listingOf(state), workingCopyNames(descriptionsOf(state.sprawdz)),
+    return {state,   listingOf(state), workingCopyNames(descriptionsOf(state.sprawdz())),
             program, dialogs,          host};
 }
 

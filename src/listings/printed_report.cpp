@@ -7,14 +7,15 @@
 namespace listings {
 
 table::WorkTable printedReportTable(const ListingState& state, const QString& xdane) {
-    if (!state.result)
+    const std::optional<table::WorkTable>& result = state.lastRun().result;
+    if (!result)
         throw table::TableError(QStringLiteral("Brak wyniku zestawienia do wydruku."));
     const QString path =
-        makeWorkingCopy(*state.result, workingCopyNames(descriptionsOf(state.sprawdz)), xdane);
+        makeWorkingCopy(*result, workingCopyNames(descriptionsOf(state.sprawdz())), xdane);
     table::DbfReader yy(path);
     table::SelectOptions all;
     all.name = kWorkingCopy;
-    return table::select(yy, all, state.result->sharedCollation());
+    return table::select(yy, all, result->sharedCollation());
 }
 
 } // namespace listings

@@ -23,28 +23,23 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
         return status;
     };
 
-    state.rtyt = properCase(state.title);
-    if (state.chosen.isEmpty())
+    RunValues& values = state.lastRun();
+    values.rtyt = properCase(state.title());
+    if (state.chosen().isEmpty())
         return stop(uwaga(kNoField, QStringLiteral("  UWAGA")), RunStatus::Refused);
 
-    int missing = checkOperators(state.wybor);
-    if (missing >= 0) {
-        state.czylog = 1;
-        state.wyborRow = missing;
-        state.focus = Focus::CriteriaGrid;
-        return stop(uwaga(kNoOperator +
-                          state.wybor.value(missing, QStringLiteral("opis")).toText().trimmed()),
-                    RunStatus::Refused);
-    }
-    state.czylog = 0;
+    const int missing = state.checkOperators();
+    if (missing >= 0)
+        return stop(uwaga(kNoOperator + state.criterion(missing).field.opis), RunStatus::Refused);
 
-    state.szkielet = buildSzkielet(state.chosen, state.daneEx, state.xzk);
-    state.gg1 = state.szkielet.rowCount();
-    state.xbaza1 = freshTableName();
-    state.result.reset();
+    values.szkielet = buildSzkielet(state.chosen(), state.daneEx(), values.xzk);
+    values.gg1 = values.szkielet.rowCount();
+    values.xbaza1 = freshTableName();
+    values.result.reset();
     auto tooBig = [&](std::int64_t rows) {
-        return chosen ? tooBigFor(chosen->kind, chosen->limits, rows, state.gg1, chosen->choosingIn)
-                      : std::nullopt;
+        return chosen
+                   ? tooBigFor(chosen->kind, chosen->limits, rows, values.gg1, chosen->choosingIn)
+                   : std::nullopt;
     };
     auto refuseTooBig = [&](const QString& text) {
         return stop({text, QStringLiteral("UWAGA"), ui::Icon::Exclamation, ui::Buttons::Ok, 0},
@@ -57,20 +52,20 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
     ListingQuery query;
     query.codePage = program.stronaKodowa;
     std::vector<int> greenCards;
-    query.columns = columnList(state.sprawdz, greenCards);
+    query.columns = columnList(state.sprawdz(), greenCards);
     try {
-        markParentheses(state.wybor);
-        query.criteria = criteriaOf(state.wybor);
-        query.condition = buildCondition(state.wybor);
+        state.markParentheses();
+        query.criteria = criteriaOf(state.wybor());
+        query.condition = buildCondition(state.wybor());
         if (query.columns.empty())
             throw ListingRefusal(kNoField);
         // A listing kept in its query's order needs no more than its rows as they come: they
         // go straight to the stream, never all held at once.
         const int shownColumns = static_cast<int>(query.columns.size()) -
-                                 (state.xzk == 1 ? static_cast<int>(greenCards.size()) : 0);
-        if (stream && !sortsResult(state.sprawdz, state.sprawdz2, shownColumns)) {
-            state.onTop = false;
-            state.sorcik.clear();
+                                 (values.xzk == 1 ? static_cast<int>(greenCards.size()) : 0);
+        if (stream && !sortsResult(state.sprawdz(), state.sprawdz2(), shownColumns)) {
+            state.leaveTop();
+            values.sorcik.clear();
             bool begun = false;
             auto begin = [&] {
                 if (!begun) {
@@ -82,18 +77,18 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
             const std::int64_t rows =
                 stream->csv ? streamListingCsv(
                                   program.xdane, query, program.environment->sharedCollation(),
-                                  state.xbaza1,
+                                  values.xbaza1,
                                   [&](const QByteArray& lines) {
                                       begin();
                                       stream->csv(lines);
                                   },
-                                  state.xzk == 1 ? greenCards : std::vector<int>(), stats)
+                                  values.xzk == 1 ? greenCards : std::vector<int>(), stats)
                             : streamListingQuery(
                                   program.xdane, query, program.environment->sharedCollation(),
-                                  state.xbaza1,
+                                  values.xbaza1,
                                   [&](const table::WorkTable& batch) {
                                       begin();
-                                      if (state.xzk != 1) {
+                                      if (values.xzk != 1) {
                                           stream->rows(batch);
                                           return;
                                       }
@@ -106,13 +101,11 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
                 return stop(uwaga(kNoRows), RunStatus::Refused);
             return RunStatus::Done;
         }
-        state.result = runListingQuery(program.xdane, query, program.environment->sharedCollation(),
-                                       state.xbaza1, stats);
+        values.result = runListingQuery(
+            program.xdane, query, program.environment->sharedCollation(), values.xbaza1, stats);
     } catch (const ListingRefusal& r) {
-        if (r.row() >= 0) {
-            state.wyborRow = r.row();
-            state.focus = Focus::CriteriaGrid;
-        }
+        if (r.row() >= 0)
+            state.pointAtCriterion(r.row());
         return stop(
             {r.message(), QStringLiteral("UWAGA"), ui::Icon::Exclamation, ui::Buttons::Ok, 0},
             RunStatus::Refused);
@@ -121,21 +114,21 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
                     RunStatus::Failed);
     }
 
-    table::WorkTable& result = *state.result;
+    table::WorkTable& result = *values.result;
     if (result.rowCount() == 0) {
-        state.result.reset();
+        values.result.reset();
         return stop(uwaga(kNoRows), RunStatus::Refused);
     }
     // Rows too many: refused before they are sorted or written, and let go.
     if (auto refusal = tooBig(result.rowCount())) {
-        state.result.reset();
+        values.result.reset();
         return refuseTooBig(*refusal);
     }
     // Missing values were made blanks (text, numbers, dates) by the result's columns.
-    state.onTop = false;
-    if (state.xzk == 1)
+    state.leaveTop();
+    if (values.xzk == 1)
         joinGreenCards(result, greenCards);
-    state.sorcik = sortResult(result, state.sprawdz, state.sprawdz2);
+    values.sorcik = sortResult(result, state.sprawdz(), state.sprawdz2());
     result.goTop();
     dialogs.clearStatus();
     if (output)

@@ -81,7 +81,7 @@ RunStatus runTemplate(const TemplateRun& request,
     ListingState state(DaneEx::load(program.mypath, program.environment->sharedCollation()));
     state.pickTemplate(*chosen);
     if (request.tytul)
-        state.title = *request.tytul;
+        state.setTitle(*request.tytul);
     for (const QString& opis : request.sortuj) {
         if (!state.addSortEntry(opis)) {
             say(messages, QStringLiteral("Nieznane pole sortowania: %1").arg(opis));

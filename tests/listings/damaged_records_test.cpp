@@ -40,12 +40,13 @@ QString listing(const QByteArray& storedDate, const std::vector<Criterion>& crit
     for (const Criterion& c : criteria) {
         EXPECT_TRUE(
             state.addCriterion(QString::fromUtf8(c.opis), QString::fromLatin1(c.sign), c.value));
-        state.setLogicz(state.wybor.rowCount() - 1, QStringLiteral("AND"));
+        state.setLogicz(state.wybor().rowCount() - 1, QStringLiteral("AND"));
     }
     ui::ScriptedDialogs dialogs;
     if (listings::run(state, agency.program, dialogs) != RunStatus::Done)
         return dialogs.messages().empty() ? QString() : dialogs.messages().front().text;
-    return QString::fromUtf8(listings::listingCsv(*state.result, state.szkielet));
+    return QString::fromUtf8(
+        listings::listingCsv(*state.lastRun().result, state.lastRun().szkielet));
 }
 
 } // namespace
@@ -109,9 +110,10 @@ Shown shownWith(const QByteArray& premium) {
                                    dialogs);
     };
     EXPECT_EQ(listings::run(sorted, agency.program, dialogs, files), RunStatus::Done);
-    for (int r = 0; r < sorted.result->rowCount(); ++r)
-        shown.values.push_back(sorted.result->value(r, 1).toNumber());
-    shown.sortedCsv = QString::fromUtf8(listings::listingCsv(*sorted.result, sorted.szkielet));
+    for (int r = 0; r < sorted.lastRun().result->rowCount(); ++r)
+        shown.values.push_back(sorted.lastRun().result->value(r, 1).toNumber());
+    shown.sortedCsv = QString::fromUtf8(
+        listings::listingCsv(*sorted.lastRun().result, sorted.lastRun().szkielet));
     shown.formatted = readBack("xlsx", folder + "formatted.xlsx");
     shown.plain = readBack("xlsx", folder + "plain.xlsx");
     shown.word = readBack("docx", folder + "word.docx");
@@ -119,7 +121,8 @@ Shown shownWith(const QByteArray& premium) {
     listings::ListingState streamed = state();
     const listings::RowStream stream{
         [&](listings::ListingState& s) {
-            shown.streamedCsv += QString::fromUtf8(listings::listingCsvHeading(s.szkielet));
+            shown.streamedCsv +=
+                QString::fromUtf8(listings::listingCsvHeading(s.lastRun().szkielet));
         },
         [&](const table::WorkTable& rows) {
             QByteArray text;

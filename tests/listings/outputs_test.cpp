@@ -57,14 +57,15 @@ struct ListingRun {
 TEST(WorkingCopy, HoldsTheListingInItsOrderUnderTheNewNames) {
     ListingRun r(
         L({"Nazwisko klienta", "Przypis", "Data sprzedaży", "Zielona Karta", "Uwagi do polisy"}));
-    r.state->sprawdzRow = 1;
+    r.state->setSortPickerRow(1);
     r.state->addSortEntry(); // by Przypis
     ASSERT_EQ(r.go(), listings::RunStatus::Done);
     // An old file of that name is replaced.
     fixture::writeTable(r.agency.dataFile(QStringLiteral("yy")),
                         {table::Column::character(QStringLiteral("stare"), 5)}, {});
     QString path = listings::makeWorkingCopy(
-        *r.state->result, listings::workingCopyNames(listings::descriptionsOf(r.state->sprawdz)),
+        *r.state->lastRun().result,
+        listings::workingCopyNames(listings::descriptionsOf(r.state->sprawdz())),
         r.agency.program.xdane);
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("yy.dbf"));
     table::DbfReader yy(path);
@@ -140,7 +141,7 @@ TEST(PrintedReport, ElevenColumnsGoLandscapeInTheirOwnTypeFewerAsTheyFit) {
         report::QuickReport quick = report::QuickReport::fromTable(
             listings::printedReportTable(*r.state, r.agency.program.xdane));
         EXPECT_EQ(quick.columnCount(), n);
-        EXPECT_EQ(quick.rowCount(), r.state->result->rowCount());
+        EXPECT_EQ(quick.rowCount(), r.state->lastRun().result->rowCount());
         EXPECT_EQ(quick.isWide(), c.wide);
         EXPECT_EQ(quick.wantsColour(), c.wide);
         EXPECT_EQ(quick.pageLayout().orientation(), c.orient);
@@ -155,7 +156,8 @@ TEST(CsvExport, HeadingsFromSzkieletAndFieldsInScriptForm) {
     r.state->addCriterion(QStringLiteral("Miasto"), QStringLiteral("#"),
                           Value::text(QStringLiteral("Gd")));
     ASSERT_EQ(r.go(), listings::RunStatus::Done);
-    QStringList lines = QString::fromUtf8(listings::listingCsv(*r.state->result, r.state->szkielet))
+    QStringList lines = QString::fromUtf8(listings::listingCsv(*r.state->lastRun().result,
+                                                               r.state->lastRun().szkielet))
                             .split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 3);
     // Headings are cut to 20 characters by the skeleton.

@@ -55,12 +55,12 @@ QueryEngine engineFor(const listings::ListingQuery& q) {
 
 // The query a run gave of the listing window's definition (the run has checked the operators).
 listings::ListingQuery queryOf(listings::ListingState& s) {
-    listings::markParentheses(s.wybor);
+    s.markParentheses();
     listings::ListingQuery q;
     std::vector<int> greenCards;
-    q.columns = listings::columnList(s.sprawdz, greenCards);
-    q.criteria = listings::criteriaOf(s.wybor);
-    q.condition = listings::buildCondition(s.wybor);
+    q.columns = listings::columnList(s.sprawdz(), greenCards);
+    q.criteria = listings::criteriaOf(s.wybor());
+    q.condition = listings::buildCondition(s.wybor());
     return q;
 }
 
@@ -178,7 +178,7 @@ void expectListingsJoinAsTheyAsk(const fixture::Agency& a, const std::vector<Lis
         for (const CriterionRow& c : l.criteria) {
             ASSERT_TRUE(
                 s.addCriterion(QString::fromUtf8(c.field), QString::fromUtf8(c.sign), c.value));
-            s.setLogicz(s.wybor.rowCount() - 1, QString::fromUtf8(c.logicz));
+            s.setLogicz(s.wybor().rowCount() - 1, QString::fromUtf8(c.logicz));
         }
         // The run the window and the tool make.
         ui::ScriptedDialogs d;
@@ -342,7 +342,7 @@ TEST(ListingQueryEngines, SampleAgencyListingsGiveTheSameRowsInMemoryAsInSqlite)
         s.choose(fields);
         for (const CriterionRow& c : criteria) {
             s.addCriterion(QString::fromUtf8(c.field), QString::fromUtf8(c.sign), c.value);
-            s.setLogicz(s.wybor.rowCount() - 1, QString::fromUtf8(c.logicz));
+            s.setLogicz(s.wybor().rowCount() - 1, QString::fromUtf8(c.logicz));
         }
         definitions.emplace_back(QString::fromUtf8(what), std::move(s));
     };

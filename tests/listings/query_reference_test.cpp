@@ -229,10 +229,10 @@ TEST(ListingQueryReference, RandomAgenciesAndDefinitionsGiveTheReferenceRows) {
         // The same definition, as the run gave it to the query.
         listings::ListingQuery q;
         std::vector<int> greenCards;
-        q.columns = listings::columnList(s.sprawdz, greenCards);
-        q.criteria = listings::criteriaOf(s.wybor);
-        q.condition = listings::buildCondition(s.wybor);
-        auto expected = reference(a, q, s.daneEx.table().collation());
+        q.columns = listings::columnList(s.sprawdz(), greenCards);
+        q.criteria = listings::criteriaOf(s.wybor());
+        q.condition = listings::buildCondition(s.wybor());
+        auto expected = reference(a, q, s.daneEx().table().collation());
         if (status == listings::RunStatus::Refused) {
             EXPECT_TRUE(expected.empty()) << "refused, but the reference lists rows";
             continue;
@@ -240,7 +240,7 @@ TEST(ListingQueryReference, RandomAgenciesAndDefinitionsGiveTheReferenceRows) {
         ++nonEmpty;
 
         narrowed += q.condition ? 1 : 0;
-        expectReferenceRows(*s.result, std::move(expected));
+        expectReferenceRows(*s.lastRun().result, std::move(expected));
     }
     // The random definitions reached both kinds of listing.
     EXPECT_GT(nonEmpty, 30);
@@ -287,8 +287,8 @@ TEST(ListingQueryReference, ManyPolicyNumbersOrderAsTheCollationDoes) {
         ASSERT_EQ(listings::run(s, a.program, d), listings::RunStatus::Done);
         listings::ListingQuery q;
         std::vector<int> greenCards;
-        q.columns = listings::columnList(s.sprawdz, greenCards);
-        expectReferenceRows(*s.result, reference(a, q, s.daneEx.table().collation()));
+        q.columns = listings::columnList(s.sprawdz(), greenCards);
+        expectReferenceRows(*s.lastRun().result, reference(a, q, s.daneEx().table().collation()));
     }
 }
 

@@ -127,7 +127,7 @@ inline void randomDefinition(listings::ListingState& s, Random& r) {
     for (int i = 0, n = r.below(kind == 2 ? 5 : 4); i < n; ++i) {
         QString f = QString::fromUtf8(r.pick(kind == 2 ? kChildFields : pool));
         QString sign = signs[r.below(kind == 2 ? 2 : 6)];
-        auto e = s.daneEx.entry(s.daneEx.find(f));
+        auto e = s.daneEx().entry(s.daneEx().find(f));
         Value v;
         if (e.type() == QLatin1Char('N'))
             v = Value::number(r.below(5) * 12.5 - 10 + (r.below(2) ? 2000 : 0));
@@ -150,7 +150,7 @@ inline void randomDefinition(listings::ListingState& s, Random& r) {
                 v = Value::number(r.below(4) * 12.5 - 10);
         }
         s.addCriterion(f, sign, v);
-        s.setLogicz(s.wybor.rowCount() - 1,
+        s.setLogicz(s.wybor().rowCount() - 1,
                     kind == 2 || r.below(2) ? QStringLiteral("AND") : QStringLiteral("OR"));
     }
 }

@@ -91,7 +91,8 @@ QByteArray keptCsv(const fixture::Agency& a, const QStringList& fields) {
     s.choose(fields);
     ui::ScriptedDialogs d;
     EXPECT_EQ(listings::run(s, a.program, d), RunStatus::Done);
-    return s.result ? listings::listingCsv(*s.result, s.szkielet) : QByteArray();
+    return s.lastRun().result ? listings::listingCsv(*s.lastRun().result, s.lastRun().szkielet)
+                              : QByteArray();
 }
 
 QByteArray linesCsv(const fixture::Agency& a, const QStringList& fields) {
@@ -101,7 +102,7 @@ QByteArray linesCsv(const fixture::Agency& a, const QStringList& fields) {
     QByteArray csv;
     int rowBatches = 0;
     const listings::RowStream stream{
-        [&](ListingState& state) { csv = listings::listingCsvHeading(state.szkielet); },
+        [&](ListingState& state) { csv = listings::listingCsvHeading(state.lastRun().szkielet); },
         [&](const table::WorkTable&) { ++rowBatches; },
         [&](const QByteArray& lines) { csv += lines; }};
     EXPECT_EQ(listings::runStreamed(s, a.program, d, stream), RunStatus::Done);

@@ -34,7 +34,7 @@ struct Listing {
     }
     Listing& criterion(const char* opis, const char* sign, Value v, const char* op = "") {
         EXPECT_TRUE(state->addCriterion(QString::fromUtf8(opis), QString::fromLatin1(sign), v));
-        state->setLogicz(state->wybor.rowCount() - 1, QString::fromLatin1(op));
+        state->setLogicz(state->wybor().rowCount() - 1, QString::fromLatin1(op));
         return *this;
     }
 
@@ -44,7 +44,7 @@ struct Listing {
     // point; dates dd-mm-yyyy).
     std::vector<QStringList> rows() const {
         std::vector<QStringList> out;
-        const auto& r = *state->result;
+        const auto& r = *state->lastRun().result;
         for (int row : r.visibleRows()) {
             QStringList cells;
             for (int c = 0; c < r.columnCount(); ++c) {
@@ -94,8 +94,8 @@ TEST(ListingRun, WithoutCriteriaListsEveryClientInPolicyOrderAndClientsWithoutPo
     EXPECT_EQ(rows, expected);
     EXPECT_TRUE(l.dialogs.messages().empty());
     EXPECT_FALSE(l.dialogs.status().has_value());
-    EXPECT_FALSE(l.state->onTop);
-    EXPECT_EQ(l.state->gg1, 4);
+    EXPECT_FALSE(l.state->onTop());
+    EXPECT_EQ(l.state->lastRun().gg1, 4);
 }
 
 } // namespace
@@ -116,7 +116,7 @@ TEST(ListingRun, RefusesWithoutChosenFields) {
     EXPECT_EQ(m.title, QStringLiteral("  UWAGA"));
     EXPECT_EQ(m.icon, ui::Icon::Information);
     EXPECT_EQ(m.buttons, ui::Buttons::CancelTryContinue);
-    EXPECT_FALSE(l.state->result.has_value());
+    EXPECT_FALSE(l.state->lastRun().result.has_value());
     // The status window came first and is gone.
     ASSERT_FALSE(l.dialogs.events().empty());
     EXPECT_EQ(l.dialogs.events().front().status,
@@ -136,18 +136,18 @@ TEST(ListingRun, RefusesACriterionWithoutOperatorAndLeavesTheLaterOnesAlone) {
     EXPECT_EQ(m.title, QStringLiteral("UWAGA"));
     EXPECT_EQ(m.icon, ui::Icon::Information);
     EXPECT_EQ(m.buttons, ui::Buttons::CancelTryContinue);
-    EXPECT_EQ(l.state->czylog, 1);
-    EXPECT_EQ(l.state->wyborRow, 1);
-    EXPECT_EQ(l.state->focus, listings::Focus::CriteriaGrid);
-    EXPECT_EQ(l.state->wybor.value(2, QStringLiteral("logicz")).toText().trimmed(),
+    EXPECT_EQ(l.state->lastRun().czylog, 1);
+    EXPECT_EQ(l.state->currentCriterion(), 1);
+    EXPECT_EQ(l.state->takeFocus(), listings::Focus::CriteriaGrid);
+    EXPECT_EQ(l.state->wybor().value(2, QStringLiteral("logicz")).toText().trimmed(),
               QStringLiteral("AND"));
 
     // Mended, the run blanks the last operator and czylog goes back to 0.
     l.dialogs.clear();
     l.state->setLogicz(1, QStringLiteral("OR"));
     EXPECT_EQ(l.run(), RunStatus::Done);
-    EXPECT_EQ(l.state->czylog, 0);
-    EXPECT_TRUE(l.state->wybor.value(2, QStringLiteral("logicz")).toText().trimmed().isEmpty());
+    EXPECT_EQ(l.state->lastRun().czylog, 0);
+    EXPECT_TRUE(l.state->wybor().value(2, QStringLiteral("logicz")).toText().trimmed().isEmpty());
 }
 
 TEST(ListingRun, ASingleCriterionLosesItsOperator) {
@@ -156,7 +156,7 @@ TEST(ListingRun, ASingleCriterionLosesItsOperator) {
         .criterion("Miasto", "=", Value::text(QStringLiteral("Gd")), "OR");
     EXPECT_EQ(l.run(), RunStatus::Done);
     EXPECT_EQ(l.column(0), L({"Łukasik"}));
-    EXPECT_TRUE(l.state->wybor.value(0, QStringLiteral("logicz")).toText().trimmed().isEmpty());
+    EXPECT_TRUE(l.state->wybor().value(0, QStringLiteral("logicz")).toText().trimmed().isEmpty());
 }
 
 TEST(ListingRun, NoMatchingRowIsToldAndTheWindowStaysOnTop) {
@@ -167,8 +167,8 @@ TEST(ListingRun, NoMatchingRowIsToldAndTheWindowStaysOnTop) {
     EXPECT_EQ(m.text, QStringLiteral("Brak pozycji spełniających podane kryteria\t"));
     EXPECT_EQ(m.title, QStringLiteral("UWAGA"));
     EXPECT_EQ(m.buttons, ui::Buttons::CancelTryContinue);
-    EXPECT_TRUE(l.state->onTop);
-    EXPECT_FALSE(l.state->result.has_value());
+    EXPECT_TRUE(l.state->onTop());
+    EXPECT_FALSE(l.state->lastRun().result.has_value());
 }
 
 // Criteria that cannot be run are refused by name instead.
@@ -196,20 +196,24 @@ TEST(ListingRun, RefusesCriteriaThatCannotBeCompared) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Such criteria come from a template: the grid itself takes only the six signs.
         Listing l;
-        l.fields(L({"Nazwisko klienta"}))
-            .criterion("Nazwisko klienta", "#", Value::text(QStringLiteral("X")), "AND")
-            .criterion(c.opis, "=", Value(), "");
-        l.state->wybor.setValue(1, QStringLiteral("operator"),
-                                Value::text(QString::fromLatin1(c.sign)));
-        l.state->setValueText(1, c.value);
+        listings::TemplateRow row;
+        row.tytul = QStringLiteral("Zły");
+        row.definition.dd = L({"Nazwisko klienta"});
+        row.definition.pole =
+            QStringList{QStringLiteral("Nazwisko klienta"), QString::fromUtf8(c.opis)};
+        row.definition.znak = QStringList{QStringLiteral("#"), QString::fromLatin1(c.sign)};
+        row.definition.wart = QStringList{QStringLiteral("X"), c.value};
+        row.definition.logicz = L({"AND", ""});
+        l.state->load(row);
         EXPECT_EQ(l.run(), RunStatus::Refused);
         auto m = onlyMessage(l.dialogs);
         EXPECT_TRUE(m.text.contains(c.message)) << m.text.toStdString();
         EXPECT_EQ(m.title, QStringLiteral("UWAGA"));
-        EXPECT_EQ(l.state->wyborRow, 1);
-        EXPECT_EQ(l.state->focus, listings::Focus::CriteriaGrid);
-        EXPECT_FALSE(l.state->result.has_value());
+        EXPECT_EQ(l.state->currentCriterion(), 1);
+        EXPECT_EQ(l.state->takeFocus(), listings::Focus::CriteriaGrid);
+        EXPECT_FALSE(l.state->lastRun().result.has_value());
     }
 }
 
@@ -270,7 +274,7 @@ TEST(ListingRun, AndBindsMoreStronglyThanOr) {
         .criterion("Miasto", "=", Value::text(QStringLiteral("Gdańsk")));
     ASSERT_EQ(l.run(), RunStatus::Done);
     EXPECT_EQ(l.column(0), L({"Łukasik", "Kowalski"}));
-    auto cond = listings::buildCondition(l.state->wybor);
+    auto cond = listings::buildCondition(l.state->wybor());
     ASSERT_TRUE(cond.has_value());
     EXPECT_EQ(cond->describe(), QStringLiteral("((0 AND 1) OR 2)"));
 }
@@ -284,9 +288,9 @@ TEST(ListingRun, CriteriaOnOneColumnAreGroupedBeforeTheNextOperator) {
         .criterion("Nazwisko klienta", "=", Value::text(QStringLiteral("Zieliński")));
     ASSERT_EQ(l.run(), RunStatus::Done);
     EXPECT_EQ(l.column(0), L({"Zieliński"}));
-    EXPECT_EQ(l.state->wybor.value(0, QStringLiteral("naw1")).toText(), QStringLiteral("("));
-    EXPECT_EQ(l.state->wybor.value(1, QStringLiteral("naw2")).toText(), QStringLiteral(")"));
-    EXPECT_EQ(l.state->wybor.value(2, QStringLiteral("naw1")).toText(), QStringLiteral(" "));
+    EXPECT_EQ(l.state->wybor().value(0, QStringLiteral("naw1")).toText(), QStringLiteral("("));
+    EXPECT_EQ(l.state->wybor().value(1, QStringLiteral("naw2")).toText(), QStringLiteral(")"));
+    EXPECT_EQ(l.state->wybor().value(2, QStringLiteral("naw1")).toText(), QStringLiteral(" "));
 }
 
 TEST(ListingRun, ThreeCriteriaOnOneColumnNestTheMiddleOne) {
@@ -299,10 +303,10 @@ TEST(ListingRun, ThreeCriteriaOnOneColumnNestTheMiddleOne) {
     ASSERT_EQ(l.run(), RunStatus::Done);
     QStringList marks;
     for (int r = 0; r < 4; ++r)
-        marks.append(l.state->wybor.value(r, QStringLiteral("naw1")).toText().trimmed() +
-                     l.state->wybor.value(r, QStringLiteral("naw2")).toText().trimmed());
+        marks.append(l.state->wybor().value(r, QStringLiteral("naw1")).toText().trimmed() +
+                     l.state->wybor().value(r, QStringLiteral("naw2")).toText().trimmed());
     EXPECT_EQ(marks, L({"(", "()", ")", ""}));
-    EXPECT_EQ(listings::buildCondition(l.state->wybor)->describe(),
+    EXPECT_EQ(listings::buildCondition(l.state->wybor())->describe(),
               QStringLiteral("((0 OR 1 OR 2) AND 3)"));
     EXPECT_EQ(l.column(0), L({"Łukasik", "O'Neil \"Bob\"; DROP TABLE kl;--"}));
 }
@@ -433,9 +437,9 @@ TEST(ListingRun, GreenCardIsOneColumnOfBothParts) {
     Listing l;
     l.fields(L({"Numer polisy", "Zielona Karta"}));
     ASSERT_EQ(l.run(), RunStatus::Done);
-    EXPECT_EQ(l.state->xzk, 1);
-    EXPECT_EQ(l.state->gg1, 2);
-    const auto& r = *l.state->result;
+    EXPECT_EQ(l.state->lastRun().xzk, 1);
+    EXPECT_EQ(l.state->lastRun().gg1, 2);
+    const auto& r = *l.state->lastRun().result;
     ASSERT_EQ(r.columnCount(), 2);
     EXPECT_EQ(r.column(1).name, QStringLiteral("zk_n"));
     EXPECT_EQ(r.column(1).width, 10);
@@ -447,27 +451,27 @@ TEST(ListingRun, SortsByTheSortListAndSkipsRemovedFields) {
     Listing l;
     l.fields(L({"Miasto", "Nazwisko klienta", "Przypis", "Data sprzedaży"}));
     // Sort by Miasto, then by Data sprzedaży; then Miasto leaves the chosen fields.
-    l.state->sprawdzRow = 0;
+    l.state->setSortPickerRow(0);
     l.state->addSortEntry();
-    l.state->sprawdzRow = 3;
+    l.state->setSortPickerRow(3);
     l.state->addSortEntry();
     l.state->unchoose(L({"Miasto"}));
-    ASSERT_EQ(l.state->sprawdz2.rowCount(), 2);
+    ASSERT_EQ(l.state->sprawdz2().rowCount(), 2);
     ASSERT_EQ(l.run(), RunStatus::Done);
-    EXPECT_EQ(l.state->sorcik, QStringLiteral("DTOS(sdata)"));
-    EXPECT_EQ(l.state->result->order(), QStringLiteral("sortek"));
+    EXPECT_EQ(l.state->lastRun().sorcik, QStringLiteral("DTOS(sdata)"));
+    EXPECT_EQ(l.state->lastRun().result->order(), QStringLiteral("sortek"));
     EXPECT_EQ(l.column(2), L({"", "05-05-2021", "10-01-2022", "15-06-2023", "15-01-2024",
                               "01-03-2024", "01-07-2024"}));
 
     // Numbers, then text under Polish collation; equal keys keep the query's order.
     Listing m;
     m.fields(L({"Nazwisko klienta", "Przypis", "Miasto"}));
-    m.state->sprawdzRow = 2;
+    m.state->setSortPickerRow(2);
     m.state->addSortEntry();
-    m.state->sprawdzRow = 1;
+    m.state->setSortPickerRow(1);
     m.state->addSortEntry();
     ASSERT_EQ(m.run(), RunStatus::Done);
-    EXPECT_EQ(m.state->sorcik, QStringLiteral("miasto+STR(przyp,12,2)"));
+    EXPECT_EQ(m.state->lastRun().sorcik, QStringLiteral("miasto+STR(przyp,12,2)"));
     EXPECT_EQ(m.column(0), L({"Łukasik", "Nowak", "Zieliński", "Kowalski", "Kowalski",
                               "O'Neil \"Bob\"; DROP TABLE kl;--", "Kowal"}));
     EXPECT_EQ(m.column(1), L({"50.00", "0.00", "12.50", "300.00", "1200.50", "99.00", "800.00"}));
@@ -484,7 +488,7 @@ QByteArray streamedCsv(Listing& l, RunStatus expected, int* batches = nullptr,
     listings::RowStream stream{[&](ListingState& s) {
                                    ++begun;
                                    EXPECT_FALSE(l.dialogs.status().has_value());
-                                   csv = listings::listingCsvHeading(s.szkielet);
+                                   csv = listings::listingCsvHeading(s.lastRun().szkielet);
                                },
                                [&](const table::WorkTable& rows) {
                                    ++calls;
@@ -528,12 +532,13 @@ TEST(ListingRun, AStreamedListingIsTheCsvOfTheKeptResult) {
         for (Listing* l : {&kept, &streamed}) {
             l->fields(c.fields);
             if (c.sortBy >= 0) {
-                l->state->sprawdzRow = c.sortBy;
+                l->state->setSortPickerRow(c.sortBy);
                 l->state->addSortEntry();
             }
         }
         ASSERT_EQ(kept.run(), RunStatus::Done);
-        const QByteArray expected = listings::listingCsv(*kept.state->result, kept.state->szkielet);
+        const QByteArray expected =
+            listings::listingCsv(*kept.state->lastRun().result, kept.state->lastRun().szkielet);
         EXPECT_EQ(streamedCsv(streamed, RunStatus::Done, nullptr, taken), expected);
     }
 
@@ -574,13 +579,13 @@ TEST(ListingRun, AStreamedListingLongerThanABatchKeepsEveryRowInOrder) {
 TEST(ListingRun, TitleIsInProperCaseAndTheOutputGetsTheFirstRow) {
     Listing l;
     l.fields(L({"Nazwisko klienta"}));
-    l.state->title = QStringLiteral("  zestawienie POLIS OC ");
+    l.state->setTitle(QStringLiteral("  zestawienie POLIS OC "));
     int calls = 0;
     auto status = listings::run(*l.state, l.agency.program, l.dialogs, [&](ListingState& s) {
         ++calls;
-        EXPECT_EQ(s.rtyt, QStringLiteral("Zestawienie Polis Oc"));
-        ASSERT_TRUE(s.result.has_value());
-        EXPECT_EQ(s.result->currentRow(), 0);
+        EXPECT_EQ(s.lastRun().rtyt, QStringLiteral("Zestawienie Polis Oc"));
+        ASSERT_TRUE(s.lastRun().result.has_value());
+        EXPECT_EQ(s.lastRun().result->currentRow(), 0);
         EXPECT_FALSE(l.dialogs.status().has_value());
     });
     EXPECT_EQ(status, RunStatus::Done);
@@ -649,12 +654,12 @@ TEST(RunLimits, AListingTooBigForItsOutputIsRefusedBeforeTheOutputIsCalled) {
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(status, RunStatus::Done);
             EXPECT_EQ(called, 1);
-            EXPECT_EQ(l.state->result->rowCount(), 7);
+            EXPECT_EQ(l.state->lastRun().result->rowCount(), 7);
             continue;
         }
         EXPECT_EQ(status, RunStatus::Refused);
         EXPECT_EQ(called, 0);
-        EXPECT_FALSE(l.state->result.has_value());
+        EXPECT_FALSE(l.state->lastRun().result.has_value());
         ASSERT_EQ(l.dialogs.messages().size(), 1u);
         EXPECT_EQ(l.dialogs.messages()[0].text, c.refusal);
         EXPECT_EQ(l.dialogs.messages()[0].title, QStringLiteral("UWAGA"));

@@ -76,7 +76,7 @@ struct Window {
 TEST(Templates, SaveAsNewWritesEveryLineWithACarriageReturnAndLoadsBack) {
     Window w;
     auto s = w.open();
-    s->title = QStringLiteral("Polisy OC 2024   ");
+    s->setTitle(QStringLiteral("Polisy OC 2024   "));
     s->choose(L({"Numer polisy", "Nazwisko klienta", "Przypis"}));
     s->addCriterion(QStringLiteral("Przypis"), QStringLiteral(">="), Value::number(12.5));
     s->setLogicz(0, QStringLiteral("AND"));
@@ -94,11 +94,11 @@ TEST(Templates, SaveAsNewWritesEveryLineWithACarriageReturnAndLoadsBack) {
     EXPECT_EQ(prompts[0].prompt, QStringLiteral("Podaj"));
     EXPECT_EQ(prompts[0].title, QStringLiteral("Zapisywanie nazwy szablonu zestawienia"));
     EXPECT_EQ(prompts[0].proposed, QStringLiteral("Polisy OC 2024"));
-    ASSERT_TRUE(s->currentTemplate.has_value());
-    EXPECT_TRUE(s->pickerOnNowe); // the picker's entry does not change
+    ASSERT_TRUE(s->currentTemplate().has_value());
+    EXPECT_TRUE(s->pickerOnNowe()); // the picker's entry does not change
     EXPECT_FALSE(s->canDelete());
 
-    auto memos = w.storedMemos(*s->currentTemplate);
+    auto memos = w.storedMemos(*s->currentTemplate());
     EXPECT_EQ(memos["tytul"].trimmed(), QStringLiteral("Polisy OC 2024"));
     EXPECT_EQ(memos["dd"], QStringLiteral("Numer polisy\rNazwisko klienta\rPrzypis\r"));
     EXPECT_EQ(memos["pole"], QStringLiteral("Przypis\rData sprzedaży\rMiasto\r"));
@@ -112,23 +112,23 @@ TEST(Templates, SaveAsNewWritesEveryLineWithACarriageReturnAndLoadsBack) {
     EXPECT_TRUE(rows[0].isNowe());
     auto t = w.open();
     t->pickTemplate(rows[1]);
-    EXPECT_FALSE(t->pickerOnNowe);
+    EXPECT_FALSE(t->pickerOnNowe());
     EXPECT_TRUE(t->canDelete());
-    EXPECT_EQ(t->title, QStringLiteral("Polisy OC 2024"));
-    EXPECT_EQ(t->chosen, L({"Numer polisy", "Nazwisko klienta", "Przypis"}));
-    EXPECT_FALSE(t->offered.contains(QStringLiteral("Przypis")));
-    EXPECT_EQ(t->offered.size(), static_cast<qsizetype>(fixture::standardFields().size() - 3));
-    EXPECT_EQ(t->sprawdz.rowCount(), 3);
-    ASSERT_EQ(t->wybor.rowCount(), 3);
-    EXPECT_EQ(t->wyborRow, 0);
+    EXPECT_EQ(t->title(), QStringLiteral("Polisy OC 2024"));
+    EXPECT_EQ(t->chosen(), L({"Numer polisy", "Nazwisko klienta", "Przypis"}));
+    EXPECT_FALSE(t->offered().contains(QStringLiteral("Przypis")));
+    EXPECT_EQ(t->offered().size(), static_cast<qsizetype>(fixture::standardFields().size() - 3));
+    EXPECT_EQ(t->sprawdz().rowCount(), 3);
+    ASSERT_EQ(t->wybor().rowCount(), 3);
+    EXPECT_EQ(t->currentCriterion(), 0);
     auto cell = [&](int r, const char* c) {
-        return t->wybor.value(r, QString::fromLatin1(c)).toText().trimmed();
+        return t->wybor().value(r, QString::fromLatin1(c)).toText().trimmed();
     };
     EXPECT_EQ(cell(0, "pole"), QStringLiteral("przyp"));
     EXPECT_EQ(cell(0, "dec"), QStringLiteral("2"));
     EXPECT_EQ(cell(0, "kryt"), QStringLiteral("12,50"));
     EXPECT_EQ(cell(1, "kryt"), QStringLiteral("31-12-2010"));
-    EXPECT_EQ(t->wybor.value(1, QStringLiteral("krytD")).toDate(), QDate(2010, 12, 31));
+    EXPECT_EQ(t->wybor().value(1, QStringLiteral("krytD")).toDate(), QDate(2010, 12, 31));
     EXPECT_EQ(cell(2, "kryt"), QString());
     EXPECT_EQ(cell(2, "logicz"), QString());
     EXPECT_EQ(cell(1, "logicz"), QStringLiteral("OR"));
@@ -142,13 +142,13 @@ TEST(Templates, WithoutCriteriaTheCriteriaMemosStayEmpty) {
     Szablon sz = w.szablon();
     w.dialogs.answerPromptNext(QStringLiteral("Klienci"));
     ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
-    auto memos = w.storedMemos(*s->currentTemplate);
+    auto memos = w.storedMemos(*s->currentTemplate());
     for (const char* f : {"pole", "znak", "wart", "logicz"})
         EXPECT_TRUE(memos[QString::fromLatin1(f)].isEmpty()) << f;
     auto t = w.open();
     t->load(sz.rows().back());
-    EXPECT_EQ(t->wybor.rowCount(), 0);
-    EXPECT_EQ(t->wyborRow, -1);
+    EXPECT_EQ(t->wybor().rowCount(), 0);
+    EXPECT_EQ(t->currentCriterion(), -1);
 }
 
 TEST(Templates, AnEmptyOrCancelledNameSavesNothing) {
@@ -191,13 +191,13 @@ TEST(Templates, OnlyTheEntryTitledExactlyNoweResets) {
     ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
     auto t = w.open();
     t->pickTemplate(sz.rows().back());
-    EXPECT_FALSE(t->pickerOnNowe);
-    EXPECT_EQ(t->chosen, L({"Miasto"}));
-    EXPECT_EQ(t->title, QStringLiteral("Nowe polisy"));
+    EXPECT_FALSE(t->pickerOnNowe());
+    EXPECT_EQ(t->chosen(), L({"Miasto"}));
+    EXPECT_EQ(t->title(), QStringLiteral("Nowe polisy"));
     t->pickTemplate(sz.rows().front());
-    EXPECT_TRUE(t->pickerOnNowe);
-    EXPECT_TRUE(t->chosen.isEmpty());
-    EXPECT_TRUE(t->title.isEmpty());
+    EXPECT_TRUE(t->pickerOnNowe());
+    EXPECT_TRUE(t->chosen().isEmpty());
+    EXPECT_TRUE(t->title().isEmpty());
 }
 
 TEST(Templates, CorrectionsReplaceTheDefinitionAndKeepTheName) {
@@ -211,7 +211,7 @@ TEST(Templates, CorrectionsReplaceTheDefinitionAndKeepTheName) {
     ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
     auto t = w.open();
     t->pickTemplate(sz.rows().back());
-    t->title = QStringLiteral("Inny tytuł");
+    t->setTitle(QStringLiteral("Inny tytuł"));
     t->clearCriteria();
     t->choose(L({"Imię klienta"}));
     t->saveCorrections(sz);
@@ -269,7 +269,7 @@ TEST(Templates, WhatTheTableCannotHoldIsRefusedSayingWhyAndNothingIsWritten) {
         w.dialogs.answerPromptNext(c.name);
         if (c.refusal.isEmpty()) {
             ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
-            const auto stored = w.storedMemos(*s->currentTemplate);
+            const auto stored = w.storedMemos(*s->currentTemplate());
             EXPECT_EQ(stored.at("tytul").trimmed(), c.name.trimmed());
             EXPECT_EQ(stored.at("wart"), c.value + QLatin1Char('\r'));
             continue;
@@ -328,8 +328,8 @@ TEST(Templates, DeleteMarksTheRowAndNoweIsNeverChanged) {
     EXPECT_EQ(boxes[1].title, QStringLiteral("UWAGA"));
     EXPECT_EQ(boxes[1].icon, ui::Icon::Question);
     EXPECT_EQ(boxes[1].buttons, ui::Buttons::YesNo);
-    EXPECT_TRUE(s->pickerOnNowe);
-    EXPECT_TRUE(s->chosen.isEmpty());
+    EXPECT_TRUE(s->pickerOnNowe());
+    EXPECT_TRUE(s->chosen().isEmpty());
 
     auto rows = sz.rows();
     ASSERT_EQ(rows.size(), 1u);
@@ -358,20 +358,20 @@ TEST(Templates, AFieldRemovedFromTheListStaysChosenButTakesNoPart) {
     w.agency.daneEx(fields);
     auto t = w.open();
     t->pickTemplate(sz.rows().back());
-    EXPECT_EQ(t->chosen, L({"Nazwisko klienta", "Marka pojazdu"}));
-    EXPECT_EQ(t->sprawdz.rowCount(), 1);
-    ASSERT_EQ(t->wybor.rowCount(), 1);
-    EXPECT_EQ(t->wybor.value(0, QStringLiteral("opis")).toText().trimmed(),
+    EXPECT_EQ(t->chosen(), L({"Nazwisko klienta", "Marka pojazdu"}));
+    EXPECT_EQ(t->sprawdz().rowCount(), 1);
+    ASSERT_EQ(t->wybor().rowCount(), 1);
+    EXPECT_EQ(t->wybor().value(0, QStringLiteral("opis")).toText().trimmed(),
               QStringLiteral("Marka pojazdu"));
     // The run leaves the field out of the columns and refuses the criterion by name.
     ui::ScriptedDialogs d;
     EXPECT_EQ(listings::run(*t, w.agency.program, d), listings::RunStatus::Refused);
-    EXPECT_EQ(t->gg1, 1);
+    EXPECT_EQ(t->lastRun().gg1, 1);
     ASSERT_EQ(d.messages().size(), 1u);
     EXPECT_TRUE(d.messages()[0].text.contains(QStringLiteral("Marka pojazdu")));
     t->clearCriteria();
     EXPECT_EQ(listings::run(*t, w.agency.program, d), listings::RunStatus::Done);
-    EXPECT_EQ(t->result->columnCount(), 1);
+    EXPECT_EQ(t->lastRun().result->columnCount(), 1);
 }
 
 // A template keeps its chosen descriptions one a line: a description holding a line break or
@@ -384,23 +384,23 @@ TEST(Templates, ADescriptionWithAControlCharacterKeepsItsColumn) {
         fields.push_back({opis, "kl", "miasto", "C", "25", " 0"});
         w.agency.daneEx(fields);
         auto s = w.open();
-        EXPECT_TRUE(s->offered.contains(QStringLiteral("Miastoklienta")));
+        EXPECT_TRUE(s->offered().contains(QStringLiteral("Miastoklienta")));
         s->choose(L({"Nazwisko klienta", "Miastoklienta"}));
         Szablon sz = w.szablon();
         w.dialogs.answerPromptNext(QStringLiteral("Miasta"));
         ASSERT_TRUE(s->saveAsNew(sz, w.dialogs));
-        EXPECT_EQ(w.storedMemos(*s->currentTemplate)["dd"],
+        EXPECT_EQ(w.storedMemos(*s->currentTemplate())["dd"],
                   QStringLiteral("Nazwisko klienta\rMiastoklienta\r"));
 
         auto t = w.open();
         t->pickTemplate(sz.rows().back());
-        EXPECT_EQ(t->chosen, L({"Nazwisko klienta", "Miastoklienta"}));
+        EXPECT_EQ(t->chosen(), L({"Nazwisko klienta", "Miastoklienta"}));
         ui::ScriptedDialogs d;
         ASSERT_EQ(listings::run(*t, w.agency.program, d), listings::RunStatus::Done);
-        ASSERT_EQ(t->result->columnCount(), 2);
+        ASSERT_EQ(t->lastRun().result->columnCount(), 2);
         QStringList cities;
-        for (int r = 0; r < t->result->rowCount(); ++r)
-            cities.append(t->result->value(r, 1).toText().trimmed());
+        for (int r = 0; r < t->lastRun().result->rowCount(); ++r)
+            cities.append(t->lastRun().result->value(r, 1).toText().trimmed());
         EXPECT_TRUE(cities.contains(QStringLiteral("Kraków"))) << cities.join(',').toStdString();
     }
 }
@@ -416,55 +416,57 @@ TEST(Templates, LoadingTakesTheFirstOfferedDescriptionThatBeginsWithTheLine) {
     auto s = w.open();
     s->load(row);
     // "Nazwisko" comes before "Nazwisko klienta" in description order: it is the one taken.
-    EXPECT_TRUE(s->offered.contains(QStringLiteral("Nazwisko klienta")));
-    EXPECT_FALSE(s->offered.contains(QStringLiteral("Nazwisko")));
-    EXPECT_FALSE(s->offered.contains(QStringLiteral("Imię klienta")));
+    EXPECT_TRUE(s->offered().contains(QStringLiteral("Nazwisko klienta")));
+    EXPECT_FALSE(s->offered().contains(QStringLiteral("Nazwisko")));
+    EXPECT_FALSE(s->offered().contains(QStringLiteral("Imię klienta")));
     // Offered in Polish description order.
-    EXPECT_EQ(s->offered.indexOf(QStringLiteral("Miasto")) <
-                  s->offered.indexOf(QStringLiteral("Nazwisko klienta")),
+    EXPECT_EQ(s->offered().indexOf(QStringLiteral("Miasto")) <
+                  s->offered().indexOf(QStringLiteral("Nazwisko klienta")),
               true);
 }
 
 TEST(ListingWindowModel, MoverCriteriaAndSortListFollowTheWindowsRules) {
     Window w;
     auto s = w.open();
-    EXPECT_EQ(s->offered, w.open()->daneEx.descriptions());
+    EXPECT_EQ(s->offered(), w.open()->daneEx().descriptions());
     s->choose(L({"Nazwisko klienta", "Miasto", "Przypis"}));
     s->moveChosen(2, 0);
-    EXPECT_EQ(s->chosen, L({"Przypis", "Nazwisko klienta", "Miasto"}));
-    EXPECT_EQ(s->sprawdz.value(0, QStringLiteral("opis")).toText().trimmed(),
+    EXPECT_EQ(s->chosen(), L({"Przypis", "Nazwisko klienta", "Miasto"}));
+    EXPECT_EQ(s->sprawdz().value(0, QStringLiteral("opis")).toText().trimmed(),
               QStringLiteral("Przypis"));
 
-    s->sprawdzRow = 1;
+    s->setSortPickerRow(1);
     s->addSortEntry();
     s->addSortEntry(); // the same field twice
-    EXPECT_EQ(s->sprawdz2.rowCount(), 2);
+    EXPECT_EQ(s->sprawdz2().rowCount(), 2);
     s->unchooseAll();
-    EXPECT_EQ(s->sprawdz.rowCount(), 0);
-    EXPECT_EQ(s->sprawdzRow, -1);
-    EXPECT_EQ(s->sprawdz2.rowCount(), 2); // the sort list survives
-    EXPECT_TRUE(s->chosen.isEmpty());
+    EXPECT_EQ(s->sprawdz().rowCount(), 0);
+    EXPECT_EQ(s->sortPickerRow(), -1);
+    EXPECT_EQ(s->sprawdz2().rowCount(), 2); // the sort list survives
+    EXPECT_TRUE(s->chosen().isEmpty());
 
     // Criterion values by type; a picked field that is not in the list adds nothing.
     EXPECT_FALSE(s->addCriterion(QString(), QStringLiteral("="), Value::text(QStringLiteral("x"))));
     s->addCriterion(QStringLiteral("Rok produkcji"), QStringLiteral("="), Value::number(2018.6));
     s->addCriterion(QStringLiteral("Data sprzedaży"), QStringLiteral("="), Value::date(QDate()));
-    EXPECT_EQ(s->wybor.value(0, QStringLiteral("kryt")).toText().trimmed(), QStringLiteral("2019"));
-    EXPECT_EQ(s->wybor.value(1, QStringLiteral("kryt")).toText().trimmed(), QStringLiteral("-  -"));
+    EXPECT_EQ(s->wybor().value(0, QStringLiteral("kryt")).toText().trimmed(),
+              QStringLiteral("2019"));
+    EXPECT_EQ(s->wybor().value(1, QStringLiteral("kryt")).toText().trimmed(),
+              QStringLiteral("-  -"));
     EXPECT_FALSE(s->setSign(0, QStringLiteral("<>")));
     EXPECT_TRUE(s->setSign(0, QStringLiteral(">=")));
     s->setValueText(1, QStringLiteral("01-02-2024"));
-    EXPECT_EQ(s->wybor.value(1, QStringLiteral("krytD")).toDate(), QDate(2024, 2, 1));
-    s->wyborRow = 0;
+    EXPECT_EQ(s->wybor().value(1, QStringLiteral("krytD")).toDate(), QDate(2024, 2, 1));
+    s->setCurrentCriterion(0);
     s->removeCriterion();
-    EXPECT_EQ(s->wybor.rowCount(), 1);
+    EXPECT_EQ(s->wybor().rowCount(), 1);
 
-    s->option = listings::OutputKind::WordTable;
+    s->chooseOption(listings::OutputKind::WordTable);
     EXPECT_FALSE(s->sheetBoxesVisible());
     s->setArkuszSformatowany(true);
-    EXPECT_FALSE(s->arkuszNiesformatowany);
+    EXPECT_FALSE(s->arkuszNiesformatowany());
     s->setArkuszSformatowany(false);
-    EXPECT_FALSE(s->arkuszNiesformatowany);
+    EXPECT_FALSE(s->arkuszNiesformatowany());
 }
 
 // The option button and the sheet boxes choose the output of a run.
@@ -486,7 +488,7 @@ TEST(ListingWindowModel, TheOptionAndTheSheetBoxesChooseTheOutput) {
     Window w;
     auto s = w.open();
     for (const Case& c : cases) {
-        s->option = c.option;
+        s->chooseOption(c.option);
         s->setArkuszSformatowany(c.formatted);
         s->setArkuszNiesformatowany(c.plain);
         EXPECT_EQ(s->outputKind(), c.output)
@@ -499,15 +501,15 @@ TEST(ListingWindowModel, SortEntriesNamedByDescription) {
     auto s = w.open();
     s->choose(L({"Nazwisko klienta", "Przypis"}));
     EXPECT_TRUE(s->addSortEntry(QStringLiteral(" Przypis ")));
-    EXPECT_EQ(s->sprawdzRow, 1); // the chosen field became the sort picker's row
+    EXPECT_EQ(s->sortPickerRow(), 1); // the chosen field became the sort picker's row
     EXPECT_TRUE(s->addSortEntry(QStringLiteral("Miasto"))); // not chosen: kept, skipped later
     EXPECT_FALSE(s->addSortEntry(QStringLiteral("Kolor")));
-    ASSERT_EQ(s->sprawdz2.rowCount(), 2);
-    EXPECT_EQ(s->sprawdz2.value(0, QStringLiteral("opis")).toText().trimmed(),
+    ASSERT_EQ(s->sprawdz2().rowCount(), 2);
+    EXPECT_EQ(s->sprawdz2().value(0, QStringLiteral("opis")).toText().trimmed(),
               QStringLiteral("Przypis"));
-    EXPECT_EQ(s->sprawdz2.value(1, QStringLiteral("opis")).toText().trimmed(),
+    EXPECT_EQ(s->sprawdz2().value(1, QStringLiteral("opis")).toText().trimmed(),
               QStringLiteral("Miasto"));
-    EXPECT_EQ(s->sprawdz2.value(1, QStringLiteral("pole")).toText().trimmed(),
+    EXPECT_EQ(s->sprawdz2().value(1, QStringLiteral("pole")).toText().trimmed(),
               QStringLiteral("miasto"));
 }
 

@@ -79,7 +79,8 @@ bool preview1(data::Program& program, const QString& title, bool scrolled, const
         QApplication::processEvents();
         if (scrolled) {
             auto* grid = window.findChild<QTableView*>(QStringLiteral("grid1"));
-            const int numeric = s.szkielet.rowCount() > 0 ? s.szkielet.rowCount() - 3 : 0;
+            const int numeric =
+                s.lastRun().szkielet.rowCount() > 0 ? s.lastRun().szkielet.rowCount() - 3 : 0;
             grid->horizontalHeader()->resizeSection(
                 numeric, grid->horizontalHeader()->sectionSize(numeric) + 60);
             grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());

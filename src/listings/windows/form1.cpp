@@ -46,10 +46,10 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
                    Qt::WindowCloseButtonHint);
     setModal(true);
 
-    table::WorkTable& result = *state_.result;
+    table::WorkTable& result = this->result();
     result.goTop();
     model_ = new classes::WorkTableModel(result, this);
-    model_->setHeadings(listingColumns(state_.sprawdz).descriptions);
+    model_->setHeadings(listingColumns(state_.sprawdz()).descriptions);
     model_->setEditable(true);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid1"));
@@ -68,7 +68,7 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     footer_ = new classes::GridFooter(this);
     footer_->cTotalLabelExpression = QStringLiteral("Suma:");
     footer_->cColWithLabel = QStringLiteral("column1");
-    const QString types = listingColumns(state_.sprawdz).types;
+    const QString types = listingColumns(state_.sprawdz()).types;
     for (int c = 0; c < types.size(); ++c)
         if (types[c] == u'N')
             footer_->cSumColumns.append(QStringLiteral("column%1").arg(c + 1));
@@ -164,7 +164,7 @@ Form1::~Form1() = default;
 template <typename Action>
 void Form1::keepingRow(Action action) {
     const QModelIndex current = grid_->currentIndex();
-    state_.result->goTop();
+    result().goTop();
     try {
         action();
     } catch (const UserError& e) {
@@ -176,9 +176,8 @@ void Form1::keepingRow(Action action) {
 }
 
 bool Form1::takes(OutputKind kind) {
-    const auto refusal =
-        tooBigFor(kind, static_cast<std::int64_t>(state_.result->visibleRows().size()),
-                  state_.result->columnCount(), ChoosingIn::Window);
+    const auto refusal = tooBigFor(kind, static_cast<std::int64_t>(result().visibleRows().size()),
+                                   result().columnCount(), ChoosingIn::Window);
     if (!refusal)
         return true;
     dialogs_.message(
@@ -197,15 +196,15 @@ OutputJob Form1::job() {
     // The preview's listing: its headings are the grid's, and its working copy keeps the
     // result's own column names.
     QStringList names;
-    for (const auto& c : state_.result->columns())
+    for (const auto& c : result().columns())
         names.append(c.name);
-    return {state_,   {*state_.result, listingColumns(state_.sprawdz), state_.rtyt},
+    return {state_,   {result(), listingColumns(state_.sprawdz()), state_.lastRun().rtyt},
             names,    program_,
             dialogs_, host_};
 }
 
 void Form1::addRow() {
-    const int row = state_.result->appendRow();
+    const int row = result().appendRow();
     model_->refresh();
     const int gridRow = model_->gridRow(row);
     grid_->setCurrentIndex(view_->mapFromSource(model_->index(std::max(0, gridRow), 0)));
@@ -220,7 +219,7 @@ void Form1::removeRow() {
                           QStringLiteral("Uwaga"), ui::Icon::Question, ui::Buttons::YesNo, 0}) !=
         ui::Answer::Yes)
         return;
-    state_.result->removeRow(model_->tableRow(view_->mapToSource(current).row()));
+    result().removeRow(model_->tableRow(view_->mapToSource(current).row()));
     model_->refresh();
     footer_->calcTotal();
     grid_->setFocus();

@@ -51,6 +51,8 @@ private:
     // "Excel", "Word" and "Korespondencja Word": the rows as they are now.
     void send(OutputKind kind);
     OutputJob job();
+    // The run's result that the grid shows and edits.
+    table::WorkTable& result() { return *state_.lastRun().result; }
     void addRow();
     void removeRow();
     template <typename Action>

@@ -136,7 +136,7 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     refresh();
     // The window opens with every template and field that reads; one box names the others.
     QStringList damaged = {damagedTemplatesText(rows_),
-                           damagedFieldsText(state_->daneEx.damaged())};
+                           damagedFieldsText(state_->daneEx().damaged())};
     damaged.removeAll(QString());
     for (qsizetype i = 0; i + 1 < damaged.size(); ++i)
         damaged[i].chop(1); // the tab ends the box's text only
@@ -347,23 +347,24 @@ void RapUzyt4b::build() {
     layout->addLayout(middle, 1);
     layout->addLayout(commands);
 
-    combo2_->addItems(state_->daneEx.descriptions());
+    combo2_->addItems(state_->daneEx().descriptions());
     combo2_->setCurrentIndex(-1);
 
     connect(combo1_, &QComboBox::activated, this, &RapUzyt4b::templatePicked);
     connect(command1_, &QPushButton::clicked, this, &RapUzyt4b::saveAsNew);
     connect(command2_, &QPushButton::clicked, this, &RapUzyt4b::deleteTemplate);
     connect(command3_, &QPushButton::clicked, this, &RapUzyt4b::saveCorrections);
-    connect(text1_, &QLineEdit::textEdited, this, [this](const QString& t) { state_->title = t; });
+    connect(text1_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { state_->setTitle(t); });
     connect(mover_, &classes::Moverlists::changed, this, &RapUzyt4b::moverChanged);
     connect(mover_, &classes::Moverlists::focusLeft, this, &RapUzyt4b::moverChanged);
     connect(combo2_, &QComboBox::currentIndexChanged, this, &RapUzyt4b::setUpValueBox);
     connect(combo2_, &QComboBox::activated, this, &RapUzyt4b::setUpValueBox);
     connect(text2_, &QLineEdit::inputRejected, this, [this] {
-        int found = state_->daneEx.find(combo2_->currentText());
+        int found = state_->daneEx().find(combo2_->currentText());
         if (found >= 0)
             QToolTip::showText(text2_->mapToGlobal(QPoint(0, text2_->height())),
-                               valueRule(state_->daneEx.entry(found)), text2_);
+                               valueRule(state_->daneEx().entry(found)), text2_);
     });
     connect(command4_, &QPushButton::clicked, this, &RapUzyt4b::addCriterion);
     connect(command5_, &QPushButton::clicked, this, [this] {
@@ -377,9 +378,9 @@ void RapUzyt4b::build() {
     connect(grid1_, &QTableWidget::cellChanged, this, &RapUzyt4b::gridEdited);
     connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!refreshing_)
-            state_->wyborRow = row;
+            state_->setCurrentCriterion(row);
     });
-    connect(combo4_, &QComboBox::activated, this, [this](int i) { state_->sprawdzRow = i; });
+    connect(combo4_, &QComboBox::activated, this, [this](int i) { state_->setSortPickerRow(i); });
     connect(command7_, &QToolButton::clicked, this, &RapUzyt4b::addSort);
     connect(command8_, &QToolButton::clicked, this, &RapUzyt4b::removeSort);
     connect(options_, &QButtonGroup::idClicked, this, &RapUzyt4b::outputChosen);
@@ -413,8 +414,8 @@ void RapUzyt4b::refresh() {
     refreshing_ = true;
     {
         QSignalBlocker block(text1_);
-        if (text1_->text() != state_->title)
-            text1_->setText(state_->title);
+        if (text1_->text() != state_->title())
+            text1_->setText(state_->title());
     }
     refreshMover();
     refreshCriteria();
@@ -423,7 +424,7 @@ void RapUzyt4b::refresh() {
         QSignalBlocker block(options_);
         const std::vector<const ListingOutput*> choices = windowOptions();
         for (size_t i = 0; i < choices.size(); ++i) {
-            if (choices[i]->kind == state_->option)
+            if (choices[i]->kind == state_->option())
                 options_->button(static_cast<int>(i))->setChecked(true);
         }
     }
@@ -432,33 +433,30 @@ void RapUzyt4b::refresh() {
 }
 
 void RapUzyt4b::refreshMover() {
-    mover_->setOffered(state_->offered);
-    mover_->setChosen(state_->chosen);
+    mover_->setOffered(state_->offered());
+    mover_->setChosen(state_->chosen());
 }
 
 void RapUzyt4b::refreshCriteria() {
     const bool wasRefreshing = refreshing_;
     refreshing_ = true;
     QSignalBlocker block(grid1_);
-    const table::WorkTable& wybor = state_->wybor;
+    const int rows = state_->criterionCount();
     grid1_->clearContents();
-    grid1_->setRowCount(wybor.rowCount());
+    grid1_->setRowCount(rows);
     const QIcon green = bullet(QColor(0, 170, 0));
-    for (int r = 0; r < wybor.rowCount(); ++r) {
+    for (int r = 0; r < rows; ++r) {
+        const CriterionEntry criterion = state_->criterion(r);
         auto* b = new QTableWidgetItem(green, QString());
         b->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid1_->setItem(r, kBullet, b);
-        auto* opis =
-            new QTableWidgetItem(wybor.value(r, QStringLiteral("opis")).toText().trimmed());
+        auto* opis = new QTableWidgetItem(criterion.field.opis);
         opis->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid1_->setItem(r, kOpis, opis);
-        auto* znak =
-            new QTableWidgetItem(wybor.value(r, QStringLiteral("operator")).toText().trimmed());
+        auto* znak = new QTableWidgetItem(criterion.sign);
         znak->setTextAlignment(Qt::AlignCenter);
         grid1_->setItem(r, kZnak, znak);
-        grid1_->setItem(
-            r, kWartosc,
-            new QTableWidgetItem(table::trimEnd(wybor.value(r, QStringLiteral("kryt")).toText())));
+        grid1_->setItem(r, kWartosc, new QTableWidgetItem(criterion.value));
         auto* l = new QTableWidgetItem;
         l->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid1_->setItem(r, kLogicz, l);
@@ -469,11 +467,10 @@ void RapUzyt4b::refreshCriteria() {
         auto* row = new QHBoxLayout(cell);
         row->setContentsMargins(4, 0, 4, 0);
         auto* group = new QButtonGroup(cell);
-        const QString op = wybor.value(r, QStringLiteral("logicz")).toText().trimmed();
         for (const QString& name : {QStringLiteral("AND"), QStringLiteral("OR")}) {
             auto* option = new QRadioButton(name, cell);
             option->setObjectName(QStringLiteral("opt") + name);
-            option->setChecked(op == name);
+            option->setChecked(criterion.logicz == name);
             group->addButton(option);
             row->addWidget(option);
             connect(option, &QRadioButton::clicked, this,
@@ -483,15 +480,15 @@ void RapUzyt4b::refreshCriteria() {
     }
     // Tab goes from the grid through the rows' AND and OR buttons, then to the sort picker.
     QWidget* previous = grid1_;
-    for (int r = 0; r < wybor.rowCount(); ++r) {
+    for (int r = 0; r < rows; ++r) {
         for (QRadioButton* option : grid1_->cellWidget(r, kLogicz)->findChildren<QRadioButton*>()) {
             QWidget::setTabOrder(previous, option);
             previous = option;
         }
     }
     QWidget::setTabOrder(previous, combo4_);
-    if (state_->wyborRow >= 0 && state_->wyborRow < wybor.rowCount())
-        grid1_->setCurrentCell(state_->wyborRow, kOpis);
+    if (state_->currentCriterion() >= 0 && state_->currentCriterion() < rows)
+        grid1_->setCurrentCell(state_->currentCriterion(), kOpis);
     refreshing_ = wasRefreshing;
 }
 
@@ -499,16 +496,14 @@ void RapUzyt4b::refreshSort() {
     {
         QSignalBlocker block(combo4_);
         combo4_->clear();
-        for (int r = 0; r < state_->sprawdz.rowCount(); ++r)
-            combo4_->addItem(state_->sprawdz.value(r, QStringLiteral("opis")).toText().trimmed());
-        combo4_->setCurrentIndex(state_->sprawdzRow);
+        combo4_->addItems(state_->chosenFields());
+        combo4_->setCurrentIndex(state_->sortPickerRow());
     }
     const int current = list1_->currentRow();
     list1_->clear();
     const QIcon orange = bullet(QColor(255, 140, 0));
-    for (int r = 0; r < state_->sprawdz2.rowCount(); ++r)
-        list1_->addItem(new QListWidgetItem(
-            orange, state_->sprawdz2.value(r, QStringLiteral("opis")).toText().trimmed()));
+    for (const QString& entry : state_->sortEntries())
+        list1_->addItem(new QListWidgetItem(orange, entry));
     if (current >= 0 && current < list1_->count())
         list1_->setCurrentRow(current);
 }
@@ -519,14 +514,12 @@ void RapUzyt4b::applyEnablingRules() {
     command3_->setEnabled(state_->canCorrect());
     check1_->setVisible(state_->sheetBoxesVisible());
     check2_->setVisible(state_->sheetBoxesVisible());
-    check1_->setChecked(state_->arkuszSformatowany);
-    check2_->setChecked(state_->arkuszNiesformatowany);
+    check1_->setChecked(state_->arkuszSformatowany());
+    check2_->setChecked(state_->arkuszNiesformatowany());
 }
 
 void RapUzyt4b::moverChanged() {
-    state_->offered = mover_->offered();
-    state_->chosen = mover_->chosen();
-    state_->rebuildChosen();
+    state_->setMoverLists(mover_->offered(), mover_->chosen());
     refreshSort();
 }
 
@@ -607,10 +600,10 @@ bool RapUzyt4b::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RapUzyt4b::setUpValueBox() {
-    const int found = state_->daneEx.find(combo2_->currentText());
+    const int found = state_->daneEx().find(combo2_->currentText());
     if (found < 0)
         return;
-    const FieldEntry field = state_->daneEx.entry(found);
+    const FieldEntry field = state_->daneEx().entry(found);
     switch (field.type().unicode()) {
     case 'C':
         text2_->setValidator(nullptr);
@@ -641,10 +634,10 @@ void RapUzyt4b::setUpValueBox() {
 
 void RapUzyt4b::addCriterion() {
     const QString opis = combo2_->currentIndex() >= 0 ? combo2_->currentText() : QString();
-    const int found = state_->daneEx.find(opis);
+    const int found = state_->daneEx().find(opis);
     if (found < 0)
         return; // no field picked: nothing happens
-    ValueReading reading = readCriterionValue(state_->daneEx.entry(found), text2_->text());
+    ValueReading reading = readCriterionValue(state_->daneEx().entry(found), text2_->text());
     if (!reading.value) {
         dialogs_.message(uwaga(reading.problem));
         text2_->setFocus();
@@ -656,7 +649,7 @@ void RapUzyt4b::addCriterion() {
 }
 
 void RapUzyt4b::gridEdited(int row, int column) {
-    if (refreshing_ || row < 0 || row >= state_->wybor.rowCount())
+    if (refreshing_ || row < 0 || row >= state_->criterionCount())
         return;
     QTableWidgetItem* item = grid1_->item(row, column);
     if (!item)
@@ -668,18 +661,18 @@ void RapUzyt4b::gridEdited(int row, int column) {
             dialogs_.message(
                 uwaga(QStringLiteral("Znak \"%1\" nie jest jednym ze znaków: %2.\t")
                           .arg(text.trimmed(), signTexts().join(QStringLiteral(" ")))));
-        held = state_->wybor.value(row, QStringLiteral("operator")).toText().trimmed();
+        held = state_->criterion(row).sign;
     } else if (column == kWartosc) {
-        ValueReading reading = readCriterionValue(fieldEntryOf(state_->wybor, row), text);
+        ValueReading reading = readCriterionValue(state_->criterion(row).field, text);
         if (reading.value)
             state_->setValueText(row, text); // held as typed
         else
             dialogs_.message(uwaga(reading.problem));
-        held = table::trimEnd(state_->wybor.value(row, QStringLiteral("kryt")).toText());
+        held = state_->criterion(row).value;
     } else {
         return;
     }
-    state_->wyborRow = row;
+    state_->setCurrentCriterion(row);
     if (held != text) { // a refused edit shows the value held again
         refreshing_ = true;
         item->setText(held);
@@ -701,7 +694,7 @@ void RapUzyt4b::removeSort() {
 void RapUzyt4b::outputChosen(int id) {
     const std::vector<const ListingOutput*> choices = windowOptions();
     if (id >= 0 && id < static_cast<int>(choices.size()))
-        state_->option = choices[static_cast<size_t>(id)]->kind;
+        state_->chooseOption(choices[static_cast<size_t>(id)]->kind);
     applyEnablingRules();
 }
 
@@ -736,12 +729,10 @@ void RapUzyt4b::generate() {
         dialogs_.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok, 0});
     }
     QDir::setCurrent(program_.mypath);
-    setOnTop(state_->onTop);
+    setOnTop(state_->onTop());
     refreshCriteria();
-    if (state_->focus == Focus::CriteriaGrid) {
+    if (state_->takeFocus() == Focus::CriteriaGrid)
         grid1_->setFocus();
-        state_->focus = Focus::None;
-    }
 }
 
 void RapUzyt4b::configure() {
@@ -756,20 +747,20 @@ void RapUzyt4b::configure() {
 
 void RapUzyt4b::afterConfiguration() {
     try {
-        state_->daneEx = DaneEx::load(program_.mypath, program_.environment->sharedCollation());
+        state_->setDaneEx(DaneEx::load(program_.mypath, program_.environment->sharedCollation()));
     } catch (const UserError& e) {
         showFailure(QStringLiteral("Nie można odczytać listy pól."), e.message());
     }
     {
         QSignalBlocker block(combo2_);
         combo2_->clear();
-        combo2_->addItems(state_->daneEx.descriptions());
+        combo2_->addItems(state_->daneEx().descriptions());
         combo2_->setCurrentIndex(-1);
     }
-    if (state_->pickerOnNowe) {
+    if (state_->pickerOnNowe()) {
         state_->reset();
-    } else if (state_->currentTemplate) {
-        if (auto row = szablon_->find(*state_->currentTemplate); row && !row->damaged())
+    } else if (state_->currentTemplate()) {
+        if (auto row = szablon_->find(*state_->currentTemplate()); row && !row->damaged())
             state_->load(*row);
     }
     QDir::setCurrent(program_.xdane);

@@ -314,7 +314,7 @@ TEST_F(AdminiTest, TheListingWindowOffersAnAddedFieldInDescriptionOrderAfterRelo
     listings::ListingState state(listings::DaneEx::load(
         agency.program.mypath, agency.program.environment->sharedCollation()));
     state.reset();
-    EXPECT_EQ(state.offered, L({"Miasto", "Nazwisko klienta"}));
+    EXPECT_EQ(state.offered(), L({"Miasto", "Nazwisko klienta"}));
 }
 
 // Answers the data-folder form once it is open: types the folder and presses OK.

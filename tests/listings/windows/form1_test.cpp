@@ -40,28 +40,30 @@ struct Form1Test : ::testing::Test {
         window.reset(); // it shows the state's result until it is gone
         program.mypath = dir.path() + QLatin1Char('/');
         program.xdane = dir.path();
-        state = std::make_unique<listings::ListingState>(listings::DaneEx(table::WorkTable(
-            QStringLiteral("dane_ex"), {Column::character(QStringLiteral("opis"), 20)})));
-        state->sprawdz = table::WorkTable(QStringLiteral("sprawdz"),
-                                          {Column::character(QStringLiteral("opis"), 20),
-                                           Column::character(QStringLiteral("typ_pola"), 2)});
+        // The chosen fields, one per column, typed by the letters.
+        table::WorkTable fields(QStringLiteral("dane_ex"),
+                                {Column::character(QStringLiteral("opis"), 20),
+                                 Column::character(QStringLiteral("typ_pola"), 2)});
+        QStringList chosen;
         std::vector<Column> cols;
         for (int c = 0; c < types.size(); ++c) {
-            state->sprawdz.appendRow({Value::text(QStringLiteral("Pole %1").arg(c + 1)),
-                                      Value::text(QString(types[c]))});
+            chosen.append(QStringLiteral("Pole %1").arg(c + 1));
+            fields.appendRow({Value::text(chosen.back()), Value::text(QString(types[c]))});
             cols.push_back(types[c] == u'N' ? Column::numeric(QStringLiteral("n%1").arg(c), 10, 2)
                            : types[c] == u'D'
                                ? Column::date(QStringLiteral("d%1").arg(c))
                                : Column::character(QStringLiteral("c%1").arg(c), 10));
         }
-        state->result = table::WorkTable(QStringLiteral("wynik"), cols);
+        state = std::make_unique<listings::ListingState>(listings::DaneEx(std::move(fields)));
+        state->choose(chosen);
+        state->lastRun().result = table::WorkTable(QStringLiteral("wynik"), cols);
         for (int r = 0; r < rows; ++r) {
             std::vector<Value> row;
             for (int c = 0; c < types.size(); ++c)
                 row.push_back(types[c] == u'N'   ? Value::number((r + 1) * 10.5)
                               : types[c] == u'D' ? Value::date(QDate(2024, 1, r + 1))
                                                  : Value::text(QStringLiteral("w%1").arg(r)));
-            state->result->appendRow(row);
+            state->lastRun().result->appendRow(row);
         }
         window = std::make_unique<listings::Form1>(
             *state, program, dialogs, opener,
@@ -192,8 +194,9 @@ TEST_F(Form1Test, AHeadingSortsTheRowsShownAndTheOutputsKeepTheListingsOrder) {
     };
     const auto stored = [&] {
         QStringList rows;
-        for (int r = 0; r < state->result->rowCount(); ++r)
-            rows << classes::displayText(state->result->column(0), state->result->value(r, 0));
+        for (int r = 0; r < state->lastRun().result->rowCount(); ++r)
+            rows << classes::displayText(state->lastRun().result->column(0),
+                                         state->lastRun().result->value(r, 0));
         return rows;
     };
     QHeaderView* header = grid()->horizontalHeader();
@@ -268,9 +271,9 @@ TEST_F(Form1Test, CellsTakeTheProgramsNumbersAndDatesUnderEverySystemLocale) {
             QTest::keyClicks(editor, QString::fromUtf8(t.text));
             QTest::keyClick(editor, Qt::Key_Return);
             QApplication::processEvents(); // the delegate commits on the next pass
-            EXPECT_TRUE(state->result->value(0, t.column) == t.stored)
-                << classes::displayText(state->result->column(t.column),
-                                        state->result->value(0, t.column))
+            EXPECT_TRUE(state->lastRun().result->value(0, t.column) == t.stored)
+                << classes::displayText(state->lastRun().result->column(t.column),
+                                        state->lastRun().result->value(0, t.column))
                        .toStdString();
             EXPECT_EQ(cell.data().toString(), QString::fromUtf8(t.shown));
             if (t.column != 1)

@@ -47,7 +47,7 @@ protected:
     void open() {
         window = std::make_unique<RapUzyt4b>(agency.program, dialogs);
         window->setReportOutput([this](listings::ListingState& s, const data::Program&, QWidget*) {
-            reported = listings::listingCsv(*s.result, s.szkielet);
+            reported = listings::listingCsv(*s.lastRun().result, s.lastRun().szkielet);
         });
         window->setFileOpener(opener);
         window->show();
@@ -100,7 +100,7 @@ protected:
         press("Command4");
     }
     QString kryt(int row) {
-        return window->state().wybor.value(row, QStringLiteral("kryt")).toText();
+        return window->state().wybor().value(row, QStringLiteral("kryt")).toText();
     }
 
     struct Cli {
@@ -167,9 +167,9 @@ TEST_F(RapUzyt4bTest, OpensWithItsCaptionsOnTopAndOnNowe) {
     EXPECT_EQ(child<QToolButton>("Command8")->toolTip(), QStringLiteral("Usuń"));
     EXPECT_EQ(comboItems("Combo1"), QStringList{QStringLiteral("Nowe")});
     EXPECT_EQ(comboItems("Combo3"), L({"=", "#", ">=", "<=", ">", "<"}));
-    EXPECT_EQ(comboItems("Combo2"), window->state().daneEx.descriptions());
+    EXPECT_EQ(comboItems("Combo2"), window->state().daneEx().descriptions());
     EXPECT_EQ(child<QComboBox>("Combo2")->currentIndex(), -1);
-    EXPECT_EQ(mover()->offered(), window->state().daneEx.descriptions());
+    EXPECT_EQ(mover()->offered(), window->state().daneEx().descriptions());
     EXPECT_TRUE(mover()->chosen().isEmpty());
     EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
     EXPECT_FALSE(child<QCheckBox>("Check1")->isChecked());
@@ -200,7 +200,7 @@ TEST_F(RapUzyt4bTest, TemplateMadeInTheWindowSavedLoadedAndRunGivesTheCommandLin
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("500,00"));
     grid->cellWidget(0, 4)->findChild<QRadioButton*>(QStringLiteral("optAND"))->click();
     grid->cellWidget(0, 4)->findChild<QRadioButton*>(QStringLiteral("optOR"))->click();
-    EXPECT_EQ(window->state().wybor.value(0, QStringLiteral("logicz")).toText().trimmed(),
+    EXPECT_EQ(window->state().wybor().value(0, QStringLiteral("logicz")).toText().trimmed(),
               QStringLiteral("OR"));
     pick("Combo4", QStringLiteral("Przypis"));
     press("Command7");
@@ -382,13 +382,13 @@ TEST_F(RapUzyt4bTest, ValueBoxIsSetUpByTheFieldsTypeAndRefusesWhatDoesNotFit) {
         EXPECT_EQ(box->text(), c.shown);
         press("Command4");
         if (c.kryt.isEmpty()) {
-            EXPECT_EQ(window->state().wybor.rowCount(), 0);
+            EXPECT_EQ(window->state().wybor().rowCount(), 0);
             ASSERT_EQ(dialogs.messages().size(), 1u);
             EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Wartość \"")))
                 << dialogs.messages()[0].text.toStdString();
             EXPECT_TRUE(box->hasFocus() || !window->isActiveWindow());
         } else {
-            ASSERT_EQ(window->state().wybor.rowCount(), 1);
+            ASSERT_EQ(window->state().wybor().rowCount(), 1);
             EXPECT_EQ(kryt(0).trimmed(), c.kryt.trimmed());
             EXPECT_TRUE(dialogs.messages().empty());
         }
@@ -398,7 +398,7 @@ TEST_F(RapUzyt4bTest, ValueBoxIsSetUpByTheFieldsTypeAndRefusesWhatDoesNotFit) {
     child<QComboBox>("Combo2")->setCurrentIndex(-1);
     dialogs.clear();
     press("Command4");
-    EXPECT_EQ(window->state().wybor.rowCount(), 0);
+    EXPECT_EQ(window->state().wybor().rowCount(), 0);
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
@@ -427,8 +427,9 @@ TEST_F(RapUzyt4bTest, GridCellsTakeOnlyTheSixSignsAndValuesOfTheirType) {
         EXPECT_EQ(grid->item(c.row, c.column)->text(), c.held);
         EXPECT_EQ(dialogs.messages().size(), c.refused ? 1u : 0u);
     }
-    EXPECT_EQ(window->state().wybor.value(0, QStringLiteral("krytD")).toDate(), QDate(2024, 2, 15));
-    EXPECT_EQ(window->state().wybor.value(0, QStringLiteral("operator")).toText().trimmed(),
+    EXPECT_EQ(window->state().wybor().value(0, QStringLiteral("krytD")).toDate(),
+              QDate(2024, 2, 15));
+    EXPECT_EQ(window->state().wybor().value(0, QStringLiteral("operator")).toText().trimmed(),
               QStringLiteral("#"));
 
     grid->setCurrentCell(0, 1);
@@ -446,7 +447,7 @@ TEST_F(RapUzyt4bTest, MoverKeepsTheChosenFieldsAndTheSortPickerInStep) {
     EXPECT_EQ(items(child<QListWidget>("List1")), L({"Przypis", "Przypis"}));
     mover()->findChild<QToolButton*>(QStringLiteral("cmdRemoveAll"))->click();
     EXPECT_TRUE(comboItems("Combo4").isEmpty());
-    EXPECT_EQ(window->state().sprawdz.rowCount(), 0);
+    EXPECT_EQ(window->state().sprawdz().rowCount(), 0);
     EXPECT_EQ(items(child<QListWidget>("List1")).size(), 2); // the sort list survives
     child<QListWidget>("List1")->setCurrentRow(0);
     press("Command8");
@@ -464,7 +465,7 @@ TEST_F(RapUzyt4bTest, FormatkaOpensThePreviewOverTheResult) {
         }
     });
     press("Command9");
-    EXPECT_EQ(rows, window->state().result->rowCount());
+    EXPECT_EQ(rows, window->state().lastRun().result->rowCount());
     EXPECT_GT(rows, 0);
 }
 
@@ -612,7 +613,7 @@ TEST_F(RapUzyt4bTest, ATemplateThatCannotBeWrittenIsAMessageAndTheDefinitionStay
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
         QStringLiteral("Szablon zestawienia nie został zapisany")));
     EXPECT_EQ(mover()->chosen(), L({"Miasto", "Nazwisko klienta"}));
-    EXPECT_EQ(window->state().wybor.rowCount(), 1);
+    EXPECT_EQ(window->state().wybor().rowCount(), 1);
     EXPECT_EQ(comboItems("Combo1"), QStringList{QStringLiteral("Nowe")});
 }
 
@@ -898,7 +899,7 @@ TEST_P(DamagedTemplate, TheWindowOpensWithTheOthersAndTheDamagedOneStaysUntilDel
             EXPECT_EQ(comboItems("Combo1"), L({"Nowe", "Pierwszy", "Drugi", "Uszkodzony"}));
             pick("Combo1", QStringLiteral("Uszkodzony"));
             EXPECT_EQ(mover()->chosen(), L({"Nazwisko klienta", "Miasto"}));
-            EXPECT_EQ(window->state().wybor.rowCount(), 0);
+            EXPECT_EQ(window->state().wybor().rowCount(), 0);
         } else {
             dialogs.answerNext(ui::Answer::Yes);
             press("Command2");
@@ -1014,7 +1015,7 @@ TEST_F(RapUzyt4bTest, AListingTooBigForTheChosenOutputIsRefusedAtOnce) {
 
     // The command line alike, naming its own outputs; no file is made.
     listings::ListingState s(listings::DaneEx::load(agency.program.mypath, nullptr));
-    s.choose(QStringList(s.offered)); // every field, as "Dodaj wszystkie pozycje" moves them
+    s.choose(QStringList(s.offered())); // every field, as "Dodaj wszystkie pozycje" moves them
     listings::Szablon sz(agency.program.mypath);
     ui::ScriptedDialogs d;
     d.answerPromptNext(QStringLiteral("Szeroki"));
@@ -1057,5 +1058,5 @@ TEST_F(RapUzyt4bTest, APreviewOfMoreRowsThanTheGridTakesIsRefusedAndNoPreviewOpe
                              "wierszy.\rZestawienie tej wielkości przyjmą: \"EXCEL, arkusz "
                              "sformatowany\", \"EXCEL, arkusz niesformatowany\", \"Raport Qt\", "
                              "plik CSV z ridarud-cli (--wyjscie csv).\t"));
-    EXPECT_FALSE(window->state().result.has_value()) << "the rows are let go";
+    EXPECT_FALSE(window->state().lastRun().result.has_value()) << "the rows are let go";
 }
