@@ -8,6 +8,7 @@
 #include "charts/windows/redraw_queue.h"
 #include "charts/windows/tab_controls.h"
 #include "classes/work_table_model.h"
+#include "platform/ui/caption.h"
 #include "platform/ui/widgets/grid_keys.h"
 
 #include <QGroupBox>
@@ -101,7 +102,7 @@ DataTab::DataTab(ChartSession& session, RedrawQueue& redraws, QTabWidget* frame,
     chartRow_ = makeChartRowPanel(this, session_, binder_);
     column->addWidget(chartRow_);
 
-    auto* update = new QPushButton(QStringLiteral("Update Chart"), this);
+    auto* update = new QPushButton(ui::accessKeyCaption(QStringLiteral("\\<Update Chart")), this);
     update->setObjectName(QStringLiteral("Command1"));
     update->setAutoDefault(false);
     column->addWidget(update);

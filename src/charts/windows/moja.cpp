@@ -5,6 +5,7 @@
 #include "charts/sales_rows.h"
 #include "charts/windows/editing_tabs.h"
 #include "charts/windows/page_frame.h"
+#include "platform/ui/caption.h"
 #include "platform/ui/widgets/help_window.h"
 
 #include <QApplication>
@@ -43,19 +44,23 @@ constexpr TabPage kPages[] = {
 
 struct OutputButton {
     const char* name;
-    QString caption;
+    QString caption; // "\\<" marks the access key
     QStyle::StandardPixmap picture;
+    QKeySequence key; // the standard shortcut of a button without an access key
 };
 
 const OutputButton kButtons[] = {
-    {"Command6", QStringLiteral(" Eksportuj do HTML"), QStyle::SP_FileLinkIcon},
-    {"Command7", QStringLiteral(" Eksportuj do MS Word"), QStyle::SP_FileIcon},
-    {"Command5", QStringLiteral(" Kopiuj do schowka"), QStyle::SP_DialogApplyButton},
-    {"CmdSave", QStringLiteral(" Zapisz jako obraz"), QStyle::SP_DialogSaveButton},
+    {"Command6", QStringLiteral(" Eksportuj do \\<HTML"), QStyle::SP_FileLinkIcon, {}},
+    {"Command7", QStringLiteral(" Eksportuj do MS \\<Word"), QStyle::SP_FileIcon, {}},
+    {"Command5", QStringLiteral(" Kopiuj do schowka"), QStyle::SP_DialogApplyButton,
+     QKeySequence(Qt::CTRL | Qt::Key_C)},
+    {"CmdSave", QStringLiteral(" Zapisz jako obraz"), QStyle::SP_DialogSaveButton,
+     QKeySequence(Qt::CTRL | Qt::Key_S)},
     {"Command9", QStringLiteral("  Pokaż dane z wykresu w tabeli / eksportuj do EXCEL"),
-     QStyle::SP_FileDialogDetailedView},
-    {"Command11", QStringLiteral(" Drukuj wykres"), QStyle::SP_ComputerIcon},
-    {"Command8", QString(), QStyle::SP_ArrowBack},
+     QStyle::SP_FileDialogDetailedView, QKeySequence(Qt::CTRL | Qt::Key_E)},
+    {"Command11", QStringLiteral(" Drukuj wykres"), QStyle::SP_ComputerIcon,
+     QKeySequence(Qt::CTRL | Qt::Key_P)},
+    {"Command8", QString(), QStyle::SP_ArrowBack, QKeySequence(Qt::Key_Escape)},
 };
 
 // A small bar chart for the window's icon.
@@ -108,8 +113,11 @@ Moja::Moja(const stats::StatRequest& request, const table::WorkTable& sales, dat
     auto* buttonColumn = new QVBoxLayout;
     buttonColumn->setSpacing(4);
     for (const auto& b : kButtons) {
-        auto* button = new QPushButton(style()->standardIcon(b.picture), b.caption, this);
+        auto* button = new QPushButton(style()->standardIcon(b.picture),
+                                       ui::accessKeyCaption(b.caption), this);
         button->setObjectName(QLatin1String(b.name));
+        if (!b.key.isEmpty())
+            button->setShortcut(b.key);
         button->setAutoDefault(false);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px;"));
         buttonColumn->addWidget(button);

@@ -233,6 +233,7 @@ void Wyjscie2::build() {
     command3_->setIconSize(QSize(28, 28));
     command3_->setMinimumSize(48, 44);
     command3_->setToolTip(QStringLiteral("Koniec"));
+    command3_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     command7_ = named<QPushButton>("Command7");
     command7_->hide();
     auto* buttons = new QHBoxLayout;

@@ -86,7 +86,7 @@ Admini::Admini(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
         button("Command1", QStringLiteral("&Dodaj do listy pól  do wyboru"), signIcon(true), this);
     auto* usun =
         button("Command2", QStringLiteral("&Usuń z listy pól do wyboru"), signIcon(false), this);
-    auto* sciezka = button("Command3", QStringLiteral("Ścieżka do baz KALMOR"),
+    auto* sciezka = button("Command3", QStringLiteral("Ścieżka do &baz KALMOR"),
                            style()->standardIcon(QStyle::SP_DriveHDIcon), this);
     auto* koniec = button("Command4", QStringLiteral("&Koniec"),
                           style()->standardIcon(QStyle::SP_DialogCloseButton), this);

@@ -84,10 +84,10 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
         return b;
     };
     QPushButton* excel =
-        button("Command1", QStringLiteral("Excel"), QStyle::SP_FileDialogDetailedView);
-    QPushButton* word = button("Command2", QStringLiteral("Word"), QStyle::SP_FileIcon);
+        button("Command1", QStringLiteral("&Excel"), QStyle::SP_FileDialogDetailedView);
+    QPushButton* word = button("Command2", QStringLiteral("&Word"), QStyle::SP_FileIcon);
     QPushButton* merge =
-        button("Command3", QStringLiteral("Korespondencja Word"), QStyle::SP_CustomBase);
+        button("Command3", QStringLiteral("&Korespondencja Word"), QStyle::SP_CustomBase);
     auto* label = new QLabel(QStringLiteral("Sposób generowania Arkusza MS Excel"), this);
     label->setObjectName(QStringLiteral("Label1"));
     check1_ = new QCheckBox(QStringLiteral("Arkusz sformatowany"), this);
@@ -98,7 +98,7 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     QPushButton* add = button("Command4", QStringLiteral("&Dodaj"), QStyle::SP_CustomBase);
     QPushButton* remove = button("Command5", QStringLiteral("&Usuń"), QStyle::SP_CustomBase);
     QPushButton* totals =
-        button("Command6", QStringLiteral("Przelicz Sumy"), QStyle::SP_CustomBase);
+        button("Command6", QStringLiteral("&Przelicz Sumy"), QStyle::SP_CustomBase);
     totals->setEnabled(!footer_->cSumColumns.isEmpty());
 
     // Buttons in two rows under the footer. The sheet choice stands beside the first row when

@@ -211,9 +211,9 @@ void RapUzyt4b::build() {
     text2_ = new QLineEdit(this);
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setMinimumWidth(140);
-    command4_ = button("Command4", "Zapisz");
-    command5_ = button("Command5", "Usuń");
-    command6_ = button("Command6", "Wyczyść kryteria");
+    command4_ = button("Command4", "Z\\<apisz");
+    command5_ = button("Command5", "U\\<suń");
+    command6_ = button("Command6", "\\<Wyczyść kryteria");
     grid1_ = new QTableWidget(0, kGridColumns, this);
     grid1_->setObjectName(QStringLiteral("Grid1"));
     grid1_->setHorizontalHeaderLabels({QString(), QStringLiteral("Wybrane pole"),
@@ -244,10 +244,12 @@ void RapUzyt4b::build() {
     command7_->setObjectName(QStringLiteral("Command7"));
     command7_->setIcon(signPicture(true));
     command7_->setToolTip(QStringLiteral("Dodaj"));
+    command7_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
     command8_ = new QToolButton(this);
     command8_->setObjectName(QStringLiteral("Command8"));
     command8_->setIcon(signPicture(false));
     command8_->setToolTip(QStringLiteral("Usuń"));
+    command8_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     list1_ = new QListWidget(this);
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->setMinimumHeight(90);
@@ -278,9 +280,9 @@ void RapUzyt4b::build() {
     }
 
     // Commands.
-    command9_ = button("Command9", "Generuj zestawienie ");
+    command9_ = button("Command9", "\\<Generuj zestawienie ");
     command9_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    command10_ = button("Command10", "Konfiguracja/Ustawienia");
+    command10_ = button("Command10", "K\\<onfiguracja/Ustawienia");
     command10_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     command11_ = button("Command11", "\\<Koniec");
     command11_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -162,9 +163,9 @@ ReportPreview::ReportPreview(const report::QuickReport& report, ui::Dialogs& dia
 
     view_ = new ReportPageView(report_, this);
     auto* drukuj = button("cmdDrukuj", QStringLiteral("&Drukuj..."), this);
-    auto* pomniejsz = button("cmdPomniejsz", QStringLiteral("Pomniejsz"), this);
-    auto* powieksz = button("cmdPowieksz", QStringLiteral("Powiększ"), this);
-    auto* szerokosc = button("cmdSzerokosc", QStringLiteral("Cała szerokość"), this);
+    auto* pomniejsz = button("cmdPomniejsz", QStringLiteral("Po&mniejsz"), this);
+    auto* powieksz = button("cmdPowieksz", QStringLiteral("Po&większ"), this);
+    auto* szerokosc = button("cmdSzerokosc", QStringLiteral("Cała &szerokość"), this);
     auto* zamknij = button("cmdZamknij", QStringLiteral("&Zamknij"), this);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("lblStrona"));
@@ -191,6 +192,15 @@ ReportPreview::ReportPreview(const report::QuickReport& report, ui::Dialogs& dia
     connect(powieksz, &QPushButton::clicked, this, [zoomBy] { zoomBy(kZoomStep); });
     connect(szerokosc, &QPushButton::clicked, this, [this] { view_->setZoom(0); });
     connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
+    // The standard keys of printing and zooming, beside the buttons' access keys.
+    connect(ui::windowShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("Drukuj")),
+            &QShortcut::activated, drukuj, &QPushButton::click);
+    connect(
+        ui::windowShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_Plus), QStringLiteral("Powiększ")),
+        &QShortcut::activated, powieksz, &QPushButton::click);
+    connect(ui::windowShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                               QStringLiteral("Pomniejsz")),
+            &QShortcut::activated, pomniejsz, &QPushButton::click);
     connect(view_, &ReportPageView::currentPageChanged, this, &ReportPreview::showCurrentPage);
     showCurrentPage(0);
 

@@ -46,6 +46,11 @@ Wybdoc::Wybdoc(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
     };
     QToolButton* image2 = picture("Image2", QStyle::SP_FileDialogContentsView);
     QToolButton* image1 = picture("Image1", QStyle::SP_FileIcon);
+    // The pictures do what the options beside them do; the keyboard goes to the options.
+    image2->setToolTip(option1_->text());
+    image1->setToolTip(option2_->text());
+    for (QToolButton* image : {image1, image2})
+        image->setFocusPolicy(Qt::NoFocus);
     auto* grid = new QGridLayout(group);
     grid->addWidget(image2, 0, 0);
     grid->addWidget(option1_, 0, 1);
@@ -59,6 +64,7 @@ Wybdoc::Wybdoc(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     command1_->setToolTip(QStringLiteral("Wybierz Dokument Microsoft Word"));
+    command1_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("Command2"));
     ok->setDefault(true);

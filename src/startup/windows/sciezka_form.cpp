@@ -47,6 +47,8 @@ SciezkaForm::SciezkaForm(DataFolderForm kind, data::Program& program, ui::Dialog
     command6_->setObjectName(QStringLiteral("Command6"));
     command6_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     command6_->setAutoRaise(false);
+    command6_->setToolTip(QStringLiteral("Wybierz folder"));
+    command6_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
 
     label20_ = new QLabel(QStringLiteral(" Strona kodowa tabel "), this);
     label20_->setObjectName(QStringLiteral("Label20"));

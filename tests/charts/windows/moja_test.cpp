@@ -6,6 +6,7 @@
 #include "platform/core/user_error.h"
 #include "platform/ui/scripted_dialogs.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -167,8 +169,8 @@ TEST(moja, ClosedTabsKeepAVisibleCaptionWhenSqueezed) {
 TEST(moja, OutputButtonsStandInAColumnWithTheirCaptions) {
     Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     const std::pair<const char*, QString> expected[] = {
-        {"Command6", QStringLiteral(" Eksportuj do HTML")},
-        {"Command7", QStringLiteral(" Eksportuj do MS Word")},
+        {"Command6", QStringLiteral(" Eksportuj do &HTML")},
+        {"Command7", QStringLiteral(" Eksportuj do MS &Word")},
         {"Command5", QStringLiteral(" Kopiuj do schowka")},
         {"CmdSave", QStringLiteral(" Zapisz jako obraz")},
         {"Command9", QStringLiteral("  Pokaż dane z wykresu w tabeli / eksportuj do EXCEL")},
@@ -190,6 +192,56 @@ TEST(moja, OutputButtonsStandInAColumnWithTheirCaptions) {
         EXPECT_GT(b->y(), lastY) << "one under the other";
         lastY = b->y();
     }
+}
+
+TEST(moja, CtrlPSCAndEPressTheirButtonsAndTheDataTabsGridKeepsCtrlCForItsCells) {
+    using Kind = ui::ScriptedDialogs::Event::Kind;
+    struct Case {
+        Qt::Key key;
+        const char* button;
+        std::function<void(Window&)> check;
+    };
+    const Case cases[] = {
+        {Qt::Key_P, "Command11",
+         [](Window& w) { EXPECT_EQ(w.dialogs.events().back().kind, Kind::Printer); }},
+        {Qt::Key_S, "CmdSave",
+         [](Window& w) { EXPECT_EQ(w.dialogs.events().back().kind, Kind::SaveFile); }},
+        {Qt::Key_E, "Command9",
+         [](Window& w) {
+             ASSERT_FALSE(w.dialogs.messages().empty());
+             EXPECT_TRUE(w.dialogs.messages().back().text.startsWith("Dane pokazać:"));
+         }},
+        {Qt::Key_C, "Command5",
+         [](Window& w) {
+             EXPECT_EQ(QApplication::clipboard()->image().size(), w.chart().picture().size());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
+        w.show();
+        EXPECT_EQ(w.moja->outputButton(QLatin1String(c.button))->shortcut(),
+                  QKeySequence(Qt::CTRL | c.key));
+        QApplication::clipboard()->clear();
+        w.dialogs.answerNext(ui::Answer::Cancel); // the table's first question
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+        QTest::qWait(200); // the key presses the button as a click does
+        c.check(w);
+    }
+    // With the values grid in front and in the focus, Ctrl+C copies its cells, not the chart.
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
+    w.show();
+    w.moja->tabs()->setCurrentWidget(w.moja->page(QStringLiteral("p_Data")));
+    auto* grid = w.moja->page(QStringLiteral("p_Data"))->findChild<QTableView*>("Grid1");
+    ASSERT_TRUE(grid);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QTest::qWait(200);
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull()) << "no chart picture";
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
+        grid->model()->index(0, 0).data().toString() + u'\t'));
 }
 
 TEST(moja, TheBackButtonClosesTheWindow) {

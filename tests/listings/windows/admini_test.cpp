@@ -126,7 +126,7 @@ TEST_F(AdminiTest, ShowsTheChoosableFieldsAndEveryDictionaryByItsEntry) {
               QStringLiteral("&Dodaj do listy pól  do wyboru"));
     EXPECT_EQ(child<QPushButton>("Command2")->text(),
               QStringLiteral("&Usuń z listy pól do wyboru"));
-    EXPECT_EQ(child<QPushButton>("Command3")->text(), QStringLiteral("Ścieżka do baz KALMOR"));
+    EXPECT_EQ(child<QPushButton>("Command3")->text(), QStringLiteral("Ścieżka do &baz KALMOR"));
     EXPECT_EQ(child<QPushButton>("Command4")->text(), QStringLiteral("&Koniec"));
     EXPECT_EQ(items("List1"), L({"Nazwisko klienta", "Numer polisy"}));
     EXPECT_TRUE(items("List2").isEmpty());

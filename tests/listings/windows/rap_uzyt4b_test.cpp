@@ -141,9 +141,9 @@ TEST_F(RapUzyt4bTest, OpensWithItsCaptionsOnTopAndOnNowe) {
         {"Label4", QStringLiteral("Pole kryterium (warunku)")},
         {"Label5", QStringLiteral("Znak")},
         {"Label6", QStringLiteral("Wartość pola")},
-        {"Command4", QStringLiteral("Zapisz")},
-        {"Command5", QStringLiteral("Usuń")},
-        {"Command6", QStringLiteral("Wyczyść kryteria")},
+        {"Command4", QStringLiteral("Z&apisz")},
+        {"Command5", QStringLiteral("U&suń")},
+        {"Command6", QStringLiteral("&Wyczyść kryteria")},
         {"Label7", QStringLiteral("Sortuj według kryteriów")},
         {"Label8", QStringLiteral("  Zestawienie w postaci  ")},
         {"Option1", QStringLiteral("EXCEL")},
@@ -153,8 +153,8 @@ TEST_F(RapUzyt4bTest, OpensWithItsCaptionsOnTopAndOnNowe) {
         {"Option5", QStringLiteral("Raport Qt")},
         {"Check1", QStringLiteral("Arkusz sformatowany")},
         {"Check2", QStringLiteral("Arkusz niesformatowany (szybciej)")},
-        {"Command9", QStringLiteral("Generuj zestawienie ")},
-        {"Command10", QStringLiteral("Konfiguracja/Ustawienia")},
+        {"Command9", QStringLiteral("&Generuj zestawienie ")},
+        {"Command10", QStringLiteral("K&onfiguracja/Ustawienia")},
         {"Command11", QStringLiteral("&Koniec")},
     };
     for (const auto& [name, text] : captions) {

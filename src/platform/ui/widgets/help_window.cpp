@@ -47,7 +47,8 @@ bool ownButton(const QAbstractButton& b, const QWidget& window) {
 std::vector<WindowKey> windowKeys(const QWidget& window) {
     std::vector<WindowKey> keys;
     for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        if (!ownButton(*b, window) || b->shortcut().isEmpty() || !b->isVisibleTo(&window))
+        if (b->window() != &window || !ownButton(*b, window) || b->shortcut().isEmpty() ||
+            !b->isVisibleTo(&window))
             continue;
         QString what = readable(b->text());
         if (what.isEmpty())
@@ -55,7 +56,8 @@ std::vector<WindowKey> windowKeys(const QWidget& window) {
         keys.push_back({b->shortcut().toString(QKeySequence::NativeText), what});
     }
     for (const QShortcut* s : window.findChildren<QShortcut*>()) {
-        if (!s->whatsThis().isEmpty())
+        const auto* owner = qobject_cast<const QWidget*>(s->parent());
+        if (!s->whatsThis().isEmpty() && owner && owner->window() == &window)
             keys.push_back({s->key().toString(QKeySequence::NativeText), s->whatsThis()});
     }
     return keys;
