@@ -15,16 +15,19 @@
 #include "platform/report/quick_report.h"
 #include "platform/ui/file_opener.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/widgets/grid_sort.h"
 #include "startup/windows/sciezka_form.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -91,6 +94,36 @@ bool preview1(data::Program& program, const QString& title, bool scrolled, const
     return ok;
 }
 
+// The preview sorted by a click on the heading of its first amount, largest first, a few
+// cells chosen for copying.
+bool sortedPreview(data::Program& program, const QString& title, const QString& path) {
+    listings::ListingState state = withTemplate(program, title);
+    ui::ScriptedDialogs dialogs;
+    ui::RecordingOpener opener;
+    bool ok = false;
+    listings::run(state, program, dialogs, [&](listings::ListingState& s) {
+        listings::Form1 window(s, program, dialogs, opener, [](data::Program&, QWidget*) {});
+        window.show();
+        auto* grid = window.findChild<QTableView*>(QStringLiteral("grid1"));
+        const QAbstractItemModel* model = grid->model();
+        int amount = 0;
+        while (amount < model->columnCount() &&
+               model->index(0, amount).data(ui::kSortRole).typeId() != QMetaType::Double)
+            ++amount;
+        grid->sortByColumn(amount, Qt::DescendingOrder);
+        grid->setCurrentIndex(model->index(0, amount));
+        grid->selectionModel()->select(
+            QItemSelection(model->index(0, std::max(0, amount - 2)), model->index(2, amount)),
+            QItemSelectionModel::ClearAndSelect);
+        QApplication::processEvents();
+        // The sorted column in view, its heading's arrow with it.
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        ok = save(window, path);
+    });
+    return ok;
+}
+
 // The document choice of the mail merge, as it opens.
 bool wybdoc(data::Program& program, const QString& path) {
     ui::ScriptedDialogs dialogs;
@@ -152,6 +185,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ridarud-screens --program DIR --dane DIR --out DIR\n");
         return 2;
     }
+    // The data-folder form makes the program folder current: a relative --out would move.
+    out = QDir(out).absolutePath();
     QDir().mkpath(out);
     data::Program p;
     p.mypath = QDir(program).absolutePath() + QLatin1Char('/');
@@ -169,6 +204,9 @@ int main(int argc, char** argv) {
          ok;
     ok = preview1(p, QStringLiteral("Raty nieopłacone"), false,
                   QDir(out).filePath(QStringLiteral("form1-raty.png"))) &&
+         ok;
+    ok = sortedPreview(p, QStringLiteral("Polisy OC 2024"),
+                       QDir(out).filePath(QStringLiteral("form1-posortowane.png"))) &&
          ok;
     ok = wybdoc(p, QDir(out).filePath(QStringLiteral("wybdoc.png"))) && ok;
     ok = admini(p, QDir(out).filePath(QStringLiteral("admini.png"))) && ok;

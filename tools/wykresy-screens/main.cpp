@@ -2,17 +2,24 @@
 // made with QWidget::grab() (offscreen), for the README.
 //   wykresy-screens --dane DIR --out DIR
 #include "charts/windows/wyjscie2.h"
+#include "classes/calendar_popup.h"
+#include "classes/date_box.h"
 #include "classes/grd_search.h"
+#include "packaging/program_icon.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/widgets/help_window.h"
 #include "stats/windows/selection_list_model.h"
 #include "stats/windows/zest_slo2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QShortcut>
 #include <cstdio>
 
 namespace {
@@ -40,12 +47,54 @@ void type(QWidget* root, const char* box, const char* text) {
     }
 }
 
+// The window with the calendar opened under one of its date boxes: the calendar is a window
+// of its own, painted where it stands over the window.
+bool saveWithCalendar(QWidget* window, classes::DateBox* box, const QString& path) {
+    window->show();
+    box->setFocus();
+    box->openCalendar();
+    QApplication::processEvents();
+    auto* popup = box->findChild<classes::CalendarPopup*>();
+    if (!popup)
+        return false;
+    popup->kalen()->calendar()->setSelectedDate(QDate(2024, 3, 15));
+    QApplication::processEvents();
+    const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0));
+    const QRect whole = window->rect().united(QRect(at, popup->size()));
+    QPixmap picture(whole.size());
+    picture.fill(window->palette().color(QPalette::Window));
+    QPainter p(&picture);
+    p.drawPixmap(-whole.topLeft(), window->grab());
+    p.drawPixmap(at - whole.topLeft(), popup->grab());
+    p.end();
+    popup->close();
+    const bool ok = picture.save(path);
+    std::printf("%s %s\n", ok ? "zapisano" : "BŁĄD zapisu", qPrintable(path));
+    return ok;
+}
+
+// The help that F1 opens over the window.
+bool saveHelp(QWidget* window, const QString& path) {
+    window->show();
+    for (QShortcut* f1 : window->findChildren<QShortcut*>()) {
+        if (f1->key() == QKeySequence(QKeySequence::HelpContents))
+            emit f1->activated();
+    }
+    auto* help = window->findChild<ui::HelpWindow*>();
+    const bool ok = help && save(help, path);
+    if (help)
+        help->close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("wykresy"));
+    packaging::identifyAs(QStringLiteral("wykresy")); // the version the help names
     QString dane, out;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -68,6 +117,11 @@ int main(int argc, char* argv[]) {
     try {
         charts::Wyjscie2 window(program, dialogs);
         bool ok = save(&window, to.filePath(QStringLiteral("kryteria.png")));
+        ok = saveHelp(&window, to.filePath(QStringLiteral("pomoc.png"))) && ok;
+        type(&window, "xod1", "1.1.24");
+        ok = saveWithCalendar(&window, child<classes::DateBox>(&window, QStringLiteral("xdo1")),
+                              to.filePath(QStringLiteral("kalendarz.png"))) &&
+             ok;
 
         // Two companies ticked in the picker, searched by their first letters.
         {

@@ -7,10 +7,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace ui {
@@ -108,7 +111,12 @@ HelpWindow::HelpWindow(QWidget* window, const QString& topic)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_);
     layout->addWidget(buttons);
-    resize(520, 460);
+    // As tall as the text, within the screen.
+    browser_->document()->setTextWidth(480);
+    int height = static_cast<int>(browser_->document()->size().height()) + 70;
+    if (const QScreen* screen = window->screen())
+        height = std::min(height, screen->availableGeometry().height() * 4 / 5);
+    resize(520, std::max(height, 300));
 }
 
 void installHelp(QWidget* window, const QString& topic) {
