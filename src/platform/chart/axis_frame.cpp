@@ -246,31 +246,37 @@ void addScaleLabels(Context& ctx, const AxisFrame& f) {
     }
 }
 
+double widestCategoryLabel(const Context& ctx) {
+    double widest = 0;
+    for (int i = 0; i < static_cast<int>(ctx.data.rows.size()); ++i)
+        widest = std::max(widest, ctx.textWidth(FontRole::Label, categoryLabel(ctx, i)));
+    return widest;
+}
+
+// Labels are never cut to a common beginning ("101…" for 101001 and 101002): under a standing
+// chart each stands whole in its slot, or, when one does not fit, all are turned to read
+// upwards, ending at the axis; where even turned labels crowd, every k-th category gets one.
+// Lying charts give their labels the room at the left.
 void addCategoryLabels(Context& ctx, const AxisFrame& f, double labelWidth) {
     const int n = f.categories;
     const double slot = f.slot();
     const double h = ctx.lineHeight(FontRole::Label);
-    double widest = 0;
-    for (int i = 0; i < n; ++i)
-        widest = std::max(widest, ctx.textWidth(FontRole::Label, categoryLabel(ctx, i)));
-    // When labels cannot share the slots, every k-th category gets one, elided to k slots.
-    int every = 1;
-    if (!f.horizontal) {
-        const double needed = std::min(widest, ctx.textWidth(FontRole::Label, "WW…")) + 4;
-        every = std::max(1, static_cast<int>(std::ceil(needed / std::max(slot, 0.01))));
-    } else {
-        every = std::max(1, static_cast<int>(std::ceil(h / std::max(slot, 0.01))));
-    }
+    const bool across = f.horizontal || f.turnedLabels;
+    const int every =
+        across ? std::max(1, static_cast<int>(std::ceil((h + 1) / std::max(slot, 0.01)))) : 1;
     for (int i = 0; i < n; i += every) {
         const QString text = categoryLabel(ctx, i);
         const double c = f.categoryCenter(i);
-        if (!f.horizontal) {
-            const double width = slot * every - 2;
-            ctx.addText(text, QRectF(c - width / 2, f.front.bottom() + 4, width, h),
-                        FontRole::Label, Qt::AlignHCenter | Qt::AlignTop);
-        } else {
+        if (f.horizontal) {
             ctx.addText(text, QRectF(f.front.left() - 6 - labelWidth, c - h / 2, labelWidth, h),
                         FontRole::Label, Qt::AlignRight | Qt::AlignVCenter);
+        } else if (f.turnedLabels) {
+            const double length = std::min(ctx.textWidth(FontRole::Label, text), f.labelBand);
+            ctx.addVerticalText(text, QRectF(c - h / 2, f.front.bottom() + 4, h, length),
+                                FontRole::Label);
+        } else {
+            ctx.addText(text, QRectF(c - slot / 2 + 1, f.front.bottom() + 4, slot - 2, h),
+                        FontRole::Label, Qt::AlignHCenter | Qt::AlignTop);
         }
     }
 }
@@ -292,19 +298,30 @@ AxisFrame placeAxes(Context& ctx, const QRectF& area, double low, double high, d
     double categoryWidth = 0;
 
     if (!f.horizontal) {
-        const double left0 = area.left() + (valCaption.isEmpty() ? 0 : cap + 6);
-        const double bottom = area.bottom() - (catCaption.isEmpty() ? 0 : cap + 4) - lab - 6;
-        const double top = area.top() + lab / 2 + dy;
-        const double length = std::max(1.0, bottom - top);
-        f.scale = niceScale(low, high, std::clamp(static_cast<int>(length / (lab * 2.2)), 2, 10));
-        const double left = left0 + widestScaleLabel(ctx, f.scale) + 6;
-        const double right = area.right() - dx - 2;
-        f.front = QRectF(QPointF(left, top), QPointF(std::max(left, right), std::max(top, bottom)));
+        // The labels' band under the axis: one line, or the longest label turned (at most
+        // three tenths of the height) when a label is wider than its slot.
+        auto frame = [&](double band) {
+            const double left0 = area.left() + (valCaption.isEmpty() ? 0 : cap + 6);
+            const double bottom = area.bottom() - (catCaption.isEmpty() ? 0 : cap + 4) - band - 6;
+            const double top = area.top() + lab / 2 + dy;
+            const double length = std::max(1.0, bottom - top);
+            f.scale =
+                niceScale(low, high, std::clamp(static_cast<int>(length / (lab * 2.2)), 2, 10));
+            const double left = left0 + widestScaleLabel(ctx, f.scale) + 6;
+            const double right = area.right() - dx - 2;
+            f.front =
+                QRectF(QPointF(left, top), QPointF(std::max(left, right), std::max(top, bottom)));
+        };
+        f.labelBand = lab;
+        frame(f.labelBand);
+        const double widest = widestCategoryLabel(ctx);
+        if (widest + 4 > f.slot()) {
+            f.turnedLabels = true;
+            f.labelBand = std::max(lab, std::min(widest, area.height() * 0.3));
+            frame(f.labelBand);
+        }
     } else {
-        for (int i = 0; i < static_cast<int>(ctx.data.rows.size()); ++i)
-            categoryWidth =
-                std::max(categoryWidth, ctx.textWidth(FontRole::Label, categoryLabel(ctx, i)));
-        categoryWidth = std::min(categoryWidth, area.width() * 0.25);
+        categoryWidth = std::min(widestCategoryLabel(ctx), area.width() * 0.25);
         const double left = area.left() + (catCaption.isEmpty() ? 0 : cap + 6) + categoryWidth + 6;
         const double bottom = area.bottom() - (valCaption.isEmpty() ? 0 : cap + 4) - lab - 6;
         const double top = area.top() + dy + 2;
@@ -339,7 +356,7 @@ AxisFrame placeAxes(Context& ctx, const QRectF& area, double low, double high, d
     // Captions: the category axis' and the value axis', each along its axis.
     const QRectF& r = f.front;
     if (!f.horizontal) {
-        ctx.addText(catCaption, QRectF(r.left(), r.bottom() + lab + 8, r.width() + dx, cap),
+        ctx.addText(catCaption, QRectF(r.left(), r.bottom() + f.labelBand + 8, r.width() + dx, cap),
                     FontRole::Caption, Qt::AlignHCenter | Qt::AlignTop);
         ctx.addVerticalText(valCaption, QRectF(area.left(), r.top() - dy, cap, r.height() + dy),
                             FontRole::Caption);

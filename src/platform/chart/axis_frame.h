@@ -16,6 +16,10 @@ struct AxisFrame {
     bool horizontal = false; // categories run down the left side, values to the right
     Scale scale;
     int categories = 1;
+    // Standing charts: whether the category labels are turned to read upwards, and the depth
+    // of their band under the axis.
+    bool turnedLabels = false;
+    double labelBand = 0;
 
     bool usable() const { return front.width() >= 2 && front.height() >= 2; }
     double slot() const;

@@ -140,39 +140,110 @@ Across across(const Context& ctx, const AxisFrame& f, int seriesPosition, int se
     return {slot * 0.1 + seriesPosition * (w + g), w};
 }
 
-// Writes a bar's value beyond its end, turned to read upwards when it is wider than the
-// bar's room, or inside a stacked segment when it fits there; otherwise leaves it out.
-void writeValue(Context& ctx, const AxisFrame& f, const Bar& bar, const BarOutline& outline,
-                const QRectF& front, double room, const QColor& color) {
+// A bar as drawn, for writing its value once every bar stands.
+struct Written {
+    Bar bar;
+    BarOutline outline;
+    QRectF front;
+    QColor color;
+    QRectF area; // all the bar covers, its depth included
+};
+
+// A place a value may take: its rectangle, whether it reads upwards and whether it lies on
+// its own bar (where no other bar can be).
+struct Spot {
+    QRectF rect;
+    bool turned;
+    bool inside;
+};
+
+// Whether a rectangle covers any face of a bar but one: `bars` holds the bars' areas.
+bool coversBar(const QRectF& rect, int self, const std::vector<Written>& written,
+               const TextPlacer& bars) {
+    if (bars.fits(rect, self))
+        return false;
+    const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    for (int i : bars.meeting(inner)) {
+        if (i == self)
+            continue;
+        for (const auto& part : written[static_cast<size_t>(i)].outline.parts)
+            if (part.intersects(inner))
+                return true;
+    }
+    // Only the picture's edge was in the way.
+    return !bars.inside(rect);
+}
+
+// Writes a bar's value in the first place that keeps it whole, clear of every other text and
+// of every other bar: beyond the bar's end (lying along the value axis, else turned when it is
+// wider than the bar's room), else inside the bar at its end; a stacked segment's value goes
+// inside the segment, along it or turned. A value with no such place is left out.
+void writeValue(Context& ctx, const AxisFrame& f, const std::vector<Written>& written, int self,
+                double room, const TextPlacer& bars) {
+    const Written& w = written[static_cast<size_t>(self)];
+    const Bar& bar = w.bar;
     const auto& row = ctx.data.rows[static_cast<size_t>(bar.row)];
     const QString text = formatNumber(bar.value, row.decimals(bar.series), ctx.numbers);
-    const double w = ctx.textWidth(FontRole::Value, text);
+    const double tw = ctx.textWidth(FontRole::Value, text);
     const double h = ctx.lineHeight(FontRole::Value);
-    if (isStacked(ctx.settings.kind)) {
-        // Inside its segment, when it fits there.
-        if (w + 2 <= front.width() && h <= front.height())
-            ctx.addNumber(text, front.center(), FontRole::Value, textColorOn(color));
-        return;
-    }
+    const QRectF& front = w.front;
     const bool positive = bar.value >= 0;
-    const QPointF end = outline.valueEnd;
-    if (f.horizontal) {
-        if (h > room)
-            return;
-        ctx.addNumber(text, end + QPointF(positive ? w / 2 + 3 + f.depth.x() / 2 : -(w / 2 + 3), 0),
-                      FontRole::Value, Qt::black);
+    const QPointF end = w.outline.valueEnd;
+    auto along = [&](QPointF c) { return QRectF(c.x() - tw / 2, c.y() - h / 2, tw, h); };
+    auto turned = [&](double centerX, double top) { return QRectF(centerX - h / 2, top, h, tw); };
+
+    std::vector<Spot> spots;
+    if (isStacked(ctx.settings.kind)) {
+        if (tw + 2 <= front.width() && h <= front.height())
+            spots.push_back({along(front.center()), false, true});
+        if (h + 2 <= front.width() && tw + 2 <= front.height())
+            spots.push_back({turned(front.center().x(), front.center().y() - tw / 2), true, true});
+    } else if (f.horizontal) {
+        if (h <= room)
+            spots.push_back(
+                {along(end + QPointF(positive ? tw / 2 + 3 + f.depth.x() / 2 : -(tw / 2 + 3), 0)),
+                 false, false});
+        if (tw + 6 <= front.width() && h + 2 <= front.height())
+            spots.push_back(
+                {along(QPointF(positive ? front.right() - 3 - tw / 2 : front.left() + 3 + tw / 2,
+                               front.center().y())),
+                 false, true});
+    } else {
+        // Beyond the end, above the bar's top face: at the middle, or moved along the face
+        // towards its back, clear of a taller neighbour's side face.
+        const double back = std::max(0.0, f.depth.x());
+        const int steps = static_cast<int>(std::ceil(back / 2));
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0 && tw > room) || (turn == 1 && h > room))
+                continue;
+            for (int k = 0; k <= steps; ++k) {
+                const double shift = steps > 0 ? back * k / steps : 0.0;
+                const double lift =
+                    std::min(0.0, f.depth.y()) * (0.5 + 0.5 * shift / std::max(back, 1.0));
+                const QPointF at = end + QPointF(shift, 0);
+                spots.push_back(
+                    turn == 0
+                        ? Spot{along(at + QPointF(0, positive ? -(h / 2 + 2) + lift : h / 2 + 2)),
+                               false, false}
+                        : Spot{turned(at.x(), positive ? at.y() + lift - 2 - tw : at.y() + 2), true,
+                               false});
+            }
+        }
+        if (h + 2 <= front.width() && tw + 6 <= front.height())
+            spots.push_back(
+                {turned(front.center().x(), positive ? front.top() + 3 : front.bottom() - 3 - tw),
+                 true, true});
+    }
+    for (const Spot& spot : spots) {
+        if (!ctx.fitsText(spot.rect) || (!spot.inside && coversBar(spot.rect, self, written, bars)))
+            continue;
+        const QColor color = spot.inside ? textColorOn(w.color) : QColor(Qt::black);
+        if (spot.turned)
+            ctx.addVerticalText(text, spot.rect, FontRole::Value, color);
+        else
+            ctx.addNumber(text, spot.rect.center(), FontRole::Value, color);
         return;
     }
-    const double lift = std::min(0.0, f.depth.y() / 2);
-    if (w <= room) {
-        ctx.addNumber(text, end + QPointF(0, positive ? -(h / 2 + 2) + lift : h / 2 + 2),
-                      FontRole::Value, Qt::black);
-        return;
-    }
-    if (h > room)
-        return; // not even a turned value fits
-    const double top = positive ? end.y() + lift - 2 - w : end.y() + 2;
-    ctx.addVerticalText(text, QRectF(end.x() - h / 2, top, h, w), FontRole::Value);
 }
 
 } // namespace
@@ -210,12 +281,6 @@ void buildBarChart(Context& ctx, const QRectF& area) {
         sideBySide && drawn > 1 ? across(ctx, f, 1, drawn).start - first.start : f.slot();
     const bool single = isSingleSeries(s.kind);
 
-    struct Written {
-        Bar bar;
-        BarOutline outline;
-        QRectF front;
-        QColor color;
-    };
     std::vector<Written> written;
     written.reserve(layout.bars.size());
     ctx.scene.faces.reserve(layout.bars.size() * 5);
@@ -258,11 +323,14 @@ void buildBarChart(Context& ctx, const QRectF& area) {
         if (s.shadow)
             for (const auto& part : outline.parts)
                 ctx.scene.shadows.push_back(part);
+        QRectF covered = front;
+        for (const auto& part : outline.parts)
+            covered = covered.united(part.boundingRect());
         shape.parts = outline.parts;
         shape.anchor = outline.anchor;
         shape.color = color;
         ctx.addShape(std::move(shape));
-        written.push_back({bar, std::move(outline), front, color});
+        written.push_back({bar, std::move(outline), front, color, covered});
     }
     if (!s.valuesOnShapes)
         return;
@@ -270,8 +338,11 @@ void buildBarChart(Context& ctx, const QRectF& area) {
     std::stable_sort(written.begin(), written.end(), [](const Written& a, const Written& b) {
         return a.bar.row != b.bar.row ? a.bar.row < b.bar.row : a.bar.series < b.bar.series;
     });
+    TextPlacer bars(ctx.bounds);
     for (const auto& w : written)
-        writeValue(ctx, f, w.bar, w.outline, w.front, room, w.color);
+        bars.reserve(w.area);
+    for (size_t i = 0; i < written.size(); ++i)
+        writeValue(ctx, f, written, static_cast<int>(i), room, bars);
 }
 
 } // namespace chart

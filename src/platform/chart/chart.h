@@ -49,6 +49,13 @@ public:
     const std::vector<TextItem>& texts() const { return picture_.texts; }
     std::optional<Hit> hitTest(QPointF point) const { return chart::hitTest(shapes(), point); }
 
+    // The chart as it is now (data, colours, slices out) drawn with a painter over `target`:
+    // laid out as a picture of target's size divided by `scale`, painted at the device's
+    // resolution (see paintChart). Returns the shapes and texts in layout units.
+    Picture paint(QPainter& painter, const QRectF& target, double scale) const {
+        return paintChart(painter, target, scale, settings_, data_, used_, out_);
+    }
+
     // Moves a pie's slice (row 0-based) out, or back in, over the set animation steps; only
     // the chart's copy of the data changes. False when there is no such slice.
     bool toggleSlice(int row);

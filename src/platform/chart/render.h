@@ -6,8 +6,11 @@
 #include "platform/chart/settings.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <vector>
+
+class QPainter;
 
 namespace chart {
 
@@ -23,5 +26,14 @@ struct Picture {
 // and when it is shorter than the rows their detach flags decide.
 Picture render(const Settings& settings, const Data& data, const std::vector<QColor>& colors,
                const std::vector<double>& detach, QSize size);
+
+// Draws the same chart with any painter (a printer, a PDF) over `target`, in the painter's
+// coordinates, as shapes and texts rather than a bitmap. The chart is laid out as a picture of
+// `target`'s size divided by `scale` (device units per picture pixel), so texts and lines keep
+// the sizes they have on such a picture and come out sharp at the device's resolution. The
+// picture comes back without an image, its shapes and texts in layout units.
+Picture paintChart(QPainter& painter, const QRectF& target, double scale, const Settings& settings,
+                   const Data& data, const std::vector<QColor>& colors,
+                   const std::vector<double>& detach);
 
 } // namespace chart

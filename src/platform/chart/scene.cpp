@@ -74,11 +74,24 @@ bool writeOpaque(QImage& picture, const Face& face) {
     return true;
 }
 
-void paintFaces(QPainter& painter, QImage& picture, const std::vector<Face>& faces, bool smooth) {
+// A line a pixel wide on a picture stays as wide on a device of finer resolution: cosmetic
+// pens are measured in device units.
+QPen devicePen(const QPen& pen, double scale) {
+    if (scale == 1.0 || !pen.isCosmetic() || pen.style() == Qt::NoPen)
+        return pen;
+    QPen wide = pen;
+    wide.setWidthF(std::max(1.0, pen.widthF()) * scale);
+    return wide;
+}
+
+// `picture` is the image the painter paints on, when it is one: opaque rectangles then go
+// straight into its rows.
+void paintFaces(QPainter& painter, QImage* picture, const std::vector<Face>& faces, bool smooth,
+                double scale) {
     painter.setRenderHint(QPainter::Antialiasing, smooth);
     for (const auto& face : faces) {
         if (!face.polygon.isEmpty()) {
-            painter.setPen(face.pen);
+            painter.setPen(devicePen(face.pen, scale));
             painter.setBrush(face.brush);
             painter.drawPolygon(face.polygon);
             continue;
@@ -86,14 +99,14 @@ void paintFaces(QPainter& painter, QImage& picture, const std::vector<Face>& fac
         if (face.rect.isNull()) {
             if (face.crisp)
                 painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(face.pen);
+            painter.setPen(devicePen(face.pen, scale));
             painter.setBrush(face.brush);
             painter.drawPath(face.path);
             if (face.crisp)
                 painter.setRenderHint(QPainter::Antialiasing, smooth);
             continue;
         }
-        if (writeOpaque(picture, face))
+        if (picture && writeOpaque(*picture, face))
             continue;
         // Rectangles lie on whole pixels: no smoothing needed, and much faster without.
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -102,7 +115,7 @@ void paintFaces(QPainter& painter, QImage& picture, const std::vector<Face>& fac
         else
             painter.fillRect(face.rect, face.brush);
         if (face.pen.style() != Qt::NoPen) {
-            painter.setPen(face.pen);
+            painter.setPen(devicePen(face.pen, scale));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(face.rect);
         }
@@ -110,31 +123,44 @@ void paintFaces(QPainter& painter, QImage& picture, const std::vector<Face>& fac
     }
 }
 
-// Shadows go through a layer of their own so that overlapping faces darken only once.
-void paintShadows(QPainter& painter, const std::vector<QPainterPath>& shadows, bool smooth) {
-    const QRect area = painter.viewport();
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+// Shadows go through a layer of their own so that overlapping faces darken only once. On a
+// device finer than the picture the layer is finer too, up to twice the picture's pixels: a
+// soft shadow needs no more.
+void paintShadows(QPainter& painter, const std::vector<QPainterPath>& shadows, bool smooth,
+                  const QRectF& bounds, double scale) {
+    const double fine = std::clamp(scale, 1.0, 2.0);
+    const QSize size(static_cast<int>(std::ceil(bounds.width() * fine)),
+                     static_cast<int>(std::ceil(bounds.height() * fine)));
+    if (size.isEmpty())
+        return;
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing, smooth);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.translate(shadowOffset);
+        p.scale(fine, fine);
+        p.translate(shadowOffset - bounds.topLeft());
         for (const auto& path : shadows)
             p.drawPath(path);
     }
     painter.save();
     painter.setOpacity(0.28);
-    painter.drawImage(area.topLeft(), layer);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, fine != 1.0);
+    painter.drawImage(bounds, layer);
     painter.restore();
 }
+
+// Texts are laid out by their measured width; a device that sets them a hair wider must not
+// cut their last letter.
+constexpr int kTextFlags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip;
 
 void paintText(QPainter& painter, const TextItem& item) {
     painter.setFont(item.font);
     painter.setPen(item.color);
     if (!item.vertical) {
-        painter.drawText(item.rect, Qt::AlignCenter | Qt::TextSingleLine, item.text);
+        painter.drawText(item.rect, kTextFlags, item.text);
         return;
     }
     painter.save();
@@ -142,18 +168,21 @@ void paintText(QPainter& painter, const TextItem& item) {
     painter.rotate(-90);
     const QRectF turned(-item.rect.height() / 2, -item.rect.width() / 2, item.rect.height(),
                         item.rect.width());
-    painter.drawText(turned, Qt::AlignCenter | Qt::TextSingleLine, item.text);
+    painter.drawText(turned, kTextFlags, item.text);
     painter.restore();
 }
 
 } // namespace
 
-void paintScene(QPainter& painter, QImage& picture, const Scene& scene) {
-    paintFaces(painter, picture, scene.back, true);
+void paintScene(QPainter& painter, QImage* picture, const Scene& scene, const QRectF& bounds,
+                double scale) {
+    // Strips stretched over a finer device blend their steps.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != 1.0);
+    paintFaces(painter, picture, scene.back, true, scale);
     if (!scene.shadows.empty())
-        paintShadows(painter, scene.shadows, scene.smooth);
-    paintFaces(painter, picture, scene.faces, scene.smooth);
-    paintFaces(painter, picture, scene.front, true);
+        paintShadows(painter, scene.shadows, scene.smooth, bounds, scale);
+    paintFaces(painter, picture, scene.faces, scene.smooth, scale);
+    paintFaces(painter, picture, scene.front, true, scale);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const auto& item : scene.texts)
         paintText(painter, item);

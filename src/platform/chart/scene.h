@@ -50,7 +50,10 @@ struct Scene {
     bool smooth = true;                // antialiased shapes
 };
 
-// Paints the scene onto the picture, which the painter is painting on.
-void paintScene(QPainter& painter, QImage& picture, const Scene& scene);
+// Paints the scene, laid out in `bounds`, with the painter. `picture` is the image the painter
+// paints on at one device pixel a unit, or null for any other device; `scale` is how many
+// device pixels a layout unit takes there, which lines a pixel wide keep.
+void paintScene(QPainter& painter, QImage* picture, const Scene& scene, const QRectF& bounds,
+                double scale);
 
 } // namespace chart

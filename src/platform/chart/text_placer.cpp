@@ -23,12 +23,35 @@ void TextPlacer::cellRange(const QRectF& rect, int& c0, int& c1, int& r0, int& r
     r1 = row(rect.bottom());
 }
 
-bool TextPlacer::fits(const QRectF& rect) const {
-    // Half a pixel of tolerance so that texts may touch.
-    constexpr double slack = 0.5;
-    if (rect.isEmpty() || rect.left() < bounds_.left() - slack ||
-        rect.top() < bounds_.top() - slack || rect.right() > bounds_.right() + slack ||
-        rect.bottom() > bounds_.bottom() + slack)
+namespace {
+
+// Half a pixel of tolerance so that texts may touch.
+constexpr double slack = 0.5;
+
+} // namespace
+
+bool TextPlacer::inside(const QRectF& rect) const {
+    return !rect.isEmpty() && rect.left() >= bounds_.left() - slack &&
+           rect.top() >= bounds_.top() - slack && rect.right() <= bounds_.right() + slack &&
+           rect.bottom() <= bounds_.bottom() + slack;
+}
+
+std::vector<int> TextPlacer::meeting(const QRectF& rect) const {
+    std::vector<int> out;
+    int c0, c1, r0, r1;
+    cellRange(rect, c0, c1, r0, r1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (int i : cells_[static_cast<size_t>(cellIndex(c, r))])
+                if (placed_[static_cast<size_t>(i)].intersects(rect))
+                    out.push_back(i);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool TextPlacer::fits(const QRectF& rect, int ignore) const {
+    if (!inside(rect))
         return false;
     const QRectF inner = rect.adjusted(slack, slack, -slack, -slack);
     int c0, c1, r0, r1;
@@ -36,12 +59,12 @@ bool TextPlacer::fits(const QRectF& rect) const {
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             for (int i : cells_[static_cast<size_t>(cellIndex(c, r))])
-                if (placed_[static_cast<size_t>(i)].intersects(inner))
+                if (i != ignore && placed_[static_cast<size_t>(i)].intersects(inner))
                     return false;
     return true;
 }
 
-void TextPlacer::reserve(const QRectF& rect) {
+int TextPlacer::reserve(const QRectF& rect) {
     const int index = static_cast<int>(placed_.size());
     placed_.push_back(rect);
     int c0, c1, r0, r1;
@@ -49,6 +72,7 @@ void TextPlacer::reserve(const QRectF& rect) {
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             cells_[static_cast<size_t>(cellIndex(c, r))].push_back(index);
+    return index;
 }
 
 } // namespace chart

@@ -5,14 +5,21 @@
 
 namespace chart {
 
-// Keeps the rectangles of the texts already placed so that no text is drawn over another.
+// Keeps the rectangles of the texts already placed so that no text is drawn over another; it
+// serves as well for any other rectangles a text must keep clear of.
 class TextPlacer {
 public:
     explicit TextPlacer(const QRectF& bounds);
 
-    // Whether a text in this rectangle stays inside the picture and clear of placed texts.
-    bool fits(const QRectF& rect) const;
-    void reserve(const QRectF& rect);
+    // Whether a text in this rectangle stays inside the picture and clear of placed texts
+    // (but for the one reserved as `ignore`).
+    bool fits(const QRectF& rect, int ignore = -1) const;
+    // Returns the rectangle's number, counted from 0 in the order reserved.
+    int reserve(const QRectF& rect);
+    // The numbers of the reserved rectangles that meet this one, each once.
+    std::vector<int> meeting(const QRectF& rect) const;
+    // Whether the rectangle lies inside the bounds (with the same half pixel of tolerance).
+    bool inside(const QRectF& rect) const;
 
 private:
     static constexpr double cell = 64.0;
