@@ -20,6 +20,7 @@ const QString kHtml = QStringLiteral("html");
 const QString kDocx = QStringLiteral("docx");
 const QString kXlsx = QStringLiteral("xlsx");
 const QString kObraz = QStringLiteral("obraz");
+const QString kPdf = QStringLiteral("pdf");
 
 QSize sizeOption(const CliOptions& o) {
     if (!o.has(QStringLiteral("rozmiar")))
@@ -58,7 +59,7 @@ QStringList chartFileTargets(const CliOptions& o) {
         files << folder.absoluteFilePath(charts::kHtmlReportName)
               << folder.absoluteFilePath(charts::kHtmlPictureName);
     }
-    for (const QString& option : {kDocx, kXlsx, kObraz}) {
+    for (const QString& option : {kDocx, kXlsx, kObraz, kPdf}) {
         if (o.has(option))
             files << o.value(option);
     }
@@ -71,7 +72,7 @@ void checkChartFileTargets(const CliOptions& o, const data::Program& program) {
 }
 
 bool wantsChartFiles(const CliOptions& o) {
-    return o.has(kHtml) || o.has(kDocx) || o.has(kXlsx) || o.has(kObraz);
+    return o.has(kHtml) || o.has(kDocx) || o.has(kXlsx) || o.has(kObraz) || o.has(kPdf);
 }
 
 QString writeChartFiles(const CliOptions& o, const stats::PressResult& result) {
@@ -116,6 +117,11 @@ QString writeChartFiles(const CliOptions& o, const stats::PressResult& result) {
         if (!chart::writePicture(picture, o.value(kObraz), &error))
             throw UserError(error);
         written << o.value(kObraz);
+    }
+    if (o.has(kPdf)) {
+        // The printout lays the chart out for its page, whatever the picture's size.
+        charts::writeChartPdf(o.value(kPdf), c);
+        written << o.value(kPdf);
     }
     return written.join(u'\n') + u'\n';
 }

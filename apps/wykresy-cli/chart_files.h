@@ -9,7 +9,8 @@
 
 namespace wykresycli {
 
-// True when the command line asks for one of the chart's files (--html, --docx, --xlsx, --obraz).
+// True when the command line asks for one of the chart's files (--html, --docx, --xlsx, --obraz,
+// --pdf).
 bool wantsChartFiles(const CliOptions& options);
 // The files those options name (--html: the two files it puts into its folder).
 QStringList chartFileTargets(const CliOptions& options);

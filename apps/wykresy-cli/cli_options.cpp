@@ -21,6 +21,7 @@ const QStringList kValueOptions{
     QStringLiteral("docx"),
     QStringLiteral("xlsx"),
     QStringLiteral("obraz"),
+    QStringLiteral("pdf"),
     QStringLiteral("rodzaj"),
     QStringLiteral("rozmiar"),
 };
@@ -111,9 +112,12 @@ QString helpText() {
         "  --xlsx PLIK            skoroszyt z wartościami (arkusz Arkusz1)\n"
         "  --procenty             w skoroszycie procenty każdej serii\n"
         "  --obraz PLIK           obraz w formacie z rozszerzenia: bmp, jpg, gif, tif, png, emf\n"
+        "  --pdf PLIK             wydruk wykresu do pliku PDF: strona A4 w poziomie, jak\n"
+        "                         przycisk \"Drukuj wykres\"\n"
         "  --rodzaj N             rodzaj wykresu: 1, 2 albo 4 do 14 (domyślnie ten, z którym\n"
         "                         otwiera się okno wykresu)\n"
-        "  --rozmiar SZERxWYS     rozmiar obrazu w pikselach (domyślnie 800x600)\n"
+        "  --rozmiar SZERxWYS     rozmiar obrazu w pikselach (domyślnie 800x600; wydruku\n"
+        "                         nie zmienia)\n"
         "\n"
         "  -h, --help             ta pomoc\n"
         "\n"

@@ -1,5 +1,6 @@
 #include "charts/chart_outputs.h"
 
+#include "platform/chart/page.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/office/html_writer.h"
@@ -9,11 +10,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <cmath>
 
 namespace charts {
 
 namespace {
+
+// Dots an inch of the PDF: its shapes and texts are vectors, this only places them.
+constexpr int kPdfResolution = 1200;
 
 void makeFolder(const QString& folder) {
     QDir().mkpath(folder);
@@ -111,6 +117,34 @@ HtmlReportFiles writeHtmlReport(const QString& folder, const chart::Data& drawn,
     office::writeHtmlFile(files.page, chartsHtml(drawn, settings, pngDataUrl(png)),
                           table::CodePage::windows1250());
     return files;
+}
+
+QPageLayout chartPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+void writeChartPdf(const QString& path, const chart::Chart& chart) {
+    core::SafeFile file(path);
+    bool painted = false;
+    {
+        QPdfWriter writer(&file.device());
+        writer.setPageLayout(chartPageLayout());
+        writer.setResolution(kPdfResolution);
+        writer.setCreator(QStringLiteral("wykresy"));
+        writer.setTitle(chart.settings().title);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            chart::paintOnPage(painter, writer, chart);
+            painted = painter.end();
+        }
+    }
+    if (!painted) {
+        const int fault = file.writeFault();
+        throw UserError(fault != 0 ? core::writeFaultMessage(path, fault)
+                                   : core::cannotWriteMessage(path));
+    }
+    file.commit();
 }
 
 office::DocxDocument chartsDocument(const chart::Settings& settings,

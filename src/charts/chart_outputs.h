@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/export_table.h"
+#include "platform/chart/chart.h"
 #include "platform/chart/data.h"
 #include "platform/chart/settings.h"
 #include "platform/office/docx_writer.h"
@@ -8,6 +9,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 #include <vector>
 
@@ -40,6 +42,16 @@ struct HtmlReportFiles {
 // the page holds the same picture inside itself.
 HtmlReportFiles writeHtmlReport(const QString& folder, const chart::Data& drawn,
                                 const chart::Settings& settings, const QImage& picture);
+
+// --- Printout into a PDF file
+// The page a chart prints on when nobody chose one: A4, landscape (a chart is wider than
+// high), 10 mm margins.
+QPageLayout chartPageLayout();
+// The chart as it prints: one page of chartPageLayout(), the chart drawn over its printable
+// area at the writer's resolution, its texts (title and subtitle too) as text. Written through
+// a temporary file renamed over `path`; throws UserError naming the file when it cannot be
+// written.
+void writeChartPdf(const QString& path, const chart::Chart& chart);
 
 // --- Word document
 // Title and subtitle centred (each when not empty), the picture, the table of `sales`: an

@@ -2,12 +2,14 @@
 // html.parser, the Word document with python-docx, the workbook with openpyxl.
 #include "charts/chart_outputs.h"
 #include "charts/export_table.h"
+#include "poppler.h"
 #include "read_back.h"
 
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -373,4 +375,44 @@ TEST(ChartOutputs, WordDocumentThatCannotBeReplacedGoesToANewNameSilently) {
         charts::chartsDocument(settingsOf(data, chart::Kind::Pie), data.rows, picture()));
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("charts 2.docx"));
     EXPECT_EQ(readBack("docx", path)[QStringLiteral("tables")].toArray().size(), 1);
+}
+
+// The printout as a PDF, read by poppler: one landscape A4 page, the chart over its printable
+// area, the title and every word of a long subtitle as text.
+TEST(ChartOutputs, PdfPrintoutIsOneLandscapePageFilledByTheChartWithItsTitlesAsText) {
+    QTemporaryDir dir;
+    chart::Data data = threeRowsTwoSeries();
+    chart::Settings settings = settingsOf(data, chart::Kind::MultipleBars);
+    QStringList kinds;
+    for (int i = 0; i < 16; ++i)
+        kinds << QStringLiteral("%1Rodzaj ubezpieczenia numer %2").arg(101001 + i).arg(i + 1);
+    settings.subtitle = QStringLiteral("(*  Wszystkie towarzystwa)/(") + kinds.join(u", ") +
+                        QStringLiteral(")/(03Wiśniewska Małgorzata)");
+    chart::Chart c(1);
+    c.setSettings(settings);
+    c.redraw(data.rows);
+    const QString path = dir.filePath(QStringLiteral("wykres.pdf"));
+    charts::writeChartPdf(path, c);
+
+    EXPECT_EQ(testing_poppler::pages(path), 1);
+    const QSizeF page = testing_poppler::pageSize(path);
+    EXPECT_NEAR(page.width(), 842, 1) << "A4 lying";
+    EXPECT_NEAR(page.height(), 595, 1);
+    const QString text = testing_poppler::text(path);
+    EXPECT_TRUE(text.contains(settings.title)) << text.toStdString();
+    QString flat = text;
+    flat.remove(QRegularExpression(QStringLiteral("\\s")));
+    QString subtitle = settings.subtitle;
+    EXPECT_TRUE(flat.contains(subtitle.remove(QRegularExpression(QStringLiteral("\\s")))))
+        << "the whole selection, cut nowhere";
+    EXPECT_TRUE(text.contains(QStringLiteral("PRZYPIS")));
+
+    // At 72 dots an inch the 10 mm margins are 28 dots: the chart's background reaches them.
+    const QImage shown = testing_poppler::page(path, 1, 72);
+    ASSERT_EQ(shown.size(), QSize(842, 595));
+    const QRect inked = testing_poppler::inked(shown);
+    EXPECT_LE(inked.left(), 30);
+    EXPECT_GE(inked.right(), 842 - 31);
+    EXPECT_GE(inked.bottom(), 595 - 31);
+    EXPECT_LE(inked.top(), 28 + 20) << "the title at the top of the printable area";
 }

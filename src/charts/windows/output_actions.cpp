@@ -5,6 +5,7 @@
 #include "charts/windows/table_window.h"
 #include "classes/work_table_model.h"
 #include "data/output_target.h"
+#include "platform/chart/page.h"
 #include "platform/chart/picture_file.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
@@ -73,14 +74,6 @@ QString firstPictureFolder() {
 QString pictureExtension(int typeIndex) {
     static const char* extensions[] = {"bmp", "jpg", "gif", "png", "tif", "emf"};
     return QString::fromLatin1(extensions[std::clamp(typeIndex, 0, 5)]);
-}
-
-QRect fittedRect(QSize picture, QRect page) {
-    if (picture.isEmpty() || page.isEmpty())
-        return {};
-    const QSize size = picture.scaled(page.size(), Qt::KeepAspectRatio);
-    return QRect(page.x() + (page.width() - size.width()) / 2,
-                 page.y() + (page.height() - size.height()) / 2, size.width(), size.height());
 }
 
 OutputActions::OutputActions(ChartSession& session, ui::FileOpener& opener)
@@ -167,7 +160,8 @@ void OutputActions::tableAndWorkbook() {
 }
 
 void OutputActions::print() {
-    const auto choice = session_.dialogs.choosePrinter(QStringLiteral("Drukuj wykres"));
+    // A chart is wider than high: the dialog proposes the page lying.
+    const auto choice = session_.dialogs.choosePrinter({QStringLiteral("Drukuj wykres"), true});
     if (!choice)
         return;
     // A printer of its own for this printout: the program's default printer stays as it was.
@@ -184,15 +178,18 @@ void OutputActions::print() {
     }
     printer.setCopyCount(std::max(choice->copies, 1));
     printer.setPageOrientation(choice->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setDocName(session_.chart->chart().settings().title);
-    const QImage& image = session_.chart->chart().picture();
+    // The margins of a printout to a file; a printer that cannot print so near the edge keeps
+    // its own.
+    printer.setPageMargins(chartPageLayout().margins(), QPageLayout::Millimeter);
+    const chart::Chart& chart = session_.chart->chart();
+    printer.setDocName(chart.settings().title);
     QPainter painter;
     if (!painter.begin(&printer))
         throw UserError(
             QStringLiteral("Nie można drukować na drukarce %1.\t")
                 .arg(choice->outputFile.isEmpty() ? choice->printerName : choice->outputFile));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(fittedRect(image.size(), painter.viewport()), image);
+    // Drawn anew for the page at the printer's resolution, not the screen's bitmap.
+    chart::paintOnPage(painter, printer, chart);
     if (!painter.end() && file)
         throw UserError(core::cannotWriteMessage(choice->outputFile));
     if (file)

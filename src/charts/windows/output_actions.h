@@ -4,8 +4,6 @@
 #include "charts/windows/chart_session.h"
 #include "platform/ui/file_opener.h"
 
-#include <QRect>
-#include <QSize>
 #include <functional>
 
 namespace charts {
@@ -55,9 +53,6 @@ QString proposedPictureName(const QString& title);
 // The folder of the run's first picture dialog: the user's documents folder, or the home
 // folder when there is none. (The dialogs remember the folder last saved to.)
 QString firstPictureFolder();
-
-// The picture's rectangle on a page: as large as fits, proportions kept, centred.
-QRect fittedRect(QSize picture, QRect page);
 
 inline const QString kPictureDialogTitle = QStringLiteral("Zapisz obraz jako...");
 inline const QString kExcelWait =

@@ -22,7 +22,9 @@ public:
     }
     std::optional<QString> chooseOpenFile(const OpenFileRequest&) override { return std::nullopt; }
     std::optional<quint32> chooseColor(quint32, const QString&) override { return std::nullopt; }
-    std::optional<PrinterChoice> choosePrinter(const QString&) override { return std::nullopt; }
+    std::optional<PrinterChoice> choosePrinter(const PrinterRequest&) override {
+        return std::nullopt;
+    }
     void showStatus(const QString&) override {}
     void clearStatus() override {}
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 
 // Every message box, prompt and system dialog of both programs goes through this interface,
 // so the real one can show Qt dialogs and a test one can record the box and answer it.
@@ -79,6 +80,13 @@ struct OpenFileRequest {
     QString acceptLabel; // text of the confirm button (empty: the platform's own)
 };
 
+// The printer dialog: its title and the page orientation it proposes.
+struct PrinterRequest {
+    PrinterRequest(QString t = {}, bool l = false) : title(std::move(t)), landscape(l) {}
+    QString title;
+    bool landscape = false;
+};
+
 // What the printer dialog chose. An empty outputFile prints to printerName; pages 0 to 0
 // mean every page.
 struct PrinterChoice {
@@ -105,7 +113,7 @@ public:
     virtual std::optional<QString> chooseOpenFile(const OpenFileRequest& request) = 0;
     // Colours are 0xRRGGBB; rgb is the colour the dialog opens with.
     virtual std::optional<quint32> chooseColor(quint32 rgb, const QString& title) = 0;
-    virtual std::optional<PrinterChoice> choosePrinter(const QString& title) = 0;
+    virtual std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) = 0;
 
     // A status window that does not wait: it stays until cleared or replaced.
     virtual void showStatus(const QString& text) = 0;

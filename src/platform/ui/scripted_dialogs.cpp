@@ -76,9 +76,10 @@ std::optional<quint32> ScriptedDialogs::chooseColor(quint32 rgb, const QString& 
     return answer;
 }
 
-std::optional<PrinterChoice> ScriptedDialogs::choosePrinter(const QString& title) {
+std::optional<PrinterChoice> ScriptedDialogs::choosePrinter(const PrinterRequest& request) {
     auto e = event(Event::Kind::Printer);
-    e.title = title;
+    e.title = request.title;
+    e.landscape = request.landscape;
     events_.push_back(e);
     return take(printerAnswers_);
 }

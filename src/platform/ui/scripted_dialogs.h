@@ -30,8 +30,9 @@ public:
         FolderRequest folder;
         SaveFileRequest saveFile;
         OpenFileRequest openFile;
-        quint32 color = 0; // the colour a colour dialog opened with
-        QString title;     // of a colour or printer dialog
+        quint32 color = 0;      // the colour a colour dialog opened with
+        QString title;          // of a colour or printer dialog
+        bool landscape = false; // the orientation a printer dialog proposed
         QString status;
     };
 
@@ -60,7 +61,7 @@ public:
     std::optional<SaveFileAnswer> chooseSaveFile(const SaveFileRequest& request) override;
     std::optional<QString> chooseOpenFile(const OpenFileRequest& request) override;
     std::optional<quint32> chooseColor(quint32 rgb, const QString& title) override;
-    std::optional<PrinterChoice> choosePrinter(const QString& title) override;
+    std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) override;
     void showStatus(const QString& text) override;
     void clearStatus() override;
 

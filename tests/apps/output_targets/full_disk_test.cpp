@@ -55,6 +55,7 @@ TEST_F(FullDisk, EveryOutputSaysSoNamingItsFileAndLeavesTheEarlierOne) {
         {"wykresy-cli --obraz png", true, Disk::Output, {"--obraz", "%D/w.png"}, "w.png"},
         {"wykresy-cli --obraz gif", true, Disk::Output, {"--obraz", "%D/w.gif"}, "w.gif"},
         {"wykresy-cli --obraz emf", true, Disk::Output, {"--obraz", "%D/w.emf"}, "w.emf"},
+        {"wykresy-cli --pdf", true, Disk::Output, {"--pdf", "%D/w.pdf"}, "w.pdf"},
         {"ridarud-cli csv",
          false,
          Disk::Output,

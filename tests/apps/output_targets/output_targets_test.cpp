@@ -50,6 +50,7 @@ const Output kOutputs[] = {
     {"wykresy-cli --obraz gif", Tool::Wykresy, Line::Option, "--obraz", "w.gif"},
     {"wykresy-cli --obraz tif", Tool::Wykresy, Line::Option, "--obraz", "w.tif"},
     {"wykresy-cli --obraz emf", Tool::Wykresy, Line::Option, "--obraz", "w.emf"},
+    {"wykresy-cli --pdf", Tool::Wykresy, Line::Option, "--pdf", "w.pdf"},
     {"ridarud-cli csv", Tool::Ridarud, Line::Wyjscie, "csv", "r.csv"},
     {"ridarud-cli pdf", Tool::Ridarud, Line::Wyjscie, "pdf", "r.pdf"},
     {"ridarud-cli xlsx", Tool::Ridarud, Line::Wyjscie, "xlsx", "r.xlsx"},

@@ -2,6 +2,7 @@
 // independent readers.
 #include "agency_fixture.h"
 #include "code_page_line.h"
+#include "poppler.h"
 #include "read_back.h"
 
 #include <QDir>
@@ -79,6 +80,26 @@ TEST_F(CliFiles, WritesTheReportDocumentWorkbookAndPictureOfOneChart) {
         cells["A1"].toObject()["value"].toString().endsWith(QStringLiteral("/Wartosciowo")));
     EXPECT_EQ(cells["A3"].toObject()["value"].toString(), QStringLiteral("Agenci"));
     EXPECT_EQ(book["images"].toArray().size(), 1);
+}
+
+// --pdf prints the chart as the window's "Drukuj wykres" does: one landscape A4 page whatever
+// --rozmiar says, the chart's title as text; the output names it among the files written.
+TEST_F(CliFiles, PrintsTheChartIntoALandscapePdf) {
+    const CliRun r = run({"--miara", "3", "--rodzaj", "9", "--rozmiar", "300x900", "--obraz",
+                          path("wykres.png"), "--pdf", path("wydruk.pdf")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{path("wykres.png"), path("wydruk.pdf")}));
+    EXPECT_EQ(testing_poppler::pages(path("wydruk.pdf")), 1);
+    const QSizeF page = testing_poppler::pageSize(path("wydruk.pdf"));
+    EXPECT_NEAR(page.width(), 842, 1);
+    EXPECT_NEAR(page.height(), 595, 1);
+    const QString text = testing_poppler::text(path("wydruk.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Za okres: 01-01-2010-31-12-2010/Przypis i Inkaso")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PRZYPIS")) && text.contains(QStringLiteral("INKASO")))
+        << "the legend";
 }
 
 TEST_F(CliFiles, PercentagesTotalAHundred) {

@@ -6,6 +6,7 @@
 #include "charts/windows/table_window.h"
 #include "classes/work_table_model.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "poppler.h"
 #include "read_back.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -321,27 +323,49 @@ TEST(OutputButtons, PrintoutOnTheChosenPrinterAndNothingWhenCancelled) {
     EXPECT_EQ(QDir(w.temp.path()).entryList(QDir::Files).size(), 1);
 }
 
+// The printout is drawn for its page, not the screen's bitmap: the dialog proposes the page
+// lying, the chart fills the page the user keeps, and its titles are text a reader finds.
+TEST(OutputButtons, PrintoutFillsThePageChosenWithTheChartAndItsTitlesAsText) {
+    const struct {
+        bool landscape;
+        QSizeF points;
+    } cases[] = {{true, {842, 595}}, {false, {595, 842}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.landscape ? "landscape" : "portrait");
+        Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
+        ui::PrinterChoice choice;
+        choice.outputFile = w.temp.path(QStringLiteral("wydruk.pdf"));
+        choice.landscape = c.landscape;
+        w.dialogs.answerPrinterNext(choice);
+        w.press("Command11");
+        ASSERT_TRUE(w.messages().empty()) << w.messages()[0].text.toStdString();
+        ASSERT_EQ(w.dialogs.events().size(), 1u);
+        EXPECT_EQ(w.dialogs.events()[0].title, QStringLiteral("Drukuj wykres"));
+        EXPECT_TRUE(w.dialogs.events()[0].landscape) << "the dialog proposes the page lying";
+
+        const QSizeF page = testing_poppler::pageSize(choice.outputFile);
+        EXPECT_NEAR(page.width(), c.points.width(), 1);
+        EXPECT_NEAR(page.height(), c.points.height(), 1);
+        const QString text = testing_poppler::text(choice.outputFile);
+        EXPECT_TRUE(text.contains(w.chart().settings().title)) << text.toStdString();
+        const QRegularExpression blanks(QStringLiteral("\\s"));
+        EXPECT_TRUE(QString(text).remove(blanks).contains(
+            QString(w.chart().settings().subtitle).remove(blanks)))
+            << "the subtitle: " << text.toStdString();
+        // The chart's background reaches the 10 mm margins (28 points) all round.
+        const QImage shown = testing_poppler::page(choice.outputFile, 1, 72);
+        const QRect inked = testing_poppler::inked(shown);
+        EXPECT_LE(inked.left(), 30);
+        EXPECT_GE(inked.right(), shown.width() - 31);
+        EXPECT_GE(inked.bottom(), shown.height() - 31);
+    }
+}
+
 TEST(OutputButtons, ClipboardHoldsThePicture) {
     Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     QApplication::clipboard()->clear();
     w.press("Command5");
     EXPECT_EQ(QApplication::clipboard()->image().size(), w.chart().picture().size());
-}
-
-TEST(OutputButtons, PictureFitsThePageKeepingItsProportions) {
-    const struct {
-        QSize picture;
-        QRect page;
-        QRect fitted;
-    } cases[] = {
-        {{800, 600}, {0, 0, 400, 600}, {0, 150, 400, 300}},
-        {{800, 600}, {10, 10, 1600, 600}, {410, 10, 800, 600}},
-        {{100, 100}, {0, 0, 300, 200}, {50, 0, 200, 200}},
-        {{0, 0}, {0, 0, 300, 200}, {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(charts::fittedRect(c.picture, c.page), c.fitted)
-            << c.picture.width() << "x" << c.picture.height();
 }
 
 TEST(OutputButtons, TableWindowIsReadOnlyWithTheListingTitle) {

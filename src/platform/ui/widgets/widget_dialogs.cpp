@@ -82,12 +82,13 @@ std::optional<quint32> WidgetDialogs::chooseColor(quint32 rgb, const QString& ti
     return static_cast<quint32>(dialog.selectedColor().rgb()) & 0xFFFFFFu;
 }
 
-std::optional<PrinterChoice> WidgetDialogs::choosePrinter(const QString& title) {
+std::optional<PrinterChoice> WidgetDialogs::choosePrinter(const PrinterRequest& request) {
     QPrinter printer(QPrinter::HighResolution);
     offerFileWithoutPrinters(printer);
+    printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, parentWindow());
-    if (!title.isEmpty())
-        dialog.setWindowTitle(title);
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return choiceOf(printer);

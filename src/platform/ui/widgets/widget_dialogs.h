@@ -26,7 +26,7 @@ public:
     std::optional<SaveFileAnswer> chooseSaveFile(const SaveFileRequest& request) override;
     std::optional<QString> chooseOpenFile(const OpenFileRequest& request) override;
     std::optional<quint32> chooseColor(quint32 rgb, const QString& title) override;
-    std::optional<PrinterChoice> choosePrinter(const QString& title) override;
+    std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) override;
     void showStatus(const QString& text) override;
     void clearStatus() override;
 

@@ -288,4 +288,14 @@ TEST(PrinterDialog, AnswersItsPrinterWhenConfirmedAndNothingWhenCancelled) {
     EXPECT_EQ(dialogs.choosePrinter(QString()), std::nullopt);
 }
 
+TEST(PrinterDialog, OpensWithThePageOrientationProposed) {
+    ui::WidgetDialogs dialogs;
+    for (const bool landscape : {true, false}) {
+        whenModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+        const auto choice = dialogs.choosePrinter({QStringLiteral("Drukuj wykres"), landscape});
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->landscape, landscape);
+    }
+}
+
 } // namespace
