@@ -1,6 +1,11 @@
 #include "classes/calendar_popup.h"
 
+#include "classes/date_box.h"
+#include "platform/table/environment.h"
+
 #include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -44,6 +49,42 @@ void CalendarPopup::open(const QDate& shown) {
     move(place.topLeft());
     show();
     kalen_->calendar()->setFocus(Qt::PopupFocusReason);
+}
+
+CalendarPopup* openCalendarUnder(QLineEdit* box, std::function<void(const QDate&)> picked) {
+    auto* popup = new CalendarPopup(box);
+    QObject::connect(popup, &CalendarPopup::picked, box, [box, picked](const QDate& day) {
+        picked(day);
+        box->setFocus(Qt::PopupFocusReason);
+    });
+    popup->open(table::Environment::parseTypedDate(box->text()).value_or(QDate()));
+    return popup;
+}
+
+DateTyping::DateTyping(QLineEdit* box) : QObject(box), box_(box) {
+    setObjectName(QStringLiteral("dateTyping"));
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::editingFinished, this, &DateTyping::normalise);
+}
+
+void DateTyping::normalise() {
+    if (!on_ || calendarOpen_)
+        return;
+    const auto date = table::Environment::parseTypedDate(box_->text());
+    if (date && date->isValid())
+        box_->setText(table::Environment::formatDate(*date));
+}
+
+bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
+    if (on_ && watched == box_ && event->type() == QEvent::KeyPress &&
+        opensCalendar(*static_cast<QKeyEvent*>(event))) {
+        calendarOpen_ = true;
+        CalendarPopup* popup = openCalendarUnder(
+            box_, [this](const QDate& day) { box_->setText(table::Environment::formatDate(day)); });
+        connect(popup, &QObject::destroyed, this, [this] { calendarOpen_ = false; });
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace classes

@@ -47,17 +47,14 @@ ui::Message DateBox::refusal(const QString& text) {
 }
 
 void DateBox::openCalendar() {
-    auto* popup = new CalendarPopup(this);
     // Going into the calendar is no leaving of the box: what is typed is told once the box
     // is left for another control.
     calendarOpen_ = true;
-    connect(popup, &QObject::destroyed, this, [this] { calendarOpen_ = false; });
-    connect(popup, &CalendarPopup::picked, this, [this](const QDate& day) {
+    CalendarPopup* popup = openCalendarUnder(this, [this](const QDate& day) {
         setDate(day);
         tell(day);
-        setFocus(Qt::PopupFocusReason);
     });
-    popup->open(date().value_or(QDate()));
+    connect(popup, &QObject::destroyed, this, [this] { calendarOpen_ = false; });
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {

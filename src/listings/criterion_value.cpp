@@ -57,7 +57,8 @@ ValueReading readDate(const FieldEntry& field, const QString& text) {
     // An input mask's empty box shows its separators only.
     if (QString(t).remove(QLatin1Char('-')).trimmed().isEmpty())
         return {table::Value::date(QDate()), {}};
-    auto date = table::Environment::parseDate(t.trimmed());
+    // As people type a date: 31.12.2024, 311224, 1-1-24 as well as 31-12-2024.
+    auto date = table::Environment::parseTypedDate(t.trimmed());
     if (!date || !date->isValid())
         return refused(field, text);
     return {table::Value::date(*date), {}};

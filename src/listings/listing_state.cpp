@@ -4,6 +4,7 @@
 #include "listings/criterion.h"
 #include "listings/run_steps.h"
 #include "listings/value_text.h"
+#include "platform/table/environment.h"
 #include "platform/table/text.h"
 
 namespace listings {
@@ -302,9 +303,16 @@ bool ListingState::setSign(int row, const QString& sign) {
 void ListingState::setValueText(int row, const QString& text) {
     if (row < 0 || row >= wybor_.rowCount())
         return;
+    if (fieldEntryOf(wybor_, row).type() == QLatin1Char('D')) {
+        // A date typed in any form people use is held in the program's own.
+        const auto typed = table::Environment::parseTypedDate(text);
+        const QString held =
+            typed && typed->isValid() ? table::Environment::formatDate(*typed) : text;
+        wybor_.setValue(row, QStringLiteral("kryt"), Value::text(held));
+        wybor_.setValue(row, QStringLiteral("krytD"), Value::date(krytDate(held)));
+        return;
+    }
     wybor_.setValue(row, QStringLiteral("kryt"), Value::text(text));
-    if (fieldEntryOf(wybor_, row).type() == QLatin1Char('D'))
-        wybor_.setValue(row, QStringLiteral("krytD"), Value::date(krytDate(text)));
 }
 
 void ListingState::setLogicz(int row, const QString& op) {

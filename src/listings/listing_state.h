@@ -146,8 +146,8 @@ public:
     bool addCriterion(const QString& opis, const QString& sign, const table::Value& value);
     void removeCriterion(); // the grid's current row
     void clearCriteria();
-    // Grid edits: the sign cell takes only the six signs; the value cell is held as typed
-    // (a date criterion's krytD follows it); AND/OR buttons.
+    // Grid edits: the sign cell takes only the six signs; the value cell is held as typed, a
+    // date as dd-mm-yyyy whatever form it was typed in (its krytD follows it); AND/OR buttons.
     bool setSign(int row, const QString& sign);
     void setValueText(int row, const QString& text);
     void setLogicz(int row, const QString& op);

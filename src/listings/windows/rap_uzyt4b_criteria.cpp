@@ -1,4 +1,5 @@
 // The listing window's criteria: the value box set up by the field, the grid and its edits.
+#include "classes/calendar_popup.h"
 #include "listings/criterion.h"
 #include "listings/criterion_value.h"
 #include "listings/windows/rap_uzyt4b.h"
@@ -87,6 +88,12 @@ void RapUzyt4b::setUpValueBox() {
     if (found < 0)
         return;
     const FieldEntry field = state_->daneEx().entry(found);
+    // A date field's box takes dates as a date box does, with its calendar.
+    auto* dates = text2_->findChild<classes::DateTyping*>();
+    if (!dates)
+        dates = new classes::DateTyping(text2_);
+    if (field.type() == u'C' || field.type() == u'N' || field.type() == u'D')
+        dates->setOn(field.type() == u'D');
     switch (field.type().unicode()) {
     case 'C':
         text2_->setValidator(nullptr);
@@ -105,8 +112,9 @@ void RapUzyt4b::setUpValueBox() {
         break;
     }
     case 'D':
-        text2_->setValidator(nullptr);
-        text2_->setInputMask(QStringLiteral("00-00-0000"));
+        text2_->setInputMask(QString());
+        text2_->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9./ -]{0,10}")), text2_));
         text2_->setAlignment(Qt::AlignCenter);
         text2_->clear();
         break;

@@ -1,3 +1,4 @@
+#include "classes/calendar_popup.h"
 #include "classes/moverlists.h"
 #include "listings/agency_fixture.h"
 #include "listings/csv_export.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -361,11 +363,18 @@ TEST_F(RapUzyt4bTest, ValueBoxIsSetUpByTheFieldsTypeAndRefusesWhatDoesNotFit) {
         // A whole-number field takes neither a comma nor a fifth digit.
         {"Rok produkcji", right, QStringLiteral("0"), QStringLiteral("20186,6"),
          QStringLiteral("2018"), QStringLiteral("2018")},
-        {"Data sprzedaży", Qt::AlignCenter, QStringLiteral("--"), QStringLiteral("31122010"),
+        // A date as people type it; letters and an eleventh character do not go in.
+        {"Data sprzedaży", Qt::AlignCenter, QString(), QStringLiteral("31122010"),
+         QStringLiteral("31122010"), QStringLiteral("31-12-2010")},
+        {"Data sprzedaży", Qt::AlignCenter, QString(), QStringLiteral("1.1.24"),
+         QStringLiteral("1.1.24"), QStringLiteral("01-01-2024")},
+        {"Data sprzedaży", Qt::AlignCenter, QString(), QStringLiteral("1/1/2024x"),
+         QStringLiteral("1/1/2024"), QStringLiteral("01-01-2024")},
+        {"Data sprzedaży", Qt::AlignCenter, QString(), QStringLiteral("31-12-2010-1"),
          QStringLiteral("31-12-2010"), QStringLiteral("31-12-2010")},
-        {"Data sprzedaży", Qt::AlignCenter, QStringLiteral("--"), QStringLiteral("31022024"),
-         QStringLiteral("31-02-2024"), QString()},
-        {"Data sprzedaży", Qt::AlignCenter, QStringLiteral("--"), QString(), QStringLiteral("--"),
+        {"Data sprzedaży", Qt::AlignCenter, QString(), QStringLiteral("31022024"),
+         QStringLiteral("31022024"), QString()},
+        {"Data sprzedaży", Qt::AlignCenter, QString(), QString(), QString(),
          QStringLiteral("  -  -    ")},
     };
     auto* box = child<QLineEdit>("Text2");
@@ -402,6 +411,43 @@ TEST_F(RapUzyt4bTest, ValueBoxIsSetUpByTheFieldsTypeAndRefusesWhatDoesNotFit) {
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+TEST_F(RapUzyt4bTest, ADateFieldsValueBoxShowsTheDateAsTheProgramWritesItAndHasTheCalendar) {
+    auto* box = child<QLineEdit>("Text2");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    pick("Combo2", QStringLiteral("Data sprzedaży"));
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("5.3.24"));
+    child<QLineEdit>("Text1")->setFocus(); // the box is left
+    EXPECT_EQ(box->text(), QStringLiteral("05-03-2024"));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F4);
+    auto* popup = box->findChild<classes::CalendarPopup*>();
+    ASSERT_TRUE(popup) << "F4 opens the calendar";
+    EXPECT_EQ(popup->kalen()->calendar()->selectedDate(), QDate(2024, 3, 5));
+    popup->kalen()->calendar()->setSelectedDate(QDate(2024, 6, 30));
+    QTest::keyClick(popup->kalen()->calendar()->findChild<QTableView*>(), Qt::Key_Return);
+    EXPECT_EQ(box->text(), QStringLiteral("30-06-2024"));
+    press("Command4");
+    ASSERT_EQ(window->state().wybor().rowCount(), 1);
+    EXPECT_EQ(kryt(0).trimmed(), QStringLiteral("30-06-2024"));
+    EXPECT_EQ(window->state().wybor().value(0, QStringLiteral("krytD")).toDate(),
+              QDate(2024, 6, 30));
+
+    // Another field's box is no date box: F4 is only a key there, a typed text stays.
+    pick("Combo2", QStringLiteral("Nazwisko klienta"));
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("1.1.24"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the calendar gone
+    ASSERT_FALSE(box->findChild<classes::CalendarPopup*>());
+    QTest::keyClick(box, Qt::Key_F4);
+    EXPECT_FALSE(box->findChild<classes::CalendarPopup*>());
+    child<QLineEdit>("Text1")->setFocus();
+    EXPECT_EQ(box->text(), QStringLiteral("1.1.24"));
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 TEST_F(RapUzyt4bTest, GridCellsTakeOnlyTheSixSignsAndValuesOfTheirType) {
     criterion(QStringLiteral("Data sprzedaży"), QStringLiteral("="), QStringLiteral("01012024"));
     criterion(QStringLiteral("Przypis"), QStringLiteral(">"), QStringLiteral("10"));
@@ -417,6 +463,8 @@ TEST_F(RapUzyt4bTest, GridCellsTakeOnlyTheSixSignsAndValuesOfTheirType) {
         {0, 2, QStringLiteral("#"), QStringLiteral("#"), false},
         {0, 3, QStringLiteral("15-02-2024"), QStringLiteral("15-02-2024"), false},
         {0, 3, QStringLiteral("30-02-2024"), QStringLiteral("15-02-2024"), true},
+        {0, 3, QStringLiteral("1.3.24"), QStringLiteral("01-03-2024"), false}, // as dd-mm-yyyy
+        {0, 3, QStringLiteral("15022024"), QStringLiteral("15-02-2024"), false},
         {1, 3, QStringLiteral("12.5"), QStringLiteral("12.5"), false}, // held as typed
         {1, 3, QStringLiteral("dużo"), QStringLiteral("12.5"), true},
     };
