@@ -2,7 +2,7 @@
 
 #include "data/program.h"
 #include "listings/listing_outputs.h"
-#include "listings/listing_query.h"
+#include "listings/query/listing_query.h"
 #include "listings/listing_state.h"
 #include "platform/ui/dialogs.h"
 

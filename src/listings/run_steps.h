@@ -1,7 +1,7 @@
 #pragma once
 
 #include "listings/dane_ex.h"
-#include "listings/listing_query.h"
+#include "listings/query/listing_query.h"
 #include "platform/table/work_table.h"
 
 #include <QString>

@@ -70,9 +70,11 @@ struct QueryStats {
 // discounts, every join keeping rows without a match; the rows that satisfy the condition,
 // distinct in the chosen columns (the first row of each in the order kept), ordered by the
 // policy's company, series, number, kind and `rek` under Polish collation (clients without a
-// policy last). Only the tables and columns the listing uses are copied into an in-memory
-// SQLite database; names come from `dane_ex` and are checked against the table files, and
-// every value is a bound parameter.
+// policy last). Only the tables, records and columns the listing uses are copied; the parts
+// of the condition that read one table are applied while copying. When that is the whole
+// condition the copies are joined in memory, else in an in-memory SQLite database that
+// evaluates the parts spanning tables. Names come from `dane_ex` and are checked against the
+// table files, and every value is a bound parameter.
 //
 // Throws ListingRefusal for a table or column that does not exist or does not fit its
 // criterion, and table::TableError for a table file that cannot be read.

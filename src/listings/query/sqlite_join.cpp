@@ -1,7 +1,10 @@
-// The copies into SQLite and the statement that joins and orders them, for a condition that
-// spans tables.
+#include "listings/query/sqlite_join.h"
 
-#include "listings/listing_query_internal.h"
+#include "listings/query/row_reader.h"
+#include "listings/sql_functions.h"
+#include "platform/table/free_memory.h"
+
+#include <sqlite3.h>
 
 namespace listings::querying {
 
@@ -43,10 +46,27 @@ void bindCell(SqlStatement& st, int p, const Cell& c) {
 
 } // namespace
 
-// A copy into the database, for a condition the copies cannot apply alone.
-void Query::stage(SqlDatabase& db, Source& s) {
+SqliteJoin::SqliteJoin(const Plan& plan) : plan_(plan) {
+    registerListingFunctions(db_, *plan.collation);
+}
+
+void SqliteJoin::copy(const Narrowing& narrowing, Copies& copies) {
+    // What each copy's threads took stays in their heaps unless it is handed back.
+    copyTable(narrowing, copies.of(Kl), Kl);
+    table::giveBackFreeMemory();
+    copyTable(narrowing, copies.of(Pol), Pol);
+    table::giveBackFreeMemory();
+    for (TableId t : kPolicyPartners) {
+        if (plan_.table(t).used) {
+            copyTable(narrowing, copies.of(t), t);
+            table::giveBackFreeMemory();
+        }
+    }
+}
+
+void SqliteJoin::copyTable(const Narrowing& narrowing, Copy& copy, TableId id) {
+    const PlannedTable& s = plan_.table(id);
     const table::DbfReader& reader = *s.reader;
-    const TableId id = s.id;
     std::string create = "CREATE TABLE " + stagedName(id) + "(rid INTEGER PRIMARY KEY, k";
     int keys = 2;
     if (id == Pol) {
@@ -62,21 +82,25 @@ void Query::stage(SqlDatabase& db, Source& s) {
     for (size_t i = 0; i < keys + s.fields.size(); ++i)
         insert += ",?";
     insert += ")";
-    db.exec(create);
-    SqlStatement ins(db, insert);
+    db_.exec(create);
+    SqlStatement ins(db_, insert);
 
-    RowReader row(s, criteria_, storedKeys_);
+    RowReader row(plan_, id);
     std::string ord;
     std::string key, agent;
     std::int64_t policy = -1;
-    const bool numbers = policyChildren();
+    const bool numbers = plan_.policyChildren();
+    const int polAgent = plan_.keys.polAgent;
     Cell scratch;
     // Policies that only order the clients: each client's first policy in that order is all
     // the query needs of them (by the client's number: its record and its place in `take`).
     std::vector<std::pair<std::int64_t, size_t>> firstPolicy;
 
-    s.records.setLength(reader.layout().recordLength);
-    Taken take = merged(taken(s, false));
+    copy.records.setLength(reader.layout().recordLength);
+    PartnerKeys partners;
+    partners.clients = &clients_;
+    partners.policies = &policies_;
+    Taken take = merged(takenRecords(plan_, narrowing, partners, id, false));
     // The join columns hold the keys' numbers (see KeySet::add): integer lookups and a smaller
     // index instead of texts compared byte by byte. The agents alone join on their text.
     // `join`: the partner's number when known, else found from the key `k`.
@@ -87,9 +111,9 @@ void Query::stage(SqlDatabase& db, Source& s) {
             join = id == Kl || id == Pol ? clients_.idOf(k) : policies_.idOf(k);
         int p = 1;
         ins.bindInt(p++, rid);
-        if (s.keepsRecords && record) {
-            ins.bindInt(p++, s.records.count());
-            s.records.addOne(record);
+        if (s.listed && record) {
+            ins.bindInt(p++, copy.records.count());
+            copy.records.addOne(record);
         } else {
             ins.bindNull(p++);
         }
@@ -102,7 +126,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
                 ins.bindInt(p++, policy);
             else
                 ins.bindNull(p++);
-            if (polAgent_ >= 0)
+            if (polAgent >= 0)
                 ins.bindText(p++, agent);
             else
                 ins.bindNull(p++);
@@ -112,11 +136,11 @@ void Query::stage(SqlDatabase& db, Source& s) {
             bindCell(ins, p++, c);
         ins.step();
         ins.reset();
-        ++s.staged;
+        ++copy.staged;
     };
 
     size_t next = 0; // the first of `take` not yet met
-    db.exec("BEGIN");
+    db_.exec("BEGIN");
     reader.scan([&](const table::RecordRef& rec) {
         while (next < take.records.size() && take.records[next] < rec.index)
             ++next; // no longer there (marked deleted since)
@@ -125,7 +149,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
         const size_t at = next++;
         const std::int64_t join = take.joins[at];
         if (join < 0) {
-            key = joinKey(id, row.cells(), rec.data, scratch);
+            key = joinKey(plan_, id, row.cells(), rec.data, scratch);
             if (id == Kl)
                 clients_.insert(key);
         }
@@ -134,10 +158,10 @@ void Query::stage(SqlDatabase& db, Source& s) {
             insertRow(rec.index, rec.data, key, join, ord, row.values());
             return;
         }
-        policy = numbers ? policies_.add(row.cells().key(polNumber_, rec.data)) : -1;
-        if (polAgent_ >= 0)
-            agent = row.cells().textKey(polAgent_, rec.data);
-        if (!orderOnly_) {
+        policy = numbers ? policies_.add(row.cells().key(plan_.keys.polNumber, rec.data)) : -1;
+        if (polAgent >= 0)
+            agent = row.cells().textKey(polAgent, rec.data);
+        if (!plan_.orderOnly) {
             ord.assign(take.ord(at));
             insertRow(rec.index, rec.data, key, join, ord, row.values());
             return;
@@ -149,7 +173,7 @@ void Query::stage(SqlDatabase& db, Source& s) {
         if (first.first < 0 || take.ord(at) < take.ord(first.second))
             first = {rec.index, at};
     });
-    if (id == Pol && orderOnly_) {
+    if (id == Pol && plan_.orderOnly) {
         policy = -1;
         agent.clear();
         for (size_t c = 0; c < firstPolicy.size(); ++c) {
@@ -160,17 +184,17 @@ void Query::stage(SqlDatabase& db, Source& s) {
                       row.values());
         }
     }
-    db.exec("COMMIT");
+    db_.exec("COMMIT");
     if (id == Pol)
-        db.exec("CREATE INDEX t_pol_jk ON t_pol(jk)");
+        db_.exec("CREATE INDEX t_pol_jk ON t_pol(jk)");
     else
-        db.exec("CREATE INDEX " + stagedName(id) + "_j ON " + stagedName(id) + "(j)");
+        db_.exec("CREATE INDEX " + stagedName(id) + "_j ON " + stagedName(id) + "(j)");
 }
 
-std::string Query::whereOf(const CondNode& n, std::vector<const Criterion*>& params) const {
+std::string SqliteJoin::whereOf(const CondNode& n, std::vector<const Criterion*>& params) const {
     if (n.kind == CondNode::Kind::Leaf) {
-        const Resolved& r = criteria_[static_cast<size_t>(n.row)];
-        const Criterion& c = q_.criteria[static_cast<size_t>(n.row)];
+        const Resolved& r = plan_.criteria[static_cast<size_t>(n.row)];
+        const Criterion& c = plan_.query->criteria[static_cast<size_t>(n.row)];
         params.push_back(&c);
         return std::string(functionOf(c.type)) + "(" + alias(r.table) + ".c" +
                std::to_string(r.slot) + ", ?, ?)";
@@ -184,8 +208,8 @@ std::string Query::whereOf(const CondNode& n, std::vector<const Criterion*>& par
     return out + ")";
 }
 
-std::string Query::sqlText(const std::vector<TableId>& shown,
-                           std::vector<const Criterion*>& params) const {
+std::string SqliteJoin::sqlText(std::vector<const Criterion*>& params) const {
+    const std::vector<TableId>& shown = plan_.shown;
     // The query gives, for each listed row, where its tables' records were kept.
     std::string sql = "SELECT ";
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -194,21 +218,43 @@ std::string Query::sqlText(const std::vector<TableId>& shown,
         sql += alias(shown[i]) + ".k";
     }
     auto join = [&](TableId t) {
-        return inner_[t] ? std::string(" JOIN ") : std::string(" LEFT JOIN ");
+        return plan_.table(t).inner ? std::string(" JOIN ") : std::string(" LEFT JOIN ");
     };
     sql += " FROM t_kl AS kl" + join(Pol) + "t_pol AS pol ON pol.jk = kl.j";
     std::string tieBreak = "kl.rid, pol.rid";
-    for (TableId t : {Poj, Obiekty, Agen, Rata, Wsp, Znizki}) {
-        if (!sources_[t].used)
+    for (TableId t : kPolicyPartners) {
+        if (!plan_.table(t).used)
             continue;
         sql += join(t) + stagedName(t) + " AS " + alias(t) + " ON " + alias(t) +
                ".j = " + (t == Agen ? "pol.ja" : "pol.jp");
         tieBreak += ", " + alias(t) + ".rid";
     }
-    for (size_t i = 0; i < residual_.size(); ++i)
-        sql += (i == 0 ? " WHERE " : " AND ") + whereOf(*residual_[i], params);
+    for (size_t i = 0; i < plan_.residual.size(); ++i)
+        sql += (i == 0 ? " WHERE " : " AND ") + whereOf(*plan_.residual[i], params);
     sql += " ORDER BY pol.rid IS NULL, pol.ord, " + tieBreak;
     return sql;
+}
+
+void SqliteJoin::join(const std::function<void(const std::int64_t* kept)>& onRow) const {
+    const size_t shown = plan_.shown.size();
+    std::vector<const Criterion*> params;
+    SqlStatement select(db_, sqlText(params));
+    int p = 1;
+    for (const Criterion* c : params) {
+        select.bindInt(p++, static_cast<int>(c->sign));
+        if (c->type == CriterionType::Number)
+            select.bindDouble(p++, c->number);
+        else
+            select.bindText(p++, c->text);
+    }
+    std::vector<std::int64_t> kept(shown);
+    while (select.step()) {
+        for (size_t i = 0; i < shown; ++i)
+            kept[i] = select.columnType(static_cast<int>(i)) == SQLITE_NULL
+                          ? -1
+                          : select.columnInt(static_cast<int>(i));
+        onRow(kept.data());
+    }
 }
 
 } // namespace listings::querying

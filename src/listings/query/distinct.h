@@ -1,0 +1,78 @@
+#pragma once
+
+// The fourth stage: distinct rows, the first of each combination of listed values in the
+// query's order kept. Rows are told apart by numbers standing for each record's listed values,
+// worked out once per record, or, where the copies show that rows of different client-policy
+// pairs cannot be equal, compared only within their pair.
+
+#include "listings/key_set.h"
+#include "listings/query/copy.h"
+#include "listings/query/resolve.h"
+#include "listings/record_csv.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace listings::querying {
+
+// What the copies joined in memory tell of the joined rows.
+struct Distinctness {
+    // Rows of different client-policy pairs never show the same values.
+    bool byPair = false;
+    // Nor do two rows of one pair: no row repeats another.
+    bool allDistinct = false;
+};
+
+// Reads the copies only, so it runs while the policies are ranked and the pairs sorted.
+Distinctness distinctnessOf(const Plan& plan, const Copies& copies);
+
+class DistinctRows {
+public:
+    // `csv`, when the rows are written as CSV: its threads read the memo files too.
+    DistinctRows(const Plan& plan, const Copies& copies, Distinctness distinctness,
+                 const RecordCsv* csv);
+
+    // Whether a joined row (its shown tables' kept records and the records themselves, in the
+    // order of Plan::shown) shows values no row before it showed.
+    bool fresh(const std::int64_t* kept, const char* const* records, bool pairStart);
+
+private:
+    // The listed values of each kept record of a shown table as a number: equal numbers
+    // exactly when the record's values in the listing's columns are all equal.
+    struct ValueClasses {
+        std::vector<std::uint32_t> ofKept;
+        std::uint32_t missing = 0; // a row without a record: every value Null
+        std::uint32_t count = 0;   // numbers given: 0 to count - 1
+    };
+    static ValueClasses valueClasses(const Plan& plan, const Copies& copies, TableId t);
+    std::uint32_t classOf(size_t shown, std::int64_t kept) const {
+        return kept < 0 ? classes_[shown].missing
+                        : classes_[shown].ofKept[static_cast<size_t>(kept)];
+    }
+    bool freshInPair(const std::string& key, bool pairStart);
+
+    const Plan& plan_;
+    const RecordCsv* csv_;
+    Distinctness distinctness_;
+    // A set of every listed row: each row's key made of its tables' value numbers.
+    std::vector<ValueClasses> classes_;
+    // The numbers side by side in one 64-bit number where their widths fit in it.
+    std::vector<int> shifts_;
+    NumberSet seenNumbers_;
+    KeySet seen_;
+    // Rows compared within their pair: the current pair's distinct rows, a set for a pair
+    // with many rows.
+    std::vector<std::string> pairKeys_;
+    size_t pairRows_ = 0;
+    std::optional<KeySet> pairSet_;
+    std::string key_;
+};
+
+// A field's value in a form whose bytes are equal exactly when the values are: text as stored
+// (one code page per table), numbers and dates as read.
+void appendValueKey(const table::DbfReader& reader, int field, const char* record,
+                    std::string& key);
+
+} // namespace listings::querying
