@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
     }
     // The printed report as a PDF file.
     auto pdf = [&](listings::ListingState& s, const data::Program& program) {
-        const report::QuickReport quick =
+        report::QuickReport quick =
             report::QuickReport::fromTable(listings::printedReportTable(s, program.xdane));
+        const listings::ReportHeading heading = listings::printedReportHeading(s);
+        quick.setHeading(heading.title, heading.date);
         QString failure;
         if (!quick.writePdf(request.plik, &failure))
             throw UserError(failure);

@@ -132,7 +132,9 @@ const std::vector<ListingOutput>& listingOutputs() {
             .name = QStringLiteral("pdf"),
             .caption = kRaportCaption,
             .option = kRaportCaption,
-            .help = QStringLiteral("wydruk zestawienia; kopia robocza yy trafia do folderu danych"),
+            .help = QStringLiteral("wydruk zestawienia: na pierwszej stronie tytuł i data, na "
+                                   "każdej\nnagłówki kolumn i \"Strona N z M\", na końcu sumy "
+                                   "kolumn\nliczbowych; kopia robocza yy trafia do folderu danych"),
             .limits = {0,
                        kWorkingCopyFields,
                        0,

@@ -1,6 +1,7 @@
 #include "listings/printed_report.h"
 
 #include "listings/working_copy.h"
+#include "platform/table/environment.h"
 #include "platform/table/selection.h"
 #include "platform/table/table_error.h"
 
@@ -16,6 +17,10 @@ table::WorkTable printedReportTable(const ListingState& state, const QString& xd
     table::SelectOptions all;
     all.name = kWorkingCopy;
     return table::select(yy, all, result->sharedCollation());
+}
+
+ReportHeading printedReportHeading(const ListingState& state, const QDate& day) {
+    return {state.lastRun().rtyt.trimmed(), table::Environment::formatDate(day)};
 }
 
 } // namespace listings

@@ -1,4 +1,5 @@
 #include "agency_fixture.h"
+#include "city_templates.h"
 #include "cli_help.h"
 #include "code_page_line.h"
 #include "folder_contents.h"
@@ -259,19 +260,9 @@ protected:
 
     void SetUp() override {
         fixture::standardAgency(agency);
-        listings::ListingState s(listings::DaneEx::load(agency.program.mypath, nullptr));
-        s.choose(L({"Nazwisko klienta", "Miasto", "Przypis"}));
-        s.addCriterion(QStringLiteral("Miasto"), QStringLiteral("="),
-                       Value::text(QStringLiteral("Kraków")));
-        listings::Szablon sz(agency.program.mypath);
-        ui::ScriptedDialogs d;
-        d.answerPromptNext(QStringLiteral("Krakowianie"));
-        ASSERT_TRUE(s.saveAsNew(sz, d));
-        s.clearCriteria();
-        s.addCriterion(QStringLiteral("Miasto"), QStringLiteral("="),
-                       Value::text(QStringLiteral("Łódź")));
-        d.answerPromptNext(QStringLiteral("Nikt"));
-        ASSERT_TRUE(s.saveAsNew(sz, d));
+        ASSERT_TRUE(fixture::saveCityTemplates(
+            agency, {{QStringLiteral("Krakowianie"), QStringLiteral("Kraków")},
+                     {QStringLiteral("Nikt"), QStringLiteral("Łódź")}}));
     }
 
     struct Result {

@@ -60,8 +60,10 @@ bool preview(data::Program& program, const QString& title, const QString& path) 
     ui::ScriptedDialogs dialogs;
     bool ok = false;
     listings::run(state, program, dialogs, [&](listings::ListingState& s) {
-        const auto report =
+        auto report =
             report::QuickReport::fromTable(listings::printedReportTable(s, program.xdane));
+        const listings::ReportHeading heading = listings::printedReportHeading(s);
+        report.setHeading(heading.title, heading.date);
         listings::ReportPreview window(report, dialogs);
         window.resize(report.isWide() ? 1180 : 900, 900);
         ok = save(window, path);

@@ -37,8 +37,12 @@ QString reportText(const table::Column& column, const table::Value& value) {
 
 QuickReport::QuickReport(std::vector<Column> columns, std::vector<QStringList> rows)
     : columns_(std::move(columns)), rows_(std::move(rows)) {
+    judgeOrientation();
+}
+
+void QuickReport::judgeOrientation() {
     // Judged from the texts' lengths, without fonts, so that the page setup is known before
-    // anything is measured on a device: headings are bold capitals, about 0.68 em a letter;
+    // anything is measured on a device: headings and totals are bold, about 0.68 em a letter;
     // cells about 0.52 em.
     double across = 0;
     for (size_t c = 0; c < columns_.size(); ++c) {
@@ -47,14 +51,29 @@ QuickReport::QuickReport(std::vector<Column> columns, std::vector<QStringList> r
             if (static_cast<qsizetype>(c) < row.size())
                 longest = std::max(longest, row[static_cast<qsizetype>(c)].size());
         }
-        across +=
-            std::max({columns_[c].heading.size() * 0.68, longest * 0.52, kMinColumnChars * 0.52}) *
-                kSmallestPoints +
-            kCellPaddingPt;
+        const qsizetype total = totals_.value(static_cast<qsizetype>(c)).size();
+        across += std::max({columns_[c].heading.size() * 0.68, longest * 0.52, total * 0.68,
+                            kMinColumnChars * 0.52}) *
+                      kSmallestPoints +
+                  kCellPaddingPt;
     }
     const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
                                QPageLayout::Millimeter);
     tooWideForPortrait_ = across > portrait.paintRect(QPageLayout::Point).width();
+}
+
+void QuickReport::setHeading(const QString& title, const QString& date) {
+    title_ = title.trimmed();
+    date_ = date.trimmed();
+}
+
+void QuickReport::setTotals(QStringList totals, const QString& label) {
+    totals.resize(columnCount());
+    if (std::all_of(totals.begin(), totals.end(), [](const QString& t) { return t.isEmpty(); }))
+        totals.clear();
+    totals_ = std::move(totals);
+    totalsLabel_ = label;
+    judgeOrientation();
 }
 
 QuickReport QuickReport::fromTable(const table::WorkTable& t) {
@@ -73,7 +92,14 @@ QuickReport QuickReport::fromTable(const table::WorkTable& t) {
             rows[static_cast<size_t>(i)] = std::move(cells);
         }
     });
-    return QuickReport(std::move(columns), std::move(rows));
+    QuickReport report(std::move(columns), std::move(rows));
+    QStringList totals;
+    for (int c = 0; c < t.columnCount(); ++c)
+        totals.append(table::isNumericType(t.column(c).type)
+                          ? reportText(t.column(c), table::Value::number(t.sum(c)))
+                          : QString());
+    report.setTotals(std::move(totals));
+    return report;
 }
 
 QPageLayout QuickReport::pageLayout() const {
@@ -95,6 +121,16 @@ QFont QuickReport::font() const {
         f.setPointSizeF(10);
     }
     f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QFont QuickReport::styled(const QFont& body, Style style) {
+    QFont f = body;
+    if (style == Style::Body)
+        return f;
+    f.setBold(true);
+    if (style == Style::Title)
+        f.setPointSizeF(body.pointSizeF() * 1.5);
     return f;
 }
 

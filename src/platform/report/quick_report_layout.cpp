@@ -63,11 +63,11 @@ std::vector<double> cellAdvances(const std::vector<QStringList>& rows, int colum
     return out;
 }
 
-// The width each column asks for: its widest cell or heading (at least three digits), plus
-// the space between columns.
+// The width each column asks for: its widest cell, heading or total (at least three digits),
+// plus the space between columns.
 std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& columns,
-                                  const std::vector<double>& advances, const QFont& font,
-                                  QPaintDevice* device, double pad) {
+                                  const std::vector<double>& advances, const QStringList& totals,
+                                  const QFont& font, QPaintDevice* device, double pad) {
     QFont bold = font;
     bold.setBold(true);
     QFontMetricsF bm(bold, device);
@@ -76,7 +76,9 @@ std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& column
     const size_t n = columns.size();
     std::vector<double> natural(n, 0);
     for (size_t c = 0; c < n; ++c)
-        natural[c] = std::max(bm.horizontalAdvance(columns[c].heading), least);
+        natural[c] =
+            std::max({bm.horizontalAdvance(columns[c].heading),
+                      bm.horizontalAdvance(totals.value(static_cast<qsizetype>(c))), least});
     for (size_t i = 0; i < advances.size(); ++i)
         natural[i % n] = std::max(natural[i % n], advances[i]);
     // A little more than the text needs: a heading laid out in exactly its own width may
@@ -128,13 +130,17 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
 
     // A narrow report that does not fit tries smaller type, down to 8 points, before wrapping.
     const MeasureDevice measure(device);
+    // The totals row as it shows: the label in the first column unless that has a total.
+    QStringList shownTotals = totals_;
+    if (!shownTotals.isEmpty() && shownTotals.front().isEmpty())
+        shownTotals.front() = totalsLabel_;
     QFont f = font();
     std::vector<double> advances = cellAdvances(rows_, n, f, measure);
-    std::vector<double> natural = naturalWidths(columns_, advances, f, &device, pad);
+    std::vector<double> natural = naturalWidths(columns_, advances, shownTotals, f, &device, pad);
     while (!isWide() && f.pointSizeF() > kSmallestPoints && sum(natural) > l.pageWidth) {
         f.setPointSizeF(f.pointSizeF() - 1);
         advances = cellAdvances(rows_, n, f, measure);
-        natural = naturalWidths(columns_, advances, f, &device, pad);
+        natural = naturalWidths(columns_, advances, shownTotals, f, &device, pad);
     }
     l.font = f;
     QFont bold = f;
@@ -196,13 +202,46 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
         }
     });
 
+    // The first page's heading: the date at the right, the title in the rest of the line.
+    if (!title_.isEmpty() || !date_.isEmpty()) {
+        const QFont titleFont = styled(f, Style::Title);
+        const double dateWidth = fm.horizontalAdvance(date_) + pad;
+        const double titleWidth = std::max(l.pageWidth / 2, l.pageWidth - dateWidth - 2 * pad);
+        const double titleHeight =
+            title_.isEmpty() ? 0 : CellText(title_, titleFont, &device, titleWidth, false).height();
+        const double ascentGap = QFontMetricsF(titleFont, &device).ascent() - fm.ascent();
+        if (!title_.isEmpty())
+            l.placed.push_back({title_, Style::Title, 0, QPointF(0, 0), titleWidth, false});
+        if (!date_.isEmpty())
+            l.placed.push_back({date_, Style::Body, 0, QPointF(0, title_.isEmpty() ? 0 : ascentGap),
+                                l.pageWidth, true});
+        l.titleHeight = std::max(titleHeight, fm.height()) + fm.height();
+    }
+
+    // The totals row, bold, in the columns' widths; it may wrap like any cell.
+    double totalsHeight = 0;
+    if (!shownTotals.isEmpty()) {
+        totalsHeight = bm.height();
+        for (int c = 0; c < n; ++c) {
+            const auto col = static_cast<size_t>(c);
+            const QString& text = shownTotals[c];
+            if (!fits(text, bm.horizontalAdvance(text), l.width[col]))
+                totalsHeight =
+                    std::max(totalsHeight, CellText(text, bold, &device, l.width[col] - pad,
+                                                    columns_[col].alignRight)
+                                               .height());
+        }
+        totalsHeight += pad;
+    }
+
     const double body = std::max(fm.height(), l.pageHeight - l.headingHeight - l.footerHeight);
     int first = 0;
     while (first < rowCount() || l.pages.empty()) {
+        const double room = l.pages.empty() ? std::max(fm.height(), body - l.titleHeight) : body;
         double used = 0;
         int end = first;
         while (end < rowCount() &&
-               (end == first || used + l.rowHeight[static_cast<size_t>(end)] <= body)) {
+               (end == first || used + l.rowHeight[static_cast<size_t>(end)] <= room)) {
             used += l.rowHeight[static_cast<size_t>(end)];
             ++end;
         }
@@ -210,6 +249,33 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
         first = end;
         if (rowCount() == 0)
             break;
+    }
+    if (totalsHeight > 0) {
+        // The totals stand under the last row on its page; when they do not fit there, the
+        // last row goes with them to a page of its own, so that no page holds totals alone.
+        auto usedOn = [&](size_t page) {
+            double used = l.top(static_cast<int>(page));
+            for (int r = l.pages[page].first; r < l.pages[page].second; ++r)
+                used += l.rowHeight[static_cast<size_t>(r)];
+            return used;
+        };
+        const size_t last = l.pages.size() - 1;
+        if (usedOn(last) + totalsHeight > body && l.pages[last].second - l.pages[last].first > 1) {
+            const int moved = l.pages[last].second - 1;
+            l.pages[last].second = moved;
+            l.pages.emplace_back(moved, moved + 1);
+        }
+        const int page = static_cast<int>(l.pages.size() - 1);
+        const double y = l.headingHeight + usedOn(l.pages.size() - 1);
+        l.totalsPage = page;
+        l.totalsRuleY = y + pad / 4;
+        for (int c = 0; c < n; ++c) {
+            const auto col = static_cast<size_t>(c);
+            if (!shownTotals[c].isEmpty())
+                l.placed.push_back({shownTotals[c], Style::Bold, page,
+                                    QPointF(l.x[col], y + pad / 2), l.width[col] - pad,
+                                    columns_[col].alignRight});
+        }
     }
     return l;
 }

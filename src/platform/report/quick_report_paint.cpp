@@ -38,19 +38,28 @@ void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const Page
     bold.setBold(true);
     const double pad = kCellPaddingPt * device.logicalDpiX() / 72.0;
     const int n = columnCount();
+    const double top = l.top(page);
+    const double lineEnd = l.x.empty() ? 0 : l.x.back() + l.width.back();
     p.save();
     p.setPen(Qt::black);
+    for (const Placed& placed : l.placed) {
+        if (placed.page == page)
+            CellText(placed.text, styled(f, placed.style), &device, placed.width, placed.right)
+                .draw(p, placed.at);
+    }
+    if (page == l.totalsPage)
+        p.drawLine(QPointF(0, l.totalsRuleY), QPointF(lineEnd, l.totalsRuleY));
     p.setFont(bold);
     for (int c = 0; c < n; ++c)
-        kit.headings[static_cast<size_t>(c)]->draw(p, QPointF(l.x[static_cast<size_t>(c)], 0));
-    const double lineY = l.headingHeight - pad / 2;
-    p.drawLine(QPointF(0, lineY), QPointF(l.x.empty() ? 0 : l.x.back() + l.width.back(), lineY));
+        kit.headings[static_cast<size_t>(c)]->draw(p, QPointF(l.x[static_cast<size_t>(c)], top));
+    const double lineY = top + l.headingHeight - pad / 2;
+    p.drawLine(QPointF(0, lineY), QPointF(lineEnd, lineY));
     p.setFont(f);
     // Cells drawn from their glyphs shaped beforehand: no layout, no shaping and no change of
     // pen per cell while painting.
     QGlyphRun run;
     run.setRawFont(kit.body);
-    double y = l.headingHeight;
+    double y = top + l.headingHeight;
     size_t cell = 0;
     for (int r = first; r < end; ++r) {
         const QStringList& row = rows_[static_cast<size_t>(r)];

@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 
 namespace report {
 
@@ -27,6 +28,9 @@ struct FixedRun {
     QPointF origin;
     std::vector<quint32> glyphs;
     std::vector<QPointF> positions;
+    int font = 2;           // F1 the cells', F2 the headings', F3 the title's
+    int page = -1;          // -1: every page
+    bool afterRows = false; // a total: read out after the rows
 };
 
 } // namespace
@@ -43,21 +47,42 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
     bold.setBold(true);
     const QRawFont body = QRawFont::fromFont(QFont(l.font, &measure));
     const QRawFont heading = QRawFont::fromFont(QFont(bold, &measure));
+    const QRawFont title = QRawFont::fromFont(QFont(styled(l.font, Style::Title), &measure));
+    const bool titled = std::any_of(l.placed.begin(), l.placed.end(),
+                                    [](const Placed& p) { return p.style == Style::Title; });
     PdfFont bodyFont(body), headingFont(heading);
+    std::optional<PdfFont> titleFont;
+    if (titled)
+        titleFont.emplace(title);
     std::mutex usedLock;
-    if (!bodyFont.usable() || !headingFont.usable())
+    if (!bodyFont.usable() || !headingFont.usable() || (titleFont && !titleFont->usable()))
         return Direct::NeedsPainter;
 
-    std::vector<FixedRun> headings;
-    const auto kit = paintKit(l, measure);
-    for (size_t c = 0; c < kit->headings.size(); ++c) {
-        for (const QGlyphRun& run : kit->headings[c]->layout().glyphRuns()) {
-            if (run.rawFont() != heading)
-                return Direct::NeedsPainter;
+    // The runs of a layout, when they are all in the font of the style.
+    std::vector<FixedRun> fixed;
+    auto take = [&](const QTextLayout& layout, QPointF at, int font, int page, bool afterRows) {
+        const QRawFont& expected = font == 1 ? body : font == 2 ? heading : title;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (run.rawFont() != expected)
+                return false;
             const QList<quint32> g = run.glyphIndexes();
             const QList<QPointF> p = run.positions();
-            headings.push_back({QPointF(l.x[c], 0), {g.begin(), g.end()}, {p.begin(), p.end()}});
+            fixed.push_back(
+                {at, {g.begin(), g.end()}, {p.begin(), p.end()}, font, page, afterRows});
         }
+        return true;
+    };
+    const auto kit = paintKit(l, measure);
+    for (size_t c = 0; c < kit->headings.size(); ++c) {
+        if (!take(kit->headings[c]->layout(), QPointF(l.x[c], 0), 2, -1, false))
+            return Direct::NeedsPainter;
+    }
+    for (const Placed& placed : l.placed) {
+        const CellText text(placed.text, styled(l.font, placed.style), &measure, placed.width,
+                            placed.right);
+        const int font = placed.style == Style::Body ? 1 : placed.style == Style::Bold ? 2 : 3;
+        if (!take(text.layout(), placed.at, font, placed.page, placed.style == Style::Bold))
+            return Direct::NeedsPainter;
     }
 
     const double scale = 72.0 / kPdfResolution;
@@ -82,10 +107,25 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
         if (g.byLayout)
             return;
         PdfPageContent content(place);
-        for (const FixedRun& run : headings)
-            content.text(2, headingFont, heading.pixelSize(), run.origin, run.glyphs.data(),
-                         run.positions.data(), static_cast<int>(run.glyphs.size()));
-        content.hairline(0, lineEnd, lineY);
+        const double top = l.top(i);
+        auto fixedTexts = [&](bool afterRows) {
+            for (const FixedRun& run : fixed) {
+                if ((run.page != -1 && run.page != i) || run.afterRows != afterRows)
+                    continue;
+                const QRawFont& raw = run.font == 1 ? body : run.font == 2 ? heading : title;
+                const PdfFont& font = run.font == 1   ? bodyFont
+                                      : run.font == 2 ? headingFont
+                                                      : *titleFont;
+                content.text(run.font, font, raw.pixelSize(),
+                             run.page == -1 ? run.origin + QPointF(0, top) : run.origin,
+                             run.glyphs.data(), run.positions.data(),
+                             static_cast<int>(run.glyphs.size()));
+            }
+        };
+        fixedTexts(false);
+        content.hairline(0, lineEnd, top + lineY);
+        if (i == l.totalsPage)
+            content.hairline(0, lineEnd, l.totalsRuleY);
         auto cells = [&](size_t cell, QPointF at) {
             const PageGlyphs::Cell& shaped = g.cells[cell];
             for (quint32 k = 0; k < shaped.runs; ++k) {
@@ -95,13 +135,14 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
             }
         };
         const auto [first, end] = l.pages[static_cast<size_t>(i)];
-        double y = l.headingHeight;
+        double y = top + l.headingHeight;
         size_t cell = 0;
         for (int r = first; r < end; ++r) {
             for (int c = 0; c < n; ++c, ++cell)
                 cells(cell, QPointF(l.x[static_cast<size_t>(c)], y));
             y += l.rowHeight[static_cast<size_t>(r)];
         }
+        fixedTexts(true);
         shaper.addText(QStringLiteral("Strona %1 z %2").arg(i + 1).arg(count), l.pageWidth, true,
                        g);
         if (g.byLayout)
@@ -112,6 +153,8 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
             std::lock_guard lock(usedLock);
             bodyFont.markUsed(content.used(1));
             headingFont.markUsed(content.used(2));
+            if (titleFont)
+                titleFont->markUsed(content.used(3));
         }
         g.glyphs = {};
         g.positions = {};
@@ -121,7 +164,7 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
 
     PdfFileWriter file(out);
     constexpr int kCatalog = 1, kPages = 2, kInfo = 3, kResources = 4, kFonts = 5;
-    const int firstPage = kFonts + 2 * PdfFont::kObjects;
+    const int firstPage = kFonts + (titleFont ? 3 : 2) * PdfFont::kObjects;
     PagePipeline pipeline(*l.shaping, rows_, l.pages, measure, shapingThreads(count), finish);
     QByteArray kids;
     const QByteArray box =
@@ -146,12 +189,17 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
         "<</Creator (ridarud) /Producer (ridarud) /CreationDate (D:" +
             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
             "Z)>>");
-    file.object(kResources, "<</Font <</F1 " + QByteArray::number(kFonts) + " 0 R /F2 " +
-                                QByteArray::number(kFonts + PdfFont::kObjects) +
-                                " 0 R>> /ExtGState <</GSa <</Type /ExtGState /SA true /SM 0.02"
+    QByteArray fonts = "/F1 " + QByteArray::number(kFonts) + " 0 R /F2 " +
+                       QByteArray::number(kFonts + PdfFont::kObjects) + " 0 R";
+    if (titleFont)
+        fonts += " /F3 " + QByteArray::number(kFonts + 2 * PdfFont::kObjects) + " 0 R";
+    file.object(kResources, "<</Font <<" + fonts +
+                                ">> /ExtGState <</GSa <</Type /ExtGState /SA true /SM 0.02"
                                 " /ca 1 /CA 1 /AIS false /SMask /None>>>>>>");
     int object = kFonts;
-    for (const PdfFont* font : {&bodyFont, &headingFont}) {
+    for (const PdfFont* font : {&bodyFont, &headingFont, titleFont ? &*titleFont : nullptr}) {
+        if (!font)
+            continue;
         for (const QByteArray& body : font->objects(object))
             file.object(object++, body);
     }
@@ -160,26 +208,34 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
 
 bool QuickReport::writePdf(const QString& path, QString* error) const {
     try {
-        // Painted into a temporary file beside the target, renamed over it when complete.
-        core::SafeFile file(path);
-        const Direct direct = writeDirect(file.device());
-        if (direct == Direct::NeedsPainter) {
-            // A character the report's font lacks: the painter finds it another font.
-            bool painted = false;
-            {
-                QPdfWriter writer(file.tempPath());
-                writer.setResolution(kPdfResolution);
-                writer.setCreator(QStringLiteral("ridarud"));
-                errno = 0;
-                painted = render(writer) != 0;
+        // Written into a temporary file beside the target, renamed over it when complete.
+        {
+            core::SafeFile file(path);
+            const Direct direct = writeDirect(file.device());
+            if (direct == Direct::Written) {
+                file.commit();
+                return true;
             }
-            if (!painted || QFileInfo(file.tempPath()).size() == 0) {
-                const int fault = core::writeFault(errno, file.tempPath());
+            if (direct == Direct::Failed) {
+                const int fault = file.writeFault();
                 throw UserError(fault != 0 ? core::writeFaultMessage(path, fault)
                                            : core::cannotWriteMessage(path));
             }
-        } else if (direct == Direct::Failed) {
-            const int fault = file.writeFault();
+            // The pages written so far go with their temporary file: what the writer still
+            // buffered would land over the painted file.
+        }
+        // A character the report's font lacks: the painter finds it another font.
+        core::SafeFile file(path);
+        bool painted = false;
+        {
+            QPdfWriter writer(file.tempPath());
+            writer.setResolution(kPdfResolution);
+            writer.setCreator(QStringLiteral("ridarud"));
+            errno = 0;
+            painted = render(writer) != 0;
+        }
+        if (!painted || QFileInfo(file.tempPath()).size() == 0) {
+            const int fault = core::writeFault(errno, file.tempPath());
             throw UserError(fault != 0 ? core::writeFaultMessage(path, fault)
                                        : core::cannotWriteMessage(path));
         }
