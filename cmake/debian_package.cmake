@@ -29,7 +29,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX ${TALVEN_PACKAGE_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The X11 platform plugin and the TIFF picture writer; Wayland's platform plugin, Polish texts
-# in Qt's own dialogs and the fonts the printed report asks for (Arial's metric twin).
+# in Qt's own dialogs and the metric twins of the fonts the documents and the printed report
+# name (Carlito for Calibri, Liberation for Arial and Times New Roman): the columns are measured
+# with them, and a word processor without them draws wider text that breaks values in cells.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-wayland, qt6-translations-l10n, fonts-crosextra-carlito, fonts-liberation2")
 include(CPack)

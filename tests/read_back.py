@@ -12,7 +12,8 @@ def read_xlsx(path):
 
     book = openpyxl.load_workbook(path)
     cached = openpyxl.load_workbook(path, data_only=True)
-    out = {"sheets": book.sheetnames, "cells": {}, "images": [], "widths": {}, "rowFonts": {}}
+    out = {"sheets": book.sheetnames, "cells": {}, "images": [], "widths": {}, "rowFonts": {},
+           "rowHeights": {}}
     sheet = book.worksheets[0]
     values = cached.worksheets[0]
     out["gridlines"] = sheet.sheet_view.showGridLines is not False
@@ -30,7 +31,9 @@ def read_xlsx(path):
                 "type": cell.data_type,
                 "bold": bool(cell.font.b),
                 "size": cell.font.sz,
+                "font": cell.font.name,
                 "format": cell.number_format,
+                "wrap": bool(cell.alignment.wrap_text),
             }
     for image in sheet._images:
         start = image.anchor._from
@@ -39,9 +42,34 @@ def read_xlsx(path):
         if dim.width:
             out["widths"][letter] = dim.width
     for number, dim in sheet.row_dimensions.items():
+        if dim.ht:
+            out["rowHeights"][str(number)] = dim.ht
         if dim.s:
             font = book._fonts[book._cell_styles[dim.s].fontId]
             out["rowFonts"][str(number)] = {"bold": bool(font.b), "size": font.sz}
+    setup = sheet.page_setup
+    fit = sheet.sheet_properties.pageSetUpPr
+    out["pageSetup"] = {
+        "orientation": setup.orientation, "paperSize": setup.paperSize,
+        "scale": setup.scale, "fitToPage": bool(fit is not None and fit.fitToPage),
+        # Absent, both count as one page (the schema's default).
+        "fitToWidth": 1 if setup.fitToWidth is None else setup.fitToWidth,
+        "fitToHeight": 1 if setup.fitToHeight is None else setup.fitToHeight,
+        "printTitleRows": sheet.print_title_rows, "printTitleCols": sheet.print_title_cols,
+        "printArea": sheet.print_area, "freezePanes": sheet.freeze_panes,
+        "rowBreaks": [b.id for b in sheet.row_breaks.brk],
+        "colBreaks": [b.id for b in sheet.col_breaks.brk],
+        "pageOrder": setup.pageOrder,
+    }
+    # The size pictures are drawn at, in EMU, from the drawing part itself.
+    import zipfile
+    import xml.etree.ElementTree as ET
+    with zipfile.ZipFile(path) as z:
+        for name in sorted(n for n in z.namelist() if n.startswith("xl/drawings/drawing")):
+            root = ET.fromstring(z.read(name))
+            for ext in root.iter("{http://schemas.openxmlformats.org/drawingml/2006/main}ext"):
+                out.setdefault("pictureExtents", []).append(
+                    {"cx": int(ext.get("cx")), "cy": int(ext.get("cy"))})
     return out
 
 
@@ -79,13 +107,37 @@ def read_docx(path):
                   for col in table.columns]
         alignments = [str(cell.paragraphs[0].alignment) if cell.paragraphs[0].alignment is not None
                       else None for cell in table.rows[-1].cells]
+        # Rows kept whole on a page, rows repeated as headings, the sizes the cells' text is set
+        # in (points; None for the document's), rows kept with the next.
+        def row_has(row, name):
+            return row._tr.find(f"{W}trPr/{W}{name}") is not None
+        sizes = set()
+        for tc in table._tbl.iter(f"{W}tc"):
+            for run in tc.iter(f"{W}r"):
+                sz = run.find(f"{W}rPr/{W}sz")
+                sizes.add(int(sz.get(f"{W}val")) / 2 if sz is not None else None)
+        kept = [i for i, row in enumerate(table.rows)
+                if any(p.find(f"{W}pPr/{W}keepNext") is not None
+                       for p in row._tr.iter(f"{W}p"))]
         out["tables"].append({"rows": rows, "headingShading": shading, "shadedRows": shaded,
-                              "columnWidths": widths, "lastRowAlignments": alignments})
+                              "columnWidths": widths, "lastRowAlignments": alignments,
+                              "cantSplit": [row_has(r, "cantSplit") for r in table.rows],
+                              "headerRows": [i for i, r in enumerate(table.rows)
+                                             if row_has(r, "tblHeader")],
+                              "fontSizes": sorted(sizes, key=lambda v: (v is None, v or 0)),
+                              "keptWithNext": kept})
+    defaults = document.styles.element.find(f"{W}docDefaults/{W}rPrDefault/{W}rPr")
+    fonts = defaults.find(f"{W}rFonts") if defaults is not None else None
+    size = defaults.find(f"{W}sz") if defaults is not None else None
+    out["defaultFont"] = fonts.get(f"{W}ascii") if fonts is not None else None
+    out["defaultSize"] = int(size.get(f"{W}val")) / 2 if size is not None else None
     section = document.sections[0]
     if section.page_width is not None and section.page_height is not None:
         out["landscape"] = section.page_width > section.page_height
         out["textWidth"] = round(
             (section.page_width - (section.left_margin or 0) - (section.right_margin or 0)) / 635)
+        out["textHeight"] = round(
+            (section.page_height - (section.top_margin or 0) - (section.bottom_margin or 0)) / 635)
     for shape in document.inline_shapes:
         blip = shape._inline.graphic.graphicData.pic.blipFill.blip
         part = document.part.related_parts[blip.embed]

@@ -1,10 +1,14 @@
 #include "charts/chart_outputs.h"
 
+#include "platform/chart/number_text.h"
 #include "platform/chart/page.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
+#include "platform/office/docx_table_fit.h"
 #include "platform/office/html_writer.h"
+#include "platform/office/sheet_print.h"
 #include "platform/table/code_page.h"
+#include "platform/table/text.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -32,10 +36,14 @@ QString inFolder(const QString& folder, const QString& name) {
 } // namespace
 
 QByteArray pngBytes(const QImage& picture) {
+    // At 96 dots per inch whatever the screen's, so the picture takes one size in every file.
+    QImage shown = picture;
+    shown.setDotsPerMeterX(3780);
+    shown.setDotsPerMeterY(3780);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    shown.save(&buffer, "PNG");
     return bytes;
 }
 
@@ -150,31 +158,53 @@ void writeChartPdf(const QString& path, const chart::Chart& chart) {
 office::DocxDocument chartsDocument(const chart::Settings& settings,
                                     const std::vector<chart::Row>& salesRows,
                                     const QImage& picture) {
-    office::DocxDocument doc;
-    if (!settings.title.isEmpty())
-        doc.addParagraph(settings.title, office::Alignment::Center);
-    if (!settings.subtitle.isEmpty())
-        doc.addParagraph(settings.subtitle, office::Alignment::Center);
-    doc.addParagraph(office::Alignment::Center).picture(pngBytes(picture));
-
     office::Table table;
     std::vector<QString> heading{QString()};
     for (const auto& s : settings.series)
         heading.push_back(headingOf(s.legend));
     table.rows.push_back(heading);
+    // Whole numbers in the chart's own number form; the no-break space keeps a value whole.
+    const chart::NumberStyle numbers{settings.decimalSeparator, QChar(0xA0)};
     for (const auto& row : salesRows) {
         std::vector<QString> cells{row.legend.trimmed()};
         for (size_t i = 0; i < settings.series.size(); ++i) {
             const auto value = row.number(static_cast<int>(i));
-            cells.push_back(value ? QString::number(std::llround(*value)) : QString());
+            cells.push_back(value ? chart::formatNumber(double(std::llround(*value)), 0, numbers)
+                                  : QString());
         }
         table.rows.push_back(std::move(cells));
     }
     std::vector<office::Alignment> alignments(heading.size(), office::Alignment::Right);
     alignments[0] = office::Alignment::Left;
     table.columnAlignments = alignments;
-    doc.addTable(std::move(table));
-    doc.addParagraph();
+
+    // A statistic too wide for one table goes on in further tables, each with the legends.
+    const office::FontMetrics font = office::FontMetrics::forFamily(office::kDocumentFont);
+    office::SplitTables split = office::splitToFit(table, 1, font);
+
+    office::DocxDocument doc;
+    doc.setLandscape(split.fit.landscape);
+    int titleLines = 0;
+    if (!settings.title.isEmpty()) {
+        doc.addParagraph(settings.title, office::Alignment::Center);
+        ++titleLines;
+    }
+    if (!settings.subtitle.isEmpty()) {
+        doc.addParagraph(settings.subtitle, office::Alignment::Center);
+        ++titleLines;
+    }
+    // The picture and the titles on the first page.
+    constexpr double cmPerTwip = 2.54 / 1440;
+    const double width = office::DocxDocument::textWidth(split.fit.landscape) * cmPerTwip;
+    const double height =
+        office::DocxDocument::textHeight(split.fit.landscape) * cmPerTwip - 1.0 * (titleLines + 1);
+    doc.addParagraph(office::Alignment::Center).picture(pngBytes(picture), width, height);
+    for (office::Table& t : split.tables) {
+        t.keepTogether = split.tables.size() > 1;
+        doc.addTable(std::move(t));
+        // Also between the tables: two tables in a row would be joined into one.
+        doc.addParagraph();
+    }
     return doc;
 }
 
@@ -218,20 +248,42 @@ office::XlsxWorkbook chartsWorkbook(const ExportTable& table, const QString& tit
 
     int row = headingRow + 1;
     for (const auto& r : table.rows) {
-        sheet.setText(row, 0, r.legend);
+        sheet.setText(row, 0, table::trimEnd(r.legend));
         for (int c = 1; c <= lastColumn; ++c)
             if (const auto value = r.number(c - 1))
                 sheet.setNumber(row, c, *value);
         ++row;
     }
     const int totalsRow = row - 1;
-    if (lastColumn > 0) {
+    if (lastColumn > 0)
         sheet.setNumberFormat({headingRow, 1, totalsRow + 2, lastColumn},
                               QStringLiteral("#,##0.00"));
-        sheet.fitColumns(1, lastColumn);
+    // The legends fitted too, the title left to run over the empty cells beside it.
+    office::fitTableColumns(sheet, 0, lastColumn, headingRow, headingRow, 1);
+
+    // One page wide where that stays readable, else the months over pages with the legends
+    // on each; the heading row on every page, the picture on a page of its own size.
+    const office::ColumnPrint columns = office::printColumns(sheet, lastColumn, 1);
+    office::PageSetup setup;
+    setup.landscape = columns.landscape;
+    setup.scale = columns.scale;
+    setup.columnBreaks = columns.columnBreaks;
+    setup.repeatColumns = columns.columnBreaks.empty() ? 0 : 1;
+    setup.acrossFirst = !columns.columnBreaks.empty();
+    setup.repeatFirstRow = headingRow;
+    setup.repeatLastRow = headingRow;
+    setup.printArea = office::CellRange{0, 0, totalsRow, lastColumn};
+    sheet.freezePanes(headingRow + 1, 1);
+    if (picture.isNull()) {
+        sheet.setPageSetup(setup);
+        return book;
     }
-    if (!picture.isNull())
-        sheet.insertPicture(totalsRow + 3, 0, pngBytes(picture));
+    const QByteArray png = pngBytes(picture);
+    const int pictureRow = totalsRow + 3;
+    const office::PicturePrint printed =
+        office::fitPictureToPage(sheet, setup, pictureRow, office::picturePoints(png));
+    sheet.setPageSetup(printed.setup);
+    sheet.insertPicture(pictureRow, 0, png, printed.scale);
     return book;
 }
 

@@ -1,6 +1,7 @@
 #include "listings/listing_sheets.h"
 
 #include "platform/office/cell_address.h"
+#include "platform/office/sheet_print.h"
 #include "platform/table/text.h"
 
 #include <algorithm>
@@ -100,8 +101,11 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
         sheet.setBold({totals, column, totals, column});
         sheet.setFontSize({totals, column, totals, column}, kPoints);
     }
-    if (count > 0)
-        sheet.fitColumns(1, count);
+    // Every column fitted, "Lp" too, the title left to run over the empty cells beside it.
+    office::fitTableColumns(sheet, 0, count, kHeadingRow, kHeadingRow, 1);
+    sheet.setPageSetup(
+        office::tablePageSetup(sheet, {0, 0, totals, count}, kHeadingRow, kHeadingRow, 1));
+    sheet.freezePanes(kFirstDataRow, 0);
     return book;
 }
 
@@ -141,8 +145,12 @@ office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingCol
         }
         ++row;
     }
-    if (count > 0)
-        sheet.fitColumns(0, count - 1);
+    if (count > 0) {
+        office::fitTableColumns(sheet, 0, count - 1, 0, 0, 0);
+        sheet.setPageSetup(
+            office::tablePageSetup(sheet, {0, 0, std::max(row - 1, 0), count - 1}, 0, 0, 0));
+        sheet.freezePanes(1, 0);
+    }
     return book;
 }
 

@@ -1,5 +1,6 @@
 #include "listings/word_table.h"
 
+#include "platform/office/docx_table_fit.h"
 #include "platform/table/environment.h"
 
 namespace listings {
@@ -55,11 +56,12 @@ office::DocxDocument wordTable(const table::WorkTable& result, const ListingColu
     for (int c = 0; c < count; ++c)
         t.columnAlignments.push_back(typeOf(c) == u'N' ? office::Alignment::Right
                                                        : office::Alignment::Left);
-    // Columns as wide as their values across the page; a listing too wide for a portrait
-    // page turns the page.
-    const bool landscape = office::naturalTableWidth(t) > office::DocxDocument::textWidth(false);
-    doc.setLandscape(landscape);
-    t.columnWidths = office::fittedColumnWidths(t, office::DocxDocument::textWidth(landscape));
+    // Columns as wide as their values in the document's font across the page; a listing too
+    // wide for a portrait page turns the page, and smaller type keeps its values whole.
+    const office::FontMetrics font = office::FontMetrics::forFamily(office::kDocumentFont);
+    const office::TableFit fit = office::fitTable(t, font);
+    doc.setLandscape(fit.landscape);
+    office::applyFit(t, font, fit);
     doc.addTable(std::move(t));
     return doc;
 }

@@ -2,6 +2,8 @@
 // html.parser, the Word document with python-docx, the workbook with openpyxl.
 #include "charts/chart_outputs.h"
 #include "charts/export_table.h"
+#include "libreoffice_pdf.h"
+#include "platform/table/text.h"
 #include "poppler.h"
 #include "read_back.h"
 
@@ -351,10 +353,10 @@ TEST(ChartOutputs, WordDocumentHoldsTitlesPictureAndTheRoundedTable) {
 
     const QJsonArray tables = doc[QStringLiteral("tables")].toArray();
     ASSERT_EQ(tables.size(), 1);
-    EXPECT_EQ(
-        tables[0].toObject()[QStringLiteral("rows")].toArray(),
-        (QJsonArray{QJsonArray{"", "PRZYPIS", "-"}, QJsonArray{"Łódź - agent 01", "13", "1235"},
-                    QJsonArray{"Kraków", "0", ""}, QJsonArray{"Gdańsk", "100", "10"}}));
+    EXPECT_EQ(tables[0].toObject()[QStringLiteral("rows")].toArray(),
+              (QJsonArray{QJsonArray{"", "PRZYPIS", "-"},
+                          QJsonArray{"Łódź - agent 01", "13", QString::fromUtf8("1\u00a0235")},
+                          QJsonArray{"Kraków", "0", ""}, QJsonArray{"Gdańsk", "100", "10"}}));
 
     // Without a subtitle there is no paragraph for it.
     settings.subtitle.clear();
@@ -415,4 +417,189 @@ TEST(ChartOutputs, PdfPrintoutIsOneLandscapePageFilledByTheChartWithItsTitlesAsT
     EXPECT_GE(inked.right(), 842 - 31);
     EXPECT_GE(inked.bottom(), 595 - 31);
     EXPECT_LE(inked.top(), 28 + 20) << "the title at the top of the printable area";
+}
+
+namespace {
+
+// A monthly statistic of two measures: the legends and 24 month series, as wide as `sales`
+// gets, with values in the millions.
+chart::Data monthly() {
+    chart::Data d;
+    for (const char* measure : {"PRZYPIS", "INKASO"})
+        for (int m = 1; m <= 12; ++m)
+            d.series.push_back({QStringLiteral("Chart%1").arg(d.series.size() + 1),
+                                QStringLiteral("%1: %2-2024")
+                                    .arg(QLatin1String(measure))
+                                    .arg(m, 2, 10, QLatin1Char('0')),
+                                {},
+                                5});
+    for (const char* legend : {"101001OC posiadaczy pojazdów   ", "201001Autocasco     ",
+                               "301001Mieszkanie i dom – pakie"}) {
+        std::vector<std::optional<double>> values;
+        for (size_t s = 0; s < d.series.size(); ++s)
+            values.push_back(1234567.4 + double(s));
+        d.rows.push_back(row(QString::fromUtf8(legend), values, 0));
+    }
+    return d;
+}
+
+} // namespace
+
+// A table wider than a landscape page at a readable size goes on in further tables, each with
+// the legends, in the order of the series; values grouped by thousands and never broken.
+TEST(ChartOutputs, WordDocumentOfAMonthlyStatisticSplitsItsTableKeepingTheLegends) {
+    const chart::Data data = monthly();
+    const chart::Settings settings = settingsOf(data, chart::Kind::Bars3D);
+    QTemporaryDir dir;
+    const QString path = charts::writeWordDocument(
+        dir.path(), charts::chartsDocument(settings, data.rows, picture(800, 600)));
+    const QJsonObject doc = readBack("docx", path);
+    EXPECT_TRUE(doc[QStringLiteral("landscape")].toBool());
+    const QJsonArray tables = doc[QStringLiteral("tables")].toArray();
+    ASSERT_GE(tables.size(), 2);
+    // Each table is followed by a paragraph: two tables in a row would be read as one.
+    QJsonArray blocks{"p", "p", "p"};
+    for (qsizetype t = 0; t < tables.size(); ++t)
+        blocks << "tbl"
+               << "p";
+    EXPECT_EQ(doc[QStringLiteral("blocks")].toArray(), blocks);
+    QStringList headings;
+    for (const auto& t : tables) {
+        const QJsonArray rows = t.toObject()[QStringLiteral("rows")].toArray();
+        ASSERT_EQ(rows.size(), 4);
+        EXPECT_EQ(rows[0].toArray()[0].toString(), QString());
+        EXPECT_EQ(rows[1].toArray()[0].toString(), QStringLiteral("101001OC posiadaczy pojazdów"));
+        for (qsizetype c = 1; c < rows[0].toArray().size(); ++c) {
+            // Series s holds 1234567.4 + s: rounded, grouped by no-break spaces.
+            const int series = int(headings.size());
+            EXPECT_EQ(rows[1].toArray()[c].toString(),
+                      QString::fromUtf8("1\u00a0234\u00a0%1").arg(567 + series));
+            headings << rows[0].toArray()[c].toString();
+        }
+        const QJsonArray sizes = t.toObject()[QStringLiteral("fontSizes")].toArray();
+        ASSERT_EQ(sizes.size(), 1);
+        EXPECT_GE(sizes[0].toDouble(), 7);
+        EXPECT_EQ(t.toObject()[QStringLiteral("headerRows")].toArray(), QJsonArray{0});
+    }
+    QStringList legends;
+    for (const auto& s : settings.series)
+        legends << s.legend;
+    EXPECT_EQ(headings, legends) << "every series once, in order";
+    // The picture and the titles on the first page.
+    const QJsonObject picture = doc[QStringLiteral("pictures")].toArray()[0].toObject();
+    EXPECT_LE(picture[QStringLiteral("height")].toDouble() / 635,
+              doc[QStringLiteral("textHeight")].toDouble() - 2 * 567);
+}
+
+// The sheet prints: landscape where it is wider than portrait, the heading row on every page,
+// the legends fitted without their trailing blanks, and the picture on one page.
+TEST(ChartOutputs, WorkbookPrintsItsTableAndPictureOnA4) {
+    const struct {
+        const char* name;
+        chart::Data data;
+        bool landscape;
+        bool runs; // columns over several pages, the legends on each
+    } cases[] = {
+        {"two series", threeRowsTwoSeries(), false, false},
+        {"a monthly statistic", monthly(), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const charts::ExportTable table =
+            charts::exportTable(c.data, charts::listingTotalsLegend(false));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("w.xlsx"));
+        charts::chartsWorkbook(table,
+                               QStringLiteral("Za okres: 01-01-2024-31-12-2024/Przypis i "
+                                              "Inkaso/Szczególowo wg m-cy/Wartosciowo"),
+                               QStringLiteral("Rodzaje ubezp."), picture(800, 600))
+            .save(path);
+        const QJsonObject book = readBack("xlsx", path);
+        const QJsonObject setup = book[QStringLiteral("pageSetup")].toObject();
+        EXPECT_EQ(setup[QStringLiteral("orientation")].toString(),
+                  c.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        EXPECT_EQ(setup[QStringLiteral("paperSize")].toInt(), 9);
+        EXPECT_EQ(setup[QStringLiteral("printTitleRows")].toString(), QStringLiteral("$3:$3"));
+        EXPECT_EQ(setup[QStringLiteral("freezePanes")].toString(), QStringLiteral("B4"));
+        EXPECT_EQ(!setup[QStringLiteral("colBreaks")].toArray().isEmpty(), c.runs);
+        EXPECT_EQ(setup[QStringLiteral("printTitleCols")].toString(),
+                  c.runs ? QStringLiteral("$A:$A") : QString());
+        const int scale = setup[QStringLiteral("scale")].toInt(100);
+        EXPECT_GE(scale, 64);
+
+        // The legends as the chart has them, leading blanks kept, trailing ones not.
+        for (size_t r = 0; r < c.data.rows.size(); ++r)
+            EXPECT_EQ(
+                cell(book, QStringLiteral("A%1").arg(r + 4))[QStringLiteral("value")].toString(),
+                table::trimEnd(c.data.rows[r].legend));
+        // Column A as wide as its legends (the totals' the longest), not as the title.
+        const double a = book[QStringLiteral("widths")].toObject()[QStringLiteral("A")].toDouble();
+        EXPECT_GE(a, QStringLiteral("RAZEM Zestawienie Wartosciowo:").size() * 0.8);
+        EXPECT_LT(a, 60);
+
+        // The picture printed within one page, below the rows it follows or on a page of its own.
+        const QJsonObject extent = book[QStringLiteral("pictureExtents")].toArray()[0].toObject();
+        const double printedWidth = extent[QStringLiteral("cx")].toDouble() / 12700 * scale / 100;
+        const double printedHeight = extent[QStringLiteral("cy")].toDouble() / 12700 * scale / 100;
+        const double pageWidth = (c.landscape ? 841.89 : 595.28) - 2 * 72 * 0.7;
+        const double pageHeight = (c.landscape ? 595.28 : 841.89) - 2 * 72 * 0.75;
+        EXPECT_LE(printedWidth, pageWidth);
+        EXPECT_LE(printedHeight, pageHeight - 15 * scale / 100.0);
+        EXPECT_GT(printedWidth, pageWidth / 2);
+        const QString area = setup[QStringLiteral("printArea")].toArray()[0].toString();
+        const int lastRow = area.mid(area.lastIndexOf(u'$') + 1).toInt();
+        EXPECT_GE(lastRow, int(c.data.rows.size()) + 4 + 3 +
+                               int(extent[QStringLiteral("cy")].toDouble() / 12700 / 15) - 1)
+            << area.toStdString();
+    }
+}
+
+// The monthly statistic's document and workbook as LibreOffice prints them: every value
+// whole, the legends on every page, the picture on a page of its own, few pages.
+TEST(ChartOutputs, LibreOfficePrintsAMonthlyStatisticOnFewPagesWithEveryValueWhole) {
+    if (const auto missing = testing_pdf::missingLibreOffice())
+        GTEST_SKIP() << missing->toStdString();
+    const chart::Data data = monthly();
+    const chart::Settings settings = settingsOf(data, chart::Kind::Bars3D);
+    QTemporaryDir dir;
+    const QString docx = charts::writeWordDocument(
+        dir.path(), charts::chartsDocument(settings, data.rows, picture(800, 600)));
+    const QString xlsx = dir.filePath(QStringLiteral("wykres.xlsx"));
+    charts::chartsWorkbook(charts::exportTable(data, charts::listingTotalsLegend(false)),
+                           charts::listingTitle(settings.title, settings.subtitle, false),
+                           QStringLiteral("Rodzaje ubezp."), picture(800, 600))
+        .save(xlsx);
+    const struct {
+        QString file;
+        int mostPages; // the picture's page and two of the table
+        int firstTablePage;
+        const char* onEveryTablePage;
+    } cases[] = {{docx, 3, 1, "201001Autocasco"}, {xlsx, 3, 0, "Rodzaje ubezp."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QString error;
+        const auto pdf = testing_pdf::convert(c.file, dir.path(), &error);
+        ASSERT_TRUE(pdf.has_value()) << error.toStdString();
+        EXPECT_LE(pdf->pages, c.mostPages);
+        EXPECT_GE(pdf->pages, 2);
+        EXPECT_FALSE(pdf->text.contains(QLatin1String("###")));
+        // The document's first page holds the titles and the picture; the sheet repeats its
+        // heading row on every page, the picture's too.
+        const QStringList pages = pdf->text.split(u'\f', Qt::SkipEmptyParts);
+        for (qsizetype p = c.firstTablePage; p < pages.size(); ++p)
+            EXPECT_TRUE(pages[p].contains(QLatin1String(c.onEveryTablePage))) << "page " << p + 1;
+        // The Word table's values as the document writes them; the workbook's in its format,
+        // whatever the separators of LibreOffice's locale.
+        for (size_t s = 0; s < data.series.size(); ++s) {
+            const QString whole = QStringLiteral("1 234 %1").arg(567 + s);
+            if (c.file == docx) {
+                EXPECT_EQ(pdf->text.count(whole), 3) << whole.toStdString();
+            } else {
+                const QString digits = QStringLiteral("1234%1").arg(567 + s);
+                QString text = pdf->text;
+                text.remove(QRegularExpression(QStringLiteral("[ ,.\u00a0\u202f]")));
+                EXPECT_GE(text.count(digits), 3) << digits.toStdString();
+            }
+        }
+    }
 }

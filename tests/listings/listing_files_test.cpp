@@ -1,9 +1,11 @@
+#include "libreoffice_pdf.h"
 #include "listings/listing_files.h"
 #include "listings/listing_outputs.h"
 #include "listings/listing_sheets.h"
 #include "listings/word_table.h"
 #include "platform/core/user_error.h"
 #include "platform/office/cell_address.h"
+#include "platform/office/font_metrics.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "qt_printers.h"
@@ -245,7 +247,7 @@ TEST_F(Files, WordTableColumnsFollowTheirValuesAcrossThePage) {
         int repeatColumns; // the listing's four columns side by side this many times
         bool landscape;
     };
-    for (const Case& c : {Case{"four columns", 1, false}, Case{"eight columns", 2, true}}) {
+    for (const Case& c : {Case{"four columns", 1, false}, Case{"twelve columns", 3, true}}) {
         SCOPED_TRACE(c.name);
         Listing l = threeRows();
         std::vector<Column> columns;
@@ -284,6 +286,182 @@ TEST_F(Files, WordTableColumnsFollowTheirValuesAcrossThePage) {
         EXPECT_EQ(alignments[1].toString(), QStringLiteral("RIGHT (2)"));
         EXPECT_EQ(alignments[2], QJsonValue());
         EXPECT_EQ(alignments[3].toString(), QStringLiteral("RIGHT (2)"));
+    }
+}
+
+// A listing of `copies` times the four columns side by side, a policy number first.
+Listing wideListing(int copies, int rows) {
+    Listing l;
+    std::vector<Column> columns{Column::character(QStringLiteral("nr_polisy"), 12)};
+    l.columns = {{QStringLiteral("Numer polisy")}, QStringLiteral("C")};
+    for (int k = 0; k < copies; ++k) {
+        for (int i = 0; i < 4; ++i) {
+            Column col = threeRows().result.column(i);
+            col.name += QString::number(k);
+            columns.push_back(col);
+            l.columns.descriptions.append(threeRows().columns.descriptions[i]);
+            l.columns.types.append(threeRows().columns.types[i]);
+        }
+    }
+    l.result = table::WorkTable(QStringLiteral("wynik"), columns);
+    for (int r = 0; r < rows; ++r) {
+        std::vector<Value> row{
+            Value::text(QStringLiteral("PL%1").arg(24757 + r, 8, 10, QLatin1Char('0')))};
+        for (int k = 0; k < copies; ++k) {
+            row.push_back(Value::text(QStringLiteral("Wiśniewska-Dąbrowska")));
+            row.push_back(Value::number(1245333.17 + r));
+            row.push_back(Value::date(QDate(2019, 1, 21).addDays(r)));
+            row.push_back(Value::number(r));
+        }
+        l.result.appendRow(row);
+    }
+    return l;
+}
+
+// Both sheets print on A4: portrait or landscape one page wide, or in runs of columns over
+// pages where one page wide would be too small to read; the heading row on every page, the
+// panes frozen under it, the print area over the table, and no column narrower than its
+// widest value as the workbook's font draws it.
+TEST_F(Files, SheetsPrintOnA4WithTheirHeadingsOnEveryPage) {
+    const struct {
+        const char* name;
+        int copies;
+        const char* orientation;
+        bool runs;
+    } cases[] = {
+        {"five columns", 1, "portrait", false},
+        {"nine columns", 2, "landscape", false},
+        {"twenty-one columns", 5, "landscape", true},
+    };
+    const office::FontMetrics font = office::FontMetrics::forFamily(office::kDocumentFont);
+    auto needed = [&font](const QString& text, bool bold = false, double points = 11) {
+        return (font.width(text, points, bold) * 96 / 72 + 5) / office::kDigitPixels;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Listing l = wideListing(c.copies, 30);
+        const int last = 1 + 4 * c.copies; // the formatted sheet's last column
+        for (const bool formatted : {true, false}) {
+            SCOPED_TRACE(formatted ? "formatted" : "plain");
+            const QJsonObject book =
+                formatted
+                    ? sheet(listings::formattedSheet(l.result, l.columns, QStringLiteral("Polisy")))
+                    : sheet(listings::plainSheet(l.result, l.columns), "p.xlsx");
+            const QJsonObject setup = book[QStringLiteral("pageSetup")].toObject();
+            EXPECT_EQ(setup[QStringLiteral("orientation")].toString(),
+                      QLatin1String(c.orientation));
+            EXPECT_EQ(setup[QStringLiteral("paperSize")].toInt(), 9);
+            EXPECT_EQ(setup[QStringLiteral("fitToPage")].toBool(), !c.runs);
+            if (!c.runs) {
+                EXPECT_EQ(setup[QStringLiteral("fitToWidth")].toInt(), 1);
+                EXPECT_EQ(setup[QStringLiteral("fitToHeight")].toInt(), 0);
+            } else {
+                EXPECT_GE(setup[QStringLiteral("scale")].toInt(), 64);
+                EXPECT_FALSE(setup[QStringLiteral("colBreaks")].toArray().isEmpty());
+            }
+            const int heading = formatted ? 3 : 1;
+            const int lastColumn = formatted ? last : last - 1;
+            const int lastRow = formatted ? 3 + 30 + 1 : 1 + 30;
+            EXPECT_EQ(setup[QStringLiteral("printTitleRows")].toString(),
+                      QStringLiteral("$%1:$%1").arg(heading));
+            EXPECT_EQ(setup[QStringLiteral("freezePanes")].toString(),
+                      QStringLiteral("A%1").arg(heading + 1));
+            EXPECT_EQ(setup[QStringLiteral("printArea")].toArray(),
+                      QJsonArray{QStringLiteral("$A$1:$%1$%2")
+                                     .arg(office::cellName(0, lastColumn).chopped(1))
+                                     .arg(lastRow)});
+            // The widest values: the policy number, the name, the total and the last date.
+            const QJsonObject widths = book[QStringLiteral("widths")].toObject();
+            const int first = formatted ? 1 : 0;
+            auto width = [&](int column) {
+                return widths[office::cellName(0, column).chopped(1)].toDouble();
+            };
+            EXPECT_GE(width(first), needed(QStringLiteral("PL00024786")));
+            EXPECT_GE(width(first + 1), needed(QStringLiteral("Wiśniewska-Dąbrowska")));
+            EXPECT_GE(width(first + 2), formatted
+                                            ? needed(QStringLiteral("37,360,898.10"), true, 10)
+                                            : needed(QStringLiteral("1245362.17")));
+            EXPECT_GE(width(first + 3), needed(QStringLiteral("19-02-2019")));
+            if (formatted) {
+                // "Lp" fitted to its numbers, the title left to run over.
+                EXPECT_GE(width(0), needed(QStringLiteral("30")));
+                EXPECT_LT(width(0), needed(QStringLiteral("Polisy")) + 3);
+            }
+        }
+    }
+}
+
+TEST_F(Files, WordTableOfRatyIsLandscapeWithRowsWholeAndItsHeadingOnEveryPage) {
+    const Listing l = wideListing(2, 40);
+    listings::wordTable(l.result, l.columns, QStringLiteral("Raty")).save(path("raty.docx"));
+    const QJsonObject doc = readBack("docx", path("raty.docx"));
+    EXPECT_TRUE(doc[QStringLiteral("landscape")].toBool());
+    EXPECT_EQ(doc[QStringLiteral("defaultFont")].toString(), office::kDocumentFont);
+    const QJsonObject table = doc[QStringLiteral("tables")].toArray()[0].toObject();
+    EXPECT_EQ(table[QStringLiteral("headerRows")].toArray(), QJsonArray{0});
+    for (const auto& whole : table[QStringLiteral("cantSplit")].toArray())
+        EXPECT_TRUE(whole.toBool());
+    const QJsonArray sizes = table[QStringLiteral("fontSizes")].toArray();
+    ASSERT_EQ(sizes.size(), 1);
+    EXPECT_GE(sizes[0].toDouble(), 7);
+    // Each column at least as wide as its widest value in that size, with the cell's margins.
+    const office::FontMetrics font = office::FontMetrics::forFamily(office::kDocumentFont);
+    const QJsonArray widths = table[QStringLiteral("columnWidths")].toArray();
+    const QJsonArray lastRow = table[QStringLiteral("rows")].toArray().last().toArray();
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        EXPECT_GE(widths[c].toDouble(),
+                  font.widestUnbroken(lastRow[c].toString(), sizes[0].toDouble()) * 20 + 216)
+            << lastRow[c].toString().toStdString();
+}
+
+// The files as LibreOffice prints them, in the fonts the programs install: no value broken
+// inside its cell or cut, the heading on every page, no more pages than the rows need.
+TEST_F(Files, LibreOfficePrintsTheListingFilesWithEveryValueWhole) {
+    if (const auto missing = testing_pdf::missingLibreOffice())
+        GTEST_SKIP() << missing->toStdString();
+    constexpr int rows = 120;
+    const Listing l = wideListing(2, rows);
+    const struct {
+        const char* name;
+        listings::OutputKind kind;
+        int fewestPages;
+        int mostPages;
+    } cases[] = {
+        // 9 columns landscape: some 30 rows a page.
+        {"zestawienie.docx", listings::OutputKind::WordTable, rows / 40, rows / 25 + 1},
+        {"zestawienie.xlsx", listings::OutputKind::FormattedSheet, rows / 60, rows / 25 + 1},
+        {"zeszyt1.xlsx", listings::OutputKind::PlainSheet, rows / 60, rows / 25 + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedDialogs dialogs;
+        const QString file = path(c.name);
+        listings::writeListingFile(c.kind, {l.result, l.columns, QStringLiteral("Raty")}, file,
+                                   dialogs);
+        QString error;
+        const auto pdf = testing_pdf::convert(file, dir.path(), &error);
+        ASSERT_TRUE(pdf.has_value()) << error.toStdString();
+        EXPECT_GE(pdf->pages, std::max(c.fewestPages, 1));
+        EXPECT_LE(pdf->pages, c.mostPages);
+        EXPECT_FALSE(pdf->text.contains(QLatin1String("###"))) << "a number too wide for its cell";
+        const QStringList pages = pdf->text.split(u'\f', Qt::SkipEmptyParts);
+        EXPECT_EQ(pages.size(), pdf->pages);
+        for (const QString& page : pages)
+            EXPECT_TRUE(page.contains(QLatin1String("Numer polisy")))
+                << "a page without the heading";
+        for (int r = 0; r < rows; ++r) {
+            const QString policy = l.result.value(r, 0).toText().trimmed();
+            const QString date = table::Environment::formatDate(l.result.value(r, 3).toDate());
+            EXPECT_TRUE(pdf->text.contains(policy)) << policy.toStdString();
+            EXPECT_TRUE(pdf->text.contains(date)) << date.toStdString();
+            if (c.kind == listings::OutputKind::WordTable) {
+                const QString amount =
+                    listings::wordText(l.result.column(2), l.result.value(r, 2), u'N', {});
+                EXPECT_TRUE(pdf->text.contains(amount)) << amount.toStdString();
+            }
+        }
+        EXPECT_EQ(pdf->text.count(QStringLiteral("Wiśniewska-Dąbrowska")), 2 * rows)
+            << "a name broken or cut";
     }
 }
 

@@ -121,8 +121,10 @@ def check_control(check, deb):
         check.that(needed in depends, "Depends lacks %s: %s" % (needed, fields["Depends"]))
     check.that(any(p.startswith("libxlsxwriter") for p in depends),
                "Depends lacks libxlsxwriter: " + fields["Depends"])
-    check.that("qt6-wayland" in packages("Recommends"),
-               "Recommends lacks qt6-wayland: " + fields["Recommends"])
+    # The fonts the documents name, in their metric-compatible forms, and Qt's Wayland platform.
+    for wanted in ["qt6-wayland", "fonts-crosextra-carlito", "fonts-liberation2"]:
+        check.that(wanted in packages("Recommends"),
+                   "Recommends lacks %s: %s" % (wanted, fields["Recommends"]))
     check.that(fields["Package"] == "talven", "Package is " + fields["Package"])
     return fields["Version"]
 

@@ -1,5 +1,6 @@
 #include "platform/office/docx_writer.h"
 
+#include "platform/office/font_metrics.h"
 #include "platform/office/zip_writer.h"
 
 #include <QXmlStreamWriter>
@@ -11,37 +12,10 @@ namespace office {
 
 namespace {
 
-// A4 with 2.5 cm margins, in twentieths of a point.
+// A4 with 2 cm margins, in twentieths of a point.
 constexpr int kA4Short = 11906;
 constexpr int kA4Long = 16838;
-constexpr int kMargin = 1417;
-
-// An 11-point Calibri character is 5.5 points wide on average (digits and capitals more);
-// a cell adds its margins.
-constexpr int kCharWidth = 120;
-constexpr int kCellPadding = 2 * 108 + 40;
-// A longer value wraps in its cell rather than widening the column further.
-constexpr qsizetype kLongestUnwrapped = 40;
-
-std::vector<int> naturalWidths(const Table& table) {
-    std::vector<int> widths;
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const auto& row = table.rows[r];
-        if (widths.size() < row.size())
-            widths.resize(row.size(), kCellPadding);
-        for (size_t c = 0; c < row.size(); ++c) {
-            qsizetype chars = 0;
-            if (table.headingRow && r == 0) {
-                for (const QStringView word : QStringView(row[c]).split(u' '))
-                    chars = std::max(chars, word.size());
-            } else {
-                chars = std::min(row[c].size(), kLongestUnwrapped);
-            }
-            widths[c] = std::max(widths[c], static_cast<int>(chars) * kCharWidth + kCellPadding);
-        }
-    }
-    return widths;
-}
+constexpr int kMargin = 1134;
 
 const QString wordNs =
     QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
@@ -113,17 +87,24 @@ private:
         x.writeAttribute(QStringLiteral("w:val"), value);
     }
 
-    static void runProperties(QXmlStreamWriter& x, bool bold) {
-        if (!bold)
+    // Bold and a size in points (0: the document's).
+    static void runProperties(QXmlStreamWriter& x, bool bold, double points) {
+        if (!bold && points <= 0)
             return;
         x.writeStartElement(QStringLiteral("w:rPr"));
-        x.writeEmptyElement(QStringLiteral("w:b"));
+        if (bold)
+            x.writeEmptyElement(QStringLiteral("w:b"));
+        if (points > 0) {
+            const QString halfPoints = QString::number(std::lround(points * 2));
+            val(x, QStringLiteral("w:sz"), halfPoints);
+            val(x, QStringLiteral("w:szCs"), halfPoints);
+        }
         x.writeEndElement();
     }
 
-    static void textRun(QXmlStreamWriter& x, const QString& text, bool bold) {
+    static void textRun(QXmlStreamWriter& x, const QString& text, bool bold, double points = 0) {
         x.writeStartElement(QStringLiteral("w:r"));
-        runProperties(x, bold);
+        runProperties(x, bold, points);
         QString pending;
         auto flush = [&] {
             if (pending.isEmpty())
@@ -186,6 +167,11 @@ private:
         if (widest > 0 && cx > widest) {
             cy = static_cast<long long>(std::llround(double(cy) * double(widest) / double(cx)));
             cx = widest;
+        }
+        const auto highest = static_cast<long long>(p.maxHeightCm * emuPerCm);
+        if (highest > 0 && cy > highest) {
+            cx = static_cast<long long>(std::llround(double(cx) * double(highest) / double(cy)));
+            cy = highest;
         }
         const QString name = QStringLiteral("Obraz %1").arg(number);
         x.writeStartElement(QStringLiteral("w:r"));
@@ -256,8 +242,20 @@ private:
         x.writeEndElement();
     }
 
-    static void cell(QXmlStreamWriter& x, const QString& text, const QString& shading, bool bold,
-                     Alignment alignment, int width) {
+    struct CellLook {
+        QString shading;
+        bool bold = false;
+        Alignment alignment = Alignment::Left;
+        int width = 0;
+        double points = 0;
+        bool keepWithNext = false;
+    };
+
+    static void cell(QXmlStreamWriter& x, const QString& text, const CellLook& look) {
+        const QString& shading = look.shading;
+        const int width = look.width;
+        const double points = look.points;
+        const Alignment alignment = look.alignment;
         x.writeStartElement(QStringLiteral("w:tc"));
         if (!shading.isEmpty() || width > 0) {
             x.writeStartElement(QStringLiteral("w:tcPr"));
@@ -274,15 +272,21 @@ private:
             }
             x.writeEndElement();
         }
-        // A cell holds at least one paragraph, also when it is empty.
+        // A cell holds at least one paragraph, also when it is empty; its mark takes the
+        // cell's size, so an empty cell's line is as high as its neighbours'.
         x.writeStartElement(QStringLiteral("w:p"));
-        if (alignment != Alignment::Left) {
+        if (alignment != Alignment::Left || points > 0 || look.keepWithNext) {
             x.writeStartElement(QStringLiteral("w:pPr"));
-            val(x, QStringLiteral("w:jc"), jc(alignment));
+            if (look.keepWithNext)
+                x.writeEmptyElement(QStringLiteral("w:keepNext"));
+            if (alignment != Alignment::Left)
+                val(x, QStringLiteral("w:jc"), jc(alignment));
+            if (points > 0)
+                runProperties(x, false, points);
             x.writeEndElement();
         }
         if (!text.isEmpty())
-            textRun(x, text, bold);
+            textRun(x, text, look.bold, points);
         x.writeEndElement();
         x.writeEndElement();
     }
@@ -329,18 +333,19 @@ private:
         for (size_t r = 0; r < t.rows.size(); ++r) {
             const bool heading = t.headingRow && r == 0;
             x.writeStartElement(QStringLiteral("w:tr"));
-            if (heading) {
-                x.writeStartElement(QStringLiteral("w:trPr"));
+            x.writeStartElement(QStringLiteral("w:trPr"));
+            x.writeEmptyElement(QStringLiteral("w:cantSplit"));
+            if (heading)
                 x.writeEmptyElement(QStringLiteral("w:tblHeader"));
-                x.writeEndElement();
-            }
+            x.writeEndElement();
             for (size_t c = 0; c < columns; ++c) {
                 const QString text = c < t.rows[r].size() ? t.rows[r][c] : QString();
                 const Alignment a = !heading && c < t.columnAlignments.size()
                                         ? t.columnAlignments[c]
                                         : Alignment::Left;
-                cell(x, text, heading ? t.headingShading : QString(), heading && t.headingBold, a,
-                     widthOf(c));
+                cell(x, text,
+                     {heading ? t.headingShading : QString(), heading && t.headingBold, a,
+                      widthOf(c), t.fontPoints, t.keepTogether && r + 1 < t.rows.size()});
             }
             x.writeEndElement(); // tr
         }
@@ -396,7 +401,7 @@ const char packageRelsXml[] = R"(<?xml version="1.0" encoding="UTF-8" standalone
 const char stylesXml[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">
 <w:docDefaults>
-<w:rPrDefault><w:rPr><w:rFonts w:ascii="Calibri" w:hAnsi="Calibri" w:eastAsia="Calibri" w:cs="Calibri"/><w:sz w:val="22"/><w:szCs w:val="22"/><w:lang w:val="pl-PL"/></w:rPr></w:rPrDefault>
+<w:rPrDefault><w:rPr><w:rFonts w:ascii="%1" w:hAnsi="%1" w:eastAsia="%1" w:cs="%1"/><w:sz w:val="22"/><w:szCs w:val="22"/><w:lang w:val="pl-PL"/></w:rPr></w:rPrDefault>
 <w:pPrDefault><w:pPr><w:spacing w:after="120" w:line="259" w:lineRule="auto"/></w:pPr></w:pPrDefault>
 </w:docDefaults>
 <w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:qFormat/></w:style>
@@ -454,7 +459,9 @@ void DocxDocument::save(const QString& path) const {
     package.add(QStringLiteral("[Content_Types].xml"), contentTypesXml);
     package.add(QStringLiteral("_rels/.rels"), packageRelsXml);
     package.add(QStringLiteral("word/document.xml"), document);
-    package.add(QStringLiteral("word/styles.xml"), stylesXml);
+    // The font whose metrics the tables were measured with.
+    package.add(QStringLiteral("word/styles.xml"),
+                QString::fromUtf8(stylesXml).arg(kDocumentFont).toUtf8());
     package.add(QStringLiteral("word/_rels/document.xml.rels"), documentRels(xml.media().size()));
     for (size_t i = 0; i < xml.media().size(); ++i)
         package.add(QStringLiteral("word/media/image%1.png").arg(i + 1), xml.media()[i]);
@@ -465,43 +472,8 @@ int DocxDocument::textWidth(bool landscape) {
     return (landscape ? kA4Long : kA4Short) - 2 * kMargin;
 }
 
-int naturalTableWidth(const Table& table) {
-    const std::vector<int> natural = naturalWidths(table);
-    return std::accumulate(natural.begin(), natural.end(), 0);
-}
-
-std::vector<int> fittedColumnWidths(const Table& table, int width) {
-    std::vector<int> widths = naturalWidths(table);
-    const int total = std::accumulate(widths.begin(), widths.end(), 0);
-    if (widths.empty() || total <= 0)
-        return widths;
-    if (total <= width) {
-        const int spare = width - total;
-        for (int& w : widths)
-            w += static_cast<int>(static_cast<long long>(spare) * w / total);
-    } else {
-        // Columns narrower than an equal share of what is left keep their width; the others
-        // share the rest equally.
-        std::vector<bool> kept(widths.size(), false);
-        int left = width;
-        size_t open = widths.size();
-        for (bool changed = true; changed && open > 0;) {
-            changed = false;
-            const int share = left / static_cast<int>(open);
-            for (size_t c = 0; c < widths.size(); ++c) {
-                if (!kept[c] && widths[c] <= share) {
-                    kept[c] = true;
-                    left -= widths[c];
-                    --open;
-                    changed = true;
-                }
-            }
-        }
-        for (size_t c = 0; c < widths.size(); ++c)
-            if (!kept[c])
-                widths[c] = left / static_cast<int>(open);
-    }
-    return widths;
+int DocxDocument::textHeight(bool landscape) {
+    return (landscape ? kA4Short : kA4Long) - 2 * kMargin;
 }
 
 QSize pngSize(const QByteArray& png) {

@@ -27,10 +27,12 @@ struct MergeField {
     Form form = Form::Complex;
 };
 
-// An inline picture from PNG bytes, drawn at 96 dots per inch and shrunk to `maxWidthCm`.
+// An inline picture from PNG bytes, drawn at 96 dots per inch and shrunk, proportions kept,
+// to `maxWidthCm` and `maxHeightCm` (0: no limit).
 struct InlinePicture {
     QByteArray png;
     double maxWidthCm = 16.0;
+    double maxHeightCm = 0;
 };
 
 using Inline = std::variant<TextRun, MergeField, InlinePicture>;
@@ -47,13 +49,14 @@ struct Paragraph {
         parts.emplace_back(MergeField{name, form});
         return *this;
     }
-    Paragraph& picture(const QByteArray& png, double maxWidthCm = 16.0) {
-        parts.emplace_back(InlinePicture{png, maxWidthCm});
+    Paragraph& picture(const QByteArray& png, double maxWidthCm = 16.0, double maxHeightCm = 0) {
+        parts.emplace_back(InlinePicture{png, maxWidthCm, maxHeightCm});
         return *this;
     }
 };
 
-// A table with single borders; its first row may be a heading row, repeated on every page.
+// A table with single borders whose rows are never split across pages; its first row may be
+// a heading row, repeated on every page.
 struct Table {
     std::vector<std::vector<QString>> rows;
     bool headingRow = true;
@@ -64,15 +67,11 @@ struct Table {
     std::vector<Alignment> columnAlignments; // per column of the rows after the heading
     // Widths in twentieths of a point; empty leaves the layout to the word processor.
     std::vector<int> columnWidths;
+    // The size of the table's text in points; 0 keeps the document's.
+    double fontPoints = 0;
+    // Kept on one page where it fits one: each row is kept with the next.
+    bool keepTogether = false;
 };
-
-// Column widths for `width` twentieths of a point, as Word's table fitted to its contents
-// would give them: each column as wide as its longest value (a heading may wrap between its
-// words), the spare width shared out in proportion, and on a page too narrow the columns wider
-// than their share narrowed first.
-std::vector<int> fittedColumnWidths(const Table& table, int width);
-// The width the columns would take unwrapped, in twentieths of a point.
-int naturalTableWidth(const Table& table);
 
 struct PageBreak {};
 
@@ -85,8 +84,9 @@ public:
     void addTable(Table table);
     void addPageBreak();
     void setLandscape(bool landscape) { landscape_ = landscape; }
-    // The width between the margins of an A4 page, in twentieths of a point.
+    // The width and height between the margins of an A4 page, in twentieths of a point.
     static int textWidth(bool landscape);
+    static int textHeight(bool landscape);
 
     // The main part, word/document.xml.
     QByteArray documentXml() const;

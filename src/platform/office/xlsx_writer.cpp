@@ -3,7 +3,9 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/office/c_numeric_locale.h"
+#include "platform/office/font_metrics.h"
 #include "platform/office/quiet_standard_error.h"
+#include "platform/office/sheet_print.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,9 @@ namespace office {
 namespace {
 
 const QString dateFormat = QStringLiteral("dd-mm-yyyy");
+// The size of the workbook's font, which libxlsxwriter names Calibri, and its rows' height.
+constexpr double kWorkbookPoints = 11;
+constexpr double kDefaultRowPoints = 15;
 
 // Decimals and grouping of a number format such as "#,##0.00"; General gives -1 decimals.
 struct NumberShape {
@@ -126,8 +131,21 @@ void Worksheet::setNumberFormat(const CellRange& range, const QString& format) {
     change(range, [&format](CellStyle& s) { s.numberFormat = format; });
 }
 
+void Worksheet::setWrapped(const CellRange& range, bool wrap) {
+    change(range, [wrap](CellStyle& s) { s.wrap = wrap; });
+}
+
 void Worksheet::setRowStyle(int row, const CellStyle& style) {
     rowStyles_[row] = style;
+}
+
+void Worksheet::setRowHeight(int row, double points) {
+    heights_[row] = points;
+}
+
+double Worksheet::rowHeight(int row) const {
+    const auto it = heights_.find(row);
+    return it == heights_.end() ? kDefaultRowPoints : it->second;
 }
 
 QString Worksheet::shownText(const Cell& cell) {
@@ -147,27 +165,95 @@ QString Worksheet::shownText(const Cell& cell) {
     return std::visit(Shown{cell.style}, cell.value);
 }
 
-void Worksheet::fitColumns(int firstColumn, int lastColumn) {
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        double widest = 0;
-        for (const auto& [at, c] : cells_) {
-            if (at.second != column)
-                continue;
-            // Width units are digits of the default 11-point font; bold draws a little wider.
-            const double size = c.style.fontSize > 0 ? c.style.fontSize : 11.0;
-            const double scale = size / 11.0 * (c.style.bold ? 1.1 : 1.0);
-            widest = std::max(widest, shownText(c).size() * scale);
-        }
-        widths_[column] = std::clamp(widest + 1.5, 3.0, 255.0);
+void Worksheet::fitColumns(int firstColumn, int lastColumn, int firstRow) {
+    if (lastColumn < firstColumn)
+        return;
+    const FontMetrics font = FontMetrics::forFamily(kDocumentFont);
+    std::vector<double> widest(static_cast<size_t>(lastColumn - firstColumn + 1), 0.0); // pixels
+    for (const auto& [at, c] : cells_) {
+        if (at.second < firstColumn || at.second > lastColumn || at.first < firstRow)
+            continue;
+        const double size = c.style.fontSize > 0 ? c.style.fontSize : kWorkbookPoints;
+        double& w = widest[static_cast<size_t>(at.second - firstColumn)];
+        const QString text = shownText(c);
+        const double points = c.style.wrap ? font.widestUnbroken(text, size, c.style.bold)
+                                           : font.width(text, size, c.style.bold);
+        w = std::max(w, points * 96.0 / 72.0);
     }
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        // The spreadsheet's own margin of the cell, and a little for its rounding.
+        const double pixels = widest[static_cast<size_t>(column - firstColumn)];
+        const double characters = (pixels * 1.03 + 8) / kDigitPixels;
+        widths_[column] = std::clamp(std::ceil(characters * 4) / 4, 3.0, 255.0);
+    }
+}
+
+void Worksheet::fitRowHeight(int row) {
+    const FontMetrics font = FontMetrics::forFamily(kDocumentFont);
+    int lines = 1;
+    double size = kWorkbookPoints;
+    for (auto it = cells_.lower_bound({row, 0}); it != cells_.end() && it->first.first == row;
+         ++it) {
+        const Cell& c = it->second;
+        const double points = c.style.fontSize > 0 ? c.style.fontSize : kWorkbookPoints;
+        size = std::max(size, points);
+        if (!c.style.wrap)
+            continue;
+        // Words laid on lines as wide as the column inside its margins, as fitColumns gave it.
+        const double room = (columnWidth(it->first.second) * kDigitPixels - 8) / 1.03 * 72.0 / 96.0;
+        int taken = 1;
+        double line = 0;
+        const double blank = font.width(u" ", points, c.style.bold);
+        for (const QString& word : shownText(c).split(u' ', Qt::SkipEmptyParts)) {
+            const double w = font.width(word, points, c.style.bold);
+            if (line > 0 && line + blank + w > room) {
+                ++taken;
+                line = w;
+            } else {
+                line += (line > 0 ? blank : 0) + w;
+            }
+        }
+        lines = std::max(lines, taken);
+    }
+    if (lines > 1)
+        heights_[row] = lines * kDefaultRowPoints * size / kWorkbookPoints;
 }
 
 void Worksheet::setColumnWidth(int column, double characters) {
     widths_[column] = characters;
 }
 
-void Worksheet::insertPicture(int row, int column, const QByteArray& encoded) {
-    pictures_.push_back({row, column, encoded});
+double Worksheet::columnWidth(int column) const {
+    const auto it = widths_.find(column);
+    return it == widths_.end() ? kDefaultColumnWidth : it->second;
+}
+
+void Worksheet::insertPicture(int row, int column, const QByteArray& encoded, double scale) {
+    pictures_.push_back({row, column, encoded, scale});
+}
+
+namespace {
+
+// Whole pixels of the digit and the padding, as Excel draws a width; the exact width of
+// Calibri's 11-point digit (1038 of 2048 units) and the padding, as LibreOffice does.
+double wholePixelPoints(double characters) {
+    const double pixels =
+        std::trunc((256 * characters + std::trunc(128 / kDigitPixels)) / 256 * kDigitPixels);
+    return pixels * 72.0 / 96.0;
+}
+
+double exactDigitPoints(double characters) {
+    return characters * kWorkbookPoints * 1038.0 / 2048.0 + 5 * 72.0 / 96.0;
+}
+
+} // namespace
+
+double columnPoints(double characters) {
+    return std::max(wholePixelPoints(characters), exactDigitPoints(characters));
+}
+
+double narrowColumnPoints(double characters) {
+    return std::min(wholePixelPoints(characters), exactDigitPoints(characters));
 }
 
 Worksheet& XlsxWorkbook::addSheet(const QString& name) {
@@ -198,6 +284,8 @@ public:
             format_set_font_size(format, key.fontSize);
         if (!key.numberFormat.isEmpty())
             format_set_num_format(format, key.numberFormat.toUtf8().constData());
+        if (key.wrap)
+            format_set_text_wrap(format);
         made_.emplace_back(key, format);
         return format;
     }
@@ -206,6 +294,55 @@ private:
     lxw_workbook* book_;
     std::vector<std::pair<CellStyle, lxw_format*>> made_;
 };
+
+// Page breaks as libxlsxwriter takes them: zero ends the list, so a break before the first row
+// or column (no break at all) is left out; empty when there are none.
+template <typename Index>
+std::vector<Index> breakList(const std::vector<int>& breaks) {
+    std::vector<Index> out;
+    for (int b : breaks)
+        if (b > 0)
+            out.push_back(static_cast<Index>(b));
+    if (!out.empty())
+        out.push_back(0);
+    return out;
+}
+
+lxw_error writePageSetup(lxw_worksheet* ws, const PageSetup& p) {
+    lxw_error first = LXW_NO_ERROR;
+    auto note = [&first](lxw_error e) {
+        if (first == LXW_NO_ERROR)
+            first = e;
+    };
+    constexpr uint8_t a4 = 9;
+    worksheet_set_paper(ws, a4);
+    worksheet_set_margins(ws, kSideMarginInches, kSideMarginInches, kTopMarginInches,
+                          kTopMarginInches);
+    if (p.landscape)
+        worksheet_set_landscape(ws);
+    if (p.acrossFirst)
+        worksheet_print_across(ws);
+    if (p.fitToWidth > 0)
+        worksheet_fit_to_pages(ws, static_cast<uint16_t>(p.fitToWidth), 0);
+    else if (p.scale != 100)
+        worksheet_set_print_scale(ws, static_cast<uint16_t>(std::clamp(p.scale, 10, 400)));
+    if (p.printArea)
+        note(worksheet_print_area(ws, static_cast<lxw_row_t>(p.printArea->firstRow),
+                                  static_cast<lxw_col_t>(p.printArea->firstColumn),
+                                  static_cast<lxw_row_t>(p.printArea->lastRow),
+                                  static_cast<lxw_col_t>(p.printArea->lastColumn)));
+    if (p.repeatFirstRow >= 0)
+        note(worksheet_repeat_rows(
+            ws, static_cast<lxw_row_t>(p.repeatFirstRow),
+            static_cast<lxw_row_t>(std::max(p.repeatLastRow, p.repeatFirstRow))));
+    if (p.repeatColumns > 0)
+        note(worksheet_repeat_columns(ws, 0, static_cast<lxw_col_t>(p.repeatColumns - 1)));
+    if (auto rows = breakList<lxw_row_t>(p.rowBreaks); !rows.empty())
+        note(worksheet_set_h_pagebreaks(ws, rows.data()));
+    if (auto columns = breakList<lxw_col_t>(p.columnBreaks); !columns.empty())
+        note(worksheet_set_v_pagebreaks(ws, columns.data()));
+    return first;
+}
 
 // Writes one sheet; returns the first libxlsxwriter error, LXW_NO_ERROR when all went in.
 lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats) {
@@ -216,8 +353,15 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
     };
     worksheet_gridlines(ws, sheet.gridlinesShown() ? LXW_SHOW_SCREEN_GRIDLINES
                                                    : LXW_HIDE_ALL_GRIDLINES);
-    for (const auto& [row, style] : sheet.rowStyles())
-        note(worksheet_set_row(ws, row, LXW_DEF_ROW_HEIGHT, formats.get(style, false)));
+    for (const auto& [row, style] : sheet.rowStyles()) {
+        const auto height = sheet.rowHeights().find(row);
+        note(worksheet_set_row(
+            ws, row, height == sheet.rowHeights().end() ? LXW_DEF_ROW_HEIGHT : height->second,
+            formats.get(style, false)));
+    }
+    for (const auto& [row, height] : sheet.rowHeights())
+        if (!sheet.rowStyles().contains(row))
+            note(worksheet_set_row(ws, row, height, nullptr));
     for (const auto& [column, width] : sheet.columnWidths())
         note(worksheet_set_column(ws, column, column, width, nullptr));
     for (const auto& [at, cell] : sheet.cells()) {
@@ -241,11 +385,18 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
             note(worksheet_write_blank(ws, row, col, format));
         }
     }
-    for (const auto& picture : sheet.pictures())
-        note(worksheet_insert_image_buffer(
+    for (const auto& picture : sheet.pictures()) {
+        lxw_image_options options{};
+        options.x_scale = picture.scale;
+        options.y_scale = picture.scale;
+        note(worksheet_insert_image_buffer_opt(
             ws, static_cast<lxw_row_t>(picture.row), static_cast<lxw_col_t>(picture.column),
             reinterpret_cast<const unsigned char*>(picture.encoded.constData()),
-            static_cast<size_t>(picture.encoded.size())));
+            static_cast<size_t>(picture.encoded.size()), &options));
+    }
+    if (const auto [row, column] = sheet.frozenPanes(); row > 0 || column > 0)
+        worksheet_freeze_panes(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column));
+    note(writePageSetup(ws, sheet.pageSetup()));
     return first;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -21,6 +22,7 @@ struct CellStyle {
     bool bold = false;
     double fontSize = 0;  // points; 0 keeps the workbook's default font size
     QString numberFormat; // Excel number format such as "#,##0.00"; empty is General
+    bool wrap = false;    // text wraps between its words
 
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
@@ -31,6 +33,28 @@ struct CellRange {
     int firstColumn = 0;
     int lastRow = 0;
     int lastColumn = 0;
+};
+
+// How a sheet prints on A4.
+struct PageSetup {
+    bool landscape = false;
+    // Pages wide, as many tall as it takes; 0 prints at `scale` instead. Fitting overrides
+    // the page breaks, so a sheet with breaks is printed at a scale.
+    int fitToWidth = 0;
+    int scale = 100; // per cent
+    std::optional<CellRange> printArea;
+    // Rows printed at the top of every page (first and last; none when first < 0), and the
+    // first columns printed at the left of every page.
+    int repeatFirstRow = -1;
+    int repeatLastRow = -1;
+    int repeatColumns = 0;
+    std::vector<int> rowBreaks;    // a page begins at each of these rows
+    std::vector<int> columnBreaks; // and at each of these columns
+    // Pages in rows across the sheet before going down, so columns split over pages print in
+    // their order.
+    bool acrossFirst = false;
+
+    friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
 struct Formula {
@@ -55,17 +79,34 @@ public:
     void setBold(const CellRange& range, bool bold = true);
     void setFontSize(const CellRange& range, double points);
     void setNumberFormat(const CellRange& range, const QString& format);
+    void setWrapped(const CellRange& range, bool wrap = true);
     // The default style of a whole row (the font of cells typed there later).
     void setRowStyle(int row, const CellStyle& style);
+    void setRowHeight(int row, double points);
+    // A row's height in points, set or the default of the workbook's font.
+    double rowHeight(int row) const;
 
-    // Columns sized to the widest text written in them (libxlsxwriter has no autofit).
-    void fitColumns(int firstColumn, int lastColumn);
+    // Columns sized to the widest text written in them from `firstRow` down, measured in the
+    // workbook's font (libxlsxwriter has no autofit). A column is never narrower than its
+    // widest value, so no number shows as "###" and no text is cut; a wrapping cell counts
+    // with its widest word.
+    void fitColumns(int firstColumn, int lastColumn, int firstRow = 0);
+    // The row as high as the most lines its wrapping cells take at their columns' widths.
+    void fitRowHeight(int row);
     void setColumnWidth(int column, double characters);
+    // A column's width in characters (the width of the digit 0), set or the default.
+    double columnWidth(int column) const;
 
-    // A PNG (or JPEG) picture whose top-left corner lies in the cell.
-    void insertPicture(int row, int column, const QByteArray& encoded);
+    // A PNG (or JPEG) picture whose top-left corner lies in the cell, drawn at `scale` of
+    // its size.
+    void insertPicture(int row, int column, const QByteArray& encoded, double scale = 1.0);
 
     void setGridlinesShown(bool shown) { gridlines_ = shown; }
+    void setPageSetup(const PageSetup& setup) { pageSetup_ = setup; }
+    const PageSetup& pageSetup() const { return pageSetup_; }
+    // The rows above `row` and the columns left of `column` stay in view while scrolling.
+    void freezePanes(int row, int column) { frozen_ = {row, column}; }
+    std::pair<int, int> frozenPanes() const { return frozen_; }
 
     // Read access for the writer (and for callers that lay out more cells).
     using Value = std::variant<std::monostate, QString, double, QDate, Formula>;
@@ -77,9 +118,11 @@ public:
         int row = 0;
         int column = 0;
         QByteArray encoded;
+        double scale = 1.0;
     };
     const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
     const std::map<int, CellStyle>& rowStyles() const { return rowStyles_; }
+    const std::map<int, double>& rowHeights() const { return heights_; }
     const std::map<int, double>& columnWidths() const { return widths_; }
     const std::vector<Picture>& pictures() const { return pictures_; }
     bool gridlinesShown() const { return gridlines_; }
@@ -95,10 +138,23 @@ private:
     QString name_;
     std::map<std::pair<int, int>, Cell> cells_;
     std::map<int, CellStyle> rowStyles_;
+    std::map<int, double> heights_;
     std::map<int, double> widths_;
     std::vector<Picture> pictures_;
     bool gridlines_ = true;
+    PageSetup pageSetup_;
+    std::pair<int, int> frozen_{0, 0};
 };
+
+// The width of the workbook's digit 0 in pixels at 96 dots per inch, the unit of column widths:
+// Calibri 11 points.
+constexpr double kDigitPixels = 7;
+constexpr double kDefaultColumnWidth = 8.43;
+// A column width in characters as printed, in points: the wider of what the spreadsheet
+// programs draw (one counts whole pixels of the digit, another the digit's exact width).
+double columnPoints(double characters);
+// The narrower of the two: where a picture's edge falls.
+double narrowColumnPoints(double characters);
 
 class XlsxWorkbook {
 public:

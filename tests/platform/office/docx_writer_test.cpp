@@ -1,5 +1,6 @@
 #include "platform/core/user_error.h"
 #include "platform/office/docx_writer.h"
+#include "platform/office/font_metrics.h"
 #include "png_fixture.h"
 #include "read_back.h"
 
@@ -93,6 +94,68 @@ TEST(DocxWriter, MergeFieldsInBothFormsAndPicturesAtNaturalSize) {
     EXPECT_EQ(pictures[0].toObject()[QStringLiteral("height")].toDouble(), 48 * 9525.0);
     EXPECT_NE(pictures[0].toObject()[QStringLiteral("bytes")],
               pictures[1].toObject()[QStringLiteral("bytes")]);
+}
+
+// Rows are never split over pages, the heading row repeats on every page, a table set in a
+// smaller size says so in every cell, and the document names the font it was measured with.
+TEST(DocxWriter, TablesKeepTheirRowsWholeAndRepeatTheirHeading) {
+    const struct {
+        const char* name;
+        double points;
+        bool keepTogether;
+        bool landscape;
+    } cases[] = {
+        {"the document's size, portrait", 0, false, false},
+        {"nine points kept on a page, landscape", 9, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tabela.docx"));
+        office::DocxDocument doc;
+        doc.setLandscape(c.landscape);
+        office::Table table;
+        table.rows = {{QStringLiteral("Numer polisy"), QStringLiteral("Kwota")},
+                      {QStringLiteral("PL00024757"), QString()},
+                      {QStringLiteral("PL00024760"), QStringLiteral("45,59")}};
+        table.fontPoints = c.points;
+        table.keepTogether = c.keepTogether;
+        doc.addTable(table);
+        doc.addParagraph();
+        doc.save(path);
+
+        const QJsonObject read = readBack("docx", path);
+        EXPECT_EQ(read[QStringLiteral("defaultFont")].toString(), office::kDocumentFont);
+        EXPECT_EQ(read[QStringLiteral("defaultSize")].toDouble(), 11);
+        EXPECT_EQ(read[QStringLiteral("landscape")].toBool(), c.landscape);
+        EXPECT_EQ(read[QStringLiteral("textWidth")].toInt(),
+                  office::DocxDocument::textWidth(c.landscape));
+        EXPECT_EQ(read[QStringLiteral("textHeight")].toInt(),
+                  office::DocxDocument::textHeight(c.landscape));
+        const QJsonObject t = read[QStringLiteral("tables")].toArray()[0].toObject();
+        EXPECT_EQ(t[QStringLiteral("cantSplit")].toArray(), (QJsonArray{true, true, true}));
+        EXPECT_EQ(t[QStringLiteral("headerRows")].toArray(), QJsonArray{0});
+        EXPECT_EQ(t[QStringLiteral("fontSizes")].toArray(),
+                  c.points > 0 ? QJsonArray{c.points} : QJsonArray{QJsonValue()});
+        EXPECT_EQ(t[QStringLiteral("keptWithNext")].toArray(),
+                  c.keepTogether ? (QJsonArray{0, 1}) : QJsonArray());
+    }
+}
+
+TEST(DocxWriter, PicturesShrinkToTheirLongestSide) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("obrazy.docx"));
+    office::DocxDocument doc;
+    // 800 x 600 pixels is 21.2 x 15.9 cm: the height limit of 12 cm holds it, proportions kept.
+    doc.addParagraph().picture(pngOf(800, 600), 25.0, 12.0);
+    doc.addParagraph().picture(pngOf(800, 600), 16.0, 30.0);
+    doc.save(path);
+    const QJsonArray pictures = readBack("docx", path)[QStringLiteral("pictures")].toArray();
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0].toObject()[QStringLiteral("height")].toDouble(), 12 * 360000.0);
+    EXPECT_EQ(pictures[0].toObject()[QStringLiteral("width")].toDouble(), 16 * 360000.0);
+    EXPECT_EQ(pictures[1].toObject()[QStringLiteral("width")].toDouble(), 16 * 360000.0);
+    EXPECT_EQ(pictures[1].toObject()[QStringLiteral("height")].toDouble(), 12 * 360000.0);
 }
 
 TEST(DocxWriter, RefusesWithTheFileNamed) {

@@ -1,4 +1,5 @@
 #include "platform/core/user_error.h"
+#include "platform/office/font_metrics.h"
 #include "platform/office/xlsx_writer.h"
 #include "png_fixture.h"
 #include "polish_numbers.h"
@@ -116,6 +117,119 @@ TEST(XlsxWriter, FittedWidthsFollowTheTextWritten) {
     EXPECT_GE(c, 21); // "Nazwa ubezpieczyciela" is 21 characters
     EXPECT_GE(d, 12); // "1,234,567.50" as the format shows it
     EXPECT_LT(d, c);
+}
+
+// What a sheet says about its printing: the page, fitting or a scale, the rows and columns on
+// every page, the print area, the breaks and their order, the frozen panes, the picture's size.
+TEST(XlsxWriter, PageSetupPanesAndPictureSizeReadBackByOpenpyxl) {
+    office::PageSetup fitted;
+    fitted.fitToWidth = 1;
+    fitted.printArea = office::CellRange{0, 0, 9, 3};
+    fitted.repeatFirstRow = 2;
+    fitted.repeatLastRow = 2;
+    office::PageSetup scaled;
+    scaled.landscape = true;
+    scaled.scale = 77;
+    scaled.printArea = office::CellRange{0, 0, 40, 26};
+    scaled.repeatFirstRow = 0;
+    scaled.repeatLastRow = 0;
+    scaled.repeatColumns = 1;
+    scaled.rowBreaks = {22};
+    scaled.columnBreaks = {13};
+    scaled.acrossFirst = true;
+    const struct {
+        const char* name;
+        office::PageSetup setup;
+        std::pair<int, int> frozen;
+        double pictureScale;
+        QJsonObject expected;
+    } cases[] = {
+        {"one page wide",
+         fitted,
+         {3, 0},
+         1.0,
+         {{"orientation", "portrait"},
+          {"paperSize", 9},
+          {"fitToPage", true},
+          {"fitToWidth", 1},
+          {"fitToHeight", 0},
+          {"printTitleRows", "$3:$3"},
+          {"printTitleCols", QJsonValue()},
+          {"printArea", QJsonArray{"$A$1:$D$10"}},
+          {"freezePanes", "A4"},
+          {"rowBreaks", QJsonArray()},
+          {"colBreaks", QJsonArray()}}},
+        {"scaled with breaks",
+         scaled,
+         {3, 1},
+         0.5,
+         {{"orientation", "landscape"},
+          {"paperSize", 9},
+          {"scale", 77},
+          {"fitToPage", false},
+          {"printTitleRows", "$1:$1"},
+          {"printTitleCols", "$A:$A"},
+          {"printArea", QJsonArray{"$A$1:$AA$41"}},
+          {"freezePanes", "B4"},
+          {"rowBreaks", QJsonArray{22}},
+          {"colBreaks", QJsonArray{13}},
+          {"pageOrder", "overThenDown"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("druk.xlsx"));
+        office::XlsxWorkbook book = sampleBook();
+        office::Worksheet& s = *book.sheets().front();
+        s.setPageSetup(c.setup);
+        s.freezePanes(c.frozen.first, c.frozen.second);
+        s.insertPicture(20, 0, pngOf(400, 300), c.pictureScale);
+        book.save(path);
+        const QJsonObject read = readBack("xlsx", path);
+        const QJsonObject setup = read[QStringLiteral("pageSetup")].toObject();
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
+            EXPECT_EQ(setup[it.key()], it.value()) << it.key().toStdString();
+        // Pictures at 96 dots per inch: 9525 EMU a pixel, at the scale asked.
+        const QJsonArray extents = read[QStringLiteral("pictureExtents")].toArray();
+        ASSERT_EQ(extents.size(), 2);
+        EXPECT_NEAR(extents[1].toObject()[QStringLiteral("cx")].toDouble(),
+                    400 * 9525 * c.pictureScale, 400 * 9525 * 0.001);
+        EXPECT_NEAR(extents[1].toObject()[QStringLiteral("cy")].toDouble(),
+                    300 * 9525 * c.pictureScale, 300 * 9525 * 0.001);
+        EXPECT_EQ(cell(read, "B4")[QStringLiteral("font")].toString(), office::kDocumentFont);
+    }
+}
+
+// A heading that wraps counts with its longest word, and its row takes the lines it needs;
+// every other value keeps its column as wide as it is drawn, however wide that is.
+TEST(XlsxWriter, WrappedHeadingsAndRowHeights) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("naglowki.xlsx"));
+    office::XlsxWorkbook book;
+    office::Worksheet& s = book.addSheet(QStringLiteral("Arkusz1"));
+    s.setText(0, 0, QStringLiteral("Termin płatności rat"));
+    s.setText(0, 1, QStringLiteral("Termin płatności rat"));
+    s.setWrapped({0, 0, 0, 0});
+    s.setText(1, 0, QStringLiteral("21-01-2019"));
+    s.setText(1, 1, QStringLiteral("21-01-2019"));
+    s.fitColumns(0, 1);
+    s.fitRowHeight(0);
+    book.save(path);
+    const QJsonObject read = readBack("xlsx", path);
+    EXPECT_TRUE(cell(read, "A1")[QStringLiteral("wrap")].toBool());
+    EXPECT_FALSE(cell(read, "B1")[QStringLiteral("wrap")].toBool());
+    const QJsonObject widths = read[QStringLiteral("widths")].toObject();
+    const office::FontMetrics font = office::FontMetrics::forFamily(office::kDocumentFont);
+    // Width in characters of the digit; a value needs its drawn width and the cell's margins.
+    auto needed = [&font](const QString& text) {
+        return (font.width(text, 11) * 96 / 72 + 5) / office::kDigitPixels;
+    };
+    EXPECT_GE(widths[QStringLiteral("A")].toDouble(), needed(QStringLiteral("płatności")));
+    EXPECT_GE(widths[QStringLiteral("A")].toDouble(), needed(QStringLiteral("21-01-2019")));
+    EXPECT_LT(widths[QStringLiteral("A")].toDouble(), needed(QStringLiteral("Termin płatności")));
+    EXPECT_GE(widths[QStringLiteral("B")].toDouble(),
+              needed(QStringLiteral("Termin płatności rat")));
+    EXPECT_GE(read[QStringLiteral("rowHeights")].toObject()[QStringLiteral("1")].toDouble(), 30);
 }
 
 TEST(XlsxWriter, NumbersStayNumbersUnderADecimalCommaLocale) {
