@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -71,9 +72,10 @@ bool preview(data::Program& program, const QString& title, const QString& path) 
     return ok;
 }
 
-// The preview with its totals footer; `scrolled` moves the grid to its last columns and widens
-// the first numeric column, to show the footer following.
-bool preview1(data::Program& program, const QString& title, bool scrolled, const QString& path) {
+// The preview of a template's listing with its totals footer, `arrange`d before the picture.
+using Arrange = std::function<void(QTableView& grid, const listings::ListingState&)>;
+bool preview1(data::Program& program, const QString& title, const Arrange& arrange,
+              const QString& path) {
     listings::ListingState state = withTemplate(program, title);
     ui::ScriptedDialogs dialogs;
     ui::RecordingOpener opener;
@@ -82,13 +84,8 @@ bool preview1(data::Program& program, const QString& title, bool scrolled, const
         listings::Form1 window(s, program, dialogs, opener, [](data::Program&, QWidget*) {});
         window.show();
         QApplication::processEvents();
-        if (scrolled) {
-            auto* grid = window.findChild<QTableView*>(QStringLiteral("grid1"));
-            const int numeric =
-                s.lastRun().szkielet.rowCount() > 0 ? s.lastRun().szkielet.rowCount() - 3 : 0;
-            grid->horizontalHeader()->resizeSection(
-                numeric, grid->horizontalHeader()->sectionSize(numeric) + 60);
-            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        if (arrange) {
+            arrange(*window.findChild<QTableView*>(QStringLiteral("grid1")), s);
             QApplication::processEvents();
         }
         ok = save(window, path);
@@ -96,34 +93,31 @@ bool preview1(data::Program& program, const QString& title, bool scrolled, const
     return ok;
 }
 
-// The preview sorted by a click on the heading of its first amount, largest first, a few
-// cells chosen for copying.
-bool sortedPreview(data::Program& program, const QString& title, const QString& path) {
-    listings::ListingState state = withTemplate(program, title);
-    ui::ScriptedDialogs dialogs;
-    ui::RecordingOpener opener;
-    bool ok = false;
-    listings::run(state, program, dialogs, [&](listings::ListingState& s) {
-        listings::Form1 window(s, program, dialogs, opener, [](data::Program&, QWidget*) {});
-        window.show();
-        auto* grid = window.findChild<QTableView*>(QStringLiteral("grid1"));
-        const QAbstractItemModel* model = grid->model();
-        int amount = 0;
-        while (amount < model->columnCount() &&
-               model->index(0, amount).data(ui::kSortRole).typeId() != QMetaType::Double)
-            ++amount;
-        grid->sortByColumn(amount, Qt::DescendingOrder);
-        grid->setCurrentIndex(model->index(0, amount));
-        grid->selectionModel()->select(
-            QItemSelection(model->index(0, std::max(0, amount - 2)), model->index(2, amount)),
-            QItemSelectionModel::ClearAndSelect);
-        QApplication::processEvents();
-        // The sorted column in view, its heading's arrow with it.
-        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
-        QApplication::processEvents();
-        ok = save(window, path);
-    });
-    return ok;
+// The grid moved to its last columns and the first numeric column widened, to show the footer
+// following.
+void scrolled(QTableView& grid, const listings::ListingState& s) {
+    const int numeric =
+        s.lastRun().szkielet.rowCount() > 0 ? s.lastRun().szkielet.rowCount() - 3 : 0;
+    grid.horizontalHeader()->resizeSection(numeric,
+                                           grid.horizontalHeader()->sectionSize(numeric) + 60);
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+}
+
+// Sorted by a click on the heading of its first amount, largest first, the column in view and
+// a few cells chosen for copying.
+void sorted(QTableView& grid, const listings::ListingState&) {
+    const QAbstractItemModel* model = grid.model();
+    int amount = 0;
+    while (amount < model->columnCount() &&
+           model->index(0, amount).data(ui::kSortRole).typeId() != QMetaType::Double)
+        ++amount;
+    grid.sortByColumn(amount, Qt::DescendingOrder);
+    grid.setCurrentIndex(model->index(0, amount));
+    grid.selectionModel()->select(
+        QItemSelection(model->index(0, std::max(0, amount - 2)), model->index(2, amount)),
+        QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
 }
 
 // The document choice of the mail merge, as it opens.
@@ -198,17 +192,17 @@ int main(int argc, char** argv) {
     ok = preview(p, QStringLiteral("Klienci z Krakowa"),
                  QDir(out).filePath(QStringLiteral("podglad-wydruku-klienci.png"))) &&
          ok;
-    ok = preview1(p, QStringLiteral("Polisy OC 2024"), false,
+    ok = preview1(p, QStringLiteral("Polisy OC 2024"), {},
                   QDir(out).filePath(QStringLiteral("form1.png"))) &&
          ok;
-    ok = preview1(p, QStringLiteral("Polisy OC 2024"), true,
+    ok = preview1(p, QStringLiteral("Polisy OC 2024"), scrolled,
                   QDir(out).filePath(QStringLiteral("form1-przewiniete.png"))) &&
          ok;
-    ok = preview1(p, QStringLiteral("Raty nieopłacone"), false,
+    ok = preview1(p, QStringLiteral("Raty nieopłacone"), {},
                   QDir(out).filePath(QStringLiteral("form1-raty.png"))) &&
          ok;
-    ok = sortedPreview(p, QStringLiteral("Polisy OC 2024"),
-                       QDir(out).filePath(QStringLiteral("form1-posortowane.png"))) &&
+    ok = preview1(p, QStringLiteral("Polisy OC 2024"), sorted,
+                  QDir(out).filePath(QStringLiteral("form1-posortowane.png"))) &&
          ok;
     ok = wybdoc(p, QDir(out).filePath(QStringLiteral("wybdoc.png"))) && ok;
     ok = admini(p, QDir(out).filePath(QStringLiteral("admini.png"))) && ok;

@@ -13,27 +13,23 @@ namespace ui {
 
 namespace {
 
-// The model's rows and columns in the order the grid shows them, hidden columns left out.
-std::vector<int> shownColumns(const QTableView& grid) {
-    std::vector<int> columns;
-    const QHeaderView* header = grid.horizontalHeader();
+// The model's rows or columns in the order the grid shows them, hidden ones left out.
+std::vector<int> shownSections(const QHeaderView* header) {
+    std::vector<int> sections;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
-        if (!grid.isColumnHidden(logical))
-            columns.push_back(logical);
+        if (!header->isSectionHidden(logical))
+            sections.push_back(logical);
     }
-    return columns;
+    return sections;
+}
+
+std::vector<int> shownColumns(const QTableView& grid) {
+    return shownSections(grid.horizontalHeader());
 }
 
 std::vector<int> shownRows(const QTableView& grid) {
-    std::vector<int> rows;
-    const QHeaderView* header = grid.verticalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!grid.isRowHidden(logical))
-            rows.push_back(logical);
-    }
-    return rows;
+    return shownSections(grid.verticalHeader());
 }
 
 QString cellText(const QModelIndex& index) {
