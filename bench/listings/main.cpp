@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
     QStringList staged;
     for (const auto& [table, rows] : best.stats.staged)
         staged.append(QStringLiteral("%1 %2").arg(table).arg(rows));
-    std::printf("  rows copied into SQLite: %s\n",
-                staged.join(QStringLiteral(", ")).toLocal8Bit().constData());
+    std::printf("  rows copied: %s; joined %s\n",
+                staged.join(QStringLiteral(", ")).toLocal8Bit().constData(),
+                best.stats.engine == listings::QueryEngine::Memory ? "in memory" : "in SQLite");
     std::printf("ours (best of 5): %.1f ms, %lld rows\n", best.ms,
                 static_cast<long long>(best.stats.resultRows));
     if (!peer)
