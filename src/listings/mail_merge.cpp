@@ -12,8 +12,28 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace listings {
+
+MergeFields mergeFields(const QStringList& names, const QStringList& descriptions) {
+    MergeFields fields;
+    QSet<QString> taken;
+    for (const QString& name : names)
+        taken.insert(name.toCaseFolded());
+    for (qsizetype c = 0; c < names.size(); ++c) {
+        QString second = descriptions.value(c);
+        second.remove(QRegularExpression(QStringLiteral("\\s")));
+        // One name, one column: a second name another field already answers to is not given.
+        if (taken.contains(second.toCaseFolded()))
+            second.clear();
+        if (!second.isEmpty())
+            taken.insert(second.toCaseFolded());
+        fields.push_back({names[c], second});
+    }
+    return fields;
+}
 
 std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString& types) {
     std::vector<QStringList> rows;
@@ -82,18 +102,33 @@ MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
             letter.save(files.mainDocument);
         }
         const office::MergeDocument document = office::MergeDocument::open(files.mainDocument);
+        // The second names are columns of their own after the first ones, holding the same
+        // values, so that the letters here and Word's own merge over the data source know both.
+        QStringList all = names;
+        std::vector<int> seconds; // the column of each second name
+        const MergeFields fields = mergeFields(names, columns.descriptions);
+        for (size_t c = 0; c < fields.size(); ++c) {
+            if (!fields[c].second.isEmpty()) {
+                all.append(fields[c].second);
+                seconds.push_back(static_cast<int>(c));
+            }
+        }
         QStringList unknown;
         for (const QString& field : document.fieldNames()) {
-            const bool known = std::any_of(names.begin(), names.end(), [&](const QString& n) {
+            const bool known = std::any_of(all.begin(), all.end(), [&](const QString& n) {
                 return n.compare(field, Qt::CaseInsensitive) == 0;
             });
             if (!known)
                 unknown.append(field);
         }
-        const std::vector<QStringList> rows = mergeRows(result, columns.types);
-        core::writeFileSafely(files.dataSource, office::mergeCsv(names, rows));
+        std::vector<QStringList> rows = mergeRows(result, columns.types);
+        for (QStringList& row : rows) {
+            for (int c : seconds)
+                row.append(row.value(c));
+        }
+        core::writeFileSafely(files.dataSource, office::mergeCsv(all, rows));
         document.saveWithDataSource(files.mainDocument, files.dataSource);
-        document.saveLetters(names, rows, files.letters);
+        document.saveLetters(all, rows, files.letters);
         dialogs.clearStatus();
         if (!unknown.isEmpty())
             dialogs.message(
@@ -114,7 +149,7 @@ void korespondencja(const ListingData& listing, const QStringList& names, data::
                     ui::Dialogs& dialogs, ui::FileOpener* opener, const DocumentChoice& choose,
                     const QString& lettersPath) {
     if (choose)
-        choose(program);
+        choose(program, mergeFields(names, listing.columns.descriptions));
     makeWorkingCopy(listing.result, names, program.xdane);
     if (program.docwyb == kCancelled)
         return;

@@ -18,6 +18,17 @@ inline const QString kMergeSourceFile = QStringLiteral("yy.csv");
 // `docwyb` of the document choice.
 enum Docwyb { kExistingDocument = 1, kNewDocument = 0, kCancelled = 3 };
 
+// A merge field of the listing: the working copy's column name, and the column's description
+// without its blanks (Polish letters kept), which a letter may use as a second name of the same
+// field. The second name is empty where it reads as the first (letter case aside) or as
+// another field's name.
+struct MergeField {
+    QString name;
+    QString second;
+};
+using MergeFields = std::vector<MergeField>;
+MergeFields mergeFields(const QStringList& names, const QStringList& descriptions);
+
 // The rows' values as the letters show them, by the columns' types (empty dates empty).
 std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString& types);
 
@@ -38,7 +49,8 @@ void checkMergeTargets(const MergeFiles& files, const data::Program& program);
 
 // The mail merge of the listing into the main document of the choice (`docwyb` 1: the
 // existing .docx `docnaz`; 0: a new form letter `korespondencja.docx` in the program folder
-// with one line per column). The merge field names are `names`, one per result column. The
+// with one line per column). The merge field names are `names`, one per result column, and the
+// second names of mergeFields(names, the columns' descriptions). The
 // main document keeps its fields and gets the rows as `yy.csv` beside it as its data source;
 // the letters (beside it as "<name>_listy.docx" unless `lettersPath` is given) are written and
 // opened. Fields naming no column stay visible and are listed in one message. Throws
@@ -47,8 +59,9 @@ MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
                      const ListingColumns& columns, const data::Program& program,
                      ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath = {});
 
-// The document choice `wybdoc`: sets `docwyb` and `docnaz`.
-using DocumentChoice = std::function<void(data::Program&)>;
+// The document choice `wybdoc`: sets `docwyb` and `docnaz`; it shows the fields a letter may
+// use.
+using DocumentChoice = std::function<void(data::Program&, const MergeFields&)>;
 
 // "Korespondencja Word": the document choice, the working copy `yy` of the listing in the data
 // folder (its columns named `names`, which are the merge fields: the descriptions without

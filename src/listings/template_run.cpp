@@ -93,7 +93,9 @@ RunStatus runTemplate(const TemplateRun& request,
     if (request.output != OutputKind::Csv) {
         OutputHost host;
         host.path = request.plik;
-        host.chooseDocument = [&](data::Program& p) { chooseDocument(request, p); };
+        host.chooseDocument = [&](data::Program& p, const MergeFields&) {
+            chooseDocument(request, p);
+        };
         host.printReport = std::move(printReport);
         return run(
             state, program, dialogs,

@@ -12,6 +12,7 @@
 #include "listings/windows/rap_uzyt4b.h"
 #include "listings/windows/report_preview.h"
 #include "listings/windows/wybdoc.h"
+#include "listings/working_copy.h"
 #include "platform/report/quick_report.h"
 #include "platform/ui/file_opener.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -81,7 +82,8 @@ bool preview1(data::Program& program, const QString& title, const Arrange& arran
     ui::RecordingOpener opener;
     bool ok = false;
     listings::run(state, program, dialogs, [&](listings::ListingState& s) {
-        listings::Form1 window(s, program, dialogs, opener, [](data::Program&, QWidget*) {});
+        listings::Form1 window(s, program, dialogs, opener,
+                               [](data::Program&, const listings::MergeFields&, QWidget*) {});
         window.show();
         QApplication::processEvents();
         if (arrange) {
@@ -120,10 +122,14 @@ void sorted(QTableView& grid, const listings::ListingState&) {
     grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
 }
 
-// The document choice of the mail merge, as it opens.
-bool wybdoc(data::Program& program, const QString& path) {
+// The document choice of the mail merge as it opens for a template, with its fields.
+bool wybdoc(data::Program& program, const QString& title, const QString& path) {
+    const listings::ListingState state = withTemplate(program, title);
+    const QStringList descriptions = listings::descriptionsOf(state.sprawdz());
     ui::ScriptedDialogs dialogs;
-    listings::Wybdoc window(program, dialogs);
+    listings::Wybdoc window(
+        program, dialogs, nullptr,
+        listings::mergeFields(listings::workingCopyNames(descriptions), descriptions));
     return save(window, path);
 }
 
@@ -204,7 +210,9 @@ int main(int argc, char** argv) {
     ok = preview1(p, QStringLiteral("Polisy OC 2024"), sorted,
                   QDir(out).filePath(QStringLiteral("form1-posortowane.png"))) &&
          ok;
-    ok = wybdoc(p, QDir(out).filePath(QStringLiteral("wybdoc.png"))) && ok;
+    ok = wybdoc(p, QStringLiteral("Raty nieopłacone"),
+                QDir(out).filePath(QStringLiteral("wybdoc.png"))) &&
+         ok;
     ok = admini(p, QDir(out).filePath(QStringLiteral("admini.png"))) && ok;
     ok = sciezka(p, QDir(out).filePath(QStringLiteral("sciezka.png"))) && ok;
     ok = listingWindow(p, QStringLiteral("Polisy OC 2024"),

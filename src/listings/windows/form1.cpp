@@ -36,8 +36,9 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
              ui::FileOpener& opener, DocumentChooser chooseDocument, QWidget* parent)
     : QDialog(parent), state_(state), program_(program), dialogs_(dialogs) {
     host_.opener = &opener;
-    host_.chooseDocument = [this, choose = std::move(chooseDocument)](data::Program& p) {
-        choose(p, this);
+    host_.chooseDocument = [this, choose = std::move(chooseDocument)](data::Program& p,
+                                                                      const MergeFields& fields) {
+        choose(p, fields, this);
     };
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Ridarud zestawień wersja testowa"));

@@ -32,7 +32,8 @@ namespace listings {
 class Form1 : public QDialog {
     Q_OBJECT
 public:
-    using DocumentChooser = std::function<void(data::Program&, QWidget*)>;
+    // Sets `docwyb` and `docnaz`, showing the fields a letter may use.
+    using DocumentChooser = std::function<void(data::Program&, const MergeFields&, QWidget*)>;
 
     Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs, ui::FileOpener& opener,
           DocumentChooser chooseDocument, QWidget* parent = nullptr);

@@ -64,8 +64,8 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     desktopOpener_ = std::make_unique<ui::DesktopOpener>();
     opener_ = desktopOpener_.get();
-    chooseDocument_ = [this](data::Program& p, QWidget* parent) {
-        Wybdoc::choose(p, dialogs_, parent);
+    chooseDocument_ = [this](data::Program& p, const MergeFields& fields, QWidget* parent) {
+        Wybdoc::choose(p, dialogs_, parent, fields);
     };
     build();
     // The printed report: the working copy made into a quick report shown in the preview.

@@ -63,7 +63,8 @@ public:
     using ReportOutput = std::function<void(ListingState&, const data::Program&, QWidget*)>;
     void setReportOutput(ReportOutput output) { report_ = std::move(output); }
     // The document choice of the mail merge (by default the window `wybdoc`).
-    using DocumentChooser = std::function<void(data::Program&, QWidget*)>;
+    // Sets `docwyb` and `docnaz`, showing the fields a letter may use.
+    using DocumentChooser = std::function<void(data::Program&, const MergeFields&, QWidget*)>;
     void setDocumentChooser(DocumentChooser chooser) { chooseDocument_ = std::move(chooser); }
     // The files of the Excel and Word outputs go to this opener (by default the desktop's).
     void setFileOpener(ui::FileOpener& opener) { opener_ = &opener; }

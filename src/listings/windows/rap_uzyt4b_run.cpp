@@ -18,7 +18,9 @@ void RapUzyt4b::outputChosen(int id) {
 OutputHost RapUzyt4b::host() {
     OutputHost host;
     host.opener = opener_;
-    host.chooseDocument = [this](data::Program& p) { chooseDocument_(p, this); };
+    host.chooseDocument = [this](data::Program& p, const MergeFields& fields) {
+        chooseDocument_(p, fields, this);
+    };
     if (report_)
         host.printReport = [this](ListingState& s, const data::Program& p) { report_(s, p, this); };
     host.preview = [this](ListingState& s) {

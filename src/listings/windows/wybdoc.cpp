@@ -5,17 +5,21 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace listings {
 
-Wybdoc::Wybdoc(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
+Wybdoc::Wybdoc(data::Program& program, ui::Dialogs& dialogs, QWidget* parent,
+               const MergeFields& fields)
     : QDialog(parent), program_(program), dialogs_(dialogs) {
     setObjectName(QStringLiteral("wybdoc"));
     setWindowTitle(QStringLiteral("Wybór dokumentu MS Word"));
@@ -82,6 +86,8 @@ Wybdoc::Wybdoc(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
     layout->addWidget(label);
     layout->addWidget(group);
     layout->addLayout(nameRow);
+    if (!fields.empty())
+        addFieldList(*layout, fields);
     layout->addLayout(commands);
 
     connect(option1_, &QRadioButton::clicked, this, [this] { setExisting(true); });
@@ -103,6 +109,36 @@ Wybdoc::Wybdoc(data::Program& program, ui::Dialogs& dialogs, QWidget* parent)
     });
     connect(cancel, &QPushButton::clicked, this, &Wybdoc::reject);
     refresh();
+}
+
+void Wybdoc::addFieldList(QVBoxLayout& layout, const MergeFields& fields) {
+    auto* label = new QLabel(QStringLiteral("Pola korespondencji, których może używać dokument "
+                                            "(każde pod jedną z dwóch nazw):"),
+                             this);
+    label->setObjectName(QStringLiteral("Label2"));
+    label->setWordWrap(true);
+    auto* grid = new QTableWidget(static_cast<int>(fields.size()), 2, this);
+    grid->setObjectName(QStringLiteral("Grid1"));
+    grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Nazwa pola"), QStringLiteral("Druga nazwa (opis bez spacji)")});
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setTabKeyNavigation(false);
+    for (int r = 0; r < static_cast<int>(fields.size()); ++r) {
+        const MergeField& f = fields[static_cast<size_t>(r)];
+        grid->setItem(r, 0, new QTableWidgetItem(f.name));
+        grid->setItem(r, 1, new QTableWidgetItem(f.second));
+    }
+    grid->resizeColumnsToContents();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    // Up to eight fields in view; more scroll.
+    const int rows = std::min(static_cast<int>(fields.size()), 8);
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
+                         rows * grid->verticalHeader()->defaultSectionSize() +
+                         2 * grid->frameWidth());
+    layout.addWidget(label);
+    layout.addWidget(grid);
 }
 
 void Wybdoc::setExisting(bool existing) {
@@ -127,8 +163,9 @@ void Wybdoc::reject() {
     QDialog::reject();
 }
 
-void Wybdoc::choose(data::Program& program, ui::Dialogs& dialogs, QWidget* parent) {
-    Wybdoc window(program, dialogs, parent);
+void Wybdoc::choose(data::Program& program, ui::Dialogs& dialogs, QWidget* parent,
+                    const MergeFields& fields) {
+    Wybdoc window(program, dialogs, parent, fields);
     window.exec();
 }
 

@@ -144,7 +144,8 @@ const OpenWindow kWindows[] = {
              withTemplate(agency().program, QStringLiteral("Polisy OC 2024"));
          ui::RecordingOpener opener;
          listings::run(state, agency().program, d, [&](listings::ListingState& s) {
-             listings::Form1 w(s, agency().program, d, opener, [](data::Program&, QWidget*) {});
+             listings::Form1 w(s, agency().program, d, opener,
+                               [](data::Program&, const listings::MergeFields&, QWidget*) {});
              with(w);
          });
      }},

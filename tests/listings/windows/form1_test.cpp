@@ -65,9 +65,10 @@ struct Form1Test : ::testing::Test {
                                                  : Value::text(QStringLiteral("w%1").arg(r)));
             state->lastRun().result->appendRow(row);
         }
-        window = std::make_unique<listings::Form1>(
-            *state, program, dialogs, opener,
-            [](data::Program& p, QWidget*) { p.docwyb = listings::kCancelled; });
+        window =
+            std::make_unique<listings::Form1>(*state, program, dialogs, opener,
+                                              [](data::Program& p, const listings::MergeFields&,
+                                                 QWidget*) { p.docwyb = listings::kCancelled; });
         window->show();
     }
     template <typename T = QWidget>

@@ -522,7 +522,8 @@ TEST_F(RapUzyt4bTest, TheMailMergeMakesTheWorkingCopyAndMergesUnlessCancelled) {
     press("Option3");
     for (int docwyb : {listings::kCancelled, listings::kNewDocument}) {
         SCOPED_TRACE(docwyb);
-        window->setDocumentChooser([docwyb](data::Program& p, QWidget*) { p.docwyb = docwyb; });
+        window->setDocumentChooser([docwyb](data::Program& p, const listings::MergeFields&,
+                                            QWidget*) { p.docwyb = docwyb; });
         dialogs.clear();
         press("Command9");
         EXPECT_TRUE(dialogs.messages().empty())
@@ -540,8 +541,9 @@ TEST_F(RapUzyt4bTest, TheMailMergeNeverReplacesTheChosenDocument) {
     press("Option3");
     // A merge into a new form letter makes the user's document; then it is chosen, and the
     // letters' name beside it is another name for the same file.
-    window->setDocumentChooser(
-        [](data::Program& p, QWidget*) { p.docwyb = listings::kNewDocument; });
+    window->setDocumentChooser([](data::Program& p, const listings::MergeFields&, QWidget*) {
+        p.docwyb = listings::kNewDocument;
+    });
     press("Command9");
     QTemporaryDir own;
     const QString main = own.filePath(QStringLiteral("list.docx"));
@@ -553,7 +555,7 @@ TEST_F(RapUzyt4bTest, TheMailMergeNeverReplacesTheChosenDocument) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
     f.close();
-    window->setDocumentChooser([main](data::Program& p, QWidget*) {
+    window->setDocumentChooser([main](data::Program& p, const listings::MergeFields&, QWidget*) {
         p.docwyb = listings::kExistingDocument;
         p.docnaz = main;
     });
