@@ -125,7 +125,7 @@ void AgencyGenerator::writePolicies(std::vector<TableCount>& counts) {
     clients.number = clientNumber;
     PolicyWriter writer(catalog_, words_,
                         {pol.get(), rata.get(), poj.get(), obiekty.get(), wsp.get(), znizki.get()},
-                        std::move(clients), s_.firstDay, s_.lastDay);
+                        std::move(clients), s_.firstDay, s_.lastDay, s_.alikeInstalments);
     SplitMix64 rng(streamSeed(s_.seed, kPolicies));
     for (std::int64_t i = 0; i < s_.policies; ++i)
         writer.write(i, s_.policies, rng);

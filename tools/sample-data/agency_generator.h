@@ -23,8 +23,9 @@ struct AgencySettings {
     QString folder;
     std::int64_t policies = 0;
     std::uint64_t seed = 1;
-    QDate firstDay; // first sale date of the sample
-    QDate lastDay;  // the sample's "today": last sale date, header date of every table
+    std::int64_t alikeInstalments = 0; // see SampleOptions
+    QDate firstDay;                    // first sale date of the sample
+    QDate lastDay; // the sample's "today": last sale date, header date of every table
 };
 
 // Writes the ten agency tables of a sample data folder and the postcode table `kodypocz`.

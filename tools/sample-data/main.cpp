@@ -50,7 +50,13 @@ int main(int argc, char** argv) {
         QStringLiteral("Zamiast agencji zapisuje tabele programów nowej instalacji w "
                        "DDIR/wykresy i DDIR/ridarud (pusta ścieżka danych, szablon \"Nowe\")."),
         QStringLiteral("DDIR"));
-    parser.addOptions({outOption, policiesOption, seedOption, programOption, defaultsOption});
+    QCommandLineOption alikeOption(
+        QStringLiteral("alike-instalments"),
+        QStringLiteral("Liczba polis pakietowych, w których raty drugiego rodzaju są takie same "
+                       "jak raty pierwszego (numer, termin, data zapłaty, kwoty; domyślnie 0)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions(
+        {outOption, policiesOption, seedOption, programOption, defaultsOption, alikeOption});
     parser.process(app);
 
     if (parser.isSet(defaultsOption)) {
@@ -85,11 +91,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const qlonglong alike = parser.value(alikeOption).toLongLong(&ok);
+    if (!ok || alike < 0 || alike > policies) {
+        err << "Liczba polis z takimi samymi ratami musi być liczbą od 0 do " << policies << ": "
+            << parser.value(alikeOption) << "\n";
+        return 2;
+    }
+
     sample::SampleOptions options;
     options.dataFolder = parser.value(outOption);
     options.programFolder = parser.value(programOption);
     options.policies = policies;
     options.seed = seed;
+    options.alikeInstalments = alike;
     QElapsedTimer timer;
     timer.start();
     try {

@@ -72,6 +72,13 @@ struct PolicyWriter::Policy {
     QDate sold;
     KindFamily family = KindFamily::Motor;
     std::vector<Row> rows;
+    bool alike = false; // the second row's instalments repeat the first row's
+};
+
+struct PolicyWriter::Instalment {
+    std::int64_t amount = 0, paidAmount = 0;
+    QDate due, paid;
+    bool deleted = false;
 };
 
 struct PolicyWriter::Fields {
@@ -127,9 +134,9 @@ void put(Row& row, int field, Value v) {
 }
 
 PolicyWriter::PolicyWriter(const Catalog& catalog, const Words& words, Sinks sinks, Clients clients,
-                           QDate firstDay, QDate lastDay)
+                           QDate firstDay, QDate lastDay, std::int64_t alike)
     : catalog_(catalog), words_(words), sinks_(sinks), f_(std::make_unique<Fields>(sinks)),
-      clients_(std::move(clients)), firstDay_(firstDay), lastDay_(lastDay) {
+      clients_(std::move(clients)), firstDay_(firstDay), lastDay_(lastDay), alike_(alike) {
     for (const auto& c : catalog_.companies) {
         companyWeights_.push_back(c.weight);
         counters_.push_back(1000 + 7919 * static_cast<std::int64_t>(counters_.size()));
@@ -156,6 +163,19 @@ void PolicyWriter::write(std::int64_t index, std::int64_t total, SplitMix64& rng
         firstDay_.addDays(index * span / std::max<std::int64_t>(1, total) + rng.between(-12, 12)),
         firstDay_, lastDay_);
     planRows(p, rng);
+    // Evenly spaced marks, each taken by the next package whose first two rows are kinds paid
+    // in instalments; the first policies, which show every case, are left as they are.
+    if (alike_ > 0 && (index + 1) * alike_ / total > index * alike_ / total)
+        ++alikeDue_;
+    auto split = [](const Row& r) {
+        return !r.annex && r.info->family != KindFamily::Travel &&
+               r.info->family != KindFamily::GreenCard;
+    };
+    if (alikeDue_ > 0 && p.index >= 8 && p.rows.size() >= 2 && split(p.rows[0]) &&
+        split(p.rows[1])) {
+        p.alike = true;
+        --alikeDue_;
+    }
     for (const auto& r : p.rows)
         writeRow(p, r, rng);
     if (isMotor(p.family))
@@ -273,6 +293,10 @@ void PolicyWriter::writeRow(const Policy& p, const Row& r, SplitMix64& rng) {
         rng.between64(std::int64_t(kind.minPremium) * 100, std::int64_t(kind.maxPremium) * 100);
     if (r.annex)
         premium = r.refund ? -premium / 3 : premium / 8;
+    if (p.alike && &r == &p.rows[0])
+        firstPremium_ = premium;
+    else if (p.alike && &r == &p.rows[1])
+        premium = firstPremium_;
     std::int64_t collected = writeInstalments(p, r, premium, rng);
 
     auto row = sinks_.pol->blankRow();
@@ -312,35 +336,50 @@ std::int64_t PolicyWriter::writeInstalments(const Policy& p, const Row& r, std::
         count = kCounts[static_cast<size_t>(p.index == 4 ? 2 : rng.weighted({55, 25, 20}))];
     }
     const std::int64_t days = r.from.daysTo(r.to) + 1;
-    std::int64_t collected = 0;
+    // Drawn in the same order whether or not the policy is made alike, so that the policies
+    // after it come out the same.
+    std::vector<Instalment> plan;
     for (int k = 0; k < count; ++k) {
-        std::int64_t amount = k + 1 < count ? premium / count : premium - premium / count * k;
-        QDate due = r.from.addDays(days * k / count);
-        QDate paid;
-        std::int64_t paidAmount = amount;
+        Instalment i;
+        i.amount = k + 1 < count ? premium / count : premium - premium / count * k;
+        i.due = r.from.addDays(days * k / count);
+        i.paidAmount = i.amount;
         int fate = p.index == 4 ? (k == 0 ? 0 : (k == 1 ? 5 : 9)) : rng.between(0, 99);
-        if (due > lastDay_) {
+        if (i.due > lastDay_) {
             // Not due yet: mostly unpaid, a few paid early.
             if (fate < 10)
-                paid = lastDay_.addDays(-rng.between(0, 30));
+                i.paid = lastDay_.addDays(-rng.between(0, 30));
         } else if (fate < 8) {
             // unpaid: no payment date
         } else if (fate < 11) {
-            paid = due.addDays(rng.between(-5, 20));
-            paidAmount = amount / 2;
+            i.paid = i.due.addDays(rng.between(-5, 20));
+            i.paidAmount = i.amount / 2;
         } else if (fate < 14) {
-            paid = r.to.addDays(rng.between(15, 180)); // collected long after the period
+            i.paid = r.to.addDays(rng.between(15, 180)); // collected long after the period
         } else if (fate < 18) {
-            paid = r.from.addDays(-rng.between(1, 25)); // paid before cover began
+            i.paid = r.from.addDays(-rng.between(1, 25)); // paid before cover began
         } else {
-            paid = due.addDays(rng.between(-10, 20));
+            i.paid = i.due.addDays(rng.between(-10, 20));
         }
-        if (paid.isValid() && paid > lastDay_)
-            paid = QDate();
-        if (!paid.isValid())
-            paidAmount = 0;
-        collected += paidAmount;
+        if (i.paid.isValid() && i.paid > lastDay_)
+            i.paid = QDate();
+        if (!i.paid.isValid())
+            i.paidAmount = 0;
+        i.deleted = p.index == 5 ? k == 0 : rng.perMille(15);
+        plan.push_back(i);
+    }
+    if (p.alike && &r == &p.rows[0]) {
+        for (Instalment& i : plan)
+            i.deleted = false; // both of an alike pair are seen
+        firstInstalments_ = plan;
+    } else if (p.alike && &r == &p.rows[1]) {
+        plan = firstInstalments_;
+    }
 
+    std::int64_t collected = 0;
+    for (size_t k = 0; k < plan.size(); ++k) {
+        const Instalment& i = plan[k];
+        collected += i.paidAmount;
         auto row = sinks_.rata->blankRow();
         put(row, f.tu, text(p.company->code));
         put(row, f.rodz, text(r.kind));
@@ -348,13 +387,12 @@ std::int64_t PolicyWriter::writeInstalments(const Policy& p, const Row& r, std::
         put(row, f.pol, text(p.number));
         put(row, f.rek, text(r.rek));
         put(row, f.agent, text(r.agent));
-        put(row, f.nrraty, Value::number(k + 1));
-        put(row, f.termin, day(due));
-        put(row, f.sdata, day(paid));
-        put(row, f.kwota, money(amount));
-        put(row, f.kwzap, money(paidAmount));
-        bool deleted = p.index == 5 ? k == 0 : rng.perMille(15);
-        sinks_.rata->add(std::move(row), deleted);
+        put(row, f.nrraty, Value::number(static_cast<double>(k + 1)));
+        put(row, f.termin, day(i.due));
+        put(row, f.sdata, day(i.paid));
+        put(row, f.kwota, money(i.amount));
+        put(row, f.kwzap, money(i.paidAmount));
+        sinks_.rata->add(std::move(row), i.deleted);
     }
     return collected;
 }

@@ -25,8 +25,10 @@ public:
         std::function<QString(std::int64_t)> number;
     };
 
+    // `alike`: how many package policies get a second kind whose instalments repeat the
+    // first kind's (SampleOptions::alikeInstalments).
     PolicyWriter(const Catalog& catalog, const Words& words, Sinks sinks, Clients clients,
-                 QDate firstDay, QDate lastDay);
+                 QDate firstDay, QDate lastDay, std::int64_t alike = 0);
     ~PolicyWriter();
 
     // Policy `index` of `total`: sale dates rise with the index, so the file is in roughly
@@ -37,6 +39,7 @@ private:
     struct Row; // one policy row as planned
     struct Policy;
     struct Fields; // field positions of the tables written, found once
+    struct Instalment;
 
     void planRows(Policy& p, SplitMix64& rng) const;
     void writeRow(const Policy& p, const Row& r, SplitMix64& rng);
@@ -55,6 +58,11 @@ private:
     QDate firstDay_, lastDay_;
     std::vector<int> companyWeights_, agentWeights_;
     std::vector<std::int64_t> counters_;
+    // Policies still to be made alike, and what the first kind of the one being written got.
+    std::int64_t alike_ = 0;
+    std::int64_t alikeDue_ = 0;
+    std::int64_t firstPremium_ = 0;
+    std::vector<Instalment> firstInstalments_;
 };
 
 } // namespace sample

@@ -30,14 +30,18 @@ SampleSummary generateSample(const SampleOptions& options) {
     if (options.policies < 1 || options.policies > kMaxPolicies)
         throw table::TableError(
             QStringLiteral("Liczba polis musi być od 1 do %1.").arg(kMaxPolicies));
+    if (options.alikeInstalments < 0 || options.alikeInstalments > options.policies)
+        throw table::TableError(
+            QStringLiteral("Liczba polis z takimi samymi ratami musi być od 0 do %1.")
+                .arg(options.policies));
     SampleSummary summary;
     summary.dataFolder = makeFolder(options.dataFolder);
     summary.programFolder =
         makeFolder(options.programFolder.isEmpty()
                        ? QDir(summary.dataFolder).filePath(QStringLiteral("program"))
                        : options.programFolder);
-    AgencyGenerator agency(
-        {summary.dataFolder, options.policies, options.seed, sampleFirstDay(), sampleToday()});
+    AgencyGenerator agency({summary.dataFolder, options.policies, options.seed,
+                            options.alikeInstalments, sampleFirstDay(), sampleToday()});
     summary.agencyTables = agency.run();
     summary.programTables = writeProgramTables(summary.programFolder, summary.dataFolder,
                                                agencyLayouts(), sampleToday());

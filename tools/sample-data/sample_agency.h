@@ -15,6 +15,10 @@ struct SampleOptions {
     QString programFolder; // empty: the folder "program" inside the data folder
     std::int64_t policies = 5000;
     std::uint64_t seed = 1;
+    // Package policies whose second kind's instalments repeat the first kind's in number,
+    // due date, payment date and amounts, spread evenly over the sample; the rest of the
+    // sample stays as it is without them.
+    std::int64_t alikeInstalments = 0;
 };
 
 struct SampleSummary {

@@ -4,6 +4,7 @@
 #include "listings/szablon.h"
 #include "qt_printers.h"
 #include "startup/sciezka.h"
+#include "tests/tools/sample-data/sample_rows.h"
 #include "tools/sample-data/sample_agency.h"
 
 #include <QCryptographicHash>
@@ -11,8 +12,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -68,6 +72,93 @@ TEST(SampleData, AnotherSeedGivesAnotherAgencyWithTheSameDictionaries) {
     for (const char* same : {"tub.dbf", "rodz.dbf", "agen.dbf", "program/pols.dbf",
                              "program/dane_ex.dbf", "program/szablon.dbf"})
         EXPECT_EQ(da[QString::fromLatin1(same)], db[QString::fromLatin1(same)]) << same;
+}
+
+// Live instalments that show the same number, due date, payment date and amounts as another
+// of the same policy number: the rows a listing of every instalment field cannot tell apart.
+std::set<QString> policiesWithAlikeInstalments(const QString& folder) {
+    const sampletest::Rows rata = sampletest::readRows(folder, QStringLiteral("rata"));
+    std::map<QString, int> seen;
+    std::set<QString> policies;
+    for (size_t i = 0; i < rata.size(); ++i) {
+        QString key = rata.text(i, "pol");
+        for (const char* f : {"nrraty", "kwota", "kwzap"})
+            key += QLatin1Char('|') + QString::number(rata.number(i, f), 'f', 2);
+        for (const char* f : {"termin", "sdata"})
+            key += QLatin1Char('|') + rata.date(i, f).toString(Qt::ISODate);
+        if (++seen[key] == 2)
+            policies.insert(rata.text(i, "pol"));
+    }
+    return policies;
+}
+
+TEST(SampleData, AlikeInstalmentsChangeOnlyTheirPoliciesAndTheirInstalments) {
+    QTemporaryDir plain, alike;
+    generate(plain.path(), 7, 2000);
+    sample::SampleOptions o;
+    o.dataFolder = alike.path();
+    o.policies = 2000;
+    o.seed = 7;
+    o.alikeInstalments = 6;
+    sample::generateSample(o);
+
+    EXPECT_TRUE(policiesWithAlikeInstalments(plain.path()).empty());
+    const std::set<QString> made = policiesWithAlikeInstalments(alike.path());
+    EXPECT_EQ(made.size(), 6u);
+
+    // The policies after each alike one are drawn as before: every other table is the same.
+    auto da = digests(plain.path()), db = digests(alike.path());
+    for (const auto& [name, digest] : da) {
+        if (name == QLatin1String("pol.dbf") || name == QLatin1String("rata.dbf") ||
+            name == QLatin1String("program/sciezka.dbf"))
+            continue;
+        EXPECT_EQ(digest, db[name]) << name.toStdString();
+    }
+    // Policy rows differ only in the premium and the collection of the alike kinds, which
+    // carry the first kind's.
+    const sampletest::Rows pa = sampletest::readRows(plain.path(), QStringLiteral("pol"));
+    const sampletest::Rows pb = sampletest::readRows(alike.path(), QStringLiteral("pol"));
+    ASSERT_EQ(pa.size(), pb.size());
+    int changed = 0;
+    for (size_t i = 0; i < pa.size(); ++i) {
+        for (int f = 0; f < static_cast<int>(pa.columns.size()); ++f) {
+            const QString name = pa.columns[static_cast<size_t>(f)].name.toLower();
+            if (name == QLatin1String("przyp") || name == QLatin1String("ink0"))
+                continue;
+            EXPECT_TRUE(pa.rows[i][static_cast<size_t>(f)] == pb.rows[i][static_cast<size_t>(f)])
+                << i << " " << name.toStdString();
+        }
+        if (pa.number(i, "przyp") != pb.number(i, "przyp")) {
+            ++changed;
+            EXPECT_TRUE(made.count(pb.text(i, "pol"))) << pb.text(i, "pol").toStdString();
+        }
+    }
+    EXPECT_LE(changed, 6);
+
+    // Each alike policy has two kinds paid alike; the second kind's premium is its
+    // instalments' sum.
+    const sampletest::Rows rata = sampletest::readRows(alike.path(), QStringLiteral("rata"));
+    for (const QString& number : made) {
+        std::map<QString, double> premium, instalments;
+        for (size_t i = 0; i < pb.size(); ++i) {
+            if (pb.text(i, "pol") == number && pb.text(i, "rek").trimmed().isEmpty())
+                premium[pb.text(i, "rodz")] = pb.number(i, "przyp");
+        }
+        for (size_t i = 0; i < rata.size(); ++i) {
+            if (rata.text(i, "pol") == number && rata.text(i, "rek").trimmed().isEmpty())
+                instalments[rata.text(i, "rodz")] += rata.number(i, "kwota");
+        }
+        std::map<double, int> kindsBySum;
+        for (const auto& [kind, sum] : instalments)
+            ++kindsBySum[std::round(sum * 100)];
+        const auto pair = std::find_if(kindsBySum.begin(), kindsBySum.end(),
+                                       [](const auto& s) { return s.second >= 2; });
+        ASSERT_NE(pair, kindsBySum.end()) << number.toStdString();
+        int priced = 0;
+        for (const auto& [kind, cost] : premium)
+            priced += std::round(cost * 100) == pair->first ? 1 : 0;
+        EXPECT_GE(priced, 1) << number.toStdString();
+    }
 }
 
 TEST(SampleData, RegeneratingOverAnOlderSampleLeavesNothingOfIt) {
@@ -183,6 +274,12 @@ TEST(SampleDataCommand, RefusesBadArguments) {
          "Liczba polis"},
         {{QStringLiteral("--out"), dir.path(), QStringLiteral("--seed"), QStringLiteral("-1")},
          "Ziarno"},
+        {{QStringLiteral("--out"), dir.path(), QStringLiteral("--alike-instalments"),
+          QStringLiteral("-1")},
+         "takimi samymi ratami"},
+        {{QStringLiteral("--out"), dir.path(), QStringLiteral("--policies"), QStringLiteral("10"),
+          QStringLiteral("--alike-instalments"), QStringLiteral("11")},
+         "takimi samymi ratami"},
     };
     for (const auto& c : cases) {
         ToolRun r = runTool(c.args);
