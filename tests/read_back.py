@@ -47,6 +47,7 @@ def read_xlsx(path):
         if dim.s:
             font = book._fonts[book._cell_styles[dim.s].fontId]
             out["rowFonts"][str(number)] = {"bold": bool(font.b), "size": font.sz}
+    out["merged"] = sorted(str(r) for r in sheet.merged_cells.ranges)
     setup = sheet.page_setup
     fit = sheet.sheet_properties.pageSetUpPr
     out["pageSetup"] = {

@@ -258,7 +258,8 @@ office::XlsxWorkbook chartsWorkbook(const ExportTable& table, const QString& tit
     if (lastColumn > 0)
         sheet.setNumberFormat({headingRow, 1, totalsRow + 2, lastColumn},
                               QStringLiteral("#,##0.00"));
-    // The legends fitted too, the title left to run over the empty cells beside it.
+    // The legends fitted too; the title runs over the empty cells beside it, or wraps across
+    // the columns of the first page where it is longer.
     office::fitTableColumns(sheet, 0, lastColumn, headingRow, headingRow, 1);
 
     // One page wide where that stays readable, else the months over pages with the legends
@@ -274,14 +275,23 @@ office::XlsxWorkbook chartsWorkbook(const ExportTable& table, const QString& tit
     setup.repeatLastRow = headingRow;
     setup.printArea = office::CellRange{0, 0, totalsRow, lastColumn};
     sheet.freezePanes(headingRow + 1, 1);
+    // The title across the columns of the first page, the picture's included.
+    auto fitTitle = [&sheet](const office::PageSetup& s) {
+        office::fitTitle(sheet, 0,
+                         s.columnBreaks.empty() ? s.printArea->lastColumn
+                                                : s.columnBreaks.front() - 1);
+    };
     if (picture.isNull()) {
+        fitTitle(setup);
         sheet.setPageSetup(setup);
         return book;
     }
     const QByteArray png = pngBytes(picture);
     const int pictureRow = totalsRow + 3;
-    const office::PicturePrint printed =
-        office::fitPictureToPage(sheet, setup, pictureRow, office::picturePoints(png));
+    const QSizeF size = office::picturePoints(png);
+    fitTitle(office::fitPictureToPage(sheet, setup, pictureRow, size).setup);
+    // Again with the title's height, which moves the picture down.
+    const office::PicturePrint printed = office::fitPictureToPage(sheet, setup, pictureRow, size);
     sheet.setPageSetup(printed.setup);
     sheet.insertPicture(pictureRow, 0, png, printed.scale);
     return book;

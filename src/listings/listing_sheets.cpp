@@ -101,10 +101,13 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
         sheet.setBold({totals, column, totals, column});
         sheet.setFontSize({totals, column, totals, column}, kPoints);
     }
-    // Every column fitted, "Lp" too, the title left to run over the empty cells beside it.
+    // Every column fitted, "Lp" too; the title runs over the empty cells beside it, or wraps
+    // across the columns of the first page where it is longer.
     office::fitTableColumns(sheet, 0, count, kHeadingRow, kHeadingRow, 1);
-    sheet.setPageSetup(
-        office::tablePageSetup(sheet, {0, 0, totals, count}, kHeadingRow, kHeadingRow, 1));
+    const office::PageSetup setup =
+        office::tablePageSetup(sheet, {0, 0, totals, count}, kHeadingRow, kHeadingRow, 1);
+    office::fitTitle(sheet, 0, setup.columnBreaks.empty() ? count : setup.columnBreaks.front() - 1);
+    sheet.setPageSetup(setup);
     sheet.freezePanes(kFirstDataRow, 0);
     return book;
 }

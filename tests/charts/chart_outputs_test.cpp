@@ -478,7 +478,7 @@ TEST(ChartOutputs, WordDocumentOfAMonthlyStatisticSplitsItsTableKeepingTheLegend
         }
         const QJsonArray sizes = t.toObject()[QStringLiteral("fontSizes")].toArray();
         ASSERT_EQ(sizes.size(), 1);
-        EXPECT_GE(sizes[0].toDouble(), 7);
+        EXPECT_GE(sizes[0].toDouble(doc[QStringLiteral("defaultSize")].toDouble()), 7);
         EXPECT_EQ(t.toObject()[QStringLiteral("headerRows")].toArray(), QJsonArray{0});
     }
     QStringList legends;
@@ -498,10 +498,11 @@ TEST(ChartOutputs, WorkbookPrintsItsTableAndPictureOnA4) {
         const char* name;
         chart::Data data;
         bool landscape;
-        bool runs; // columns over several pages, the legends on each
+        bool runs;       // columns over several pages, the legends on each
+        bool titleWraps; // wider than the first page's columns
     } cases[] = {
-        {"two series", threeRowsTwoSeries(), false, false},
-        {"a monthly statistic", monthly(), true, true},
+        {"two series", threeRowsTwoSeries(), false, false, true},
+        {"a monthly statistic", monthly(), true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,10 +510,13 @@ TEST(ChartOutputs, WorkbookPrintsItsTableAndPictureOnA4) {
             charts::exportTable(c.data, charts::listingTotalsLegend(false));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("w.xlsx"));
-        charts::chartsWorkbook(table,
-                               QStringLiteral("Za okres: 01-01-2024-31-12-2024/Przypis i "
-                                              "Inkaso/Szczególowo wg m-cy/Wartosciowo"),
-                               QStringLiteral("Rodzaje ubezp."), picture(800, 600))
+        // The title, subtitle and measure as the chart window joins them.
+        charts::chartsWorkbook(
+            table,
+            QStringLiteral("Za okres: 01-01-2024-31-12-2024/Przypis i Inkaso/Szczególowo wg "
+                           "m-cy/(*  Wszystkie towarzystwa)/(*    Wszystkie rodzaje)/(*Wszyscy "
+                           "agenci)/Wartosciowo"),
+            QStringLiteral("Rodzaje ubezp."), picture(800, 600))
             .save(path);
         const QJsonObject book = readBack("xlsx", path);
         const QJsonObject setup = book[QStringLiteral("pageSetup")].toObject();
@@ -532,6 +536,16 @@ TEST(ChartOutputs, WorkbookPrintsItsTableAndPictureOnA4) {
             EXPECT_EQ(
                 cell(book, QStringLiteral("A%1").arg(r + 4))[QStringLiteral("value")].toString(),
                 table::trimEnd(c.data.rows[r].legend));
+        // A long title wraps across the first page's columns, its row as high as its lines.
+        const QJsonArray merged = book[QStringLiteral("merged")].toArray();
+        EXPECT_EQ(!merged.isEmpty(), c.titleWraps);
+        if (c.titleWraps) {
+            EXPECT_TRUE(merged[0].toString().startsWith(QLatin1String("A1:")))
+                << merged[0].toString().toStdString();
+            EXPECT_TRUE(cell(book, QStringLiteral("A1"))[QStringLiteral("wrap")].toBool());
+            EXPECT_GE(book[QStringLiteral("rowHeights")].toObject()[QStringLiteral("1")].toDouble(),
+                      30);
+        }
         // Column A as wide as its legends (the totals' the longest), not as the title.
         const double a = book[QStringLiteral("widths")].toObject()[QStringLiteral("A")].toDouble();
         EXPECT_GE(a, QStringLiteral("RAZEM Zestawienie Wartosciowo:").size() * 0.8);

@@ -391,6 +391,26 @@ TEST_F(Files, SheetsPrintOnA4WithTheirHeadingsOnEveryPage) {
     }
 }
 
+// A title longer than the table is wide wraps across the table's columns; a short one runs
+// over the empty cells beside it as typed.
+TEST_F(Files, FormattedSheetWrapsATitleLongerThanItsTable) {
+    const Listing l = threeRows();
+    const QString long_ = QStringLiteral("Polisy komunikacyjne i majątkowe klientów z Krakowa, "
+                                         "Wieliczki i Skawiny sprzedane w roku 2024 przez agentów "
+                                         "biura przy Rynku Głównym");
+    for (const QString& title : {long_, QStringLiteral("Polisy")}) {
+        SCOPED_TRACE(title.toStdString());
+        const QJsonObject book = sheet(listings::formattedSheet(l.result, l.columns, title));
+        EXPECT_EQ(cellOf(book, QStringLiteral("A1"))[QStringLiteral("value")].toString(), title);
+        const bool wraps = title == long_;
+        EXPECT_EQ(book[QStringLiteral("merged")].toArray(),
+                  wraps ? QJsonArray{QStringLiteral("A1:E1")} : QJsonArray());
+        EXPECT_EQ(cellOf(book, QStringLiteral("A1"))[QStringLiteral("wrap")].toBool(), wraps);
+        EXPECT_EQ(book[QStringLiteral("rowHeights")].toObject().contains(QStringLiteral("1")),
+                  wraps);
+    }
+}
+
 TEST_F(Files, WordTableOfRatyIsLandscapeWithRowsWholeAndItsHeadingOnEveryPage) {
     const Listing l = wideListing(2, 40);
     listings::wordTable(l.result, l.columns, QStringLiteral("Raty")).save(path("raty.docx"));
@@ -401,16 +421,18 @@ TEST_F(Files, WordTableOfRatyIsLandscapeWithRowsWholeAndItsHeadingOnEveryPage) {
     EXPECT_EQ(table[QStringLiteral("headerRows")].toArray(), QJsonArray{0});
     for (const auto& whole : table[QStringLiteral("cantSplit")].toArray())
         EXPECT_TRUE(whole.toBool());
+    // One size for every cell: the document's (said nowhere) or a smaller one, never below 7.
     const QJsonArray sizes = table[QStringLiteral("fontSizes")].toArray();
     ASSERT_EQ(sizes.size(), 1);
-    EXPECT_GE(sizes[0].toDouble(), 7);
+    const double points = sizes[0].toDouble(doc[QStringLiteral("defaultSize")].toDouble());
+    EXPECT_GE(points, 7);
     // Each column at least as wide as its widest value in that size, with the cell's margins.
     const office::FontMetrics font = office::FontMetrics::forFamily(office::kDocumentFont);
     const QJsonArray widths = table[QStringLiteral("columnWidths")].toArray();
     const QJsonArray lastRow = table[QStringLiteral("rows")].toArray().last().toArray();
     for (qsizetype c = 0; c < widths.size(); ++c)
         EXPECT_GE(widths[c].toDouble(),
-                  font.widestUnbroken(lastRow[c].toString(), sizes[0].toDouble()) * 20 + 216)
+                  font.widestUnbroken(lastRow[c].toString(), points) * 20 + 216)
             << lastRow[c].toString().toStdString();
 }
 

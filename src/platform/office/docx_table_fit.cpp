@@ -148,7 +148,8 @@ TableFit fitTable(const Table& table, const FontMetrics& font) {
 }
 
 void applyFit(Table& table, const FontMetrics& font, const TableFit& fit) {
-    table.fontPoints = fit.points;
+    // At the document's own size the cells need not say it (and a large table is smaller).
+    table.fontPoints = fit.points == kDocumentPoints ? 0 : fit.points;
     table.columnWidths =
         shareWidth(columnNeeds(table, font, fit.points), DocxDocument::textWidth(fit.landscape));
 }

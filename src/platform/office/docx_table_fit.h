@@ -10,9 +10,9 @@
 // over several tables.
 namespace office {
 
-// The smallest font size a table is set in, and the size it starts from.
+// The smallest font size a table is set in, and the size it starts from: the document's.
 constexpr double kReadablePoints = 7;
-constexpr double kTablePoints = 11;
+constexpr double kTablePoints = kDocumentPoints;
 
 // What each column needs at a font size, in twentieths of a point, cell margins included:
 // the least (its widest unbroken piece: a heading may wrap between its words, a value only
@@ -40,7 +40,8 @@ struct TableFit {
 // Portrait when the natural widths fit a portrait page; otherwise landscape at the largest
 // size from 11 points down to 7 at which every column gets its least width.
 TableFit fitTable(const Table& table, const FontMetrics& font);
-// The table set in the fit: its font size and its widths across the page.
+// The table set in the fit: its font size (none where it is the document's) and its widths
+// across the page.
 void applyFit(Table& table, const FontMetrics& font, const TableFit& fit);
 
 // A table too wide for a landscape page at 7 points as the fewest tables that fit, each

@@ -401,7 +401,7 @@ const char packageRelsXml[] = R"(<?xml version="1.0" encoding="UTF-8" standalone
 const char stylesXml[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">
 <w:docDefaults>
-<w:rPrDefault><w:rPr><w:rFonts w:ascii="%1" w:hAnsi="%1" w:eastAsia="%1" w:cs="%1"/><w:sz w:val="22"/><w:szCs w:val="22"/><w:lang w:val="pl-PL"/></w:rPr></w:rPrDefault>
+<w:rPrDefault><w:rPr><w:rFonts w:ascii="%1" w:hAnsi="%1" w:eastAsia="%1" w:cs="%1"/><w:sz w:val="%2"/><w:szCs w:val="%2"/><w:lang w:val="pl-PL"/></w:rPr></w:rPrDefault>
 <w:pPrDefault><w:pPr><w:spacing w:after="120" w:line="259" w:lineRule="auto"/></w:pPr></w:pPrDefault>
 </w:docDefaults>
 <w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:qFormat/></w:style>
@@ -461,7 +461,9 @@ void DocxDocument::save(const QString& path) const {
     package.add(QStringLiteral("word/document.xml"), document);
     // The font whose metrics the tables were measured with.
     package.add(QStringLiteral("word/styles.xml"),
-                QString::fromUtf8(stylesXml).arg(kDocumentFont).toUtf8());
+                QString::fromUtf8(stylesXml)
+                    .arg(kDocumentFont, QString::number(std::lround(kDocumentPoints * 2)))
+                    .toUtf8());
     package.add(QStringLiteral("word/_rels/document.xml.rels"), documentRels(xml.media().size()));
     for (size_t i = 0; i < xml.media().size(); ++i)
         package.add(QStringLiteral("word/media/image%1.png").arg(i + 1), xml.media()[i]);

@@ -11,6 +11,9 @@
 // package through libzip.
 namespace office {
 
+// The size of the document's text, in points (its font is kDocumentFont).
+constexpr double kDocumentPoints = 11;
+
 enum class Alignment { Left, Center, Right };
 
 struct TextRun {

@@ -1,6 +1,7 @@
 #include "platform/office/sheet_print.h"
 
 #include "platform/office/docx_writer.h"
+#include "platform/office/font_metrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,11 @@ constexpr double kRowPoints = 15;
 constexpr double kA4ShortPoints = 595.28;
 constexpr double kA4LongPoints = 841.89;
 
-double widthOf(const Worksheet& sheet, int first, int last) {
+double widthOf(const Worksheet& sheet, int first, int last,
+               double (*pointsOf)(double) = columnPoints) {
     double points = 0;
     for (int c = first; c <= last; ++c)
-        points += columnPoints(sheet.columnWidth(c));
+        points += pointsOf(sheet.columnWidth(c));
     return points;
 }
 
@@ -105,6 +107,21 @@ void fitTableColumns(Worksheet& sheet, int firstColumn, int lastColumn, int firs
     sheet.fitRowHeight(headingRow);
 }
 
+void fitTitle(Worksheet& sheet, int row, int lastColumn) {
+    const auto it = sheet.cells().find({row, 0});
+    if (it == sheet.cells().end() || lastColumn < 1)
+        return;
+    const Worksheet::Cell& title = it->second;
+    const FontMetrics font = FontMetrics::forFamily(kDocumentFont);
+    const double points = title.style.fontSize > 0 ? title.style.fontSize : 11;
+    const double width = font.width(Worksheet::shownText(title), points, title.style.bold);
+    if (width <= widthOf(sheet, 0, lastColumn, narrowColumnPoints) * 0.9)
+        return;
+    sheet.mergeAcross(row, 0, lastColumn);
+    sheet.setWrapped({row, 0, row, 0});
+    sheet.fitRowHeight(row);
+}
+
 PageSetup tablePageSetup(const Worksheet& sheet, const CellRange& table, int headingFirstRow,
                          int headingLastRow, int repeatColumns) {
     const ColumnPrint columns = printColumns(sheet, table.lastColumn, repeatColumns);
@@ -156,9 +173,7 @@ PicturePrint fitPictureToPage(const Worksheet& sheet, const PageSetup& setup, in
             break;
         ++lastFitting;
     }
-    double span = 0;
-    for (int c = 0; c <= lastFitting; ++c)
-        span += narrowColumnPoints(sheet.columnWidth(c));
+    const double span = widthOf(sheet, 0, lastFitting, narrowColumnPoints);
     // As large as the page takes, up to its own size on paper; a row spare at the page's
     // foot for the spreadsheet's rounding.
     const double room = pageHeight - repeated - 2 * kRowPoints;

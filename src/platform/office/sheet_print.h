@@ -37,6 +37,10 @@ ColumnPrint printColumns(const Worksheet& sheet, int lastColumn, int repeatColum
 void fitTableColumns(Worksheet& sheet, int firstColumn, int lastColumn, int firstRow,
                      int headingRow, int repeatColumns);
 
+// A title in `row`, column A, wider than the columns from A to `lastColumn`: merged across them
+// and wrapped, its row as high as its lines, so that it prints whole on the page.
+void fitTitle(Worksheet& sheet, int row, int lastColumn);
+
 // The page setup of a table: its columns as printColumns lays them, the heading rows on every
 // page, the print area over the table. One page wide by fitting where no column breaks are
 // needed, so a spreadsheet program refits it as the user widens a column.

@@ -200,7 +200,11 @@ void Worksheet::fitRowHeight(int row) {
         if (!c.style.wrap)
             continue;
         // Words laid on lines as wide as the column inside its margins, as fitColumns gave it.
-        const double room = (columnWidth(it->first.second) * kDigitPixels - 8) / 1.03 * 72.0 / 96.0;
+        double characters = columnWidth(it->first.second);
+        if (const auto merged = merges_.find(it->first); merged != merges_.end())
+            for (int c = it->first.second + 1; c <= merged->second; ++c)
+                characters += columnWidth(c);
+        const double room = (characters * kDigitPixels - 8) / 1.03 * 72.0 / 96.0;
         int taken = 1;
         double line = 0;
         const double blank = font.width(u" ", points, c.style.bold);
@@ -217,6 +221,11 @@ void Worksheet::fitRowHeight(int row) {
     }
     if (lines > 1)
         heights_[row] = lines * kDefaultRowPoints * size / kWorkbookPoints;
+}
+
+void Worksheet::mergeAcross(int row, int firstColumn, int lastColumn) {
+    if (lastColumn > firstColumn)
+        merges_[{row, firstColumn}] = lastColumn;
 }
 
 void Worksheet::setColumnWidth(int column, double characters) {
@@ -364,11 +373,28 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
             note(worksheet_set_row(ws, row, height, nullptr));
     for (const auto& [column, width] : sheet.columnWidths())
         note(worksheet_set_column(ws, column, column, width, nullptr));
+    // The cells a merge covers after its first show the first one's value.
+    auto covered = [&sheet](int row, int column) {
+        const auto& merges = sheet.merges();
+        auto it = merges.upper_bound({row, column});
+        if (it == merges.begin())
+            return false;
+        --it;
+        return it->first.first == row && it->first.second < column && column <= it->second;
+    };
     for (const auto& [at, cell] : sheet.cells()) {
         const auto row = static_cast<lxw_row_t>(at.first);
         const auto col = static_cast<lxw_col_t>(at.second);
         const bool isDate = std::holds_alternative<QDate>(cell.value);
         lxw_format* format = formats.get(cell.style, isDate);
+        if (covered(at.first, at.second))
+            continue;
+        if (const auto merged = sheet.merges().find(at); merged != sheet.merges().end()) {
+            const auto* text = std::get_if<QString>(&cell.value);
+            note(worksheet_merge_range(ws, row, col, row, static_cast<lxw_col_t>(merged->second),
+                                       text ? text->toUtf8().constData() : "", format));
+            continue;
+        }
         if (const auto* text = std::get_if<QString>(&cell.value)) {
             note(text->isEmpty()
                      ? worksheet_write_blank(ws, row, col, format)

@@ -91,8 +91,12 @@ public:
     // widest value, so no number shows as "###" and no text is cut; a wrapping cell counts
     // with its widest word.
     void fitColumns(int firstColumn, int lastColumn, int firstRow = 0);
-    // The row as high as the most lines its wrapping cells take at their columns' widths.
+    // The row as high as the most lines its wrapping cells take at their columns' widths (a
+    // merged cell at the width of its columns together).
     void fitRowHeight(int row);
+    // The cell and those right of it up to `lastColumn` shown as one cell holding its value.
+    void mergeAcross(int row, int firstColumn, int lastColumn);
+    const std::map<std::pair<int, int>, int>& merges() const { return merges_; }
     void setColumnWidth(int column, double characters);
     // A column's width in characters (the width of the digit 0), set or the default.
     double columnWidth(int column) const;
@@ -139,6 +143,7 @@ private:
     std::map<std::pair<int, int>, Cell> cells_;
     std::map<int, CellStyle> rowStyles_;
     std::map<int, double> heights_;
+    std::map<std::pair<int, int>, int> merges_; // first cell -> last column
     std::map<int, double> widths_;
     std::vector<Picture> pictures_;
     bool gridlines_ = true;

@@ -91,7 +91,8 @@ TEST(DocxTableFit, PageAndSizeFollowTheColumns) {
             }
         }
         office::applyFit(t, font, fit);
-        EXPECT_EQ(t.fontPoints, fit.points);
+        // The document's own size goes unsaid.
+        EXPECT_EQ(t.fontPoints, fit.points == office::kDocumentPoints ? 0 : fit.points);
         EXPECT_LE(sum(t.columnWidths), width);
         EXPECT_GE(sum(t.columnWidths), width - c.columns);
         const ColumnNeeds needs = office::columnNeeds(t, font, fit.points);
@@ -128,14 +129,15 @@ TEST(DocxTableFit, ATableNoPageHoldsIsSplitIntoTheFewestTablesKeepingItsLegends)
     const int width = DocxDocument::textWidth(true);
     std::vector<QString> months;
     for (const Table& part : split.tables) {
-        EXPECT_EQ(part.fontPoints, split.fit.points);
+        EXPECT_EQ(part.fontPoints,
+                  split.fit.points == office::kDocumentPoints ? 0 : split.fit.points);
         ASSERT_EQ(part.rows.size(), t.rows.size());
         for (size_t r = 0; r < t.rows.size(); ++r)
             EXPECT_EQ(part.rows[r][0], t.rows[r][0]) << "the legends begin every table";
         EXPECT_EQ(part.columnAlignments.front(), office::Alignment::Left);
         EXPECT_EQ(part.columnAlignments.back(), office::Alignment::Right);
         months.insert(months.end(), part.rows[0].begin() + 1, part.rows[0].end());
-        const ColumnNeeds needs = office::columnNeeds(part, font, part.fontPoints);
+        const ColumnNeeds needs = office::columnNeeds(part, font, split.fit.points);
         EXPECT_LE(sum(needs.least), width);
         for (size_t c = 0; c < part.columnWidths.size(); ++c)
             EXPECT_GE(part.columnWidths[c], needs.least[c]);
