@@ -6,6 +6,7 @@
 #include "listings/working_copy.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
+#include "platform/core/word_conversion.h"
 #include "platform/office/docx_merge.h"
 #include "platform/office/docx_writer.h"
 #include "platform/ui/open_for_user.h"
@@ -16,6 +17,18 @@
 #include <QSet>
 
 namespace listings {
+
+namespace {
+
+bool isOldWordDocument(const QString& path) {
+    return path.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive);
+}
+
+const QString kConversionStatus =
+    QStringLiteral("Trwa przekształcanie dokumentu .doc w programie LibreOffice.......... proszę "
+                   "czekać..........");
+
+} // namespace
 
 MergeFields mergeFields(const QStringList& names, const QStringList& descriptions) {
     MergeFields fields;
@@ -54,6 +67,14 @@ MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath) 
         files.mainDocument = QFileInfo(program.docnaz.trimmed()).absoluteFilePath();
     else
         files.mainDocument = QDir(program.mypath).absoluteFilePath(kFormLetterFile);
+    if (program.docwyb == kExistingDocument && isOldWordDocument(files.mainDocument)) {
+        files.original = files.mainDocument;
+        const QFileInfo original(files.original);
+        const QDir folder = QFileInfo(original.absolutePath()).isWritable() ? original.absoluteDir()
+                                                                            : QDir(program.mypath);
+        files.mainDocument = folder.absoluteFilePath(original.completeBaseName() +
+                                                     QStringLiteral("_konwersja.docx"));
+    }
     const QFileInfo main(files.mainDocument);
     files.dataSource = main.dir().absoluteFilePath(kMergeSourceFile);
     files.letters =
@@ -64,12 +85,11 @@ MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath) 
 }
 
 void checkMergeTargets(const MergeFiles& files, const data::Program& program) {
-    if (program.docwyb == kExistingDocument &&
-        files.mainDocument.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
+    if (!files.original.isEmpty() && core::findSoffice().isEmpty())
         throw UserError(QStringLiteral("Dokument %1 jest zapisany w starym formacie programu Word "
                                        "(.doc). Zapisz go w programie Word jako dokument .docx i "
                                        "wybierz plik .docx.\t")
-                            .arg(QDir::toNativeSeparators(files.mainDocument)));
+                            .arg(QDir::toNativeSeparators(files.original)));
     for (const QString& target : {files.dataSource, files.letters, files.mainDocument})
         data::checkOutputTarget(target, program);
     // The letters replace the file they are written to: never the user's letter itself, nor
@@ -91,8 +111,12 @@ MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
     const MergeFiles files = mergeFiles(program, lettersPath);
     checkMergeTargets(files, program);
 
-    dialogs.showStatus(kWordStatus);
     try {
+        if (!files.original.isEmpty()) {
+            dialogs.showStatus(kConversionStatus);
+            core::convertToDocx(core::findSoffice(), files.original, files.mainDocument);
+        }
+        dialogs.showStatus(kWordStatus);
         if (!existing) {
             office::DocxDocument letter;
             for (int c = 0; c < names.size(); ++c)
@@ -130,6 +154,15 @@ MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
         document.saveWithDataSource(files.mainDocument, files.dataSource);
         document.saveLetters(all, rows, files.letters);
         dialogs.clearStatus();
+        if (!files.original.isEmpty())
+            dialogs.message(
+                {QStringLiteral("Dokument %1 w starym formacie programu Word (.doc) przekształcono "
+                                "w programie LibreOffice na dokument %2 i w nim przygotowano "
+                                "korespondencję. Plik .doc pozostał bez zmian; dokument .docx "
+                                "powstaje od nowa przy każdej korespondencji z pliku .doc.\t")
+                     .arg(QDir::toNativeSeparators(files.original),
+                          QDir::toNativeSeparators(files.mainDocument)),
+                 QStringLiteral("Korespondencja"), ui::Icon::Information, ui::Buttons::Ok, 0});
         if (!unknown.isEmpty())
             dialogs.message(
                 {QStringLiteral("Pola korespondencji, których nie ma w zestawieniu: %1. "

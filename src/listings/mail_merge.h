@@ -34,15 +34,22 @@ std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString
 
 struct MergeFiles {
     QString mainDocument; // the form letter, connected to the data source
+    QString original;     // the old Word document (.doc) the form letter is converted from
     QString dataSource;   // the rows as CSV beside it
     QString letters;      // one letter per row
 };
 
 // The files of a mail merge by the document choice (`docwyb`, `docnaz`): the main document,
-// `yy.csv` beside it and the letters (`lettersPath`, or "<name>_listy.docx" beside it).
+// `yy.csv` beside it and the letters (`lettersPath`, or "<name>_listy.docx" beside it). An old
+// Word document "<name>.doc" is merged through its conversion "<name>_konwersja.docx": beside
+// it where its folder can be written, so that the user finds the letter where the old one is,
+// else in the program folder, which the new form letter uses too and which outlives a
+// temporary folder.
+
 MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath = {});
 
-// Refuses, with a message naming the file, a merge whose main document is an old .doc, whose
+// Refuses, with a message naming the file, a merge whose main document is an old .doc where
+// LibreOffice is not installed to convert it, whose
 // files would be written through a link, over a FIFO, a folder or a table, or whose letters
 // would replace the main document or its data source (the same file under any name).
 void checkMergeTargets(const MergeFiles& files, const data::Program& program);
@@ -53,8 +60,10 @@ void checkMergeTargets(const MergeFiles& files, const data::Program& program);
 // second names of mergeFields(names, the columns' descriptions). The
 // main document keeps its fields and gets the rows as `yy.csv` beside it as its data source;
 // the letters (beside it as "<name>_listy.docx" unless `lettersPath` is given) are written and
-// opened. Fields naming no column stay visible and are listed in one message. Throws
-// UserError for an old .doc document and for a file that cannot be read or written.
+// opened. Fields naming no column stay visible and are listed in one message. An old .doc is
+// converted by LibreOffice first (the .doc itself is never written) and a message says where
+// the converted letter is. Throws UserError for an old .doc without LibreOffice, for a failed
+// conversion and for a file that cannot be read or written.
 MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
                      const ListingColumns& columns, const data::Program& program,
                      ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath = {});

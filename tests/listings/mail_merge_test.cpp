@@ -173,12 +173,17 @@ TEST_F(Merge, RefusesAnOldWordFileAndAFileThatIsNoDocument) {
         f.close();
         program.docwyb = listings::kExistingDocument;
         program.docnaz = path;
+        // The .doc without LibreOffice on PATH to convert it.
+        const QByteArray searched = qgetenv("PATH");
+        if (path.endsWith(QLatin1String(".doc")))
+            qputenv("PATH", dir.filePath(QStringLiteral("bez-libreoffice")).toLocal8Bit());
         try {
             listings::mailMerge(result, names, columns, program, dialogs, &opener);
             ADD_FAILURE() << "merged";
         } catch (const UserError& e) {
             EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << e.message().toStdString();
         }
+        qputenv("PATH", searched);
         EXPECT_TRUE(opener.opened().empty());
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("yy.csv"))));
     }
