@@ -22,11 +22,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +95,11 @@ bool preview1(data::Program& program, const QString& title, const Arrange& arran
         ok = save(window, path);
     });
     return ok;
+}
+
+// The window maximised: the grid and its footer fill the screen.
+void maximised(QTableView& grid, const listings::ListingState&) {
+    grid.window()->showMaximized();
 }
 
 // The grid moved to its last columns and the first numeric column widened, to show the footer
@@ -172,6 +179,20 @@ bool listingWindow(data::Program& program, const QString& title, const QString& 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Off screen, a desktop of 1920 x 1080 rather than the plugin's 800 x 600, so that a window
+    // sized to the screen or maximised shows as on an office monitor.
+    QTemporaryDir screens;
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen") &&
+        screens.isValid()) {
+        QFile config(screens.filePath(QStringLiteral("ekran.json")));
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(R"({"screens": [{"name": "ekran", "x": 0, "y": 0, "width": 1920,
+                             "height": 1080, "logicalDpi": 96, "dpr": 1}]})");
+            config.close();
+            qputenv("QT_QPA_PLATFORM",
+                    "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+        }
+    }
     QApplication app(argc, argv);
     QString program, dane, out;
     const QStringList args = app.arguments();
@@ -206,6 +227,9 @@ int main(int argc, char** argv) {
          ok;
     ok = preview1(p, QStringLiteral("Raty nieopłacone"), {},
                   QDir(out).filePath(QStringLiteral("form1-raty.png"))) &&
+         ok;
+    ok = preview1(p, QStringLiteral("Raty nieopłacone"), maximised,
+                  QDir(out).filePath(QStringLiteral("form1-zmaksymalizowane.png"))) &&
          ok;
     ok = preview1(p, QStringLiteral("Polisy OC 2024"), sorted,
                   QDir(out).filePath(QStringLiteral("form1-posortowane.png"))) &&

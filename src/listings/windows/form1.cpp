@@ -8,6 +8,7 @@
 #include "platform/ui/widgets/help_window.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,7 @@ namespace listings {
 namespace {
 
 constexpr int kMargin = 10;
+constexpr int kGap = 6;
 constexpr int kGridHeight = 320;
 constexpr int kColumnWidth = 100;
 
@@ -44,7 +46,8 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     setWindowTitle(QStringLiteral("Ridarud zestawień wersja testowa"));
     ui::installHelp(this, QStringLiteral("form1"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
     setModal(true);
 
     table::WorkTable& result = this->result();
@@ -60,11 +63,7 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     ui::GridKeys::attach(grid_, dialogs_);
     grid_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
     grid_->verticalHeader()->hide(); // no deletion-mark column
-    int columnsWidth = 0;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        columnsWidth += grid_->horizontalHeader()->sectionSize(c);
-    const Widths widths = sizing(columnsWidth);
-    grid_->setGeometry(kMargin, kMargin, widths.grid, kGridHeight);
+    grid_->setGeometry(kMargin, kMargin, kColumnWidth, kGridHeight);
 
     footer_ = new classes::GridFooter(this);
     footer_->cTotalLabelExpression = QStringLiteral("Suma:");
@@ -75,13 +74,19 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
             footer_->cSumColumns.append(QStringLiteral("column%1").arg(c + 1));
     footer_->cSourceGrdAlias = &result;
     footer_->attachToGrid(grid_);
-    footer_->calcTotal();
+    recomputeTotals();
+    // The sizing rule over the columns' widths, those widened for their totals included.
+    int columnsWidth = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        columnsWidth += grid_->horizontalHeader()->sectionSize(c);
+    const Widths widths = sizing(columnsWidth);
 
     auto button = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         if (icon != QStyle::SP_CustomBase)
             b->setIcon(style()->standardIcon(icon));
+        b->adjustSize();
         return b;
     };
     QPushButton* excel =
@@ -89,56 +94,42 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     QPushButton* word = button("Command2", QStringLiteral("&Word"), QStyle::SP_FileIcon);
     QPushButton* merge =
         button("Command3", QStringLiteral("&Korespondencja Word"), QStyle::SP_CustomBase);
-    auto* label = new QLabel(QStringLiteral("Sposób generowania Arkusza MS Excel"), this);
-    label->setObjectName(QStringLiteral("Label1"));
+    label1_ = new QLabel(QStringLiteral("Sposób generowania Arkusza MS Excel"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
     check1_ = new QCheckBox(QStringLiteral("Arkusz sformatowany"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
     check2_ = new QCheckBox(QStringLiteral("Arkusz niesformatowany (szybciej)"), this);
     check2_->setObjectName(QStringLiteral("Check2"));
     check2_->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{label1_, check1_, check2_})
+        w->adjustSize();
     QPushButton* add = button("Command4", QStringLiteral("&Dodaj"), QStyle::SP_CustomBase);
     QPushButton* remove = button("Command5", QStringLiteral("&Usuń"), QStyle::SP_CustomBase);
     QPushButton* totals =
         button("Command6", QStringLiteral("&Przelicz Sumy"), QStyle::SP_CustomBase);
     totals->setEnabled(!footer_->cSumColumns.isEmpty());
+    sendButtons_ = {excel, word, merge};
+    rowButtons_ = {add, remove, totals};
 
-    // Buttons in two rows under the footer. The sheet choice stands beside the first row when
-    // the window is wide enough, else under it; a window too narrow for its controls (a listing
-    // of one or two columns) grows to hold them, so no button is cut off. The grid keeps its
-    // width.
-    int y = footer_->geometry().bottom() + kMargin;
-    int x = kMargin;
-    for (QWidget* w : std::initializer_list<QWidget*>{excel, word, merge}) {
-        w->adjustSize();
-        w->move(x, y);
-        x += w->width() + 6;
-    }
-    int right = x - 6;
-    label->adjustSize();
-    check1_->adjustSize();
-    check2_->adjustSize();
-    const int choiceWidth = std::max({label->width(), check1_->width(), check2_->width()});
-    const int rowHeight = excel->height();
-    int choiceX = x + 10;
-    int choiceY = y - 4;
-    if (choiceX + choiceWidth + kMargin > widths.window) {
-        choiceX = kMargin;
-        choiceY = y + rowHeight + 6;
-        y += rowHeight + 6;
-    }
-    label->move(choiceX, choiceY);
-    check1_->move(choiceX, choiceY + 18);
-    check2_->move(choiceX, choiceY + 38);
-    right = std::max(right, choiceX + choiceWidth);
-    y += 60;
-    x = kMargin;
-    for (QWidget* w : std::initializer_list<QWidget*>{add, remove, totals}) {
-        w->adjustSize();
-        w->move(x, y);
-        x += w->width() + 6;
-    }
-    right = std::max(right, x - 6);
-    setFixedSize(std::max(widths.window, right + kMargin), y + add->height() + kMargin);
+    // The opening size: the sizing rule's widths, grown where the controls need more (a listing
+    // of one or two columns), and as many rows as the screen has room for, up to 25. From there
+    // the window may be resized or maximised: the grid and its footer follow it, the controls
+    // stay under them.
+    const int openingWidth = std::max(widths.window, controlsWidth());
+    rightGap_ = openingWidth - kMargin - widths.grid;
+    const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
+    const int headingHeight = grid_->horizontalHeader()->sizeHint().height();
+    const int wanted = headingHeight + std::clamp(model_->rowCount(), 10, 25) * rowHeight +
+                       2 * grid_->frameWidth();
+    int gridHeight = std::max(kGridHeight, wanted);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        gridHeight =
+            std::min(gridHeight, std::max(kGridHeight, screen->availableGeometry().height() -
+                                                           chromeHeight(openingWidth) - 80));
+    setMinimumSize(openingWidth > widths.window ? openingWidth : controlsWidth(),
+                   chromeHeight(controlsWidth()) + headingHeight + 3 * rowHeight);
+    resize(openingWidth, gridHeight + chromeHeight(openingWidth));
+    arrange();
 
     connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
@@ -155,12 +146,93 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     connect(merge, &QPushButton::clicked, this, [this] { send(OutputKind::MailMerge); });
     connect(add, &QPushButton::clicked, this, &Form1::addRow);
     connect(remove, &QPushButton::clicked, this, &Form1::removeRow);
-    connect(totals, &QPushButton::clicked, footer_, &classes::GridFooter::calcTotal);
+    connect(totals, &QPushButton::clicked, this, &Form1::recomputeTotals);
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(view_->index(0, 0));
 }
 
 Form1::~Form1() = default;
+
+void Form1::recomputeTotals() {
+    footer_->calcTotal();
+    fitTotals();
+}
+
+void Form1::fitTotals() {
+    // A column narrower than its total widens to show it whole; the footer follows the grid.
+    QFont bold = footer_->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int padding = 2 * footer_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;
+    QHeaderView* header = grid_->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        const int needed = metrics.horizontalAdvance(footer_->shownText(c)) + padding;
+        if (!footer_->shownText(c).isEmpty() && header->sectionSize(c) < needed)
+            header->resizeSection(c, needed);
+    }
+}
+
+// The controls under the footer, placed from `top` in a window `width` wide (when `place`):
+// the send buttons with the sheet choice beside them when it fits, else under them, then the
+// row buttons. Returns the height they take.
+int Form1::controls(int top, int width, bool place) {
+    int y = top;
+    int x = kMargin;
+    for (QWidget* w : sendButtons_) {
+        if (place)
+            w->move(x, y);
+        x += w->width() + kGap;
+    }
+    const int choiceWidth = std::max({label1_->width(), check1_->width(), check2_->width()});
+    const int rowHeight = sendButtons_.front()->height();
+    int choiceX = x + 10;
+    int choiceY = y - 4;
+    if (choiceX + choiceWidth + kMargin > width) {
+        choiceX = kMargin;
+        choiceY = y + rowHeight + kGap;
+        y += rowHeight + kGap;
+    }
+    if (place) {
+        label1_->move(choiceX, choiceY);
+        check1_->move(choiceX, choiceY + 18);
+        check2_->move(choiceX, choiceY + 38);
+    }
+    y += 60;
+    x = kMargin;
+    for (QWidget* w : rowButtons_) {
+        if (place)
+            w->move(x, y);
+        x += w->width() + kGap;
+    }
+    return y + rowButtons_.front()->height() - top;
+}
+
+int Form1::controlsWidth() const {
+    int send = kMargin, rows = kMargin;
+    for (const QWidget* w : sendButtons_)
+        send += w->width() + kGap;
+    for (const QWidget* w : rowButtons_)
+        rows += w->width() + kGap;
+    const int choice = std::max({label1_->width(), check1_->width(), check2_->width()});
+    // The sheet choice under the send buttons where it does not fit beside them.
+    return std::max({send - kGap, rows - kGap, kMargin + choice}) + kMargin;
+}
+
+int Form1::chromeHeight(int width) {
+    return kMargin + footer_->height() + kMargin + controls(0, width, false) + kMargin;
+}
+
+void Form1::arrange() {
+    const int gridWidth = std::max(1, width() - kMargin - rightGap_);
+    const int gridHeight = std::max(1, height() - chromeHeight(width()));
+    grid_->setGeometry(kMargin, kMargin, gridWidth, gridHeight); // the footer follows it
+    controls(kMargin + gridHeight + footer_->height() + kMargin, width(), true);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    arrange();
+}
 
 template <typename Action>
 void Form1::keepingRow(Action action) {
@@ -222,7 +294,7 @@ void Form1::removeRow() {
         return;
     result().removeRow(model_->tableRow(view_->mapToSource(current).row()));
     model_->refresh();
-    footer_->calcTotal();
+    recomputeTotals();
     grid_->setFocus();
 }
 

@@ -8,8 +8,10 @@
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 
@@ -46,6 +48,9 @@ public:
     };
     static Widths sizing(int columnsWidth);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // Whether the output takes the rows as they are now; a box says why not.
     bool takes(OutputKind kind);
@@ -56,6 +61,14 @@ private:
     table::WorkTable& result() { return *state_.lastRun().result; }
     void addRow();
     void removeRow();
+    // The totals computed again, their columns widened to show them.
+    void recomputeTotals();
+    void fitTotals();
+    int controls(int top, int width, bool place);
+    int controlsWidth() const;
+    // The height of all but the grid in a window `width` wide.
+    int chromeHeight(int width);
+    void arrange();
     template <typename Action>
     void keepingRow(Action action);
 
@@ -69,6 +82,10 @@ private:
     classes::GridFooter* footer_;
     QCheckBox* check1_;
     QCheckBox* check2_;
+    QLabel* label1_;
+    std::vector<QWidget*> sendButtons_; // "Excel", "Word", "Korespondencja Word"
+    std::vector<QWidget*> rowButtons_;  // "Dodaj", "Usuń", "Przelicz Sumy"
+    int rightGap_ = 0;                  // right of the grid: kept as the window is resized
 };
 
 } // namespace listings
