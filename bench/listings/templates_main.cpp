@@ -4,10 +4,10 @@
 // listing it prints how fast the same bytes are written from memory, plainly and committed as
 // the programs commit every file (on the disk, then renamed over the target).
 
-#include "listings/dane_ex.h"
 #include "listings/szablon.h"
 #include "platform/core/safe_file.h"
-#include "platform/table/collation.h"
+#include "support/all_fields_template.h"
+#include "support/child_run.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,10 +17,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,43 +26,16 @@ void fail(const QString& why) {
     std::exit(1);
 }
 
-const QString kAllFields = QStringLiteral("Wszystkie pola klientów, polis i rat");
+using bench::kAllFields;
 
-struct ChildRun {
-    double seconds = 0;
-    long peakKb = 0;
-    int status = -1;
-};
+using bench::ChildRun;
 
 // toNull: the child's standard output goes to /dev/null, for a run that writes no file.
 ChildRun runChild(const std::vector<QByteArray>& args, bool toNull = false) {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.constData()));
-    argv.push_back(nullptr);
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid < 0)
-        fail(QStringLiteral("fork failed"));
-    if (pid == 0) {
-        if (toNull) {
-            const int fd = open("/dev/null", O_WRONLY);
-            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0)
-                _exit(126);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        fail(QStringLiteral("wait4 failed"));
-    ChildRun r;
-    r.seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-    r.peakKb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    bench::ChildOptions options;
+    if (toNull)
+        options.stdoutTo = "/dev/null";
+    return bench::runChild(args, options);
 }
 
 // The program folder copied, so that the extra template never touches the sample's own.
@@ -75,19 +44,6 @@ void copyFolder(const QString& from, const QString& to) {
         if (!QFile::copy(f.filePath(), QDir(to).filePath(f.fileName())))
             fail(QStringLiteral("cannot copy %1").arg(f.filePath()));
     }
-}
-
-void addAllFieldsTemplate(const QString& programDir) {
-    auto collation = std::make_shared<table::Collation>();
-    const listings::DaneEx daneEx = listings::DaneEx::load(programDir, collation);
-    listings::Definition d;
-    for (int i = 0; i < daneEx.size(); ++i) {
-        const listings::FieldEntry e = daneEx.entry(i);
-        if (e.baza == QLatin1String("kl") || e.baza == QLatin1String("pol") ||
-            e.baza == QLatin1String("rata"))
-            d.dd.append(e.opis);
-    }
-    listings::Szablon(programDir).saveAsNew(kAllFields, d);
 }
 
 // Seconds to write the bytes into a fresh file from memory, in 1 MiB writes.
@@ -159,7 +115,7 @@ int main(int argc, char** argv) {
     const QString programDir = scratch.filePath(QStringLiteral("program"));
     QDir().mkpath(programDir);
     copyFolder(QDir(data).filePath(QStringLiteral("program")), programDir);
-    addAllFieldsTemplate(programDir + QLatin1Char('/'));
+    bench::addAllFieldsTemplate(programDir + QLatin1Char('/'));
 
     std::printf("Data: %s\nridarud-cli --wyjscie csv, best of %d runs (wall time of the "
                 "process, peak RSS)\n\n",

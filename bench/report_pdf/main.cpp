@@ -11,6 +11,7 @@
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/bench_sample.h"
+#include "support/scratch_data.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,25 +41,6 @@ double msOf(const std::function<void()>& step) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-// The data folder's tables linked into `scratch`, the program folder copied into
-// `scratch/program`: the run writes yy beside the links, never into the sample.
-void makeScratch(const QString& data, const QString& scratch) {
-    const QDir from(data);
-    for (const QFileInfo& f : from.entryInfoList(QDir::Files)) {
-        if (f.baseName().compare(listings::kWorkingCopy, Qt::CaseInsensitive) == 0)
-            continue;
-        if (!QFile::link(f.absoluteFilePath(), QDir(scratch).filePath(f.fileName())))
-            fail(QStringLiteral("cannot link %1").arg(f.fileName()));
-    }
-    const QDir program(from.filePath(QStringLiteral("program")));
-    QDir(scratch).mkdir(QStringLiteral("program"));
-    for (const QFileInfo& f : program.entryInfoList(QDir::Files)) {
-        if (!QFile::copy(f.absoluteFilePath(),
-                         QDir(scratch).filePath(QStringLiteral("program/") + f.fileName())))
-            fail(QStringLiteral("cannot copy %1").arg(f.fileName()));
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +51,8 @@ int main(int argc, char** argv) {
     if (!bench::ensureMillionSample(QStringLiteral(SAMPLE_DATA_TOOL), data))
         fail(QStringLiteral("sample-data failed"));
     QTemporaryDir scratch;
-    makeScratch(data, scratch.path());
+    if (QString why; !bench::makeScratchData(data, scratch.path(), why))
+        fail(why);
     data::Program program;
     program.mypath = scratch.filePath(QStringLiteral("program")) + QLatin1Char('/');
     program.xdane = scratch.path();
