@@ -5,6 +5,7 @@
 #include "platform/ui/widgets/file_dialogs.h"
 #include "platform/ui/widgets/message_box.h"
 #include "platform/ui/widgets/printer_choice.h"
+#include "platform/ui/widgets/progress_window.h"
 #include "platform/ui/widgets/prompt_box.h"
 #include "platform/ui/widgets/status_window.h"
 #include "platform/ui/widgets/translations.h"
@@ -173,6 +174,28 @@ int main(int argc, char** argv) {
                 g.save(*w, QStringLiteral("status-window-excel"), 0);
         }
         dialogs.clearStatus();
+    }
+
+    // The progress window of a long output, over the listing window's caption, halfway
+    // through writing a sheet.
+    {
+        core::Job job([](const core::Progress& p) {
+            p.step(QStringLiteral("Trwa uruchamianie Excela.......... proszę czekać.........."));
+            p.stage(QStringLiteral("Zapis wierszy arkusza"), 76107);
+            p.advance(40960);
+            for (;;) {
+                p.check();
+                QThread::msleep(5);
+            }
+        });
+        job.start();
+        QWidget owner;
+        owner.setWindowTitle(QStringLiteral("Generowanie zestawień przez użytkownika"));
+        ui::ProgressWindow window(job, &owner);
+        while (job.report().done == 0)
+            QThread::msleep(1);
+        g.show(window, QStringLiteral("progress-window"), 200);
+        job.cancel();
     }
 
     // The file dialogs over a small folder of their own.

@@ -9,7 +9,7 @@ namespace ui {
 // The dialogs of a command-line tool: a message box's text goes to a stream (standard error
 // by default) and is answered with its default button, or its first when it highlights none;
 // prompts, pickers and the file, colour and printer dialogs are cancelled; the status window
-// shows nothing.
+// shows nothing, and a job's work is done on the calling thread, with nobody to stop it.
 class ConsoleDialogs : public Dialogs {
 public:
     explicit ConsoleDialogs(std::FILE* out = stderr) : out_(out) {}
@@ -27,6 +27,7 @@ public:
     }
     void showStatus(const QString&) override {}
     void clearStatus() override {}
+    void runJob(core::Job& job) override { job.run(); }
 
     int messageCount() const { return count_; }
 

@@ -132,4 +132,12 @@ const char* name(Answer answer) {
     return "?";
 }
 
+bool runWork(Dialogs& dialogs, core::Job::Work work) {
+    core::Job job(std::move(work));
+    dialogs.runJob(job);
+    job.wait();
+    job.rethrowFault();
+    return job.outcome() == core::Job::Outcome::Done;
+}
+
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/job.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -118,7 +120,17 @@ public:
     // A status window that does not wait: it stays until cleared or replaced.
     virtual void showStatus(const QString& text) = 0;
     virtual void clearStatus() = 0;
+
+    // Long work off the window's thread: while the job runs, a progress window shows its step,
+    // the part under way with its count, and "Anuluj", which asks the work to stop; the
+    // windows repaint and timers fire meanwhile, but take no input. Returns once the work has
+    // ended; the job keeps how (core::Job::outcome) and any fault.
+    virtual void runJob(core::Job& job) = 0;
 };
+
+// Runs the work as a job through the dialogs: true when it was done, false when "Anuluj"
+// stopped it. A fault of the work is thrown here, on the calling thread.
+bool runWork(Dialogs& dialogs, core::Job::Work work);
 
 // The buttons of a set in order, and the answer of its first button.
 int buttonCount(Buttons buttons);

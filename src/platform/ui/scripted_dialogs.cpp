@@ -1,5 +1,11 @@
 #include "platform/ui/scripted_dialogs.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 namespace ui {
@@ -106,6 +112,66 @@ void ScriptedDialogs::clearStatus() {
     status_.reset();
 }
 
+void ScriptedDialogs::runJob(core::Job& job) {
+    std::mutex mutex;
+    std::vector<core::JobReport> seen;
+    std::atomic<bool> pressed{false};
+    const std::function<bool(const core::JobReport&)> when = cancelWhen_;
+    job.setWatcher([&](core::Job& j, const core::JobReport& report) {
+        {
+            const std::lock_guard lock(mutex);
+            seen.push_back(report);
+        }
+        if (when && !pressed.load() && when(report)) {
+            pressed.store(true);
+            j.cancel();
+        }
+    });
+    job.start();
+    // The window's loop goes on turning while the work runs, as under a progress window.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && app->thread() == QThread::currentThread()) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (job.finished())
+                loop.quit();
+        });
+        poll.start(2);
+        loop.exec();
+    }
+    job.wait();
+    job.setWatcher({});
+    if (pressed.load())
+        cancelWhen_ = nullptr;
+    for (const core::JobReport& report : seen) {
+        auto e = event(Event::Kind::Progress);
+        e.progress = report;
+        events_.push_back(e);
+    }
+    auto end = event(Event::Kind::JobEnd);
+    end.outcome = job.outcome();
+    events_.push_back(end);
+}
+
+std::vector<core::JobReport> ScriptedDialogs::progress() const {
+    std::vector<core::JobReport> out;
+    for (const auto& e : events_) {
+        if (e.kind == Event::Kind::Progress)
+            out.push_back(e.progress);
+    }
+    return out;
+}
+
+std::vector<core::Job::Outcome> ScriptedDialogs::jobOutcomes() const {
+    std::vector<core::Job::Outcome> out;
+    for (const auto& e : events_) {
+        if (e.kind == Event::Kind::JobEnd)
+            out.push_back(e.outcome);
+    }
+    return out;
+}
+
 std::vector<Message> ScriptedDialogs::messages() const {
     std::vector<Message> out;
     for (const auto& e : events_) {
@@ -158,6 +224,7 @@ void ScriptedDialogs::clear() {
     colorAnswers_.clear();
     printerAnswers_.clear();
     status_.reset();
+    cancelWhen_ = nullptr;
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -10,7 +11,9 @@ namespace ui {
 // The dialogs of a test: every box is recorded with its text, title, icon, buttons and default
 // button, and answered from a script. An empty script answers a message with its default
 // button (its first when it highlights none), a prompt with its proposed text, and a folder
-// picker, file, colour or printer dialog with a cancel.
+// picker, file, colour or printer dialog with a cancel. A job runs on a thread of its own while
+// the event loop turns (when there is an application), every report of its work recorded in
+// order, and runs to its end unless the script presses "Anuluj".
 class ScriptedDialogs : public Dialogs {
 public:
     struct Event {
@@ -23,7 +26,9 @@ public:
             Color,
             Printer,
             Status,
-            ClearStatus
+            ClearStatus,
+            Progress, // a report of a job's work
+            JobEnd,   // a job has ended
         } kind;
         Message message;
         Prompt prompt;
@@ -34,6 +39,8 @@ public:
         QString title;          // of a colour or printer dialog
         bool landscape = false; // the orientation a printer dialog proposed
         QString status;
+        core::JobReport progress;
+        core::Job::Outcome outcome = core::Job::Outcome::Running; // of a JobEnd
     };
 
     // Answers for the next boxes, used in order; std::nullopt cancels the dialog. A scripted
@@ -54,6 +61,12 @@ public:
     void answerPrinterNext(const std::optional<PrinterChoice>& choice) {
         printerAnswers_.push_back(choice);
     }
+    // "Anuluj" of a progress window, pressed once: in the first job whose work makes a report
+    // for which `when` holds, right after that report, so the work stops at its next look.
+    // `when` is called on the job's thread, with every report until it holds.
+    void pressCancelWhen(std::function<bool(const core::JobReport&)> when) {
+        cancelWhen_ = std::move(when);
+    }
 
     Answer message(const Message& message) override;
     std::optional<QString> prompt(const Prompt& prompt) override;
@@ -64,12 +77,17 @@ public:
     std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) override;
     void showStatus(const QString& text) override;
     void clearStatus() override;
+    void runJob(core::Job& job) override;
 
     const std::vector<Event>& events() const { return events_; }
     std::vector<Message> messages() const;
     std::vector<Prompt> prompts() const;
     std::vector<SaveFileRequest> saveFileRequests() const;
     std::vector<OpenFileRequest> openFileRequests() const;
+    // The reports of every job so far, in the order they were made.
+    std::vector<core::JobReport> progress() const;
+    // How each job so far ended, in order.
+    std::vector<core::Job::Outcome> jobOutcomes() const;
     // The status window's text while it is shown, or nothing.
     const std::optional<QString>& status() const { return status_; }
     // Scripted answers not used yet.
@@ -89,6 +107,7 @@ private:
     std::deque<std::optional<quint32>> colorAnswers_;
     std::deque<std::optional<PrinterChoice>> printerAnswers_;
     std::optional<QString> status_;
+    std::function<bool(const core::JobReport&)> cancelWhen_;
 };
 
 } // namespace ui

@@ -1,10 +1,16 @@
+#include "platform/core/user_error.h"
 #include "platform/ui/caption.h"
 #include "platform/ui/console_dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -228,6 +234,85 @@ TEST(Captions, TurnTheAccessKeyMarkIntoQtsAndKeepAmpersandsVisible) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(ui::accessKeyCaption(QString::fromUtf8(c.caption)), QString::fromUtf8(c.qt));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Work of `rows` rows counted in one stage, each row a little work, remembering how far it got.
+core::Job::Work rowsWork(std::int64_t rows, std::atomic<std::int64_t>& reached) {
+    return [rows, &reached](const core::Progress& p) {
+        p.step(QStringLiteral("Trwa uruchamianie Excela.......... proszę czekać.........."));
+        p.stage(QStringLiteral("Zapis wierszy arkusza"), rows);
+        for (std::int64_t done = 1; done <= rows; ++done) {
+            reached = done;
+            p.tick(done);
+        }
+    };
+}
+
+TEST(ScriptedDialogs, AJobIsRecordedReportByReportAndAnulujPressedOnceWhereScripted) {
+    constexpr std::int64_t batch = core::Progress::kBatch;
+    ui::ScriptedDialogs d;
+    d.pressCancelWhen([](const core::JobReport& r) { return r.done >= 2 * batch; });
+    std::atomic<std::int64_t> reached{0};
+    EXPECT_FALSE(ui::runWork(d, rowsWork(10 * batch, reached)));
+    EXPECT_EQ(reached, 2 * batch) << "the work stopped at the look after Anuluj";
+    const std::vector<core::JobReport> first = d.progress();
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[0].step,
+              QStringLiteral("Trwa uruchamianie Excela.......... proszę czekać.........."));
+    EXPECT_EQ(first[1].stage, QStringLiteral("Zapis wierszy arkusza"));
+    EXPECT_EQ(first[1].total, 10 * batch);
+    EXPECT_EQ(first[3].done, 2 * batch);
+
+    // Pressed once: the next job runs to its end.
+    EXPECT_TRUE(ui::runWork(d, rowsWork(3 * batch, reached)));
+    EXPECT_EQ(reached, 3 * batch);
+    EXPECT_EQ(d.jobOutcomes(), (std::vector<core::Job::Outcome>{core::Job::Outcome::Cancelled,
+                                                                core::Job::Outcome::Done}));
+    EXPECT_EQ(d.progress().back().done, 3 * batch);
+    EXPECT_EQ(d.events().back().kind, ui::ScriptedDialogs::Event::Kind::JobEnd);
+}
+
+TEST(ScriptedDialogs, TheLoopTurnsWhileAJobRunsAndItsFaultComesBackHere) {
+    int argc = 1;
+    char name[] = "dialogs_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    ui::ScriptedDialogs d;
+    std::atomic<bool> fired{false};
+    QTimer::singleShot(20, [&] { fired = true; });
+    // The work waits for the timer of the window's thread: it fires only while that loop turns.
+    auto waitForTimer = [&](const core::Progress&) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fired && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!fired)
+            throw std::runtime_error("the window's loop stood still");
+        throw UserError(QStringLiteral("Nie można zapisać pliku"));
+    };
+    try {
+        ui::runWork(d, waitForTimer);
+        ADD_FAILURE() << "no fault";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Nie można zapisać pliku"));
+    }
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(d.jobOutcomes(), std::vector<core::Job::Outcome>{core::Job::Outcome::Failed});
+}
+
+TEST(ConsoleDialogs, AJobIsDoneOnTheCallingThread) {
+    ui::ConsoleDialogs d;
+    std::thread::id worker;
+    EXPECT_TRUE(ui::runWork(d, [&](const core::Progress& p) {
+        worker = std::this_thread::get_id();
+        p.stage(QStringLiteral("Wiersze"), 5);
+        for (int i = 1; i <= 5; ++i)
+            p.tick(i);
+    }));
+    EXPECT_EQ(worker, std::this_thread::get_id());
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "platform/ui/widgets/file_dialogs.h"
 #include "platform/ui/widgets/message_box.h"
 #include "platform/ui/widgets/printer_choice.h"
+#include "platform/ui/widgets/progress_window.h"
 #include "platform/ui/widgets/prompt_box.h"
 #include "platform/ui/widgets/status_window.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -106,6 +109,32 @@ void WidgetDialogs::clearStatus() {
     status_->hide();
     status_.reset();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WidgetDialogs::runJob(core::Job& job) {
+    job.start();
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (job.finished() || waited.elapsed() >= kProgressDelayMs)
+                loop.quit();
+        });
+        poll.start(10);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!job.finished()) {
+        const bool statusShown = status_ && status_->isVisible();
+        if (statusShown)
+            status_->hide();
+        ProgressWindow window(job, parentWindow());
+        window.exec();
+        if (statusShown && status_)
+            status_->show();
+    }
+    job.wait();
 }
 
 } // namespace ui

@@ -29,6 +29,12 @@ public:
     std::optional<PrinterChoice> choosePrinter(const PrinterRequest& request) override;
     void showStatus(const QString& text) override;
     void clearStatus() override;
+    // The progress window shows once the job has run for kProgressDelayMs; a job that ends
+    // sooner shows none. Until then the windows repaint and timers fire while clicks and keys
+    // wait. The status window steps aside while the progress window is up.
+    void runJob(core::Job& job) override;
+
+    static constexpr int kProgressDelayMs = 300;
 
 private:
     QWidget* parentWindow() const;
