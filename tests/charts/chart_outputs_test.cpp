@@ -2,10 +2,10 @@
 // html.parser, the Word document with python-docx, the workbook with openpyxl.
 #include "charts/chart_outputs.h"
 #include "charts/export_table.h"
-#include "libreoffice_pdf.h"
 #include "platform/table/text.h"
-#include "poppler.h"
-#include "read_back.h"
+#include "support/libreoffice_pdf.h"
+#include "support/poppler.h"
+#include "support/read_back.h"
 
 #include <QDir>
 #include <QImage>

@@ -8,7 +8,7 @@
 #include "classes/narzedzia.h"
 #include "platform/table/text.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 #include "tests/classes/panel_fixture.h"
 
 #include <QAction>

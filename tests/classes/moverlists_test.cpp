@@ -1,6 +1,6 @@
 #include "classes/moverlists.h"
-#include "qt_printers.h"
 #include "support/find_named.h"
+#include "support/qt_printers.h"
 
 #include <QApplication>
 #include <QMimeData>

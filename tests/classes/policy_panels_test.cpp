@@ -9,7 +9,7 @@
 #include "classes/wstep.h"
 #include "classes/znizki.h"
 #include "data/calendar_date.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 #include "tests/classes/panel_fixture.h"
 
 #include <QCalendarWidget>

@@ -2,7 +2,7 @@
 #include "data/codes.h"
 #include "platform/table/dbf_writer.h"
 #include "platform/table/table_error.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 
 #include "data/code_pages.h"
 #include "platform/table/dbf_writer.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "data/output_target.h"
 #include "platform/core/user_error.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>

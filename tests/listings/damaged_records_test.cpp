@@ -8,9 +8,9 @@
 #include "listings/output_delivery.h"
 #include "listings/run.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
-#include "read_back.h"
-#include "replace_bytes.h"
+#include "support/qt_printers.h"
+#include "support/read_back.h"
+#include "support/replace_bytes.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // installed, the .doc itself never written; without LibreOffice it is refused as before.
 #include "agency_fixture.h"
 #include "city_templates.h"
-#include "folder_contents.h"
 #include "listings/mail_merge.h"
 #include "platform/core/word_conversion.h"
 #include "platform/office/docx_writer.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
-#include "read_back.h"
+#include "support/folder_contents.h"
+#include "support/qt_printers.h"
+#include "support/read_back.h"
 
 #include <QCryptographicHash>
 #include <QDir>

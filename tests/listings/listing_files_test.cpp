@@ -1,4 +1,3 @@
-#include "libreoffice_pdf.h"
 #include "listings/listing_files.h"
 #include "listings/listing_outputs.h"
 #include "listings/listing_sheets.h"
@@ -8,8 +7,9 @@
 #include "platform/office/font_metrics.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
-#include "read_back.h"
+#include "support/libreoffice_pdf.h"
+#include "support/qt_printers.h"
+#include "support/read_back.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "platform/core/user_error.h"
 #include "platform/office/zip_writer.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
-#include "read_back.h"
+#include "support/qt_printers.h"
+#include "support/read_back.h"
 
 #include <QDir>
 #include <QFile>

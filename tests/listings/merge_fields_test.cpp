@@ -5,8 +5,8 @@
 #include "listings/working_copy.h"
 #include "platform/office/docx_writer.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
-#include "read_back.h"
+#include "support/qt_printers.h"
+#include "support/read_back.h"
 
 #include <QFile>
 #include <QJsonArray>

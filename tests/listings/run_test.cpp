@@ -4,7 +4,7 @@
 #include "listings/run_steps.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "platform/table/dbf_reader.h"
 #include "platform/table/table_error.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
-#include "replace_bytes.h"
+#include "support/qt_printers.h"
+#include "support/replace_bytes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the icon theme, and the program names the desktop entry that the installation puts in place.
 
 #include "packaging/program_icon.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QFile>
 #include <QGuiApplication>

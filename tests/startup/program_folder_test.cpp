@@ -1,6 +1,6 @@
-#include "folder_contents.h"
 #include "platform/core/user_error.h"
 #include "startup/program_folder.h"
+#include "support/folder_contents.h"
 
 #include <QDir>
 #include <QFile>

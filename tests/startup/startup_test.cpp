@@ -1,9 +1,9 @@
 #include "platform/table/dbf_reader.h"
 #include "platform/table/dbf_writer.h"
 #include "platform/table/table_files.h"
-#include "qt_printers.h"
 #include "startup/bledy.h"
 #include "startup/sciezka.h"
+#include "support/qt_printers.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -3,11 +3,11 @@
 // Small agency data folders built in the tests, in the agency's table layouts.
 
 #include "platform/table/code_page.h"
-#include "qt_printers.h"
-#include "replace_bytes.h"
 #include "stats/agency_sources.h"
 #include "stats/press.h"
 #include "stats/selection_lists.h"
+#include "support/qt_printers.h"
+#include "support/replace_bytes.h"
 
 #include <QDate>
 #include <QString>

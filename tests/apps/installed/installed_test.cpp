@@ -1,5 +1,5 @@
-#include "folder_contents.h"
 #include "startup/sciezka.h"
+#include "support/folder_contents.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // earlier file kept whole, and no temporary file left behind.
 #include "cli_agency.h"
 #include "full_disk.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QRegularExpression>
 

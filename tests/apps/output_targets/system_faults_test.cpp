@@ -2,7 +2,7 @@
 // cause, never the system's or a library's English.
 #include "cli_agency.h"
 #include "full_disk.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <unistd.h>
 

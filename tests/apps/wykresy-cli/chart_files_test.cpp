@@ -1,9 +1,9 @@
 // wykresy-cli's chart files: the same writers as the chart window's buttons, read back by
 // independent readers.
 #include "agency_fixture.h"
-#include "code_page_line.h"
-#include "poppler.h"
-#include "read_back.h"
+#include "support/code_page_line.h"
+#include "support/poppler.h"
+#include "support/read_back.h"
 
 #include <QDir>
 #include <QImage>

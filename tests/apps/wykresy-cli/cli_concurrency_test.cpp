@@ -4,7 +4,7 @@
 // it ran; one fewer only when the table was cut inside its last record.
 #include "agency_fixture.h"
 #include "platform/table/dbf_writer.h"
-#include "table_churn.h"
+#include "support/table_churn.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "agency_fixture.h"
-#include "cli_help.h"
 #include "startup/sciezka.h"
+#include "support/cli_help.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 // report for a fault that reaches the event loop, and the end of the program when its window
 // closes.
 #include "agency_fixture.h"
-#include "event_fault.h"
 #include "glow.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/widgets/widget_dialogs.h"
+#include "support/event_fault.h"
 
 #include <QAbstractButton>
 #include <QApplication>

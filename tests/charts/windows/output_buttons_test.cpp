@@ -6,8 +6,8 @@
 #include "charts/windows/table_window.h"
 #include "classes/work_table_model.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "poppler.h"
-#include "read_back.h"
+#include "support/poppler.h"
+#include "support/read_back.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,9 +6,9 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/table/text.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
-#include "replace_bytes.h"
 #include "support/find_named.h"
+#include "support/qt_printers.h"
+#include "support/replace_bytes.h"
 
 #include <QApplication>
 #include <QComboBox>

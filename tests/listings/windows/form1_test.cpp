@@ -4,8 +4,8 @@
 #include "listings/windows/form1.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "read_back.h"
 #include "support/find_named.h"
+#include "support/read_back.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "listings/city_templates.h"
 #include "listings/windows/rap_uzyt4b.h"
 #include "listings/windows/report_preview.h"
-#include "pdf_text.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
 #include "support/find_named.h"
+#include "support/pdf_text.h"
+#include "support/qt_printers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

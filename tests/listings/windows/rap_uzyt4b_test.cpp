@@ -7,9 +7,9 @@
 #include "listings/windows/rap_uzyt4b.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
-#include "replace_bytes.h"
 #include "support/find_named.h"
+#include "support/qt_printers.h"
+#include "support/replace_bytes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "listings/windows/report_preview.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QApplication>
 #include <QDir>

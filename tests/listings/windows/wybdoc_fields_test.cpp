@@ -7,8 +7,8 @@
 #include "listings/windows/rap_uzyt4b.h"
 #include "listings/windows/wybdoc.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
 #include "support/find_named.h"
+#include "support/qt_printers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "platform/office/docx_writer.h"
 #include "platform/office/font_metrics.h"
 #include "png_fixture.h"
-#include "read_back.h"
+#include "support/read_back.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "platform/office/html_writer.h"
 #include "platform/table/code_page.h"
-#include "read_back.h"
+#include "support/read_back.h"
 
 #include <QFile>
 #include <QJsonArray>

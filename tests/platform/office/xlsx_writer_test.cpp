@@ -3,7 +3,7 @@
 #include "platform/office/xlsx_writer.h"
 #include "png_fixture.h"
 #include "polish_numbers.h"
-#include "read_back.h"
+#include "support/read_back.h"
 
 #include <QDir>
 #include <QFile>

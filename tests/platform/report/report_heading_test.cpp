@@ -1,10 +1,10 @@
 // The printed report's heading, page numbers, repeated column headings and totals, read back
 // out of the PDF by poppler, whichever way the PDF was made.
-#include "pdf_text.h"
 #include "platform/report/quick_report.h"
 #include "platform/report/report_printing.h"
 #include "platform/table/condition.h"
-#include "qt_printers.h"
+#include "support/pdf_text.h"
+#include "support/qt_printers.h"
 
 #include <QFontMetricsF>
 #include <QPdfWriter>

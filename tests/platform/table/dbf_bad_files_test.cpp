@@ -3,8 +3,8 @@
 #include "platform/table/memo_file.h"
 #include "platform/table/selection.h"
 #include "platform/table/table_error.h"
-#include "qt_printers.h"
 #include "raw_dbf.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "platform/table/file_lookup.h"
 #include "platform/table/selection.h"
 #include "platform/table/table_error.h"
-#include "qt_printers.h"
 #include "raw_dbf.h"
+#include "support/qt_printers.h"
 
 #include <QTemporaryDir>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "platform/table/dbf_reader.h"
 #include "platform/table/dbf_writer.h"
 #include "platform/table/table_error.h"
-#include "qt_printers.h"
 #include "raw_dbf.h"
+#include "support/qt_printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

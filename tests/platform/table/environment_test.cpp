@@ -1,5 +1,5 @@
 #include "platform/table/environment.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

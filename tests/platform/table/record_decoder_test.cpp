@@ -4,7 +4,7 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/table/record_decoder.h"
 #include "platform/table/selection.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

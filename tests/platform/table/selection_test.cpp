@@ -2,7 +2,7 @@
 #include "platform/table/predicate.h"
 #include "platform/table/selection.h"
 #include "platform/table/table_error.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QSet>
 #include <QTemporaryDir>

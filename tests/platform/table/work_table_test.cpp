@@ -1,6 +1,6 @@
 #include "platform/table/table_error.h"
 #include "platform/table/work_table.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "data/agency_tables.h"
 #include "data/codes.h"
-#include "qt_printers.h"
 #include "startup/sciezka.h"
+#include "support/qt_printers.h"
 #include "tests/tools/sample-data/sample_rows.h"
 #include "tools/sample-data/sample_agency.h"
 

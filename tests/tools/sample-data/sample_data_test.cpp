@@ -2,8 +2,8 @@
 // agency, and the command line refuses what it cannot do with a message.
 
 #include "listings/szablon.h"
-#include "qt_printers.h"
 #include "startup/sciezka.h"
+#include "support/qt_printers.h"
 #include "tests/tools/sample-data/sample_rows.h"
 #include "tools/sample-data/sample_agency.h"
 

@@ -1,10 +1,10 @@
 // The application of ridarud: a fault that reaches the event loop is one Polish box and the
 // program goes on, whatever threw it.
-#include "event_fault.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/widgets/guarded_application.h"
-#include "qt_printers.h"
+#include "support/event_fault.h"
+#include "support/qt_printers.h"
 
 #include <functional>
 #include <gtest/gtest.h>

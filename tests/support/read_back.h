@@ -1,7 +1,7 @@
 #pragma once
 
 // Reads a written xlsx, docx or HTML file back through Python's openpyxl, python-docx or
-// html.parser (tests/read_back.py), independent of our own writers.
+// html.parser (tests/support/read_back.py), independent of our own writers.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>

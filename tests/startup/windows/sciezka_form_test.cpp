@@ -1,12 +1,12 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
+#include "startup/data_folders.h"
 #include "startup/glowny_start.h"
 #include "startup/sciezka.h"
 #include "startup/windows/glowny.h"
 #include "startup/windows/sciezka_form.h"
-#include "startup_forms/data_folders.h"
 #include "support/find_named.h"
+#include "support/qt_printers.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // A sample agency for both command-line tools: the data folder, ridarud's program folder
 // with its templates, and a copy of wykresy-cli in a program folder of its own (its program
 // tables are the ones beside the executable, so the real build's folder is never at stake).
-#include "folder_contents.h"
+#include "support/folder_contents.h"
 
 #include <QDir>
 #include <QFile>

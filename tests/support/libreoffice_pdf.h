@@ -3,7 +3,7 @@
 // Opens a written document the way a Linux office does: LibreOffice converts it to PDF
 // headless, and poppler reads the pages back. Tests that use it skip, saying so, where
 // LibreOffice is not installed: it is no dependency of the build.
-#include "poppler.h"
+#include "support/poppler.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "platform/table/dbf_writer.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "qt_printers.h"
 #include "startup/data_folder_form.h"
+#include "startup/data_folders.h"
 #include "startup/glowny_start.h"
 #include "startup/sciezka.h"
-#include "startup_forms/data_folders.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QTemporaryDir>

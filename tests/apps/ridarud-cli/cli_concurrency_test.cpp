@@ -1,11 +1,11 @@
 // ridarud-cli while pol is appended to and cut short by others: each listing holds the records
 // it saw, or the run ends with the table's error and status 1; never a wrong listing with
 // status 0.
-#include "agency_fixture.h"
+#include "listings/agency_fixture.h"
 #include "listings/listing_state.h"
 #include "listings/szablon.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "table_churn.h"
+#include "support/table_churn.h"
 
 #include <QDir>
 #include <cmath>
