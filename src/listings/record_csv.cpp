@@ -278,9 +278,4 @@ QByteArray RecordCsv::lines(const char* const* rows, size_t count, QByteArray ro
     return out;
 }
 
-std::unique_lock<std::mutex> RecordCsv::lockMemo(int table) const {
-    const Table& t = tables_[static_cast<size_t>(table)];
-    return t.memo ? std::unique_lock<std::mutex>(*t.memoLock) : std::unique_lock<std::mutex>();
-}
-
 } // namespace listings

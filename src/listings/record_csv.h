@@ -35,9 +35,6 @@ public:
     // none of that table and shows its columns' blanks), written into `room` (emptied first)
     // when it is large enough.
     QByteArray lines(const char* const* rows, size_t count, QByteArray room = {}) const;
-    // Held by another reader of the table's fields while lines are being made: a memo is read
-    // through the reader's one memo file. Holds nothing when no column is a memo.
-    std::unique_lock<std::mutex> lockMemo(int table) const;
 
 private:
     enum class Way { Text, Number, Date, Decoded };

@@ -147,6 +147,7 @@ struct Listing {
     std::vector<const char*> fields;
     std::vector<CriterionRow> criteria;
     QueryEngine engine;
+    size_t rows = 0; // the rows listed, when the case says (0: any but none)
 };
 
 // Rows added after those a table holds.
@@ -189,7 +190,11 @@ void expectListingsJoinAsTheyAsk(const fixture::Agency& a, const std::vector<Lis
             << "joined " << nameOf(stats.engine) << ", not " << nameOf(l.engine);
         const listings::ListingQuery q = queryOf(s);
         ASSERT_EQ(engineFor(q), l.engine) << "the case does not ask for its engine";
-        EXPECT_GT(expectEnginesAgree(a.program, q, l.engine), 0u);
+        const size_t rows = expectEnginesAgree(a.program, q, l.engine);
+        EXPECT_GT(rows, 0u);
+        if (l.rows > 0) {
+            EXPECT_EQ(rows, l.rows);
+        }
     }
 }
 
@@ -264,6 +269,104 @@ TEST(ListingQueryEngines, TheTablesEachPartOfTheConditionReadsChooseTheEngine) {
     }
 }
 
+// Policies whose instalments, vehicles, agents and co-owners repeat one another in the listed
+// columns (or in all but a memo, or in a column not listed), the rows they give listed once, the
+// first kept, whether the clients and policies shown tell every client-policy pair apart (rows
+// then compared within their pair) or not. Every row a listing keeps or drops wrongly, or a
+// repeat kept in the place of the first, differs from the rows of SQLite, which compares every
+// row with every other.
+TEST(ListingQueryEngines, RowsRepeatingWithinAPolicyAreListedOnceOnEveryEngine) {
+    fixture::Agency a;
+    std::vector<fixture::DaneExRow> fields = fixture::standardFields();
+    fields.push_back({"Kwota raty", "rata", "kwota", "N", "12", " 2"});
+    fields.push_back({"Termin raty", "rata", "termin", "D", " 8", " 0"});
+    fields.push_back({"Uwagi do raty", "rata", "uwagi", "M", "10", " 0"});
+    a.daneEx(fields);
+    using fixture::d;
+    using fixture::kl;
+    using fixture::n;
+    using fixture::pol;
+    using fixture::t;
+    a.agency(QStringLiteral("kl"), {kl("K1", "Kowalski", "Jan", "Kraków", QDate(1970, 5, 1)),
+                                    kl("K2", "Nowak", "Anna", "Kraków", QDate(1985, 2, 3))});
+    a.agency(QStringLiteral("pol"),
+             {pol("PZU", "101001", "AA", "0001", "A1", "K1", QDate(2024, 3, 1), 1200),
+              pol("WAR", "102001", "BB", "0002", "A1", "K2", QDate(2024, 4, 1), 800),
+              pol("PZU", "201001", "AA", "0003", "A2", "K1", QDate(2024, 5, 1), 300)});
+    // Two rows of agent A1 alike.
+    a.agency(QStringLiteral("agen"), {{{QStringLiteral("nazwa"), t("A1Adam Agent")}},
+                                      {{QStringLiteral("nazwa"), t("A2Beata Agentka")}},
+                                      {{QStringLiteral("nazwa"), t("A1Adam Agent")}}});
+    // Policy 0001: instalment 1 four times (alike; then paid, which is not listed; then twice
+    // with another remark) and instalment 2 twice; 0002: instalment 1 twice; 0003: once.
+    std::vector<table::Column> rataColumns = fixture::layout(QStringLiteral("rata"));
+    rataColumns.push_back(table::Column::memo(QStringLiteral("uwagi")));
+    auto rata = [](const char* policy, int number, QDate due, const char* remark, double paid) {
+        return fixture::Row{
+            {QStringLiteral("pol"), t(policy)},           {QStringLiteral("nrraty"), n(number)},
+            {QStringLiteral("termin"), Value::date(due)}, {QStringLiteral("kwota"), n(100)},
+            {QStringLiteral("kwzap"), n(paid)},           {QStringLiteral("uwagi"), t(remark)}};
+    };
+    fixture::writeTable(
+        a.dataFile(QStringLiteral("rata")), rataColumns,
+        {rata("0001", 1, QDate(2024, 3, 1), "raz", 0), rata("0001", 2, QDate(2024, 6, 1), "raz", 0),
+         rata("0002", 1, QDate(2024, 3, 1), "raz", 0),
+         rata("0001", 1, QDate(2024, 3, 1), "raz", 100),
+         rata("0001", 1, QDate(2024, 3, 1), "dwa", 0), rata("0002", 1, QDate(2024, 3, 1), "raz", 0),
+         rata("0001", 2, QDate(2024, 6, 1), "raz", 0), rata("0003", 1, QDate(2024, 3, 1), "raz", 0),
+         rata("0001", 1, QDate(2024, 3, 1), "dwa", 0)});
+    // Policy 0001: two Toyotas apart, a Fiat between them.
+    auto vehicle = [](const char* policy, const char* make) {
+        return fixture::Row{{QStringLiteral("pol"), t(policy)},
+                            {QStringLiteral("marka"), t(make)},
+                            {QStringLiteral("rokprod"), n(2018)}};
+    };
+    a.agency(QStringLiteral("poj"),
+             {vehicle("0001", "Toyota"), vehicle("0001", "Fiat"), vehicle("0001", "Toyota")});
+    // Two co-owners of 0001 and one of 0003 a criterion finds, none shown.
+    auto coOwner = [](const char* policy, const char* name) {
+        return fixture::Row{{QStringLiteral("pol"), t(policy)},
+                            {QStringLiteral("nazwisko"), t(name)}};
+    };
+    a.agency(QStringLiteral("wsp"),
+             {coOwner("0001", "Nowicka"), coOwner("0003", "Nowy"), coOwner("0001", "Nowak")});
+
+    const std::vector<Listing> listings = {
+        {"instalments alike in the listed columns, one not listed or a memo apart",
+         {"Nazwisko klienta", "Numer polisy", "Numer raty", "Kwota raty", "Termin raty"},
+         {},
+         QueryEngine::Memory,
+         4},
+        {"instalments told apart by their memo",
+         {"Nazwisko klienta", "Numer polisy", "Numer raty", "Kwota raty", "Uwagi do raty"},
+         {},
+         QueryEngine::Memory,
+         5},
+        {"alike vehicles and alike instalments of one policy combined",
+         {"Nazwisko klienta", "Numer polisy", "Marka pojazdu", "Numer raty", "Uwagi do raty"},
+         {},
+         QueryEngine::Memory,
+         8},
+        {"alike agents of one code",
+         {"Nazwisko klienta", "Agent", "Numer polisy", "Numer raty"},
+         {},
+         QueryEngine::Memory,
+         4},
+        {"co-owners found by a criterion, none shown",
+         {"Nazwisko klienta", "Numer polisy", "Numer raty"},
+         {{"Nazwisko współwłaściciela", "=", Value::text(QStringLiteral("Now")), ""}},
+         QueryEngine::Memory,
+         3},
+        {"no client shown: rows of two pairs may be alike",
+         {"Numer polisy", "Marka pojazdu", "Numer raty", "Uwagi do raty"},
+         {},
+         QueryEngine::Memory,
+         8},
+        {"no policy shown either", {"Numer raty", "Uwagi do raty"}, {}, QueryEngine::Memory, 3},
+    };
+    expectListingsJoinAsTheyAsk(a, listings);
+}
+
 // The random agencies and definitions of the reference check: a third clients' fields only, a
 // third criteria on the tables hanging off the policies joined by AND, a third anything.
 TEST(ListingQueryEngines, RandomListingsGiveTheSameRowsInMemoryAsInSqlite) {
@@ -310,7 +413,9 @@ QProcess::ExitStatus runSampleData(const QStringList& args, int& code, QByteArra
 
 // A sample agency large enough that every table the listings read is copied, checked and
 // ordered in stretches on several threads: the sample's templates and listings over every
-// table, each joined in memory and, forced, in SQLite.
+// table, each joined in memory and, forced, in SQLite. Some of its package policies pay their
+// two kinds in the same instalments, which a listing of every client, policy and instalment
+// field cannot tell apart.
 TEST(ListingQueryEngines, SampleAgencyListingsGiveTheSameRowsInMemoryAsInSqlite) {
     ASSERT_FALSE(qEnvironmentVariable("TALVEN_BIN").isEmpty());
     QTemporaryDir dir;
@@ -321,6 +426,7 @@ TEST(ListingQueryEngines, SampleAgencyListingsGiveTheSameRowsInMemoryAsInSqlite)
     QByteArray err;
     ASSERT_EQ(runSampleData({QStringLiteral("--out"), program.xdane, QStringLiteral("--policies"),
                              QStringLiteral("30000"), QStringLiteral("--seed"), QStringLiteral("7"),
+                             QStringLiteral("--alike-instalments"), QStringLiteral("40"),
                              QStringLiteral("--program"), program.mypath},
                             code, err),
               QProcess::NormalExit);
@@ -362,6 +468,15 @@ TEST(ListingQueryEngines, SampleAgencyListingsGiveTheSameRowsInMemoryAsInSqlite)
          QStringLiteral("Marka pojazdu"), QStringLiteral("Kwota raty")},
         {{"Marka pojazdu", "=", Value::text(QStringLiteral("T")), "AND"},
          {"Numer raty", "=", Value::number(1), ""}});
+    const char* everyField = "every field of the clients, policies and instalments";
+    QStringList every;
+    for (int i = 0; i < daneEx.size(); ++i) {
+        const listings::FieldEntry e = daneEx.entry(i);
+        if (e.baza == QLatin1String("kl") || e.baza == QLatin1String("pol") ||
+            e.baza == QLatin1String("rata"))
+            every.append(e.opis);
+    }
+    add(everyField, every, {});
 
     for (auto& [what, s] : definitions) {
         SCOPED_TRACE(what.toStdString());
@@ -374,6 +489,9 @@ TEST(ListingQueryEngines, SampleAgencyListingsGiveTheSameRowsInMemoryAsInSqlite)
         ASSERT_EQ(engineFor(q), QueryEngine::Memory);
         EXPECT_EQ(stats.engine, QueryEngine::Memory) << "joined " << nameOf(stats.engine);
         EXPECT_GT(expectEnginesAgree(program, q, QueryEngine::Memory), 0u);
+        if (what == QLatin1String(everyField)) {
+            EXPECT_LT(stats.resultRows, stats.joinedRows) << "no alike instalments dropped";
+        }
     }
 }
 

@@ -4,14 +4,16 @@
 #include "platform/table/field_decode.h"
 #include "platform/table/in_stretches.h"
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 
 namespace listings::querying {
 
 namespace {
 
-// Rows of one client-policy pair compared one by one before a set is made for them.
-constexpr size_t kPairScan = 32;
+// Rows of one group compared one by one before a set is made for them.
+constexpr size_t kGroupScan = 32;
 
 // Whether no two of the hashes are equal; sorts them.
 bool noneRepeats(std::vector<std::uint64_t>& hashes) {
@@ -130,13 +132,15 @@ bool groupsDiffer(const Plan& plan, const Copies& copies, TableId t) {
 
 // Within one client-policy pair the rows are the combinations of its child rows, one of each
 // joined table (or none): when the rows of each table that share a key all show different
-// values, so do the combinations, and no row of the pair repeats another.
-bool childRowsDiffer(const Plan& plan, const Copies& copies) {
+// values, so do the combinations, and no row of the pair repeats another. The tables where
+// they may not.
+std::vector<TableId> repeatingChildren(const Plan& plan, const Copies& copies) {
+    std::vector<TableId> repeating;
     for (TableId t : kPolicyPartners) {
         if (plan.table(t).used && !groupsDiffer(plan, copies, t))
-            return false;
+            repeating.push_back(t);
     }
-    return true;
+    return repeating;
 }
 
 // Rows of two client-policy pairs differ when the clients show different values, and the
@@ -144,6 +148,112 @@ bool childRowsDiffer(const Plan& plan, const Copies& copies) {
 bool pairsDiffer(const Plan& plan, const Copies& copies) {
     return partsDiffer(plan, copies, Kl, false) &&
            (plan.orderOnly || partsDiffer(plan, copies, Pol, !plan.table(Pol).inner));
+}
+
+// Marks the rows of one group that repeat an earlier row of it: the keys of the group's first
+// rows of their values kept, in a set once there are many of them.
+class GroupMarks {
+public:
+    // `keyOf(row, key)` appends the key of a copied row. Whether a row of the group repeats.
+    template <class KeyOf>
+    bool mark(const std::uint32_t* row, const std::uint32_t* end, const KeyOf& keyOf,
+              std::vector<unsigned char>& firsts) {
+        distinct_ = 0;
+        set_.reset();
+        bool repeats = false;
+        for (; row != end; ++row) {
+            key_.clear();
+            keyOf(*row, key_);
+            if (!isNew()) {
+                firsts[*row] = 0;
+                repeats = true;
+            }
+        }
+        return repeats;
+    }
+
+private:
+    bool isNew() {
+        if (set_)
+            return set_->insert(key_);
+        for (size_t i = 0; i < distinct_; ++i) {
+            if (keys_[i] == key_)
+                return false;
+        }
+        if (distinct_ == kGroupScan) {
+            set_.emplace();
+            for (size_t i = 0; i < distinct_; ++i)
+                set_->insert(keys_[i]);
+            return set_->insert(key_);
+        }
+        if (keys_.size() == distinct_)
+            keys_.emplace_back();
+        keys_[distinct_++].assign(key_);
+        return true;
+    }
+
+    std::vector<std::string> keys_;
+    size_t distinct_ = 0;
+    std::optional<KeySet> set_;
+    std::string key_;
+};
+
+// For each copied row of a table hanging off the policies: 1 when no row before it in its
+// group (the rows joining one key, in record order) shows the same values in the listing's
+// columns; a table the listing does not show has none but the first of each group. The
+// columns but the memos are compared on several threads; the groups where they find a repeat
+// are then compared with their memos too, on one thread, as the memo file is read through
+// the table's one reader.
+std::vector<unsigned char> firstsOfValues(const Plan& plan, const Copies& copies, TableId t,
+                                          const Groups& groups) {
+    const PlannedTable& s = plan.table(t);
+    const MemoryRows& rows = copies.of(t).rows;
+    const KeptRecords& records = copies.of(t).records;
+    std::vector<int> fields, memos;
+    for (const Resolved& c : plan.columns) {
+        if (c.table == t && s.listed)
+            (s.reader->field(c.field).letter == 'M' ? memos : fields).push_back(c.field);
+    }
+    auto keysOf = [&](const std::vector<int>& of) {
+        return [&rows, &records, &s, &of](std::uint32_t row, std::string& key) {
+            const std::int32_t kept = rows[row].kept;
+            if (kept < 0) {
+                key.append(of.size(), 'n'); // as a row without a record: every value Null
+                return;
+            }
+            const char* record = records.at(kept);
+            for (int f : of)
+                appendValueKey(*s.reader, f, record, key);
+        };
+    };
+    std::vector<unsigned char> firsts(rows.size(), 1);
+    const auto keys = static_cast<std::int64_t>(groups.keys());
+    const int stretches = rows.size() < static_cast<size_t>(kStretchedFrom) ? 1 : workers();
+    std::vector<std::vector<std::int64_t>> repeating(static_cast<size_t>(stretches));
+    table::inStretches(stretches, keys, [&](int w, std::int64_t from, std::int64_t to) {
+        GroupMarks marks;
+        const auto keyOf = keysOf(fields);
+        for (std::int64_t k = from; k < to; ++k) {
+            auto [first, last] = groups.of(k);
+            if (last - first > 1 && marks.mark(first, last, keyOf, firsts) && !memos.empty())
+                repeating[static_cast<size_t>(w)].push_back(k);
+        }
+    });
+    if (memos.empty())
+        return firsts;
+    std::vector<int> all = fields;
+    all.insert(all.end(), memos.begin(), memos.end());
+    const auto keyOf = keysOf(all);
+    GroupMarks marks;
+    for (const std::vector<std::int64_t>& stretch : repeating) {
+        for (std::int64_t k : stretch) {
+            auto [first, last] = groups.of(k);
+            for (const std::uint32_t* row = first; row != last; ++row)
+                firsts[*row] = 1;
+            marks.mark(first, last, keyOf, firsts);
+        }
+    }
+    return firsts;
 }
 
 } // namespace
@@ -209,7 +319,9 @@ void appendValueKey(const table::DbfReader& reader, int field, const char* recor
 Distinctness distinctnessOf(const Plan& plan, const Copies& copies) {
     Distinctness d;
     d.byPair = pairsDiffer(plan, copies);
-    d.allDistinct = d.byPair && childRowsDiffer(plan, copies);
+    if (d.byPair)
+        d.repeating = repeatingChildren(plan, copies);
+    d.allDistinct = d.byPair && d.repeating.empty();
     return d;
 }
 
@@ -247,11 +359,19 @@ DistinctRows::ValueClasses DistinctRows::valueClasses(const Plan& plan, const Co
     return classes;
 }
 
-DistinctRows::DistinctRows(const Plan& plan, const Copies& copies, Distinctness distinctness,
-                           const RecordCsv* csv)
-    : plan_(plan), csv_(csv), distinctness_(distinctness) {
-    if (distinctness.byPair)
+DistinctRows::DistinctRows(const Plan& plan, const Copies& copies, const Grouped* grouped,
+                           Distinctness distinctness)
+    : plan_(plan), byPair_(distinctness.byPair && grouped) {
+    if (byPair_) {
+        const std::vector<TableId>& repeating = distinctness.repeating;
+        for (size_t c = 0; c < grouped->partners.size(); ++c) {
+            const TableId t = grouped->partners[c];
+            firsts_.push_back(std::find(repeating.begin(), repeating.end(), t) == repeating.end()
+                                  ? std::vector<unsigned char>()
+                                  : firstsOfValues(plan, copies, t, grouped->ofPartners[c]));
+        }
         return;
+    }
     int bits = 0;
     for (TableId t : plan.shown) {
         classes_.push_back(valueClasses(plan, copies, t));
@@ -262,7 +382,19 @@ DistinctRows::DistinctRows(const Plan& plan, const Copies& copies, Distinctness 
         shifts_.clear();
 }
 
-bool DistinctRows::fresh(const std::int64_t* kept, const char* const* records, bool pairStart) {
+bool DistinctRows::fresh(const std::int64_t* kept, const std::int64_t* children) {
+    if (byPair_) {
+        // Rows of different pairs differ; a row of a pair repeats an earlier one of it exactly
+        // when a child row repeats an earlier one of its group: those earlier rows of the same
+        // values make a row equal to it, and one that comes before it, as the rows of each
+        // group are combined in their order, the first table varying slowest.
+        for (size_t c = 0; c < firsts_.size(); ++c) {
+            const std::vector<unsigned char>& firsts = firsts_[c];
+            if (!firsts.empty() && children[c] >= 0 && !firsts[static_cast<size_t>(children[c])])
+                return false;
+        }
+        return true;
+    }
     const size_t shown = plan_.shown.size();
     if (!shifts_.empty()) {
         std::uint64_t n = 0;
@@ -270,54 +402,12 @@ bool DistinctRows::fresh(const std::int64_t* kept, const char* const* records, b
             n |= static_cast<std::uint64_t>(classOf(i, kept[i])) << shifts_[i];
         return seenNumbers_.insert(n);
     }
-    if (!classes_.empty()) {
-        key_.clear();
-        for (size_t i = 0; i < shown; ++i) {
-            const std::uint32_t c = classOf(i, kept[i]);
-            key_.append(reinterpret_cast<const char*>(&c), sizeof c);
-        }
-        return seen_.insert(key_);
-    }
-    if (distinctness_.allDistinct)
-        return true;
     key_.clear();
-    for (size_t c = 0; c < plan_.columns.size(); ++c) {
-        const int at = plan_.shownAt[c];
-        const char* record = records[static_cast<size_t>(at)];
-        if (!record) {
-            key_ += 'n';
-            continue;
-        }
-        const auto memo = csv_ ? csv_->lockMemo(at) : std::unique_lock<std::mutex>();
-        const Resolved& column = plan_.columns[c];
-        appendValueKey(*plan_.table(column.table).reader, column.field, record, key_);
+    for (size_t i = 0; i < shown; ++i) {
+        const std::uint32_t c = classOf(i, kept[i]);
+        key_.append(reinterpret_cast<const char*>(&c), sizeof c);
     }
-    return freshInPair(key_, pairStart);
-}
-
-bool DistinctRows::freshInPair(const std::string& k, bool pairStart) {
-    if (!distinctness_.byPair)
-        return seen_.insert(k);
-    if (pairStart) {
-        pairRows_ = 0;
-        pairSet_.reset();
-    }
-    if (pairSet_)
-        return pairSet_->insert(k);
-    for (size_t i = 0; i < pairRows_; ++i) {
-        if (pairKeys_[i] == k)
-            return false;
-    }
-    if (pairRows_ == kPairScan) {
-        pairSet_.emplace();
-        for (size_t i = 0; i < pairRows_; ++i)
-            pairSet_->insert(pairKeys_[i]);
-        return pairSet_->insert(k);
-    }
-    if (pairKeys_.size() == pairRows_)
-        pairKeys_.emplace_back();
-    pairKeys_[pairRows_++].assign(k);
-    return true;
+    return seen_.insert(key_);
 }
 
 } // namespace listings::querying

@@ -3,15 +3,16 @@
 // The fourth stage: distinct rows, the first of each combination of listed values in the
 // query's order kept. Rows are told apart by numbers standing for each record's listed values,
 // worked out once per record, or, where the copies show that rows of different client-policy
-// pairs cannot be equal, compared only within their pair.
+// pairs cannot be equal, by the rows hanging off the policies alone: within a pair a row
+// repeats an earlier one exactly when one of its child rows repeats an earlier row of its
+// group, which is worked out once per child row on several threads.
 
 #include "listings/key_set.h"
 #include "listings/query/copy.h"
+#include "listings/query/join.h"
 #include "listings/query/resolve.h"
-#include "listings/record_csv.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Distinctness {
     bool byPair = false;
     // Nor do two rows of one pair: no row repeats another.
     bool allDistinct = false;
+    // With byPair: the tables hanging off the policies in which two rows of one group (joining
+    // one key) may show the same values.
+    std::vector<TableId> repeating;
 };
 
 // Reads the copies only, so it runs while the policies are ranked and the pairs sorted.
@@ -30,13 +34,15 @@ Distinctness distinctnessOf(const Plan& plan, const Copies& copies);
 
 class DistinctRows {
 public:
-    // `csv`, when the rows are written as CSV: its threads read the memo files too.
-    DistinctRows(const Plan& plan, const Copies& copies, Distinctness distinctness,
-                 const RecordCsv* csv);
+    // `grouped`: the groups of the rows joined in memory, which a distinctness by pair needs.
+    // Reads the memo files before any row is written, on the calling thread.
+    DistinctRows(const Plan& plan, const Copies& copies, const Grouped* grouped,
+                 Distinctness distinctness);
 
-    // Whether a joined row (its shown tables' kept records and the records themselves, in the
-    // order of Plan::shown) shows values no row before it showed.
-    bool fresh(const std::int64_t* kept, const char* const* records, bool pairStart);
+    // Whether a joined row (its shown tables' kept records in the order of Plan::shown; joined
+    // in memory, the copied row of each table hanging off the policies in the order of
+    // Grouped::partners, -1 for none) shows values no row before it showed.
+    bool fresh(const std::int64_t* kept, const std::int64_t* children);
 
 private:
     // The listed values of each kept record of a shown table as a number: equal numbers
@@ -51,22 +57,18 @@ private:
         return kept < 0 ? classes_[shown].missing
                         : classes_[shown].ofKept[static_cast<size_t>(kept)];
     }
-    bool freshInPair(const std::string& key, bool pairStart);
 
     const Plan& plan_;
-    const RecordCsv* csv_;
-    Distinctness distinctness_;
+    bool byPair_ = false;
+    // Compared by pair: for each table of Grouped::partners, 1 for each copied row whose
+    // values no row before it in its group shows (nothing when none repeats).
+    std::vector<std::vector<unsigned char>> firsts_;
     // A set of every listed row: each row's key made of its tables' value numbers.
     std::vector<ValueClasses> classes_;
     // The numbers side by side in one 64-bit number where their widths fit in it.
     std::vector<int> shifts_;
     NumberSet seenNumbers_;
     KeySet seen_;
-    // Rows compared within their pair: the current pair's distinct rows, a set for a pair
-    // with many rows.
-    std::vector<std::string> pairKeys_;
-    size_t pairRows_ = 0;
-    std::optional<KeySet> pairSet_;
     std::string key_;
 };
 

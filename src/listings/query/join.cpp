@@ -111,6 +111,7 @@ void joinRows(const Plan& plan, const Copies& copies, const Grouped& grouped, co
     for (TableId t : children)
         childAt.push_back(position(t));
     std::vector<std::int64_t> kept(shown.size(), -1);
+    std::vector<std::int64_t> childRows(children.size(), -1);
     using Range = std::pair<const std::uint32_t*, const std::uint32_t*>;
     std::vector<Range> lists(children.size());
     std::vector<const std::uint32_t*> at(children.size());
@@ -124,19 +125,19 @@ void joinRows(const Plan& plan, const Copies& copies, const Grouped& grouped, co
                 return;
             at[c] = lists[c].first;
         }
-        bool pairStart = true;
         if (klAt >= 0)
             kept[static_cast<size_t>(klAt)] = client.kept;
         if (polAt >= 0)
             kept[static_cast<size_t>(polAt)] = policy ? policy->kept : -1;
         for (;;) {
             for (size_t c = 0; c < children.size(); ++c) {
+                const bool none = at[c] == lists[c].second;
+                childRows[c] = none ? -1 : static_cast<std::int64_t>(*at[c]);
                 if (childAt[c] >= 0)
                     kept[static_cast<size_t>(childAt[c])] =
-                        at[c] == lists[c].second ? -1 : copies.of(children[c]).rows[*at[c]].kept;
+                        none ? -1 : copies.of(children[c]).rows[*at[c]].kept;
             }
-            onRow(kept.data(), pairStart);
-            pairStart = false;
+            onRow(kept.data(), childRows.data());
             // The last child table varies fastest; a table without a match gives one row.
             size_t c = children.size();
             while (c > 0) {

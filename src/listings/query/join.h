@@ -21,6 +21,7 @@ namespace listings::querying {
 class Groups {
 public:
     Groups(const MemoryRows& rows, size_t keys);
+    size_t keys() const { return start_.empty() ? 0 : start_.size() - 1; }
     std::pair<const std::uint32_t*, const std::uint32_t*> of(std::int64_t key) const {
         if (key < 0 || static_cast<size_t>(key) + 1 >= start_.size())
             return {nullptr, nullptr};
@@ -56,8 +57,9 @@ struct Pairs {
 Pairs pairClients(const Copies& copies, const Grouped& grouped);
 
 // One joined row: where each shown table's record was kept (-1: none), in the order of
-// Plan::shown, and whether it is the first row of its client-policy pair.
-using JoinedRow = std::function<void(const std::int64_t* kept, bool pairStart)>;
+// Plan::shown, and the copied row of each table joined to the policies (-1: none), in the
+// order of Grouped::partners.
+using JoinedRow = std::function<void(const std::int64_t* kept, const std::int64_t* children)>;
 
 // Every joined row of the pairs, sorted (see sortPairs), then of the clients without a policy.
 void joinRows(const Plan& plan, const Copies& copies, const Grouped& grouped, const Pairs& pairs,

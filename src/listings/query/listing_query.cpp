@@ -62,13 +62,13 @@ table::WorkTable joinedInMemory(const Plan& plan, Narrowing narrowing, Copies& c
     ranked.get();
     Pairs pairs = pairClients(copies, grouped);
     sortPairs(pairs.pairs, copies);
-    DistinctRows distinct(plan, copies, distinctness.get(), sink.recordCsv());
-    joinRows(plan, copies, grouped, pairs, [&](const std::int64_t* kept, bool pairStart) {
-        ++measures.joined;
-        const char* const* records = sink.records(kept);
-        if (distinct.fresh(kept, records, pairStart))
-            sink.add(records);
-    });
+    DistinctRows distinct(plan, copies, &grouped, distinctness.get());
+    joinRows(plan, copies, grouped, pairs,
+             [&](const std::int64_t* kept, const std::int64_t* children) {
+                 ++measures.joined;
+                 if (distinct.fresh(kept, children))
+                     sink.add(sink.records(kept));
+             });
     return sink.finish(rows);
 }
 
@@ -81,12 +81,11 @@ table::WorkTable joinedInSqlite(const Plan& plan, const Narrowing& narrowing, Co
     measures.copied();
 
     Sink sink(plan, copies, name, target);
-    DistinctRows distinct(plan, copies, Distinctness(), sink.recordCsv());
+    DistinctRows distinct(plan, copies, nullptr, Distinctness());
     sqlite.join([&](const std::int64_t* kept) {
         ++measures.joined;
-        const char* const* records = sink.records(kept);
-        if (distinct.fresh(kept, records, false))
-            sink.add(records);
+        if (distinct.fresh(kept, nullptr))
+            sink.add(sink.records(kept));
     });
     return sink.finish(rows);
 }

@@ -36,8 +36,6 @@ public:
     const char* const* records(const std::int64_t* kept);
     // One row of the listing, given as the records of its shown tables.
     void add(const char* const* records);
-    // Written as CSV: the lines' makers, which read the memo files on their threads.
-    const RecordCsv* recordCsv() const { return recordCsv_ ? &*recordCsv_ : nullptr; }
 
     // Hands over the rows still held. Returns the result table (empty when the rows were
     // streamed) and the rows given in `rows`.
