@@ -12,6 +12,11 @@ function(talven_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # The files the programs keep for the user go to a documents folder of the build's, never
+    # to the real one (a test that looks at them points the variable at a folder of its own).
+    # Set by the command that runs the test, as the test properties take one variable each.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+        env "XDG_DOCUMENTS_DIR=${CMAKE_BINARY_DIR}/test-documents")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             ENVIRONMENT_MODIFICATION "TALVEN_BIN=set:${CMAKE_BINARY_DIR}/bin"

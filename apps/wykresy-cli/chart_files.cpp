@@ -9,7 +9,6 @@
 #include "platform/chart/picture_file.h"
 #include "platform/core/user_error.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 namespace wykresycli {
@@ -55,9 +54,8 @@ std::optional<chart::Kind> kindOption(const CliOptions& o) {
 QStringList chartFileTargets(const CliOptions& o) {
     QStringList files;
     if (o.has(kHtml)) {
-        const QDir folder(o.value(kHtml));
-        files << folder.absoluteFilePath(charts::kHtmlReportName)
-              << folder.absoluteFilePath(charts::kHtmlPictureName);
+        const charts::HtmlReportFiles report = charts::htmlReportIn(o.value(kHtml));
+        files << report.page << report.picture;
     }
     for (const QString& option : {kDocx, kXlsx, kObraz, kPdf}) {
         if (o.has(option))
@@ -92,7 +90,8 @@ QString writeChartFiles(const CliOptions& o, const stats::PressResult& result) {
 
     QStringList written;
     if (o.has(kHtml)) {
-        const auto files = charts::writeHtmlReport(o.value(kHtml), c.data(), c.settings(), picture);
+        const charts::HtmlReportFiles files = charts::htmlReportIn(o.value(kHtml));
+        charts::writeHtmlReport(files, c.data(), c.settings(), picture);
         written << files.page << files.picture;
     }
     if (o.has(kDocx)) {

@@ -347,8 +347,7 @@ Measured Bench::runOutput(const QString& data, const QString& title, const QStri
         QFile::encodeName(file)};
     std::function<void()> before = [file] { QFile::remove(file); };
     if (output == QLatin1String("korespondencja")) {
-        // The main document beside its own data source, made anew before each run: the merge
-        // connects it to yy.csv.
+        // The main document, made anew before each run: the merge connects it to yy.csv.
         const QString letterDir = QDir(work).filePath(QStringLiteral("letter"));
         QDir().mkpath(letterDir);
         const QString letter = QDir(letterDir).filePath(QStringLiteral("list.docx"));

@@ -79,11 +79,13 @@ def write(args):
                 for leftover in ("yy.dbf", "yy.fpt"):
                     if os.path.exists(os.path.join(dane, leftover)):
                         os.remove(os.path.join(dane, leftover))
+                temp = os.path.join(work, "tmp")
+                os.makedirs(temp, exist_ok=True)
                 run = subprocess.run(
                     [args.cli, "--program", os.path.join(dane, "program"), "--dane", dane,
                      "--szablon", title, "--wyjscie", output, "--plik", target],
                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                    env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+                    env=dict(os.environ, QT_QPA_PLATFORM="offscreen", TEMP=temp))
                 if run.returncode == 2:
                     with open(target + ".refused", "wb") as f:
                         f.write(run.stderr)
@@ -91,16 +93,20 @@ def write(args):
                 if run.returncode != 0:
                     sys.exit("%s, %s: ridarud-cli ended with %d\n%s" % (
                         title, output, run.returncode, run.stderr.decode(errors="replace")))
-                # What the output leaves beside the file: the working copy, the merge's main
-                # document and its data source.
-                kept = [("yy.dbf", dane), ("yy.fpt", dane)]
+                # What the output leaves besides the file: the working copy, the merge's new
+                # main document (beside the letters) and its data source (in TEMP).
+                kept = [("yy.dbf", os.path.join(dane, "yy.dbf")),
+                        ("yy.fpt", os.path.join(dane, "yy.fpt"))]
                 if output == "korespondencja":
-                    kept += [("korespondencja.docx", os.path.join(dane, "program")),
-                             ("yy.csv", os.path.join(dane, "program"))]
-                for name, where in kept:
-                    path = os.path.join(where, name)
+                    kept += [("korespondencja.docx",
+                              os.path.join(folder, output + " - list seryjny.docx")),
+                             ("yy.csv", os.path.join(temp, "yy.csv"))]
+                for name, path in kept:
                     if os.path.exists(path):
                         shutil.copyfile(path, os.path.join(folder, output + "." + name))
+                main = os.path.join(folder, output + " - list seryjny.docx")
+                if os.path.exists(main):
+                    os.remove(main)
             print("%s: %s" % (title, folder))
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -2,6 +2,8 @@
 
 #include "platform/chart/number_text.h"
 #include "platform/chart/page.h"
+#include "platform/core/documents_folder.h"
+#include "platform/core/kept_file.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/office/docx_table_fit.h"
@@ -9,9 +11,9 @@
 #include "platform/office/sheet_print.h"
 #include "platform/table/code_page.h"
 #include "platform/table/text.h"
+#include "platform/ui/open_for_user.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -25,15 +27,20 @@ namespace {
 // Dots an inch of the PDF: its shapes and texts are vectors, this only places them.
 constexpr int kPdfResolution = 1200;
 
-void makeFolder(const QString& folder) {
-    QDir().mkpath(folder);
-}
-
 QString inFolder(const QString& folder, const QString& name) {
     return QDir(folder).absoluteFilePath(name);
 }
 
 } // namespace
+
+QString fileTitleOf(const chart::Settings& settings) {
+    const QString title = core::fileTitle(settings.title);
+    return title.isEmpty() ? QStringLiteral("Wykres") : title;
+}
+
+QString newChartFile(const chart::Settings& settings, const QString& extension) {
+    return core::newKeptFile(core::keptFilesFolder(), fileTitleOf(settings), extension);
+}
 
 QByteArray pngBytes(const QImage& picture) {
     // At 96 dots per inch whatever the screen's, so the picture takes one size in every file.
@@ -115,16 +122,24 @@ QString chartsHtml(const chart::Data& drawn, const chart::Settings& settings,
     return h.finish() + u'\n';
 }
 
-HtmlReportFiles writeHtmlReport(const QString& folder, const chart::Data& drawn,
-                                const chart::Settings& settings, const QImage& picture) {
-    makeFolder(folder);
-    HtmlReportFiles files{inFolder(folder, kHtmlReportName), inFolder(folder, kHtmlPictureName)};
+HtmlReportFiles htmlReportIn(const QString& folder) {
+    return {inFolder(folder, kHtmlReportName), inFolder(folder, kHtmlPictureName)};
+}
+
+HtmlReportFiles newHtmlReport(const chart::Settings& settings) {
+    return {newChartFile(settings, QStringLiteral("html")),
+            inFolder(ui::outputFolder(), kHtmlPictureName)};
+}
+
+void writeHtmlReport(const HtmlReportFiles& files, const chart::Data& drawn,
+                     const chart::Settings& settings, const QImage& picture) {
+    for (const QString& file : {files.page, files.picture})
+        QDir().mkpath(QFileInfo(file).absolutePath());
     const QByteArray png = pngBytes(picture);
     core::writeFileSafely(files.picture, png);
     // The page carries its picture, so it still shows it when moved, copied or mailed alone.
     office::writeHtmlFile(files.page, chartsHtml(drawn, settings, pngDataUrl(png)),
                           table::CodePage::windows1250());
-    return files;
 }
 
 QPageLayout chartPageLayout() {
@@ -208,27 +223,6 @@ office::DocxDocument chartsDocument(const chart::Settings& settings,
     return doc;
 }
 
-QString writeWordDocument(const QString& folder, const office::DocxDocument& document) {
-    makeFolder(folder);
-    const QString first = inFolder(folder, kWordDocumentName);
-    try {
-        document.save(first);
-        return first;
-    } catch (const UserError&) {
-        // The usual cause is a word processor holding the earlier document; the export goes on
-        // under another name. Any other fault shows at the other names too.
-        for (int n = 2; n < 100; ++n) {
-            const QString other = inFolder(folder, QStringLiteral("charts %1.docx").arg(n));
-            try {
-                document.save(other);
-                return other;
-            } catch (const UserError&) {
-            }
-        }
-        throw;
-    }
-}
-
 office::XlsxWorkbook chartsWorkbook(const ExportTable& table, const QString& title,
                                     const QString& cot, const QImage& picture) {
     office::XlsxWorkbook book;
@@ -295,17 +289,6 @@ office::XlsxWorkbook chartsWorkbook(const ExportTable& table, const QString& tit
     sheet.setPageSetup(printed.setup);
     sheet.insertPicture(pictureRow, 0, png, printed.scale);
     return book;
-}
-
-QString newWorkbookPath(const QString& folder) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QDir dir(folder);
-    for (int n = 1;; ++n) {
-        const QString name = n == 1 ? QStringLiteral("Wykres %1.xlsx").arg(stamp)
-                                    : QStringLiteral("Wykres %1 (%2).xlsx").arg(stamp).arg(n);
-        if (!QFileInfo::exists(dir.absoluteFilePath(name)))
-            return dir.absoluteFilePath(name);
-    }
 }
 
 } // namespace charts

@@ -17,12 +17,17 @@
 // wykresy-cli write the same files.
 namespace charts {
 
+// The HTML report's page and picture as wykresy-cli --html writes them into its folder; the
+// window's picture is a working file of the temporary folder.
 inline const QString kHtmlPictureName = QStringLiteral("_TempChart.Png");
 inline const QString kHtmlReportName = QStringLiteral("Charts.html");
-inline const QString kWordDocumentName = QStringLiteral("charts.docx");
-// The names the Word document and the workbooks take when the first is taken.
-inline const QString kOtherWordDocuments = QStringLiteral("charts *.docx");
-inline const QString kWorkbooks = QStringLiteral("Wykres *.xlsx");
+
+// What names the files the chart window keeps for the user: the chart's title, "Wykres" when
+// it has none.
+QString fileTitleOf(const chart::Settings& settings);
+// A new file of the chart's outputs in the kept files' folder (TALVEN in the user's
+// documents), named by the title and the time: "<title> 2027-01-04 14.05.<extension>".
+QString newChartFile(const chart::Settings& settings, const QString& extension);
 
 QByteArray pngBytes(const QImage& picture);
 
@@ -35,13 +40,18 @@ QString chartsHtml(const chart::Data& drawn, const chart::Settings& settings,
                    const QString& pictureUrl);
 
 struct HtmlReportFiles {
-    QString page;    // .../Charts.html
-    QString picture; // .../_TempChart.Png
+    QString page;    // the report, e.g. .../Charts.html
+    QString picture; // its picture as a file, e.g. .../_TempChart.Png
 };
-// Writes _TempChart.Png and Charts.html (Windows-1250) into the folder, replacing earlier ones;
-// the page holds the same picture inside itself.
-HtmlReportFiles writeHtmlReport(const QString& folder, const chart::Data& drawn,
-                                const chart::Settings& settings, const QImage& picture);
+// Charts.html and _TempChart.Png in the folder.
+HtmlReportFiles htmlReportIn(const QString& folder);
+// The window's report: a new page in the kept files' folder, the picture in the temporary
+// folder.
+HtmlReportFiles newHtmlReport(const chart::Settings& settings);
+// Writes the picture and the page (Windows-1250), replacing earlier ones; the page holds the
+// same picture inside itself. Makes their folders when missing.
+void writeHtmlReport(const HtmlReportFiles& files, const chart::Data& drawn,
+                     const chart::Settings& settings, const QImage& picture);
 
 // --- Printout into a PDF file
 // The page a chart prints on when nobody chose one: A4, landscape (a chart is wider than
@@ -60,10 +70,6 @@ void writeChartPdf(const QString& path, const chart::Chart& chart);
 office::DocxDocument chartsDocument(const chart::Settings& settings,
                                     const std::vector<chart::Row>& salesRows,
                                     const QImage& picture);
-// Writes charts.docx into the folder. When the file cannot be replaced (still open in a word
-// processor that locks it) the document goes to the first free "charts N.docx" instead,
-// without a word; returns the path written.
-QString writeWordDocument(const QString& folder, const office::DocxDocument& document);
 
 // --- Table window and workbook
 // The workbook Arkusz1: A1 the listing title, row 3 the headings (A3 the group caption), data
@@ -71,8 +77,5 @@ QString writeWordDocument(const QString& folder, const office::DocxDocument& doc
 // below the totals, the picture three rows below the totals.
 office::XlsxWorkbook chartsWorkbook(const ExportTable& table, const QString& title,
                                     const QString& cot, const QImage& picture);
-// A name not used yet in the folder for the next workbook, so a workbook still open in a
-// spreadsheet program is never touched.
-QString newWorkbookPath(const QString& folder);
 
 } // namespace charts

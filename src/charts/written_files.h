@@ -7,9 +7,10 @@
 
 namespace charts {
 
-// The folders wykresy writes under names of its own, with those names: the HTML report, the
-// Word document and the workbooks in the output folder, sciezka in the program folder. What
-// a write cut short left there is cleared at start.
+// The folders wykresy writes: the kept files' folder (the report, the documents, the
+// workbooks, the pictures and printouts proposed there), the temporary folder (the report's
+// picture), sciezka in the program folder. What a write cut short left there is cleared at
+// start.
 std::vector<core::WrittenFolder> writtenFolders(const data::Program& program);
 
 } // namespace charts

@@ -1,16 +1,25 @@
 #include "listings/listing_files.h"
 
 #include "data/output_target.h"
+#include "platform/core/documents_folder.h"
+#include "platform/core/kept_file.h"
 #include "platform/ui/open_for_user.h"
-
-#include <QDir>
 
 namespace listings {
 
-QString outputFilePath(const OutputFile& file, const data::Program& program) {
-    const QString folder =
-        file.folder == OutputFolder::Program ? program.mypath : ui::outputFolder();
-    return QDir(folder).absoluteFilePath(file.name);
+QString fileTitleOf(const QString& rtyt, int length) {
+    const QString title = core::fileTitle(rtyt, length);
+    return title.isEmpty() ? QStringLiteral("Zestawienie") : title;
+}
+
+QString newListingFile(const QString& rtyt, const QString& extension, const QString& what) {
+    if (what.isEmpty())
+        return core::newKeptFile(core::keptFilesFolder(), fileTitleOf(rtyt), extension);
+    // The title cut so that `what` is never cut off.
+    const QString joiner = QStringLiteral(" - ");
+    const int length = core::kKeptTitleLength - static_cast<int>(joiner.size() + what.size());
+    return core::newKeptFile(core::keptFilesFolder(), fileTitleOf(rtyt, length) + joiner + what,
+                             extension);
 }
 
 void writeListingFile(OutputKind kind, const ListingData& listing, const QString& path,
@@ -28,7 +37,7 @@ void writeListingFile(OutputKind kind, const ListingData& listing, const QString
 
 void sendListingFile(OutputKind kind, const ListingData& listing, const data::Program& program,
                      ui::Dialogs& dialogs, ui::FileOpener* opener) {
-    const QString path = outputFilePath(*listingOutput(kind).file, program);
+    const QString path = newListingFile(listing.rtyt, listingOutput(kind).file->extension);
     data::checkOutputTarget(path, program);
     writeListingFile(kind, listing, path, dialogs);
     if (opener)

@@ -2,6 +2,7 @@
 
 #include "data/program.h"
 #include "listings/listing_outputs.h"
+#include "platform/core/kept_file.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/file_opener.h"
 
@@ -9,13 +10,16 @@
 // and how it is written.
 namespace listings {
 
-inline const QString kPlainSheetFile = QStringLiteral("zeszyt1.xlsx");
-inline const QString kFormattedSheetFile = QStringLiteral("zestawienie.xlsx");
-inline const QString kWordTableFile = QStringLiteral("zestawienie.docx");
+inline const QString kSheetExtension = QStringLiteral("xlsx");
+inline const QString kDocumentExtension = QStringLiteral("docx");
 
-// Where the window writes the file: the plain sheet `zeszyt1` in the program folder, the others
-// in the output folder.
-QString outputFilePath(const OutputFile& file, const data::Program& program);
+// What names the files a listing keeps for the user: its title (`rtyt`), "Zestawienie" when it
+// has none.
+QString fileTitleOf(const QString& rtyt, int length = core::kKeptTitleLength);
+// A new file of the listing in the kept files' folder (TALVEN in the user's documents), named
+// by the title and the time: "<title> 2027-01-04 14.05.<extension>". `what` follows the title
+// where one listing makes more than one file ("listy").
+QString newListingFile(const QString& rtyt, const QString& extension, const QString& what = {});
 
 // Writes the listing as the output's file to `path` (replacing it, through a temporary name)
 // while the status window says so. Throws UserError naming the file when it cannot be written;
@@ -23,8 +27,9 @@ QString outputFilePath(const OutputFile& file, const data::Program& program);
 void writeListingFile(OutputKind kind, const ListingData& listing, const QString& path,
                       ui::Dialogs& dialogs);
 
-// The file output of the listing window and of the preview: writes the file where the window
-// writes it, refusing a table of either folder, and opens it with the opener (when there is one).
+// The file output of the listing window and of the preview: writes a new file of the listing
+// (newListingFile), refusing a table of either folder, and opens it with the opener (when
+// there is one).
 void sendListingFile(OutputKind kind, const ListingData& listing, const data::Program& program,
                      ui::Dialogs& dialogs, ui::FileOpener* opener);
 

@@ -80,8 +80,7 @@ const std::vector<ListingOutput>& listingOutputs() {
                        QStringLiteral("razem z tytułem, pustym wierszem, nagłówkiem i wierszem "
                                       "sum"),
                        QStringLiteral("razem z kolumną Lp")},
-            .file = OutputFile{kFormattedSheetFile, OutputFolder::Documents, kExcelStatus,
-                               writeFormattedSheet},
+            .file = OutputFile{kSheetExtension, kExcelStatus, writeFormattedSheet},
         });
         list.push_back({
             .kind = OutputKind::PlainSheet,
@@ -91,8 +90,7 @@ const std::vector<ListingOutput>& listingOutputs() {
             .help = QStringLiteral("arkusz niesformatowany, wiersze tak, jak są zapisane"),
             .limits =
                 {office::kSheetRows, office::kSheetColumns, 1, 0, sheet, sheet, withHeading, {}},
-            .file =
-                OutputFile{kPlainSheetFile, OutputFolder::Program, kExcelStatus, writePlainSheet},
+            .file = OutputFile{kSheetExtension, kExcelStatus, writePlainSheet},
         });
         list.push_back({
             .kind = OutputKind::WordTable,
@@ -101,8 +99,7 @@ const std::vector<ListingOutput>& listingOutputs() {
             .option = QStringLiteral("WORD"),
             .help = QStringLiteral("tabela w dokumencie Word"),
             .limits = {kWordRows, kWordColumns, 1, 0, word, word, withHeading, {}},
-            .file =
-                OutputFile{kWordTableFile, OutputFolder::Documents, kWordStatus, writeWordTable},
+            .file = OutputFile{kDocumentExtension, kWordStatus, writeWordTable},
         });
         list.push_back({
             .kind = OutputKind::MailMerge,

@@ -55,16 +55,11 @@ struct ListingData {
     QString rtyt;
 };
 
-// Where the listing window puts an output's file.
-enum class OutputFolder {
-    Program,   // the program folder (`zeszyt1` of the plain sheet)
-    Documents, // the folder of files handed to the desktop (ui::outputFolder)
-};
-
 // An output that is one file made from the listing.
 struct OutputFile {
-    QString name; // the file the window writes
-    OutputFolder folder = OutputFolder::Documents;
+    // The extension of the file the window writes, a new one named by the listing's title in
+    // the kept files' folder (newListingFile).
+    QString extension;
     QString status; // the status window while it is written
     // Writes the listing to `path` (through a temporary name); throws UserError.
     std::function<void(const ListingData&, const QString& path)> write;

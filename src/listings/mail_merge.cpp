@@ -4,6 +4,8 @@
 #include "listings/listing_files.h"
 #include "listings/word_table.h"
 #include "listings/working_copy.h"
+#include "platform/core/documents_folder.h"
+#include "platform/core/kept_file.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/core/word_conversion.h"
@@ -61,26 +63,37 @@ std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString
     return rows;
 }
 
-MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath) {
+MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath,
+                      const QString& rtyt) {
     MergeFiles files;
-    if (program.docwyb == kExistingDocument)
+    files.letters = lettersPath.isEmpty() ? newListingFile(rtyt, kDocumentExtension, kLettersName)
+                                          : QFileInfo(lettersPath).absoluteFilePath();
+    if (program.docwyb == kExistingDocument) {
         files.mainDocument = QFileInfo(program.docnaz.trimmed()).absoluteFilePath();
-    else
-        files.mainDocument = QDir(program.mypath).absoluteFilePath(kFormLetterFile);
+    } else if (!lettersPath.isEmpty()) {
+        const QFileInfo letters(files.letters);
+        files.mainDocument =
+            letters.dir().absoluteFilePath(letters.completeBaseName() + QStringLiteral(" - ") +
+                                           kFormLetterName + QStringLiteral(".docx"));
+    } else {
+        files.mainDocument = newListingFile(rtyt, kDocumentExtension, kFormLetterName);
+    }
     if (program.docwyb == kExistingDocument && isOldWordDocument(files.mainDocument)) {
         files.original = files.mainDocument;
         const QFileInfo original(files.original);
-        const QDir folder = QFileInfo(original.absolutePath()).isWritable() ? original.absoluteDir()
-                                                                            : QDir(program.mypath);
-        files.mainDocument = folder.absoluteFilePath(original.completeBaseName() +
-                                                     QStringLiteral("_konwersja.docx"));
+        const QString converted = original.completeBaseName() + QStringLiteral("_konwersja");
+        if (QFileInfo(original.absolutePath()).isWritable())
+            files.mainDocument =
+                original.absoluteDir().absoluteFilePath(converted + QStringLiteral(".docx"));
+        else if (!lettersPath.isEmpty())
+            files.mainDocument = QFileInfo(files.letters)
+                                     .absoluteDir()
+                                     .absoluteFilePath(converted + QStringLiteral(".docx"));
+        else
+            files.mainDocument =
+                core::newKeptFile(core::keptFilesFolder(), converted, kDocumentExtension);
     }
-    const QFileInfo main(files.mainDocument);
-    files.dataSource = main.dir().absoluteFilePath(kMergeSourceFile);
-    files.letters =
-        lettersPath.isEmpty()
-            ? main.dir().absoluteFilePath(main.completeBaseName() + QStringLiteral("_listy.docx"))
-            : QFileInfo(lettersPath).absoluteFilePath();
+    files.dataSource = QDir(ui::outputFolder()).absoluteFilePath(kMergeSourceFile);
     return files;
 }
 
@@ -106,10 +119,12 @@ void checkMergeTargets(const MergeFiles& files, const data::Program& program) {
 
 MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
                      const ListingColumns& columns, const data::Program& program,
-                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath) {
+                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath,
+                     const QString& rtyt) {
     const bool existing = program.docwyb == kExistingDocument;
-    const MergeFiles files = mergeFiles(program, lettersPath);
+    const MergeFiles files = mergeFiles(program, lettersPath, rtyt);
     checkMergeTargets(files, program);
+    QDir().mkpath(QFileInfo(files.dataSource).absolutePath());
 
     try {
         if (!files.original.isEmpty()) {
@@ -186,7 +201,8 @@ void korespondencja(const ListingData& listing, const QStringList& names, data::
     makeWorkingCopy(listing.result, names, program.xdane);
     if (program.docwyb == kCancelled)
         return;
-    mailMerge(listing.result, names, listing.columns, program, dialogs, opener, lettersPath);
+    mailMerge(listing.result, names, listing.columns, program, dialogs, opener, lettersPath,
+              listing.rtyt);
 }
 
 } // namespace listings

@@ -12,8 +12,11 @@
 
 namespace listings {
 
-inline const QString kFormLetterFile = QStringLiteral("korespondencja.docx");
+// The merge's rows, a working file of the temporary folder.
 inline const QString kMergeSourceFile = QStringLiteral("yy.csv");
+// What follows the listing's title in the names of a new form letter and of the letters.
+inline const QString kFormLetterName = QStringLiteral("list seryjny");
+inline const QString kLettersName = QStringLiteral("listy");
 
 // `docwyb` of the document choice.
 enum Docwyb { kExistingDocument = 1, kNewDocument = 0, kCancelled = 3 };
@@ -35,18 +38,21 @@ std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString
 struct MergeFiles {
     QString mainDocument; // the form letter, connected to the data source
     QString original;     // the old Word document (.doc) the form letter is converted from
-    QString dataSource;   // the rows as CSV beside it
+    QString dataSource;   // the rows as CSV
     QString letters;      // one letter per row
 };
 
-// The files of a mail merge by the document choice (`docwyb`, `docnaz`): the main document,
-// `yy.csv` beside it and the letters (`lettersPath`, or "<name>_listy.docx" beside it). An old
-// Word document "<name>.doc" is merged through its conversion "<name>_konwersja.docx": beside
-// it where its folder can be written, so that the user finds the letter where the old one is,
-// else in the program folder, which the new form letter uses too and which outlives a
-// temporary folder.
-
-MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath = {});
+// The files of a mail merge by the document choice (`docwyb`, `docnaz`) of the listing titled
+// `rtyt`: the main document (`docnaz`, or a new form letter), `yy.csv` in the temporary folder
+// and the letters. With `lettersPath` (ridarud-cli's --plik) the letters go there and a new
+// form letter beside them as "<letters' name> - list seryjny.docx"; without it both are new
+// files of the listing in the kept files' folder ("<title> - listy 2027-01-04 14.05.docx").
+// An old Word document "<name>.doc" is merged through its conversion "<name>_konwersja.docx":
+// beside it where its folder can be written, so that the user finds the letter where the old
+// one is, else beside the letters of `lettersPath`, else as a new file of the kept files'
+// folder ("<name>_konwersja <time>.docx").
+MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath = {},
+                      const QString& rtyt = {});
 
 // Refuses, with a message naming the file, a merge whose main document is an old .doc where
 // LibreOffice is not installed to convert it, whose
@@ -54,19 +60,19 @@ MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath =
 // would replace the main document or its data source (the same file under any name).
 void checkMergeTargets(const MergeFiles& files, const data::Program& program);
 
-// The mail merge of the listing into the main document of the choice (`docwyb` 1: the
-// existing .docx `docnaz`; 0: a new form letter `korespondencja.docx` in the program folder
-// with one line per column). The merge field names are `names`, one per result column, and the
-// second names of mergeFields(names, the columns' descriptions). The
-// main document keeps its fields and gets the rows as `yy.csv` beside it as its data source;
-// the letters (beside it as "<name>_listy.docx" unless `lettersPath` is given) are written and
-// opened. Fields naming no column stay visible and are listed in one message. An old .doc is
+// The mail merge of the listing titled `rtyt` into the main document of the choice (`docwyb`
+// 1: the existing .docx `docnaz`; 0: a new form letter with one line per column), its files
+// as mergeFiles names them. The merge field names are `names`, one per result column, and the
+// second names of mergeFields(names, the columns' descriptions). The main document keeps its
+// fields and gets the rows, `yy.csv`, as its data source; the letters are written and opened.
+// Fields naming no column stay visible and are listed in one message. An old .doc is
 // converted by LibreOffice first (the .doc itself is never written) and a message says where
 // the converted letter is. Throws UserError for an old .doc without LibreOffice, for a failed
 // conversion and for a file that cannot be read or written.
 MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
                      const ListingColumns& columns, const data::Program& program,
-                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath = {});
+                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath = {},
+                     const QString& rtyt = {});
 
 // The document choice `wybdoc`: sets `docwyb` and `docnaz`; it shows the fields a letter may
 // use.

@@ -6,6 +6,7 @@
 #include "support/libreoffice_pdf.h"
 #include "support/poppler.h"
 #include "support/read_back.h"
+#include "support/user_folders.h"
 
 #include <QDir>
 #include <QImage>
@@ -85,8 +86,8 @@ TEST(ChartOutputs, ValueTextsHaveNoGroupingNoTrailingZerosAndADecimalComma) {
 TEST(ChartOutputs, HtmlReportOfThreeRowsAndTwoSeries) {
     QTemporaryDir dir;
     const chart::Data data = threeRowsTwoSeries();
-    const auto files = charts::writeHtmlReport(
-        dir.path(), data, settingsOf(data, chart::Kind::MultipleBars), picture());
+    const charts::HtmlReportFiles files = charts::htmlReportIn(dir.path());
+    charts::writeHtmlReport(files, data, settingsOf(data, chart::Kind::MultipleBars), picture());
     EXPECT_EQ(files.page, QDir(dir.path()).filePath(QStringLiteral("Charts.html")));
     const QJsonObject html = readBack("html", files.page);
 
@@ -143,8 +144,9 @@ TEST(ChartOutputs, HtmlReportShowsItsPictureWhenMovedAwayAlone) {
     QTemporaryDir dir;
     const chart::Data data = threeRowsTwoSeries();
     const QImage drawn = picture(320, 180);
-    const auto files = charts::writeHtmlReport(dir.filePath(QStringLiteral("temp")), data,
-                                               settingsOf(data, chart::Kind::MultipleBars), drawn);
+    const charts::HtmlReportFiles files =
+        charts::htmlReportIn(dir.filePath(QStringLiteral("temp")));
+    charts::writeHtmlReport(files, data, settingsOf(data, chart::Kind::MultipleBars), drawn);
     const QString moved = dir.filePath(QStringLiteral("elsewhere/Charts.html"));
     QDir().mkpath(QFileInfo(moved).absolutePath());
     ASSERT_TRUE(QFile::rename(files.page, moved));
@@ -173,8 +175,9 @@ TEST(ChartOutputs, HtmlReportMovedAwayShowsItsPictureInABrowser) {
     const chart::Data data = threeRowsTwoSeries();
     QImage drawn = picture(400, 300);
     drawn.fill(QColor(255, 0, 255));
-    const auto files = charts::writeHtmlReport(dir.filePath(QStringLiteral("temp")), data,
-                                               settingsOf(data, chart::Kind::MultipleBars), drawn);
+    const charts::HtmlReportFiles files =
+        charts::htmlReportIn(dir.filePath(QStringLiteral("temp")));
+    charts::writeHtmlReport(files, data, settingsOf(data, chart::Kind::MultipleBars), drawn);
     const QString moved = dir.filePath(QStringLiteral("elsewhere/Charts.html"));
     QDir().mkpath(QFileInfo(moved).absolutePath());
     ASSERT_TRUE(QFile::rename(files.page, moved));
@@ -277,7 +280,7 @@ TEST(ChartOutputs, WorkbookOfFiveRowsWithTotalsInRowNineAndThePictureAtA12) {
     const QString title =
         charts::listingTitle(QStringLiteral("Za okres: 2010"), QStringLiteral("Firmy"), percent);
     QTemporaryDir dir;
-    const QString path = charts::newWorkbookPath(dir.path());
+    const QString path = dir.filePath(QStringLiteral("wykres.xlsx"));
     charts::chartsWorkbook(table, title, QStringLiteral("Agenci"), picture()).save(path);
     const QJsonObject book = readBack("xlsx", path);
 
@@ -327,17 +330,14 @@ TEST(ChartOutputs, WorkbookOfFiveRowsWithTotalsInRowNineAndThePictureAtA12) {
     const QJsonArray images = book[QStringLiteral("images")].toArray();
     ASSERT_EQ(images.size(), 1);
     EXPECT_EQ(images[0].toObject()[QStringLiteral("anchor")].toString(), QStringLiteral("A12"));
-    EXPECT_NE(charts::newWorkbookPath(dir.path()), path)
-        << "the next workbook gets a name of its own";
 }
 
 TEST(ChartOutputs, WordDocumentHoldsTitlesPictureAndTheRoundedTable) {
     const chart::Data data = threeRowsTwoSeries();
     chart::Settings settings = settingsOf(data, chart::Kind::Doughnut);
     QTemporaryDir dir;
-    const QString path = charts::writeWordDocument(
-        dir.path(), charts::chartsDocument(settings, data.rows, picture(400, 300)));
-    EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("charts.docx")));
+    const QString path = dir.filePath(QStringLiteral("wykres.docx"));
+    charts::chartsDocument(settings, data.rows, picture(400, 300)).save(path);
     const QJsonObject doc = readBack("docx", path);
 
     EXPECT_EQ(doc[QStringLiteral("blocks")].toArray(), (QJsonArray{"p", "p", "p", "tbl", "p"}));
@@ -360,23 +360,39 @@ TEST(ChartOutputs, WordDocumentHoldsTitlesPictureAndTheRoundedTable) {
 
     // Without a subtitle there is no paragraph for it.
     settings.subtitle.clear();
-    const QString again = charts::writeWordDocument(
-        dir.path(), charts::chartsDocument(settings, data.rows, picture()));
-    EXPECT_EQ(again, path) << "the second export writes the same document file";
+    const QString again = dir.filePath(QStringLiteral("bez podtytułu.docx"));
+    charts::chartsDocument(settings, data.rows, picture()).save(again);
     const QJsonObject second = readBack("docx", again);
     EXPECT_EQ(second[QStringLiteral("blocks")].toArray(), (QJsonArray{"p", "p", "tbl", "p"}));
 }
 
-TEST(ChartOutputs, WordDocumentThatCannotBeReplacedGoesToANewNameSilently) {
-    QTemporaryDir dir;
-    // A folder in the document's place cannot be replaced, as a document held open elsewhere.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("charts.docx")));
+// The files the chart keeps for the user are new files of the kept files' folder named by the
+// chart's title: never one already there, a folder in the way (a name taken) included.
+TEST(ChartOutputs, KeptFilesAreNewFilesNamedByTheTitle) {
+    testing_user_folders::UserFolders user;
     const chart::Data data = threeRowsTwoSeries();
-    const QString path = charts::writeWordDocument(
-        dir.path(),
-        charts::chartsDocument(settingsOf(data, chart::Kind::Pie), data.rows, picture()));
-    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("charts 2.docx"));
-    EXPECT_EQ(readBack("docx", path)[QStringLiteral("tables")].toArray().size(), 1);
+    chart::Settings settings = settingsOf(data, chart::Kind::Pie);
+    const struct {
+        QString title, name;
+    } cases[] = {
+        {QStringLiteral("Za okres: 01-01-2010-31-12-2010/Przypis"),
+         QStringLiteral("Za okres 01-01-2010-31-12-2010 Przypis")},
+        {QStringLiteral("Sprzedaż \"PZU\" <2024>? *|\\"), QStringLiteral("Sprzedaż PZU 2024")},
+        {QStringLiteral(" / : "), QStringLiteral("Wykres")},
+        {QString(), QStringLiteral("Wykres")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        settings.title = c.title;
+        const QString first = charts::newChartFile(settings, QStringLiteral("docx"));
+        EXPECT_EQ(QFileInfo(first).absolutePath(), user.kept());
+        EXPECT_EQ(testing_user_folders::titleOfKept(first, QStringLiteral("docx")), c.name);
+        ASSERT_TRUE(QDir().mkdir(first));
+        const QString second = charts::newChartFile(settings, QStringLiteral("docx"));
+        EXPECT_NE(second, first);
+        charts::chartsDocument(settings, data.rows, picture()).save(second);
+        EXPECT_EQ(readBack("docx", second)[QStringLiteral("tables")].toArray().size(), 1);
+    }
 }
 
 // The printout as a PDF, read by poppler: one landscape A4 page, the chart over its printable
@@ -451,8 +467,8 @@ TEST(ChartOutputs, WordDocumentOfAMonthlyStatisticSplitsItsTableKeepingTheLegend
     const chart::Data data = monthly();
     const chart::Settings settings = settingsOf(data, chart::Kind::Bars3D);
     QTemporaryDir dir;
-    const QString path = charts::writeWordDocument(
-        dir.path(), charts::chartsDocument(settings, data.rows, picture(800, 600)));
+    const QString path = dir.filePath(QStringLiteral("miesiace.docx"));
+    charts::chartsDocument(settings, data.rows, picture(800, 600)).save(path);
     const QJsonObject doc = readBack("docx", path);
     EXPECT_TRUE(doc[QStringLiteral("landscape")].toBool());
     const QJsonArray tables = doc[QStringLiteral("tables")].toArray();
@@ -576,8 +592,8 @@ TEST(ChartOutputs, LibreOfficePrintsAMonthlyStatisticOnFewPagesWithEveryValueWho
     const chart::Data data = monthly();
     const chart::Settings settings = settingsOf(data, chart::Kind::Bars3D);
     QTemporaryDir dir;
-    const QString docx = charts::writeWordDocument(
-        dir.path(), charts::chartsDocument(settings, data.rows, picture(800, 600)));
+    const QString docx = dir.filePath(QStringLiteral("miesiace.docx"));
+    charts::chartsDocument(settings, data.rows, picture(800, 600)).save(docx);
     const QString xlsx = dir.filePath(QStringLiteral("wykres.xlsx"));
     charts::chartsWorkbook(charts::exportTable(data, charts::listingTotalsLegend(false)),
                            charts::listingTitle(settings.title, settings.subtitle, false),

@@ -9,6 +9,7 @@
 #include "support/folder_contents.h"
 #include "support/qt_printers.h"
 #include "support/read_back.h"
+#include "support/user_folders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -67,6 +68,7 @@ QStringList letterTexts(const QString& path) {
 }
 
 struct DocMerge : ::testing::Test {
+    testing_user_folders::UserFolders user;
     QTemporaryDir dir;
     data::Program program;
     ui::ScriptedDialogs dialogs;
@@ -108,13 +110,15 @@ TEST_F(DocMerge, AnOldLetterIsConvertedBesideItMergedAndLeftAsItWas) {
         const auto files = listings::mailMerge(result, names, columns, program, dialogs, nullptr);
         EXPECT_EQ(files.original, doc);
         EXPECT_EQ(files.mainDocument, converted);
-        EXPECT_EQ(files.letters,
-                  QDir(letters).filePath(QStringLiteral("list_konwersja_listy.docx")));
-        EXPECT_EQ(files.dataSource, QDir(letters).filePath(QStringLiteral("yy.csv")));
+        // The letters are kept for the user, the rows a working file.
+        EXPECT_EQ(QFileInfo(files.letters).absolutePath(), user.kept());
+        EXPECT_EQ(testing_user_folders::titleOfKept(files.letters, QStringLiteral("docx")),
+                  QStringLiteral("Zestawienie - listy"));
+        EXPECT_EQ(files.dataSource, user.temp(QStringLiteral("yy.csv")));
         EXPECT_EQ(letterTexts(files.letters),
                   L({"Nazwiskokl=Wiśniewska", "NazwiskoKlienta=Wiśniewska", "Przypis=1200,50",
                      "Nazwiskokl=Nowak", "NazwiskoKlienta=Nowak", "Przypis=0,00"}));
-        // The converted letter keeps its fields, connected to the rows beside it.
+        // The converted letter keeps its fields, connected to the rows.
         const QJsonObject main = testing_read_back::readBack("docx", converted);
         EXPECT_TRUE(main[QStringLiteral("mailMerge")]
                         .toObject()[QStringLiteral("query")]
@@ -129,14 +133,13 @@ TEST_F(DocMerge, AnOldLetterIsConvertedBesideItMergedAndLeftAsItWas) {
                            "powstaje od nowa przy każdej korespondencji z pliku .doc.\t")
                 .arg(doc, converted));
         EXPECT_EQ(sha(doc), before) << "the .doc was written";
-        EXPECT_EQ(QDir(letters).entryList(QDir::Files),
-                  L({"list.doc", "list_konwersja.docx", "list_konwersja_listy.docx", "yy.csv"}));
+        EXPECT_EQ(QDir(letters).entryList(QDir::Files), L({"list.doc", "list_konwersja.docx"}));
     }
 }
 
-// ridarud-cli: beside the .doc where its folder can be written, else in the program folder;
-// refused where no soffice is on PATH. As root the tool runs as the user nobody, for whom the
-// .doc's folder is read-only.
+// ridarud-cli: beside the .doc where its folder can be written, else beside the letters (here
+// in the program folder); refused where no soffice is on PATH. As root the tool runs as the user
+// nobody, for whom the .doc's folder is read-only.
 TEST(DocMergeCli, TheConvertedLetterGoesBesideTheDocOrIntoTheProgramFolder) {
     const QString soffice = core::findSoffice();
     if (soffice.isEmpty())
@@ -145,7 +148,7 @@ TEST(DocMergeCli, TheConvertedLetterGoesBesideTheDocOrIntoTheProgramFolder) {
     fixture::standardAgency(agency);
     ASSERT_TRUE(fixture::saveCityTemplates(
         agency, {{QStringLiteral("Krakowianie"), QStringLiteral("Kraków")}}));
-    QTemporaryDir letters;
+    QTemporaryDir letters, rows;
     const QString doc =
         oldWordLetter(soffice, letters.path(), L({"Nazwiskoklienta", "Miasto", "Przypis"}));
     ASSERT_FALSE(doc.isEmpty()) << "soffice made no .doc";
@@ -168,7 +171,8 @@ TEST(DocMergeCli, TheConvertedLetterGoesBesideTheDocOrIntoTheProgramFolder) {
     };
     // For nobody: the agency's folders open, the program and data folders writable.
     const QString root = QDir(agency.program.xdane + "/..").absolutePath();
-    for (const QString& folder : {root, QString(agency.program.mypath), agency.program.xdane})
+    for (const QString& folder :
+         {root, QString(agency.program.mypath), agency.program.xdane, rows.path()})
         ASSERT_TRUE(QFile::setPermissions(folder, everyone));
     for (const QString& table : QDir(agency.program.mypath).entryList(QDir::Files))
         QFile::setPermissions(agency.program.mypath + table, everyone);
@@ -182,6 +186,7 @@ TEST(DocMergeCli, TheConvertedLetterGoesBesideTheDocOrIntoTheProgramFolder) {
         QFile::remove(lettersFile);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TEMP"), rows.path()); // the merge's rows, for nobody too
         if (!c.soffice)
             env.insert(QStringLiteral("PATH"), letters.filePath(QStringLiteral("pusty")));
         p.setProcessEnvironment(env);

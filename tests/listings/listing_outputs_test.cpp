@@ -139,7 +139,7 @@ TEST(ListingOutputs, TheWindowOffersOneOptionButtonPerChoiceAndTheCommandLineIts
 // What an entry of the list needs to be chosen, refused by name and written: an output added
 // without one of them would be offered and then do nothing, or be refused without a name.
 TEST(ListingOutputs, EveryOutputIsOfferedSomewhereAndHasAWayToBeWritten) {
-    QStringList names, files;
+    QStringList names;
     for (const listings::ListingOutput& o : listings::listingOutputs()) {
         SCOPED_TRACE(o.name.toStdString() + " / " + o.option.toStdString());
         EXPECT_TRUE(!o.name.isEmpty() || !o.option.isEmpty());
@@ -155,8 +155,7 @@ TEST(ListingOutputs, EveryOutputIsOfferedSomewhereAndHasAWayToBeWritten) {
         if (o.file) {
             EXPECT_TRUE(bool(o.file->write));
             EXPECT_FALSE(o.file->status.isEmpty());
-            EXPECT_FALSE(files.contains(o.file->name));
-            files.append(o.file->name);
+            EXPECT_FALSE(o.file->extension.isEmpty());
             EXPECT_FALSE(bool(o.send));
         } else {
             // CSV alone is written as the rows come, by ridarud-cli's stream.

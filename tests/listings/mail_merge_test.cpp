@@ -5,6 +5,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/read_back.h"
+#include "support/user_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ namespace {
 using table::Column;
 using table::Value;
 using testing_read_back::readBack;
+using testing_user_folders::titleOfKept;
 
 // A main document written as Word writes one: a greeting whose complex field has its
 // instruction split over two runs, a table cell with a simple field named in other letter
@@ -47,6 +49,7 @@ void writeMainDocument(const QString& path) {
 }
 
 struct Merge : ::testing::Test {
+    testing_user_folders::UserFolders user;
     QTemporaryDir dir;
     data::Program program;
     ui::ScriptedDialogs dialogs;
@@ -81,8 +84,13 @@ TEST_F(Merge, ThreeRowsIntoAnExistingDocumentGiveThreeLettersWithTheValuesInPlac
     writeMainDocument(main);
     program.docwyb = listings::kExistingDocument;
     program.docnaz = main + QStringLiteral("  ");
-    const auto files = listings::mailMerge(result, names, columns, program, dialogs, &opener);
-    EXPECT_EQ(files.letters, dir.filePath(QStringLiteral("list_listy.docx")));
+    const auto files = listings::mailMerge(result, names, columns, program, dialogs, &opener, {},
+                                           QStringLiteral("Klienci z Krakowa"));
+    // The letters are kept for the user, named by the listing; the rows are a working file.
+    EXPECT_EQ(QFileInfo(files.letters).absolutePath(), user.kept());
+    EXPECT_EQ(titleOfKept(files.letters), QStringLiteral("Klienci z Krakowa - listy"));
+    EXPECT_EQ(files.dataSource, user.temp(QStringLiteral("yy.csv")));
+    EXPECT_EQ(files.mainDocument, main);
     EXPECT_EQ(opener.opened(), std::vector<QString>{files.letters});
 
     const QJsonObject letters = readBack("docx", files.letters);
@@ -117,7 +125,7 @@ TEST_F(Merge, ThreeRowsIntoAnExistingDocumentGiveThreeLettersWithTheValuesInPlac
         EXPECT_TRUE(
             f.toObject()[QStringLiteral("instr")].toString().contains(QStringLiteral("Kolor")));
 
-    // The main document keeps its fields and is connected to the rows beside it.
+    // The main document keeps its fields and is connected to the rows.
     const QJsonObject mainBack = readBack("docx", main);
     EXPECT_EQ(mainBack[QStringLiteral("fields")].toArray().size(), 4); // two instruction parts
     const QJsonObject source = mainBack[QStringLiteral("mailMerge")].toObject();
@@ -139,7 +147,11 @@ TEST_F(Merge, ThreeRowsIntoAnExistingDocumentGiveThreeLettersWithTheValuesInPlac
 TEST_F(Merge, ANewFormLetterHoldsOneLinePerColumnWithItsField) {
     program.docwyb = listings::kNewDocument;
     const auto files = listings::mailMerge(result, names, columns, program, dialogs, &opener);
-    EXPECT_EQ(files.mainDocument, dir.filePath(QStringLiteral("korespondencja.docx")));
+    // Both new documents kept, named by the listing ("Zestawienie" when it has no title).
+    EXPECT_EQ(QFileInfo(files.mainDocument).absolutePath(), user.kept());
+    EXPECT_EQ(titleOfKept(files.mainDocument), QStringLiteral("Zestawienie - list seryjny"));
+    EXPECT_EQ(titleOfKept(files.letters), QStringLiteral("Zestawienie - listy"));
+    EXPECT_EQ(user.keptFiles().size(), 2);
     EXPECT_TRUE(dialogs.messages().empty());
     const QJsonObject main = readBack("docx", files.mainDocument);
     QStringList fields;
@@ -185,7 +197,7 @@ TEST_F(Merge, RefusesAnOldWordFileAndAFileThatIsNoDocument) {
         }
         qputenv("PATH", searched);
         EXPECT_TRUE(opener.opened().empty());
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("yy.csv"))));
+        EXPECT_FALSE(QFile::exists(user.temp(QStringLiteral("yy.csv"))));
     }
 }
 
@@ -259,7 +271,7 @@ TEST_F(Merge, LettersThatWouldReplaceTheMainDocumentOrItsRowsAreRefused) {
         {"the same name spelt another way", dir.path() + QStringLiteral("/./glowny.docx"),
          "to jest dokument główny korespondencji"},
         {"a hard link to it", hardLink, "to jest dokument główny korespondencji"},
-        {"its data source", dir.filePath(QStringLiteral("yy.csv")),
+        {"its data source", user.temp(QStringLiteral("yy.csv")),
          "to jest plik danych korespondencji"},
     };
     program.docwyb = listings::kExistingDocument;
@@ -281,7 +293,7 @@ TEST_F(Merge, LettersThatWouldReplaceTheMainDocumentOrItsRowsAreRefused) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), letter);
         EXPECT_TRUE(opener.opened().empty());
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("yy.csv"))));
+        EXPECT_FALSE(QFile::exists(user.temp(QStringLiteral("yy.csv"))));
     }
 }
 

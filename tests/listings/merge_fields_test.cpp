@@ -7,6 +7,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/read_back.h"
+#include "support/user_folders.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -59,6 +60,7 @@ void writeLetter(const QString& path, const QStringList& fields) {
 }
 
 TEST(MergeFields, ALetterMayUseEitherNameOfAFieldAndBothReachWordsOwnMerge) {
+    const testing_user_folders::UserFolders user; // the letters and the rows go there
     QTemporaryDir dir;
     data::Program program;
     program.mypath = dir.path() + QLatin1Char('/');

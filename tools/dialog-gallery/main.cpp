@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     }
     {
         QPrinter printer;
-        ui::offerFileWithoutPrinters(printer);
+        ui::proposeFile(printer, {});
         QPrintDialog print(&printer);
         g.show(print, QStringLiteral("printer-dialog"));
     }

@@ -16,8 +16,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <optional>
 
 namespace charts {
@@ -50,27 +48,6 @@ const QStringList& pictureTypes() {
     return types;
 }
 
-QString proposedPictureName(const QString& title) {
-    // What no file system of the three takes in a name, and the line breaks of a title.
-    static const QRegularExpression refused(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f]+)"));
-    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
-    QString name = QString(title).replace(refused, QStringLiteral(" "));
-    name = name.replace(blanks, QStringLiteral(" ")).trimmed();
-    while (name.startsWith(u'.')) // not a hidden file
-        name.remove(0, 1);
-    name = name.left(kProposedNameLength).trimmed();
-    while (name.endsWith(u'.'))
-        name.chop(1);
-    if (name.isEmpty())
-        name = QStringLiteral("Wykres");
-    return name + u'.' + pictureExtension(kProposedPictureType);
-}
-
-QString firstPictureFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
 QString pictureExtension(int typeIndex) {
     static const char* extensions[] = {"bmp", "jpg", "gif", "png", "tif", "emf"};
     return QString::fromLatin1(extensions[std::clamp(typeIndex, 0, 5)]);
@@ -92,13 +69,18 @@ void OutputActions::open(const QString& path) {
 
 void OutputActions::htmlReport() {
     const chart::Chart& c = session_.chart->chart();
-    open(writeHtmlReport(ui::outputFolder(), c.data(), c.settings(), c.picture()).page);
+    const HtmlReportFiles files = newHtmlReport(c.settings());
+    writeHtmlReport(files, c.data(), c.settings(), c.picture());
+    open(files.page);
 }
 
 void OutputActions::wordDocument() {
     const chart::Chart& c = session_.chart->chart();
     const auto rows = chartRows(session_.sales, c.settings());
-    open(writeWordDocument(ui::outputFolder(), chartsDocument(c.settings(), rows, c.picture())));
+    const office::DocxDocument document = chartsDocument(c.settings(), rows, c.picture());
+    const QString path = newChartFile(c.settings(), QStringLiteral("docx"));
+    document.save(path);
+    open(path);
 }
 
 void OutputActions::copyToClipboard() {
@@ -108,8 +90,11 @@ void OutputActions::copyToClipboard() {
 void OutputActions::savePicture() {
     ui::SaveFileRequest request;
     request.title = kPictureDialogTitle;
-    request.folder = firstPictureFolder();
-    request.proposedName = proposedPictureName(session_.chart->chart().settings().title);
+    // A new name in the kept files' folder, which the first dialog of the run opens in.
+    const QFileInfo proposed(
+        newChartFile(session_.chart->chart().settings(), pictureExtension(kProposedPictureType)));
+    request.folder = proposed.absolutePath();
+    request.proposedName = proposed.fileName();
     request.types = pictureTypes();
     request.typeIndex = kProposedPictureType;
     const auto answer = session_.dialogs.chooseSaveFile(request);
@@ -151,17 +136,19 @@ void OutputActions::tableAndWorkbook() {
     QString path;
     {
         const StatusShown wait(session_.dialogs, kExcelWait);
-        const QString folder = ui::outputFolder();
-        QDir().mkpath(folder);
-        path = newWorkbookPath(folder);
-        chartsWorkbook(view.table, view.title, view.cot, c.picture()).save(path);
+        const office::XlsxWorkbook book =
+            chartsWorkbook(view.table, view.title, view.cot, c.picture());
+        path = newChartFile(c.settings(), QStringLiteral("xlsx"));
+        book.save(path);
     }
     open(path);
 }
 
 void OutputActions::print() {
     // A chart is wider than high: the dialog proposes the page lying.
-    const auto choice = session_.dialogs.choosePrinter({QStringLiteral("Drukuj wykres"), true});
+    const auto choice = session_.dialogs.choosePrinter(
+        {QStringLiteral("Drukuj wykres"), true,
+         newChartFile(session_.chart->chart().settings(), QStringLiteral("pdf"))});
     if (!choice)
         return;
     // A printer of its own for this printout: the program's default printer stays as it was.

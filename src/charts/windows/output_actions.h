@@ -43,16 +43,9 @@ private:
 const QStringList& pictureTypes();
 QString pictureExtension(int typeIndex);
 
-// The type the picture dialog proposes (Png) and the longest name it proposes before the
-// extension.
+// The type the picture dialog proposes (Png), with a new name of the chart's kept files in
+// their folder (newChartFile); the dialogs remember the folder last saved to.
 inline constexpr int kProposedPictureType = 3;
-inline constexpr int kProposedNameLength = 120;
-// The file name the picture dialog proposes: the chart's title without what a file name cannot
-// hold, with the proposed type's extension; "Wykres.png" for a title with nothing left.
-QString proposedPictureName(const QString& title);
-// The folder of the run's first picture dialog: the user's documents folder, or the home
-// folder when there is none. (The dialogs remember the folder last saved to.)
-QString firstPictureFolder();
 
 inline const QString kPictureDialogTitle = QStringLiteral("Zapisz obraz jako...");
 inline const QString kExcelWait =

@@ -1,6 +1,7 @@
 #include "listings/windows/report_preview.h"
 
 #include "data/output_target.h"
+#include "listings/listing_files.h"
 #include "platform/core/user_error.h"
 #include "platform/report/report_printing.h"
 #include "platform/ui/widgets/help_window.h"
@@ -215,7 +216,9 @@ void ReportPreview::showCurrentPage(int page) {
 }
 
 void ReportPreview::print() {
-    const auto choice = dialogs_.choosePrinter(QStringLiteral("Drukowanie zestawienia"));
+    const auto choice =
+        dialogs_.choosePrinter({QStringLiteral("Drukowanie zestawienia"), false,
+                                newListingFile(report_.title(), QStringLiteral("pdf"))});
     if (!choice)
         return;
     try {

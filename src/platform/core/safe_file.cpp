@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -299,6 +300,17 @@ void SafeFile::commit() {
 int SafeFile::writeFault() {
     device_->drain();
     return device_->fault();
+}
+
+bool hasTemporaryFile(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = u'.' + info.fileName() + QStringLiteral(".talven-");
+    const QStringList entries =
+        info.dir().entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
+        return entry.size() == prefix.size() + kRandomLength && entry.startsWith(prefix) &&
+               isOurTemporary(entry);
+    });
 }
 
 void writeFileSafely(const QString& path, const QByteArray& bytes) {

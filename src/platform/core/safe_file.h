@@ -88,6 +88,10 @@ private:
 // folder reached another way), else by their paths with links resolved.
 bool sameFile(const QString& a, const QString& b);
 
+// True while a temporary file of `path` lies beside it: a write to that name under way (or
+// one cut short and not cleared yet).
+bool hasTemporaryFile(const QString& path);
+
 // Writes the bytes as one SafeFile.
 void writeFileSafely(const QString& path, const QByteArray& bytes);
 

@@ -82,11 +82,14 @@ struct OpenFileRequest {
     QString acceptLabel; // text of the confirm button (empty: the platform's own)
 };
 
-// The printer dialog: its title and the page orientation it proposes.
+// The printer dialog: its title, the page orientation it proposes and the PDF file it
+// proposes for a printout to a file (empty: "wydruk.pdf" in the home folder).
 struct PrinterRequest {
-    PrinterRequest(QString t = {}, bool l = false) : title(std::move(t)), landscape(l) {}
+    PrinterRequest(QString t = {}, bool l = false, QString f = {})
+        : title(std::move(t)), landscape(l), file(std::move(f)) {}
     QString title;
     bool landscape = false;
+    QString file;
 };
 
 // What the printer dialog chose. An empty outputFile prints to printerName; pages 0 to 0

@@ -1,12 +1,16 @@
 #include "platform/ui/open_for_user.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace ui {
 
 QString outputFolder() {
     const QString temp = qEnvironmentVariable("TEMP");
-    return temp.isEmpty() ? QDir::tempPath() : temp;
+    if (!temp.isEmpty())
+        return temp;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
 }
 
 void openForUser(const QString& path, FileOpener& opener, Dialogs& dialogs) {

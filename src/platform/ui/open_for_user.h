@@ -7,8 +7,10 @@
 
 namespace ui {
 
-// The folder of the files handed to the desktop's applications: TEMP when it is set, else the
-// system's temporary folder.
+// The temporary folder of the working files that only a word processor or a merge needs for
+// the moment: TEMP when it is set; else the user's own runtime folder (XDG_RUNTIME_DIR), so
+// that a fixed name of one user's never stands in another's way; else the system's temporary
+// folder.
 QString outputFolder();
 
 // Hands a written file to the desktop's application for it; a box says so when none took it.

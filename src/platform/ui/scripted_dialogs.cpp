@@ -86,6 +86,7 @@ std::optional<PrinterChoice> ScriptedDialogs::choosePrinter(const PrinterRequest
     auto e = event(Event::Kind::Printer);
     e.title = request.title;
     e.landscape = request.landscape;
+    e.file = request.file;
     events_.push_back(e);
     return take(printerAnswers_);
 }

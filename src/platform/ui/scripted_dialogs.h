@@ -38,6 +38,7 @@ public:
         quint32 color = 0;      // the colour a colour dialog opened with
         QString title;          // of a colour or printer dialog
         bool landscape = false; // the orientation a printer dialog proposed
+        QString file;           // the PDF file a printer dialog proposed
         QString status;
         core::JobReport progress;
         core::Job::Outcome outcome = core::Job::Outcome::Running; // of a JobEnd

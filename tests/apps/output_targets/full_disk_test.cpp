@@ -12,20 +12,20 @@ namespace {
 using cli_agency::Agency;
 
 enum class Disk {
-    Output,  // the output's folder is on the full disk
-    Data,    // the data folder is on the full disk
-    Program, // ridarud's program folder is on the full disk
+    Output, // the output's folder is on the full disk
+    Data,   // the data folder is on the full disk
 };
 
 struct Case {
     const char* what;
     bool wykresy;
     Disk disk;
-    QStringList args;   // %D: where the full disk is mounted
+    QStringList args;   // %D: where the full disk is mounted; %O: a folder beside it
     const char* target; // the file the message names, under the mount
 };
 
 const QString kMount = QStringLiteral("%D");
+const QString kOutside = QStringLiteral("%O"); // a folder beside it, not full
 
 class FullDisk : public ::testing::Test {
 protected:
@@ -81,37 +81,41 @@ TEST_F(FullDisk, EveryOutputSaysSoNamingItsFileAndLeavesTheEarlierOne) {
          Disk::Output,
          {"--wyjscie", "docx", "--plik", "%D/r.docx"},
          "r.docx"},
-        {"ridarud-cli korespondencja, the letters",
+        {"ridarud-cli korespondencja, the new form letter beside the letters",
          false,
          Disk::Output,
          {"--wyjscie", "korespondencja", "--plik", "%D/listy.docx"},
+         "listy - list seryjny.docx"},
+        {"ridarud-cli korespondencja, the letters",
+         false,
+         Disk::Output,
+         {"--wyjscie", "korespondencja", "--plik", "%D/listy.docx", "--dokument",
+          "%O/l - list seryjny.docx"},
          "listy.docx"},
         {"ridarud-cli pdf, the working copy in the data folder",
          false,
          Disk::Data,
          {"--wyjscie", "pdf"},
          "yy.dbf"},
-        {"ridarud-cli korespondencja, the form letter in the program folder",
-         false,
-         Disk::Program,
-         {"--wyjscie", "korespondencja"},
-         "korespondencja.docx"},
     };
+    // The user's main document for the letters, off the full disk.
+    const auto made = agency.ridarud(
+        {"--wyjscie", "korespondencja", "--plik", outside + QStringLiteral("/l.docx")});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
     const QRegularExpression temporary(QStringLiteral("(^|/)\\.[^/]+\\.(talven-)?[A-Za-z0-9]{6}$"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QStringList args;
         for (const QString& a : c.args)
-            args << QString(a).replace(kMount, mount);
+            args << QString(a).replace(kMount, mount).replace(kOutside, outside);
         QString copy;
-        if (c.disk != Disk::Output) {
-            // A folder of the agency or of the program on the full disk, the output beside it.
-            const bool data = c.disk == Disk::Data;
-            copy = data ? agency.dane() : agency.ridarudFolder();
+        if (c.disk == Disk::Data) {
+            // The agency's folder on the full disk, the output beside it.
+            copy = agency.dane();
             const QString out = outside + QStringLiteral("/wynik.") +
                                 (args.contains(QStringLiteral("pdf")) ? "pdf" : "docx");
-            args = QStringList{QStringLiteral("--program"), data ? mount + "/program" : mount,
-                               QStringLiteral("--dane"),    data ? mount : agency.dane(),
+            args = QStringList{QStringLiteral("--program"), mount + "/program",
+                               QStringLiteral("--dane"),    mount,
                                QStringLiteral("--szablon"), QStringLiteral("Klienci z Krakowa"),
                                QStringLiteral("--plik"),    out} +
                    args;

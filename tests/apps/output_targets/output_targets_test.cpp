@@ -122,8 +122,8 @@ protected:
             {"--wyjscie", "korespondencja", "--plik", agency.root() + QStringLiteral("/l.docx")});
         ASSERT_EQ(made.status, 0) << made.err.toStdString();
         mainDocument = agency.root() + QStringLiteral("/glowny.docx");
-        ASSERT_TRUE(QFile::copy(agency.ridarudFolder() + QStringLiteral("/korespondencja.docx"),
-                                mainDocument));
+        ASSERT_TRUE(
+            QFile::copy(agency.root() + QStringLiteral("/l - list seryjny.docx"), mainDocument));
     }
 
     Outcome runOutput(const Output& o, const QString& target) const {

@@ -2,6 +2,7 @@
 // clear them from the folders they write when they start, and nothing else: not another
 // program's file, not one younger than the program, not one a running write holds locked.
 #include "cli_agency.h"
+#include "support/user_folders.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -75,10 +76,17 @@ private:
 };
 
 TEST(StaleTemporaries, RidarudCliClearsWhatAKillLeftInTheFoldersItWrites) {
+    const testing_user_folders::UserFolders user;
     Agency agency;
     QTemporaryDir temp;
     qputenv("TEMP", temp.path().toUtf8());
     Left left;
+    // The kept files' folder: a sheet cut short, the user's own files kept.
+    ASSERT_TRUE(QDir().mkpath(user.kept()));
+    left.stale(user.kept(QStringLiteral(".Klienci z Krakowa 2027-01-04 14.05.xlsx.talven-Q1w2E3")));
+    left.kept(user.kept(QStringLiteral("Klienci z Krakowa 2027-01-04 14.05.xlsx")));
+    left.kept(user.kept(QStringLiteral(".notatki.txt.Q1w2E3")));
+    left.kept(user.kept(QStringLiteral(".Raty 2027-01-04 14.06.docx.talven-young1")), false);
     left.stale(agency.dane() + QStringLiteral("/.yy.dbf.jFGMES"));
     left.stale(agency.dane() + QStringLiteral("/.yy.fpt.Ab12Cd"));
     left.stale(agency.ridarudFolder() + QStringLiteral("/.szablon.dbf.x1Y2z3"));
@@ -137,6 +145,8 @@ TEST(StaleTemporaries, AKilledWriteLeavesNothingAfterTheNextRun) {
 TEST(StaleTemporaries, BothProgramsClearTheirFoldersAtStart) {
     for (const char* program : {"wykresy", "ridarud"}) {
         SCOPED_TRACE(program);
+        const testing_user_folders::UserFolders user;
+        ASSERT_TRUE(QDir().mkpath(user.kept()));
         Agency agency;
         QTemporaryDir temp;
         const QString folder = agency.root() + QStringLiteral("/okno-") + QLatin1String(program);
@@ -162,6 +172,8 @@ TEST(StaleTemporaries, BothProgramsClearTheirFoldersAtStart) {
             left.stale(temp.filePath(QStringLiteral(".Wykres 20240101-101010.xlsx.a1B2c3")));
         }
         left.kept(temp.filePath(QStringLiteral(".Charts.html.young1")), false);
+        left.stale(user.kept(QStringLiteral(".Wykres 2027-01-04 14.05.docx.talven-a1B2c3")));
+        left.kept(user.kept(QStringLiteral("Wykres 2027-01-04 14.05.docx")));
 
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

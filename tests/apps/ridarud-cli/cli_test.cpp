@@ -10,6 +10,7 @@
 #include "support/folder_contents.h"
 #include "support/qt_printers.h"
 #include "support/read_back.h"
+#include "support/user_folders.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -25,6 +26,7 @@ namespace {
 // The command-line tool on a fixture folder.
 class Cli : public ::testing::Test {
 protected:
+    testing_user_folders::UserFolders user;
     fixture::Agency agency;
 
     void SetUp() override {
@@ -261,8 +263,10 @@ TEST_F(Cli, WritesTheSheetsAndTheWordTableFromTheRun) {
             EXPECT_EQ(at("C5").toDouble(), 1200.5);
         }
     }
-    // The mail merge into a new form letter in the program folder, letters to --plik.
-    const QString letters = agency.program.mypath + QStringLiteral("listy.docx");
+    // The mail merge into a new form letter beside the letters, which go to --plik; the rows
+    // are a working file of the temporary folder, and nothing goes to the kept files' folder.
+    QTemporaryDir own;
+    const QString letters = own.filePath(QStringLiteral("listy.docx"));
     auto merged =
         cli(base() + QStringList{QStringLiteral("--szablon"), QStringLiteral("Krakowianie"),
                                  QStringLiteral("--wyjscie"), QStringLiteral("korespondencja"),
@@ -275,8 +279,19 @@ TEST_F(Cli, WritesTheSheetsAndTheWordTableFromTheRun) {
                   .toObject()[QStringLiteral("allText")]
                   .toString(),
               QStringLiteral("Nazwisko klienta: Kowalski"));
-    EXPECT_TRUE(QFile::exists(agency.program.mypath + QStringLiteral("korespondencja.docx")));
-    EXPECT_TRUE(QFile::exists(agency.program.mypath + QStringLiteral("yy.csv")));
+    EXPECT_EQ(QDir(own.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"listy - list seryjny.docx", "listy.docx"}));
+    const QJsonObject formLetter = testing_read_back::readBack(
+        "docx", own.filePath(QStringLiteral("listy - list seryjny.docx")));
+    EXPECT_TRUE(formLetter[QStringLiteral("paragraphs")]
+                    .toArray()[0]
+                    .toObject()[QStringLiteral("allText")]
+                    .toString()
+                    .startsWith(QStringLiteral("Nazwisko klienta: ")));
+    EXPECT_FALSE(formLetter[QStringLiteral("fields")].toArray().isEmpty());
+    EXPECT_TRUE(QFileInfo(user.temp(QStringLiteral("yy.csv"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(user.kept()));
+    EXPECT_FALSE(QFileInfo::exists(agency.program.mypath + QStringLiteral("korespondencja.docx")));
     // An agency table is never a target.
     auto refused =
         cli(base() + QStringList{QStringLiteral("--szablon"), QStringLiteral("Krakowianie"),

@@ -5,9 +5,11 @@
 #include "charts/windows/output_actions.h"
 #include "charts/windows/table_window.h"
 #include "classes/work_table_model.h"
+#include "platform/core/kept_file.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/poppler.h"
 #include "support/read_back.h"
+#include "support/user_folders.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +27,7 @@
 
 using namespace chartcases;
 using testing_read_back::readBack;
+using testing_user_folders::titleOfKept;
 
 namespace {
 
@@ -65,6 +68,7 @@ struct Window {
     const chart::Chart& chart() const { return moja->chartWidget()->chart(); }
     std::vector<ui::Message> messages() const { return dialogs.messages(); }
 
+    testing_user_folders::UserFolders user;
     TempFolder temp;
     stats::PressResult pressed;
     data::Program program;
@@ -121,8 +125,8 @@ TEST(OutputButtons, ValuesGoToTheTableWindowAndTheWorkbookWhileTheWaitMessageSho
 
     ASSERT_EQ(w.opener.opened().size(), 1u);
     const QString book = w.opener.opened()[0];
-    EXPECT_EQ(QFileInfo(book).absolutePath(), w.temp.path());
-    EXPECT_TRUE(book.endsWith(QStringLiteral(".xlsx")));
+    EXPECT_EQ(QFileInfo(book).absolutePath(), w.user.kept());
+    EXPECT_EQ(titleOfKept(book, QStringLiteral("xlsx")), core::fileTitle(s.title));
     const QJsonObject read = readBack("xlsx", book);
     const QJsonObject cells = read[QStringLiteral("cells")].toObject();
     EXPECT_EQ(cells[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString(),
@@ -155,31 +159,44 @@ TEST(OutputButtons, PercentagesWithoutTheWorkbook) {
     EXPECT_FALSE(w.dialogs.status());
 }
 
-TEST(OutputButtons, HtmlReportAndWordDocumentGoToTheTemporaryFolderAndOpen) {
+// The report and the documents are kept for the user: new files named by the chart's title
+// in TALVEN of the documents folder, each export a file of its own; the report's picture file
+// is a working file of the temporary folder.
+TEST(OutputButtons, HtmlReportAndWordDocumentsAreKeptUnderNamesOfTheirOwnAndOpen) {
     Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.press("Command6");
     w.press("Command7");
     w.press("Command7");
     EXPECT_TRUE(w.messages().empty()) << w.messages()[0].text.toStdString();
-    const std::vector<QString> expected{w.temp.path(QStringLiteral("Charts.html")),
-                                        w.temp.path(QStringLiteral("charts.docx")),
-                                        w.temp.path(QStringLiteral("charts.docx"))};
-    EXPECT_EQ(w.opener.opened(), expected);
+    const std::vector<QString> opened = w.opener.opened();
+    ASSERT_EQ(opened.size(), 3u);
+    const QString title = core::fileTitle(w.chart().settings().title);
+    EXPECT_EQ(title, QStringLiteral("Za okres 01-01-2010-31-12-2010 Przypis"));
+    const char* extensions[] = {"html", "docx", "docx"};
+    for (size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(QFileInfo(opened[i]).absolutePath(), w.user.kept());
+        EXPECT_EQ(titleOfKept(opened[i], QLatin1String(extensions[i])), title);
+    }
+    EXPECT_NE(opened[1], opened[2]) << "the second document is a file of its own";
+    EXPECT_EQ(w.user.keptFiles().size(), 3);
     EXPECT_EQ(QImage(w.temp.path(QStringLiteral("_TempChart.Png"))).size(),
               w.chart().picture().size());
-    const QJsonObject html = readBack("html", expected[0]);
+    EXPECT_EQ(QDir(w.temp.path()).entryList(QDir::Files), QStringList{"_TempChart.Png"});
+    const QJsonObject html = readBack("html", opened[0]);
     EXPECT_EQ(html[QStringLiteral("tables")]
                   .toArray()[0]
                   .toObject()[QStringLiteral("rows")]
                   .toArray()
                   .size(),
               static_cast<qsizetype>(w.chart().data().rows.size() + 2));
-    const QJsonObject doc = readBack("docx", expected[1]);
-    EXPECT_EQ(doc[QStringLiteral("paragraphs")]
-                  .toArray()[0]
-                  .toObject()[QStringLiteral("text")]
-                  .toString(),
-              w.chart().settings().title);
+    for (size_t i : {1u, 2u}) {
+        const QJsonObject doc = readBack("docx", opened[i]);
+        EXPECT_EQ(doc[QStringLiteral("paragraphs")]
+                      .toArray()[0]
+                      .toObject()[QStringLiteral("text")]
+                      .toString(),
+                  w.chart().settings().title);
+    }
 }
 
 TEST(OutputButtons, PictureFileInTheFormatChosen) {
@@ -194,9 +211,10 @@ TEST(OutputButtons, PictureFileInTheFormatChosen) {
     const auto requests = w.dialogs.saveFileRequests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].title, QStringLiteral("Zapisz obraz jako..."));
-    EXPECT_EQ(requests[0].proposedName,
-              QStringLiteral("Za okres 01-01-2010-31-12-2010 Przypis.png"))
-        << "the title, without what a file name cannot hold";
+    EXPECT_EQ(titleOfKept(requests[0].proposedName, QStringLiteral("png")),
+              QStringLiteral("Za okres 01-01-2010-31-12-2010 Przypis"))
+        << "the title, without what a file name cannot hold, and the time";
+    EXPECT_EQ(requests[0].folder, w.user.kept());
     EXPECT_EQ(requests[0].types, (QStringList{"Bmp (*.bmp)", "Jpg (*.jpg *.jpeg)", "Gif (*.gif)",
                                               "Png (*.png)", "Tif (*.tif *.tiff)", "Emf (*.emf)"}));
     EXPECT_EQ(requests[0].typeIndex, 3) << "Png, the proposed name's type";
@@ -210,60 +228,39 @@ TEST(OutputButtons, PictureFileInTheFormatChosen) {
         << "the extension decides, not the type in the list";
 }
 
-// The first picture dialog opens in the user's documents folder (XDG_DOCUMENTS_DIR), or in the
-// home folder when that folder is not there; never in the program's folder of its tables.
-TEST(OutputButtons, ThePictureDialogOpensInTheDocumentsFolder) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QByteArray homeBefore = qgetenv("HOME"), configBefore = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
-    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
-    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+// The first picture dialog opens in TALVEN of the user's documents folder (XDG_DOCUMENTS_DIR,
+// else user-dirs.dirs), made when missing, with a name not taken there; never in the program's
+// folder of its tables.
+TEST(OutputButtons, ThePictureDialogOpensInTheKeptFilesFolder) {
+    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
+    w.user.environment().set("XDG_DOCUMENTS_DIR", std::nullopt);
+    QDir().mkpath(w.user.home(QStringLiteral(".config")));
+    QFile dirs(w.user.home(QStringLiteral(".config/user-dirs.dirs")));
     ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
     dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
     dirs.close();
-    const QString documents = home.filePath(QStringLiteral("Dokumenty"));
-
-    Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
-    for (bool made : {true, false}) {
+    for (bool made : {false, true}) {
         SCOPED_TRACE(made);
-        if (made)
-            ASSERT_TRUE(QDir().mkpath(documents));
-        else
-            ASSERT_TRUE(QDir(documents).removeRecursively());
+        if (made) {
+            ASSERT_TRUE(QDir().mkpath(w.user.documents()));
+        }
         w.dialogs.clear();
         w.press("CmdSave");
         ASSERT_EQ(w.dialogs.saveFileRequests().size(), 1u);
-        EXPECT_EQ(w.dialogs.saveFileRequests()[0].folder, made ? documents : home.path());
+        const ui::SaveFileRequest request = w.dialogs.saveFileRequests()[0];
+        EXPECT_EQ(request.folder, w.user.kept());
+        EXPECT_TRUE(QFileInfo(w.user.kept()).isDir());
+        EXPECT_FALSE(QFileInfo::exists(QDir(request.folder).filePath(request.proposedName)));
     }
-    qputenv("HOME", homeBefore);
-    if (configBefore.isEmpty())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", configBefore);
-}
-
-TEST(OutputButtons, TheProposedPictureNameIsTheTitleAsAFileName) {
-    struct Case {
-        QString title, name;
-    };
-    const Case cases[] = {
-        {QStringLiteral("Za okresy: 01-01-2024-31-12-2024/01-01-2023-31-12-2023/Inkaso"),
-         QStringLiteral("Za okresy 01-01-2024-31-12-2024 01-01-2023-31-12-2023 Inkaso.png")},
-        {QStringLiteral("Sprzedaż \"PZU\" <2024>? *|\\"), QStringLiteral("Sprzedaż PZU 2024.png")},
-        {QStringLiteral("..ukryty"), QStringLiteral("ukryty.png")},
-        {QStringLiteral("dwa\r\nwiersze\tz tabulatorem"),
-         QStringLiteral("dwa wiersze z tabulatorem.png")},
-        {QStringLiteral("Koniec..."), QStringLiteral("Koniec.png")},
-        {QStringLiteral(" / : "), QStringLiteral("Wykres.png")},
-        {QString(), QStringLiteral("Wykres.png")},
-        {QString(200, u'x'), QString(charts::kProposedNameLength, u'x') + QStringLiteral(".png")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.title.toStdString());
-        EXPECT_EQ(charts::proposedPictureName(c.title), c.name);
-    }
+    // A picture of that name there already: the next proposal passes it over.
+    const QString taken = w.user.kept(w.dialogs.saveFileRequests()[0].proposedName);
+    w.dialogs.clear();
+    w.dialogs.answerSaveFileNext(ui::SaveFileAnswer{taken, 3});
+    w.press("CmdSave");
+    ASSERT_TRUE(QFileInfo(taken).isFile());
+    w.dialogs.clear();
+    w.press("CmdSave");
+    EXPECT_NE(w.user.kept(w.dialogs.saveFileRequests()[0].proposedName), taken);
 }
 
 // The picture and the printout to a file never go through a link (nor create what a dangling
@@ -312,6 +309,12 @@ TEST(OutputButtons, PrintoutOnTheChosenPrinterAndNothingWhenCancelled) {
     Window w(fixture::input(stats::Grouping::Agents, stats::Measure::Premium));
     w.dialogs.answerPrinterNext(std::nullopt);
     w.press("Command11");
+    // A printout to a file is proposed as a kept file of the chart.
+    ASSERT_EQ(w.dialogs.events().size(), 1u);
+    const QString proposed = w.dialogs.events()[0].file;
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), w.user.kept());
+    EXPECT_EQ(titleOfKept(proposed, QStringLiteral("pdf")),
+              core::fileTitle(w.chart().settings().title));
     ui::PrinterChoice choice;
     choice.outputFile = w.temp.path(QStringLiteral("wydruk.pdf"));
     w.dialogs.answerPrinterNext(choice);

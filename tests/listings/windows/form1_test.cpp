@@ -6,6 +6,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "support/find_named.h"
 #include "support/read_back.h"
+#include "support/user_folders.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -28,6 +29,7 @@ using table::Column;
 using table::Value;
 
 struct Form1Test : ::testing::Test {
+    testing_user_folders::UserFolders user;
     QTemporaryDir dir;
     data::Program program;
     ui::ScriptedDialogs dialogs;
@@ -174,7 +176,8 @@ TEST_F(Form1Test, ExcelSendsTheEditedRowsAndKeepsTheGridRow) {
     grid()->setCurrentIndex(grid()->model()->index(2, 1));
     child<QPushButton>("Command1")->click();
     ASSERT_EQ(opener.opened().size(), 1u);
-    EXPECT_TRUE(opener.opened()[0].endsWith(QStringLiteral("zeszyt1.xlsx")));
+    EXPECT_EQ(QFileInfo(opener.opened()[0]).absolutePath(), user.kept());
+    EXPECT_TRUE(opener.opened()[0].endsWith(QStringLiteral(".xlsx")));
     EXPECT_EQ(grid()->currentIndex().row(), 2);
     child<QPushButton>("Command3")->click(); // the document choice cancelled
     EXPECT_EQ(opener.opened().size(), 1u);
@@ -309,12 +312,13 @@ TEST_F(Form1Test, WordRefusesMoreColumnsThanATableHoldsAndTheSheetTakesThem) {
         QStringLiteral("Zestawienie ma 64 kolumny; tabela dokumentu Word mieści najwyżej 63 "
                        "kolumny.\r")));
     EXPECT_TRUE(opener.opened().empty());
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("zestawienie.docx"))));
+    EXPECT_TRUE(user.keptFiles().isEmpty()) << "no document written";
     EXPECT_EQ(grid()->currentIndex().row(), 1);
     child<QPushButton>("Command1")->click();
     EXPECT_EQ(dialogs.messages().size(), 1u);
     ASSERT_EQ(opener.opened().size(), 1u);
-    EXPECT_TRUE(opener.opened()[0].endsWith(QStringLiteral("zeszyt1.xlsx")));
+    EXPECT_EQ(QFileInfo(opener.opened()[0]).absolutePath(), user.kept());
+    EXPECT_TRUE(opener.opened()[0].endsWith(QStringLiteral(".xlsx")));
     qunsetenv("TEMP");
 }
 

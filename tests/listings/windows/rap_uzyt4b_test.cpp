@@ -5,11 +5,14 @@
 #include "listings/mail_merge.h"
 #include "listings/szablon.h"
 #include "listings/windows/rap_uzyt4b.h"
+#include "platform/core/kept_file.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/find_named.h"
 #include "support/qt_printers.h"
+#include "support/read_back.h"
 #include "support/replace_bytes.h"
+#include "support/user_folders.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +125,13 @@ protected:
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
+    // The kept files' name for the last run's title and what follows it, without the time.
+    QString keptTitle(const QString& what = {}) {
+        const QString title = core::fileTitle(window->state().lastRun().rtyt);
+        return (title.isEmpty() ? QStringLiteral("Zestawienie") : title) +
+               (what.isEmpty() ? QString() : QStringLiteral(" - ") + what);
+    }
+    testing_user_folders::UserFolders user;
     fixture::Agency agency;
     ui::ScriptedDialogs dialogs;
     ui::RecordingOpener opener;
@@ -531,30 +542,40 @@ TEST_F(RapUzyt4bTest, TheMailMergeMakesTheWorkingCopyAndMergesUnlessCancelled) {
         EXPECT_TRUE(QFile::exists(agency.dataFile(QStringLiteral("yy"))));
         EXPECT_EQ(opener.opened().size(), docwyb == listings::kCancelled ? 0u : 1u);
     }
-    EXPECT_EQ(QFileInfo(opener.opened().back()).fileName(),
-              QStringLiteral("korespondencja_listy.docx"));
+    // The letters and the new form letter are kept for the user under names of their own, the
+    // rows they are made from are a working file of the temporary folder.
+    const QString letters = opener.opened().back();
+    EXPECT_EQ(QFileInfo(letters).absolutePath(), user.kept());
+    EXPECT_EQ(testing_user_folders::titleOfKept(letters), keptTitle(QStringLiteral("listy")));
+    QStringList titles;
+    for (const QString& name : user.keptFiles())
+        titles << testing_user_folders::titleOfKept(name);
+    EXPECT_EQ(titles, QStringList({keptTitle(QStringLiteral("list seryjny")),
+                                   keptTitle(QStringLiteral("listy"))}));
+    EXPECT_TRUE(QFileInfo(user.temp(QStringLiteral("yy.csv"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(agency.program.mypath + QStringLiteral("korespondencja.docx")));
 }
 
-// The document chosen in the window is never replaced by the letters, whatever names them.
+// The document chosen in the window is never replaced by the letters: a document in the kept
+// files' folder under the very name the next letters would take makes them take another.
 TEST_F(RapUzyt4bTest, TheMailMergeNeverReplacesTheChosenDocument) {
     choose(L({"Nazwisko klienta", "Przypis"}));
     press("Option3");
-    // A merge into a new form letter makes the user's document; then it is chosen, and the
-    // letters' name beside it is another name for the same file.
+    // A merge into a new form letter makes the user's document; it is then put under the name
+    // of the next letters and chosen.
     window->setDocumentChooser([](data::Program& p, const listings::MergeFields&, QWidget*) {
         p.docwyb = listings::kNewDocument;
     });
     press("Command9");
-    QTemporaryDir own;
-    const QString main = own.filePath(QStringLiteral("list.docx"));
-    ASSERT_TRUE(QFile::copy(agency.program.mypath + QStringLiteral("korespondencja.docx"), main));
-    const QString letters = own.filePath(QStringLiteral("list_listy.docx"));
-    ASSERT_EQ(::link(QFile::encodeName(main).constData(), QFile::encodeName(letters).constData()),
-              0);
-    QFile f(main);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
+    QString formLetter;
+    for (const QString& name : user.keptFiles()) {
+        if (testing_user_folders::titleOfKept(name) == keptTitle(QStringLiteral("list seryjny")))
+            formLetter = user.kept(name);
+    }
+    ASSERT_FALSE(formLetter.isEmpty()) << user.keptFiles().join(u' ').toStdString();
+    const QString main =
+        core::newKeptFile(user.kept(), keptTitle(QStringLiteral("listy")), QStringLiteral("docx"));
+    ASSERT_TRUE(QFile::copy(formLetter, main));
     window->setDocumentChooser([main](data::Program& p, const listings::MergeFields&, QWidget*) {
         p.docwyb = listings::kExistingDocument;
         p.docnaz = main;
@@ -562,55 +583,65 @@ TEST_F(RapUzyt4bTest, TheMailMergeNeverReplacesTheChosenDocument) {
     dialogs.clear();
     const size_t opened = opener.opened().size();
     press("Command9");
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Nie można zapisać pliku ") +
-                                                      QDir::toNativeSeparators(letters)))
-        << dialogs.messages()[0].text.toStdString();
-    EXPECT_EQ(opener.opened().size(), opened);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(dialogs.messages().empty())
+        << (dialogs.messages().empty() ? "" : dialogs.messages()[0].text.toStdString());
+    ASSERT_EQ(opener.opened().size(), opened + 1);
+    EXPECT_NE(opener.opened().back(), main);
+    EXPECT_EQ(testing_user_folders::titleOfKept(opener.opened().back()),
+              keptTitle(QStringLiteral("listy")));
+    // The chosen document is still the letter with its fields, not the merged letters.
+    EXPECT_EQ(testing_read_back::readBack("docx", main)[QStringLiteral("fields")].toArray().size(),
+              2);
 }
 
-// The plain sheet's fixed name in the program folder is never another name of a table there.
-TEST_F(RapUzyt4bTest, ThePlainSheetNeverStandsForAProgramTable) {
+// The plain sheet is kept for the user like the other files, never in the program folder,
+// where a name might stand for a table of the program.
+TEST_F(RapUzyt4bTest, ThePlainSheetNeverGoesIntoTheProgramFolder) {
     choose(L({"Nazwisko klienta", "Przypis"}));
     const QString sheet = agency.program.mypath + QStringLiteral("zeszyt1.xlsx");
     const QString szablon = agency.programFile(QStringLiteral("szablon"));
+    QFile table(szablon);
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QByteArray before = table.readAll();
+    table.close();
     ASSERT_EQ(::link(QFile::encodeName(szablon).constData(), QFile::encodeName(sheet).constData()),
               0);
+    const QStringList programFiles = QDir(agency.program.mypath).entryList(QDir::Files);
     press("Option1");
     if (!child<QCheckBox>("Check2")->isChecked())
         child<QCheckBox>("Check2")->click();
     dialogs.clear();
-    const size_t opened = opener.opened().size();
     press("Command9");
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("szablon.dbf")))
-        << dialogs.messages()[0].text.toStdString();
-    EXPECT_EQ(opener.opened().size(), opened);
-    EXPECT_TRUE(QFileInfo(sheet).size() == QFileInfo(szablon).size());
+    EXPECT_TRUE(dialogs.messages().empty())
+        << (dialogs.messages().empty() ? "" : dialogs.messages()[0].text.toStdString());
+    ASSERT_EQ(opener.opened().size(), 1u);
+    EXPECT_EQ(QFileInfo(opener.opened()[0]).absolutePath(), user.kept());
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(table.readAll(), before);
+    EXPECT_EQ(QDir(agency.program.mypath).entryList(QDir::Files), programFiles);
 }
 
+// The sheets and the Word table are kept for the user: new files in TALVEN of the documents
+// folder named by the listing's title and the time, each output a file of its own.
 TEST_F(RapUzyt4bTest, ExcelAndWordWriteTheirFilesAndOpenThem) {
-    QTemporaryDir temp;
-    qputenv("TEMP", temp.path().toUtf8());
     choose(L({"Nazwisko klienta", "Przypis"}));
+    QTest::keyClicks(child<QLineEdit>("Text1"), QStringLiteral("klienci z krakowa: raty/2024"));
     struct Case {
         const char* option;
         const char* check; // the sheet box ticked, if any
-        QString file;
+        QString extension;
         QString status;
     };
     const std::vector<Case> cases = {
-        {"Option1", "Check1", temp.filePath(QStringLiteral("zestawienie.xlsx")),
+        {"Option1", "Check1", QStringLiteral("xlsx"),
          QStringLiteral("Trwa uruchamianie Excela.......... proszę czekać..........")},
-        {"Option1", "Check2", agency.program.mypath + QStringLiteral("zeszyt1.xlsx"),
+        {"Option1", "Check2", QStringLiteral("xlsx"),
          QStringLiteral("Trwa uruchamianie Excela.......... proszę czekać..........")},
-        {"Option2", nullptr, temp.filePath(QStringLiteral("zestawienie.docx")),
+        {"Option2", nullptr, QStringLiteral("docx"),
          QStringLiteral("Trwa uruchamianie MS Word.......... proszę czekać..........")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
+        SCOPED_TRACE(std::string(c.option) + (c.check ? c.check : ""));
         press(c.option);
         if (c.check && !child<QCheckBox>(c.check)->isChecked())
             child<QCheckBox>(c.check)->click();
@@ -619,16 +650,20 @@ TEST_F(RapUzyt4bTest, ExcelAndWordWriteTheirFilesAndOpenThem) {
         EXPECT_TRUE(dialogs.messages().empty())
             << (dialogs.messages().empty() ? "" : dialogs.messages()[0].text.toStdString());
         ASSERT_FALSE(opener.opened().empty());
-        EXPECT_EQ(QFileInfo(opener.opened().back()).absoluteFilePath(),
-                  QFileInfo(c.file).absoluteFilePath());
-        EXPECT_TRUE(QFile::exists(c.file));
+        const QFileInfo file(opener.opened().back());
+        EXPECT_EQ(file.absolutePath(), user.kept());
+        EXPECT_EQ(file.suffix(), c.extension);
+        EXPECT_EQ(testing_user_folders::titleOfKept(file.filePath()),
+                  QStringLiteral("Klienci Z Krakowa Raty 2024"));
+        EXPECT_TRUE(file.isFile());
         bool statusShown = false;
         for (const auto& e : dialogs.events())
             statusShown = statusShown || (e.kind == ui::ScriptedDialogs::Event::Kind::Status &&
                                           e.status == c.status);
         EXPECT_TRUE(statusShown);
     }
-    qunsetenv("TEMP");
+    EXPECT_EQ(user.keptFiles().size(), 3) << "both sheets kept";
+    EXPECT_EQ(QDir(user.temp()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(RapUzyt4bTest, ARunRefusedForAMissingOperatorPutsTheGridOnThatCriterion) {

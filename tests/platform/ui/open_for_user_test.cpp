@@ -1,19 +1,35 @@
 #include "platform/ui/open_for_user.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/user_folders.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
-TEST(OpenForUser, OutputFolderIsTempWhenSetElseTheSystemsOwn) {
-    const QByteArray before = qgetenv("TEMP");
-    qputenv("TEMP", "/tmp/gdzies");
-    EXPECT_EQ(ui::outputFolder(), QStringLiteral("/tmp/gdzies"));
-    qunsetenv("TEMP");
-    EXPECT_EQ(ui::outputFolder(), QDir::tempPath());
-    if (!before.isEmpty())
-        qputenv("TEMP", before);
+// TEMP, else the user's own runtime folder (one that is there), else the system's folder.
+TEST(OpenForUser, OutputFolderIsTempWhenSetElseTheUsersRuntimeFolderElseTheSystemsOwn) {
+    testing_user_folders::ScopedEnvironment env;
+    QTemporaryDir runtime;
+    const struct {
+        std::optional<QString> temp, runtime;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("/tmp/gdzies"), runtime.path(), QStringLiteral("/tmp/gdzies")},
+        {std::nullopt, runtime.path(), runtime.path()},
+        {QString(), runtime.path(), runtime.path()},
+        {std::nullopt, runtime.filePath(QStringLiteral("brak")), QDir::tempPath()},
+        {std::nullopt, QStringLiteral("wzgledny"), QDir::tempPath()},
+        {std::nullopt, std::nullopt, QDir::tempPath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        env.set("TEMP", c.temp);
+        env.set("XDG_RUNTIME_DIR", c.runtime);
+        EXPECT_EQ(ui::outputFolder(), c.expected);
+    }
 }
 
 class Opener : public ui::FileOpener {

@@ -1,6 +1,7 @@
 #include "platform/ui/widgets/printer_choice.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -40,9 +41,13 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer) {
     }
 }
 
-void offerFileWithoutPrinters(QPrinter& printer) {
+void proposeFile(QPrinter& printer, const QString& file) {
+    const QString proposed =
+        file.isEmpty() ? QDir::home().filePath(QStringLiteral("wydruk.pdf")) : file;
     if (QPrinterInfo::availablePrinters().isEmpty())
-        printer.setOutputFileName(QDir::home().filePath(QStringLiteral("wydruk.pdf")));
+        printer.setOutputFileName(proposed);
+    else // named after the document, in a folder of Qt's choosing
+        printer.setDocName(QFileInfo(proposed).fileName());
 }
 
 } // namespace ui

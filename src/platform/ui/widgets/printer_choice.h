@@ -13,8 +13,9 @@ PrinterChoice choiceOf(const QPrinter& printer);
 // orientation and page range.
 void applyChoice(const PrinterChoice& choice, QPrinter& printer);
 
-// With no printer installed the one choice of the printer dialog is a PDF file: offer
-// "wydruk.pdf" in the home folder rather than Qt's bare folder name.
-void offerFileWithoutPrinters(QPrinter& printer);
+// The PDF file a printer dialog proposes for a printout to a file: `file`, or "wydruk.pdf" in
+// the home folder rather than Qt's bare folder name. With no printer installed it is the
+// dialog's one choice; with printers it is the name shown when the file is chosen.
+void proposeFile(QPrinter& printer, const QString& file);
 
 } // namespace ui

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -87,11 +88,16 @@ std::optional<quint32> WidgetDialogs::chooseColor(quint32 rgb, const QString& ti
 
 std::optional<PrinterChoice> WidgetDialogs::choosePrinter(const PrinterRequest& request) {
     QPrinter printer(QPrinter::HighResolution);
-    offerFileWithoutPrinters(printer);
+    proposeFile(printer, request.file);
     printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, parentWindow());
     if (!request.title.isEmpty())
         dialog.setWindowTitle(request.title);
+    // Qt's own dialog puts the file of a printout to a file in the home or current folder;
+    // the proposed file's folder is the one meant.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        name && !request.file.isEmpty())
+        name->setText(request.file);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return choiceOf(printer);
