@@ -1,6 +1,7 @@
 #include "listings/windows/form1.h"
 
 #include "classes/grid_footer.h"
+#include "classes/grid_widths.h"
 #include "classes/work_table_model.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/widgets/grid_keys.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kGap = 6;
 constexpr int kGridHeight = 320;
-constexpr int kColumnWidth = 100;
 
 } // namespace
 
@@ -61,9 +61,10 @@ Form1::Form1(ListingState& state, data::Program& program, ui::Dialogs& dialogs,
     view_ = ui::sortByHeadings(grid_, model_,
                                classes::collationOrder(program_.environment->sharedCollation()));
     ui::GridKeys::attach(grid_, dialogs_);
-    grid_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
     grid_->verticalHeader()->hide(); // no deletion-mark column
-    grid_->setGeometry(kMargin, kMargin, kColumnWidth, kGridHeight);
+    // Headings and values whole, rows one line high; the footer takes the row height.
+    classes::fitToValues(*grid_, *model_);
+    grid_->move(kMargin, kMargin); // sized with the window
 
     footer_ = new classes::GridFooter(this);
     footer_->cTotalLabelExpression = QStringLiteral("Suma:");

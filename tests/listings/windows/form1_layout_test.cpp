@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,32 +29,32 @@ struct Form1Layout : ::testing::Test {
     std::unique_ptr<listings::ListingState> state;
     std::unique_ptr<listings::Form1> window;
 
-    // A listing of a name and `amounts.size()` amount columns, `rows` rows of each amount.
-    void open(const std::vector<double>& amounts, int rows) {
+    // A field of the listing: its heading, its type letter and its result column.
+    struct Field {
+        QString heading;
+        QChar type;
+        Column column;
+    };
+
+    void open(const std::vector<Field>& listing, const std::vector<std::vector<Value>>& rows) {
         window.reset();
         program.mypath = dir.path() + QLatin1Char('/');
         program.xdane = dir.path();
-        // The chosen fields: a name and the amounts.
         table::WorkTable fields(QStringLiteral("dane_ex"),
-                                {Column::character(QStringLiteral("opis"), 20),
+                                {Column::character(QStringLiteral("opis"), 30),
                                  Column::character(QStringLiteral("typ_pola"), 2)});
-        QStringList chosen = {QStringLiteral("Nazwisko")};
-        fields.appendRow({Value::text(chosen.back()), Value::text(QStringLiteral("C"))});
-        std::vector<Column> cols = {Column::character(QStringLiteral("nazwisko"), 20)};
-        for (size_t c = 0; c < amounts.size(); ++c) {
-            chosen.append(QStringLiteral("Kwota %1").arg(c + 1));
-            fields.appendRow({Value::text(chosen.back()), Value::text(QStringLiteral("N"))});
-            cols.push_back(Column::numeric(QStringLiteral("k%1").arg(c), 14, 2));
+        QStringList chosen;
+        std::vector<Column> cols;
+        for (const Field& f : listing) {
+            chosen.append(f.heading);
+            fields.appendRow({Value::text(f.heading), Value::text(QString(f.type))});
+            cols.push_back(f.column);
         }
         state = std::make_unique<listings::ListingState>(listings::DaneEx(std::move(fields)));
         state->choose(chosen);
         table::WorkTable result(QStringLiteral("wynik"), cols);
-        for (int r = 0; r < rows; ++r) {
-            std::vector<Value> row = {Value::text(QStringLiteral("Kowalski %1").arg(r))};
-            for (double a : amounts)
-                row.push_back(Value::number(a));
-            result.appendRow(std::move(row));
-        }
+        for (const auto& row : rows)
+            result.appendRow(row);
         state->lastRun().result = std::move(result);
         window =
             std::make_unique<listings::Form1>(*state, program, dialogs, opener,
@@ -61,6 +62,23 @@ struct Form1Layout : ::testing::Test {
                                                  QWidget*) { p.docwyb = listings::kCancelled; });
         window->show();
         QApplication::processEvents();
+    }
+
+    // A listing of a name and `amounts.size()` amount columns, `rows` rows of each amount.
+    void open(const std::vector<double>& amounts, int rows) {
+        std::vector<Field> listing = {
+            {QStringLiteral("Nazwisko"), u'C', Column::character(QStringLiteral("nazwisko"), 20)}};
+        for (size_t c = 0; c < amounts.size(); ++c)
+            listing.push_back({QStringLiteral("Kwota %1").arg(c + 1), u'N',
+                               Column::numeric(QStringLiteral("k%1").arg(c), 14, 2)});
+        std::vector<std::vector<Value>> values;
+        for (int r = 0; r < rows; ++r) {
+            std::vector<Value> row = {Value::text(QStringLiteral("Kowalski %1").arg(r))};
+            for (double a : amounts)
+                row.push_back(Value::number(a));
+            values.push_back(std::move(row));
+        }
+        open(listing, values);
     }
     template <typename T = QWidget>
     T* child(const char* name) {
@@ -129,6 +147,8 @@ TEST_F(Form1Layout, TheGridAndItsFooterFollowTheResizedAndTheMaximisedWindow) {
 }
 
 TEST_F(Form1Layout, EveryTotalShowsWholeAtOpeningAndAfterPrzeliczSumy) {
+    open({84403594.66, 0.25}, 0);
+    const int own = grid()->horizontalHeader()->sectionSize(2); // no total to widen it
     open({84403594.66, 0.25}, 40);
     auto totalFits = [&](int column) {
         QFont bold = footer()->font();
@@ -144,17 +164,73 @@ TEST_F(Form1Layout, EveryTotalShowsWholeAtOpeningAndAfterPrzeliczSumy) {
     totalFits(1);
     totalFits(2);
     // The narrow total keeps the column's own width.
-    EXPECT_EQ(grid()->horizontalHeader()->sectionSize(2), 100);
+    EXPECT_EQ(grid()->horizontalHeader()->sectionSize(2), own);
 
-    // A larger number typed in, the totals computed again: the column widens to it.
+    // The largest number the column holds typed in, the totals computed again: the column,
+    // as wide as that number, widens to the total, a digit wider.
     const int before = grid()->horizontalHeader()->sectionSize(2);
-    grid()->model()->setData(grid()->model()->index(0, 2), QStringLiteral("98765432109,25"),
+    grid()->model()->setData(grid()->model()->index(0, 2), QStringLiteral("99999999999,99"),
                              Qt::EditRole);
     child<QPushButton>("Command6")->click();
-    EXPECT_EQ(footer()->shownText(2), QStringLiteral("98765432119,00"));
+    EXPECT_EQ(footer()->shownText(2), QStringLiteral("100000000009,74"));
     totalFits(2);
     EXPECT_GT(grid()->horizontalHeader()->sectionSize(2), before);
     expectWhole();
+}
+
+// Each column as wide as its heading and its values, on rows one line high: an instalment
+// listing's headings, a firm's name and phone numbers whole, an amount as large as its column
+// holds too (typed into an added row); the window opens by the sizing rule over those widths.
+TEST_F(Form1Layout, HeadingsAndValuesShowWholeOnRowsOneLineHigh) {
+    const std::vector<Field> listing = {
+        {QStringLiteral("Numer polisy"), u'C', Column::character(QStringLiteral("pol"), 12)},
+        {QStringLiteral("Nazwisko klienta"), u'C',
+         Column::character(QStringLiteral("nazwisko"), 30)},
+        {QStringLiteral("Telefon klienta"), u'C', Column::character(QStringLiteral("telefon"), 15)},
+        {QStringLiteral("Termin płatności raty"), u'D', Column::date(QStringLiteral("termin"))},
+        {QStringLiteral("Numer raty"), u'N', Column::numeric(QStringLiteral("nrraty"), 2, 0)},
+        {QStringLiteral("Kwota zapłacona"), u'N', Column::numeric(QStringLiteral("kwzap"), 12, 2)},
+    };
+    const QDate due(2019, 8, 27);
+    open(listing,
+         {{Value::text(QStringLiteral("PL00024803")),
+           Value::text(QStringLiteral("Piekarnia Świeży Chleb s.c.")),
+           Value::text(QStringLiteral("+48 711 692 619")), Value::date(due), Value::number(1),
+           Value::number(0)},
+          {Value::text(QStringLiteral("PL00024757")), Value::text(QStringLiteral("Nowak")),
+           Value::text(QString()), Value::date(due), Value::number(12), Value::number(110.95)}});
+    child<QPushButton>("Command4")->click(); // "Dodaj"
+    QAbstractItemModel* model = grid()->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_TRUE(model->setData(model->index(2, 5), QStringLiteral("999999999,99"), Qt::EditRole));
+    ASSERT_EQ(model->index(2, 5).data().toString(), QStringLiteral("999999999,99"));
+
+    QHeaderView* header = grid()->horizontalHeader();
+    QStyleOptionViewItem option;
+    option.initFrom(grid());
+    option.widget = grid();
+    option.font = grid()->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    const int line = grid()->showGrid() ? 1 : 0;
+    int columnsWidth = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        SCOPED_TRACE(model->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_LE(header->sectionSizeHint(c), header->sectionSize(c)) << "the heading is cut";
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QSize needed = grid()->itemDelegateForIndex(index)->sizeHint(option, index);
+            EXPECT_LE(needed.width(), header->sectionSize(c) - line)
+                << index.data().toString().toStdString() << " is cut";
+            EXPECT_GE(grid()->rowHeight(r), needed.height());
+        }
+        columnsWidth += header->sectionSize(c);
+    }
+    EXPECT_FALSE(grid()->wordWrap());
+    const QFontMetrics metrics(grid()->font());
+    for (int r = 0; r < model->rowCount(); ++r)
+        EXPECT_LT(grid()->rowHeight(r), metrics.height() + metrics.lineSpacing()) << "row " << r;
+    EXPECT_EQ(footer()->rowHeight(0), grid()->rowHeight(0));
+    EXPECT_EQ(grid()->width(), listings::Form1::sizing(columnsWidth).grid);
 }
 
 } // namespace

@@ -79,6 +79,12 @@ struct Form1Test : ::testing::Test {
     }
     classes::GridFooter* footer() { return child<classes::GridFooter>("gridfooter"); }
     QTableView* grid() { return child<QTableView>("grid1"); }
+    int columnsWidth() {
+        int width = 0;
+        for (int c = 0; c < grid()->model()->columnCount(); ++c)
+            width += grid()->horizontalHeader()->sectionSize(c);
+        return width;
+    }
 };
 
 TEST_F(Form1Test, TotalsFollowAnEditAfterPrzeliczSumyAndAnEmptyAddedRowChangesNone) {
@@ -120,7 +126,7 @@ TEST_F(Form1Test,
 }
 
 TEST_F(Form1Test, TheFooterFollowsAResizedAndAScrolledGrid) {
-    open(QStringLiteral("CNCNCNCN"));
+    open(QStringLiteral("CN").repeated(8)); // wider than the grid
     QHeaderView* from = grid()->horizontalHeader();
     QHeaderView* to = footer()->horizontalHeader();
     from->resizeSection(1, 180);
@@ -138,14 +144,22 @@ TEST_F(Form1Test, TheFooterFollowsAResizedAndAScrolledGrid) {
 }
 
 TEST_F(Form1Test, SizingRule) {
-    struct Case {
-        int columns, grid, window;
-    };
-    for (const Case& c : {Case{8, 650, 670}, Case{4, 405, 432}}) {
-        SCOPED_TRACE(c.columns);
-        open(QString(c.columns, QLatin1Char('C')));
-        EXPECT_EQ(grid()->width(), c.grid);
-        EXPECT_EQ(window->width(), c.window);
+    // Columns 800 pixels wide in all, and 400.
+    EXPECT_EQ(listings::Form1::sizing(800).grid, 650);
+    EXPECT_EQ(listings::Form1::sizing(800).window, 670);
+    EXPECT_EQ(listings::Form1::sizing(400).grid, 405);
+    EXPECT_EQ(listings::Form1::sizing(400).window, 432);
+    // The window opens by the rule over its columns' own widths: wider than the rule's limit,
+    // and narrower (where the controls, not the columns, set the window's width).
+    for (const int columns : {16, 3}) {
+        SCOPED_TRACE(columns);
+        open(QString(columns, QLatin1Char('C')));
+        const listings::Form1::Widths rule = listings::Form1::sizing(columnsWidth());
+        EXPECT_EQ(grid()->width(), rule.grid);
+        if (columnsWidth() > 690)
+            EXPECT_EQ(window->width(), rule.window);
+        else
+            EXPECT_GE(window->width(), rule.window);
     }
 }
 
@@ -155,7 +169,7 @@ TEST_F(Form1Test, ANarrowListingCutsOffNoControl) {
     for (const QString& types : {QStringLiteral("C"), QStringLiteral("CN")}) {
         SCOPED_TRACE(types.toStdString());
         open(types);
-        EXPECT_EQ(grid()->width(), types.size() * 100 + 5);
+        EXPECT_EQ(grid()->width(), columnsWidth() + 5);
         std::vector<QRect> placed;
         for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5",
                                  "Command6", "Check1", "Check2", "Label1"}) {
