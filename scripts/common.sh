@@ -1,4 +1,5 @@
 # Shared by run.sh and test.sh: install missing Debian packages, configure and build.
+# TALVEN_WERROR=ON in the environment makes every compiler warning an error (CI sets it).
 # shellcheck shell=bash
 
 repo_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
@@ -24,6 +25,7 @@ build_project() {
     local root build_dir
     root=$(repo_root)
     build_dir="${BUILD_DIR:-$root/build}"
-    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+        -DTALVEN_WERROR="${TALVEN_WERROR:-OFF}" "$@"
     cmake --build "$build_dir" -j "${BUILD_JOBS:-$(nproc)}"
 }

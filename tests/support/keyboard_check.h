@@ -47,7 +47,15 @@ inline std::vector<std::string> keyboardFaults(const QWidget& window) {
     std::multimap<QString, std::string> owners; // key -> who answers it
     const auto name = [](const QObject& o, const QString& text = {}) {
         std::string n = o.metaObject()->className();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+        // GCC 12 at -O3 takes copying a text into a string for an overlap: a false -Wrestrict.
         n += " " + o.objectName().toStdString();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         if (!text.isEmpty())
             n += " \"" + text.toStdString() + "\"";
         return n;

@@ -176,8 +176,16 @@ TEST(BadFiles, NumbersWithFewerDecimalsThanTheirWidthAreRead) {
     const std::vector<rawdbf::Field> fields = {
         {"ILE", 'N', 1, 0}, {"KWOTA", 'N', 4, 2}, {"CALE", 'N', 10, 0}, {"F", 'F', 3, 2}};
     QTemporaryDir dir;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+    // GCC 12 at -O3 takes copying a text into a string for an overlap: a false -Wrestrict.
     rawdbf::save(dir.filePath("liczby.dbf"),
                  rawdbf::build(fields, {{"7" + std::string("1.25") + "       123" + "0.5"}}));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     const auto rows = rawdbf::readAll(dir.filePath("liczby.dbf"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].toNumber(), 7.0);

@@ -118,8 +118,17 @@ TEST(StoredNumber, plainDecimalsOfEveryLengthAndScaleMatchTheGeneralParser) {
                         text += (i % 3 == 0 ? ',' : '.');
                     text += static_cast<char>('0' + random() % 10);
                 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+                // GCC 12 at -O3 takes copying a text into a string for an overlap: a false
+                // -Wrestrict.
                 if (i % 2 == 1)
                     text.insert(0, "-");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
                 expectSameAsGeneralParser(std::string(static_cast<size_t>(i % 4), ' ') + text);
             }
         }

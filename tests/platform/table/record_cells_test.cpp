@@ -106,10 +106,18 @@ TEST(RecordCells, anAmountInUnitsIsTheNumberScaledAndRounded) {
     for (int i = 0; i < 200; ++i) { // plain decimals of every width, right-aligned
         std::string digits = std::to_string(random() % 100000000);
         const size_t point = random() % (digits.size() + 1);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+        // GCC 12 at -O3 takes copying a text into a string for an overlap: a false -Wrestrict.
         if (point < digits.size())
             digits.insert(point, ".");
         if (random() % 3 == 0)
             digits.insert(0, "-");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         stored.push_back(std::string(10 - std::min<size_t>(digits.size(), 10), ' ') +
                          digits.substr(0, 10));
     }
@@ -224,8 +232,17 @@ TEST(RecordCells, everyByteOfEveryPageReadsAsTheSelectionKeepsIt) {
             if (cells.direct(0)) {
                 char text = '?';
                 cells.text(rec.data, 0, &text);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+                // GCC 12 at -O3 takes copying a text into a string for an overlap: a false
+                // -Wrestrict.
                 if (std::string_view(&text, 1) != copied.textBytes(row, 0))
                     wrong += " " + std::to_string(row + 1);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             }
             ++row;
         });
