@@ -36,6 +36,7 @@ int exitCode(listings::RunStatus status) {
     case listings::RunStatus::Done:
         return 0;
     case listings::RunStatus::Refused:
+    case listings::RunStatus::Cancelled: // nobody at the console presses "Anuluj"
         return kRefused;
     case listings::RunStatus::Failed:
         break;

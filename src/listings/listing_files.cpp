@@ -22,25 +22,31 @@ QString newListingFile(const QString& rtyt, const QString& extension, const QStr
                              extension);
 }
 
-void writeListingFile(OutputKind kind, const ListingData& listing, const QString& path,
+bool writeListingFile(OutputKind kind, const ListingData& listing, const QString& path,
                       ui::Dialogs& dialogs) {
     const OutputFile& file = *listingOutput(kind).file;
     dialogs.showStatus(file.status);
+    bool written = false;
     try {
-        file.write(listing, path);
+        // Off the window's thread: the result is the state's, which the window leaves alone
+        // until the work has ended.
+        written = ui::runWork(dialogs, [&](const core::Progress& progress) {
+            progress.step(file.status);
+            file.write(listing, path, progress);
+        });
     } catch (...) {
         dialogs.clearStatus();
         throw;
     }
     dialogs.clearStatus();
+    return written;
 }
 
 void sendListingFile(OutputKind kind, const ListingData& listing, const data::Program& program,
                      ui::Dialogs& dialogs, ui::FileOpener* opener) {
     const QString path = newListingFile(listing.rtyt, listingOutput(kind).file->extension);
     data::checkOutputTarget(path, program);
-    writeListingFile(kind, listing, path, dialogs);
-    if (opener)
+    if (writeListingFile(kind, listing, path, dialogs) && opener)
         ui::openForUser(path, *opener, dialogs);
 }
 

@@ -22,14 +22,16 @@ QString fileTitleOf(const QString& rtyt, int length = core::kKeptTitleLength);
 QString newListingFile(const QString& rtyt, const QString& extension, const QString& what = {});
 
 // Writes the listing as the output's file to `path` (replacing it, through a temporary name)
-// while the status window says so. Throws UserError naming the file when it cannot be written;
-// the output must be a file output.
-void writeListingFile(OutputKind kind, const ListingData& listing, const QString& path,
+// while the status window says so, off the window's thread as a job of the dialogs: its
+// progress window has the status as its step. False when "Anuluj" stopped it: no file then,
+// `path` as it was. Throws UserError naming the file when it cannot be written; the output
+// must be a file output.
+bool writeListingFile(OutputKind kind, const ListingData& listing, const QString& path,
                       ui::Dialogs& dialogs);
 
 // The file output of the listing window and of the preview: writes a new file of the listing
 // (newListingFile), refusing a table of either folder, and opens it with the opener (when
-// there is one).
+// there is one and the file was written).
 void sendListingFile(OutputKind kind, const ListingData& listing, const data::Program& program,
                      ui::Dialogs& dialogs, ui::FileOpener* opener);
 

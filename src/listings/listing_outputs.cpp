@@ -33,16 +33,16 @@ QString overLimit(std::int64_t count, std::int64_t limit, int own, const QString
 }
 
 // The writers of the file outputs.
-void writeFormattedSheet(const ListingData& l, const QString& path) {
-    formattedSheet(l.result, l.columns, l.rtyt).save(path);
+void writeFormattedSheet(const ListingData& l, const QString& path, const core::Progress& p) {
+    formattedSheet(l.result, l.columns, l.rtyt, p).save(path, p);
 }
 
-void writePlainSheet(const ListingData& l, const QString& path) {
-    plainSheet(l.result, l.columns).save(path);
+void writePlainSheet(const ListingData& l, const QString& path, const core::Progress& p) {
+    plainSheet(l.result, l.columns, p).save(path, p);
 }
 
-void writeWordTable(const ListingData& l, const QString& path) {
-    wordTable(l.result, l.columns, l.rtyt).save(path);
+void writeWordTable(const ListingData& l, const QString& path, const core::Progress& p) {
+    wordTable(l.result, l.columns, l.rtyt, p).save(path, p);
 }
 
 // The other outputs: what the host does itself, or the mail merge.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listings/listing_sheets.h"
+#include "platform/core/job.h"
 #include "platform/table/work_table.h"
 
 #include <QString>
@@ -60,9 +61,10 @@ struct OutputFile {
     // The extension of the file the window writes, a new one named by the listing's title in
     // the kept files' folder (newListingFile).
     QString extension;
-    QString status; // the status window while it is written
-    // Writes the listing to `path` (through a temporary name); throws UserError.
-    std::function<void(const ListingData&, const QString& path)> write;
+    QString status; // the status window while it is written, the step of its progress
+    // Writes the listing to `path` (through a temporary name), counting its rows to the
+    // progress; throws UserError, or core::JobCancelled when the progress was asked to stop.
+    std::function<void(const ListingData&, const QString& path, const core::Progress&)> write;
 };
 
 struct OutputJob;

@@ -39,7 +39,7 @@ ListingColumns listingColumns(const table::WorkTable& fields) {
 }
 
 office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const ListingColumns& columns,
-                                    const QString& rtyt) {
+                                    const QString& rtyt, const core::Progress& progress) {
     office::XlsxWorkbook book;
     office::Worksheet& sheet = book.addSheet(kSheetName);
     sheet.setGridlinesShown(true);
@@ -57,7 +57,9 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
     std::vector<double> sums(static_cast<size_t>(count), 0.0);
     int row = kFirstDataRow;
     int number = 0;
-    for (int r : result.visibleRows()) {
+    const std::vector<int> rows = result.visibleRows();
+    progress.stage(kSheetRowsStage, static_cast<std::int64_t>(rows.size()));
+    for (int r : rows) {
         sheet.setNumber(row, 0, ++number);
         for (int c = 0; c < count; ++c) {
             const table::Value& v = result.value(r, c);
@@ -80,6 +82,7 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
             }
         }
         ++row;
+        progress.tick(number);
     }
     const int totals = row; // the row under the last data row
     const int lastData = row - 1;
@@ -103,6 +106,7 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
     }
     // Every column fitted, "Lp" too; the title runs over the empty cells beside it, or wraps
     // across the columns of the first page where it is longer.
+    progress.stage(kColumnWidthsStage);
     office::fitTableColumns(sheet, 0, count, kHeadingRow, kHeadingRow, 1);
     const office::PageSetup setup =
         office::tablePageSetup(sheet, {0, 0, totals, count}, kHeadingRow, kHeadingRow, 1);
@@ -112,7 +116,8 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
     return book;
 }
 
-office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingColumns& columns) {
+office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingColumns& columns,
+                                const core::Progress& progress) {
     office::XlsxWorkbook book;
     office::Worksheet& sheet = book.addSheet(kSheetName);
     const int count = result.columnCount();
@@ -121,7 +126,9 @@ office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingCol
     if (count > 0)
         headingRow(sheet, 0, count - 1);
     int row = 1;
-    for (int r : result.visibleRows()) {
+    const std::vector<int> rows = result.visibleRows();
+    progress.stage(kSheetRowsStage, static_cast<std::int64_t>(rows.size()));
+    for (int r : rows) {
         for (int c = 0; c < count; ++c) {
             const table::Value& v = result.value(r, c);
             switch (v.kind()) {
@@ -147,8 +154,10 @@ office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingCol
             }
         }
         ++row;
+        progress.tick(row - 1);
     }
     if (count > 0) {
+        progress.stage(kColumnWidthsStage);
         office::fitTableColumns(sheet, 0, count - 1, 0, 0, 0);
         sheet.setPageSetup(
             office::tablePageSetup(sheet, {0, 0, std::max(row - 1, 0), count - 1}, 0, 0, 0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/job.h"
 #include "platform/office/xlsx_writer.h"
 #include "platform/table/work_table.h"
 
@@ -24,10 +25,15 @@ inline const QString kExcelStatus =
 // `program1`: the formatted sheet. A1 the title, row 3 "Lp" and the descriptions, from row 4
 // the running number and the values by type, under every numeric column its =SUM with the
 // value, "#,##0.00" from row 3 to two rows below the data. Columns past Z go on as AA, AB, ...
+// The rows laid out are counted to `progress` (kSheetRowsStage), then the columns fitted.
 office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const ListingColumns& columns,
-                                    const QString& rtyt);
+                                    const QString& rtyt, const core::Progress& progress = {});
 
 // `program2`: the plain sheet. Row 1 the descriptions in bold, then the rows as stored.
-office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingColumns& columns);
+office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingColumns& columns,
+                                const core::Progress& progress = {});
+
+inline const QString kSheetRowsStage = QStringLiteral("Przygotowanie wierszy arkusza");
+inline const QString kColumnWidthsStage = QStringLiteral("Dopasowanie szerokości kolumn");
 
 } // namespace listings

@@ -4,12 +4,57 @@
 #include "listings/run_steps.h"
 #include "platform/table/table_error.h"
 
+#include <memory>
+
 namespace listings {
 
 namespace {
 
 ui::Message uwaga(const QString& text, const QString& title = QStringLiteral("UWAGA")) {
     return {text, title, ui::Icon::Information, ui::Buttons::CancelTryContinue, 0};
+}
+
+// What the query's work gives back: the result (sorted and its green cards joined unless it is
+// refused: no rows, or too many), the sort key, the refusal.
+struct Queried {
+    table::WorkTable result;
+    QString sorcik;
+    std::optional<QString> refusal;
+};
+
+// The query, the green cards and the sort, off the window's thread as a job of the dialogs:
+// the work reads the run's own copies and values only, and the state takes its result once it
+// has ended. Nothing when "Anuluj" stopped it; a fault of the query is thrown here.
+std::optional<Queried> queryOffTheWindow(
+    ui::Dialogs& dialogs, const data::Program& program, const ListingQuery& query,
+    const RunValues& values, const std::vector<int>& greenCards, table::WorkTable sprawdz,
+    table::WorkTable sprawdz2, const std::function<std::optional<QString>(std::int64_t)>& tooBig,
+    QueryStats* stats) {
+    const QString xdane = program.xdane, xbaza1 = values.xbaza1;
+    const bool joinCards = values.xzk == 1;
+    const std::shared_ptr<const table::Collation> collation =
+        program.environment->sharedCollation();
+    Queried out;
+    const bool done = ui::runWork(dialogs, [&](const core::Progress& progress) {
+        progress.step(kStatusText);
+        progress.stage(kQueryStage);
+        ListingQuery asked = query;
+        asked.progress = progress;
+        out.result = runListingQuery(xdane, asked, collation, xbaza1, stats);
+        progress.check();
+        const std::int64_t rows = out.result.rowCount();
+        if (rows == 0 || (out.refusal = tooBig(rows)))
+            return;
+        if (joinCards)
+            joinGreenCards(out.result, greenCards);
+        if (sortsResult(sprawdz, sprawdz2, out.result.columnCount()))
+            progress.stage(kSortStage);
+        out.sorcik = sortResult(out.result, sprawdz, sprawdz2);
+        out.result.goTop();
+    });
+    if (!done)
+        return std::nullopt;
+    return out;
 }
 
 RunStatus runListing(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
@@ -36,10 +81,10 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
     values.gg1 = values.szkielet.rowCount();
     values.xbaza1 = freshTableName();
     values.result.reset();
-    auto tooBig = [&](std::int64_t rows) {
-        return chosen
-                   ? tooBigFor(chosen->kind, chosen->limits, rows, values.gg1, chosen->choosingIn)
-                   : std::nullopt;
+    // Reads nothing of the state: the query's work asks it off the window's thread.
+    auto tooBig = [chosen, gg1 = values.gg1](std::int64_t rows) {
+        return chosen ? tooBigFor(chosen->kind, chosen->limits, rows, gg1, chosen->choosingIn)
+                      : std::nullopt;
     };
     auto refuseTooBig = [&](const QString& text) {
         return stop({text, QStringLiteral("UWAGA"), ui::Icon::Exclamation, ui::Buttons::Ok, 0},
@@ -50,6 +95,7 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
         return refuseTooBig(*refusal);
 
     ListingQuery query;
+    std::optional<Queried> queried;
     query.codePage = program.stronaKodowa;
     std::vector<int> greenCards;
     query.columns = columnList(state.sprawdz(), greenCards);
@@ -101,8 +147,12 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
                 return stop(uwaga(kNoRows), RunStatus::Refused);
             return RunStatus::Done;
         }
-        values.result = runListingQuery(
-            program.xdane, query, program.environment->sharedCollation(), values.xbaza1, stats);
+        queried = queryOffTheWindow(dialogs, program, query, values, greenCards, state.sprawdz(),
+                                    state.sprawdz2(), tooBig, stats);
+        if (!queried) { // "Anuluj"
+            dialogs.clearStatus();
+            return RunStatus::Cancelled;
+        }
     } catch (const ListingRefusal& r) {
         if (r.row() >= 0)
             state.pointAtCriterion(r.row());
@@ -114,22 +164,16 @@ RunStatus runListing(ListingState& state, const data::Program& program, ui::Dial
                     RunStatus::Failed);
     }
 
-    table::WorkTable& result = *values.result;
-    if (result.rowCount() == 0) {
-        values.result.reset();
+    if (queried->result.rowCount() == 0)
         return stop(uwaga(kNoRows), RunStatus::Refused);
-    }
-    // Rows too many: refused before they are sorted or written, and let go.
-    if (auto refusal = tooBig(result.rowCount())) {
-        values.result.reset();
-        return refuseTooBig(*refusal);
-    }
+    // Rows too many: refused before they were sorted, and let go.
+    if (queried->refusal)
+        return refuseTooBig(*queried->refusal);
     // Missing values were made blanks (text, numbers, dates) by the result's columns.
     state.leaveTop();
-    if (values.xzk == 1)
-        joinGreenCards(result, greenCards);
-    values.sorcik = sortResult(result, state.sprawdz(), state.sprawdz2());
-    result.goTop();
+    values.result = std::move(queried->result);
+    values.sorcik = queried->sorcik;
+    table::WorkTable& result = *values.result;
     dialogs.clearStatus();
     if (output)
         output(state);

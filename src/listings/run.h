@@ -11,22 +11,29 @@
 namespace listings {
 
 enum class RunStatus {
-    Done,    // the result was made and handed to the output
-    Refused, // a message told the user what to change; nothing was produced
-    Failed,  // a table could not be read; a message said which
+    Done,      // the result was made and handed to the output
+    Refused,   // a message told the user what to change; nothing was produced
+    Failed,    // a table could not be read; a message said which
+    Cancelled, // "Anuluj" stopped the query; nothing was produced
 };
 
 // The chosen output, called with the result on its first row in the listing's order.
 using Output = std::function<void(ListingState&)>;
 
 inline const QString kStatusText = QStringLiteral("Trwa przepisywanie wierszy... proszę czekać ");
+// The parts of the query's progress under kStatusText.
+inline const QString kQueryStage = QStringLiteral("Wybieranie wierszy z tabel");
+inline const QString kSortStage = QStringLiteral("Sortowanie wierszy");
 inline const QString kNoField = QStringLiteral("Nie wybrano żadnego pola z listy\t");
 inline const QString kNoOperator = QStringLiteral("Brak operatora logicznego w polu: ");
 inline const QString kNoRows = QStringLiteral("Brak pozycji spełniających podane kryteria\t");
 
 // "Generuj zestawienie ": checks the definition, builds `szkielet`, queries the data folder
 // into a fresh result table, cleans and sorts it and calls the output. Every message goes
-// through the dialogs. The state keeps the result and the run's values afterwards.
+// through the dialogs. The state keeps the result and the run's values afterwards. The query
+// and the sort run off the window's thread as a job of the dialogs, whose progress window has
+// kStatusText as its step; the state is touched only on the calling thread, before the job
+// and after it has ended.
 RunStatus run(ListingState& state, const data::Program& program, ui::Dialogs& dialogs,
               const Output& output = {}, QueryStats* stats = nullptr);
 

@@ -28,7 +28,7 @@ QString wordText(const table::Column& column, const table::Value& value, QChar t
 }
 
 office::DocxDocument wordTable(const table::WorkTable& result, const ListingColumns& columns,
-                               const QString& rtyt) {
+                               const QString& rtyt, const core::Progress& progress) {
     office::DocxDocument doc;
     doc.addParagraph();
     doc.addParagraph(rtyt);
@@ -46,18 +46,22 @@ office::DocxDocument wordTable(const table::WorkTable& result, const ListingColu
     auto typeOf = [&columns](int c) {
         return c < columns.types.size() ? columns.types[c] : QChar(u' ');
     };
-    for (int r : result.visibleRows()) {
+    const std::vector<int> rows = result.visibleRows();
+    progress.stage(kTableRowsStage, static_cast<std::int64_t>(rows.size()));
+    for (int r : rows) {
         std::vector<QString> cells;
         cells.reserve(static_cast<size_t>(count));
         for (int c = 0; c < count; ++c)
             cells.push_back(wordText(result.column(c), result.value(r, c), typeOf(c), emptyDate));
         t.rows.push_back(std::move(cells));
+        progress.tick(static_cast<std::int64_t>(t.rows.size() - 1));
     }
     for (int c = 0; c < count; ++c)
         t.columnAlignments.push_back(typeOf(c) == u'N' ? office::Alignment::Right
                                                        : office::Alignment::Left);
     // Columns as wide as their values in the document's font across the page; a listing too
     // wide for a portrait page turns the page, and smaller type keeps its values whole.
+    progress.stage(kColumnWidthsStage);
     const office::FontMetrics font = office::FontMetrics::forFamily(office::kDocumentFont);
     const office::TableFit fit = office::fitTable(t, font);
     doc.setLandscape(fit.landscape);

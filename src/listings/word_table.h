@@ -16,8 +16,11 @@ QString wordText(const table::Column& column, const table::Value& value, QChar t
                  const QString& emptyDate);
 
 // `merge211`: an empty paragraph, the title, an empty paragraph and the table: the
-// descriptions in a heading row shaded 10 per cent, then one row per result row.
+// descriptions in a heading row shaded 10 per cent, then one row per result row. The rows laid
+// out are counted to `progress` (kTableRowsStage), then the columns fitted.
 office::DocxDocument wordTable(const table::WorkTable& result, const ListingColumns& columns,
-                               const QString& rtyt);
+                               const QString& rtyt, const core::Progress& progress = {});
+
+inline const QString kTableRowsStage = QStringLiteral("Przygotowanie wierszy tabeli");
 
 } // namespace listings

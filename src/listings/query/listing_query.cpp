@@ -27,8 +27,14 @@ struct Measures {
     QElapsedTimer timer;
     double stageMs = 0;
     std::int64_t joined = 0;
+    core::Progress progress;
 
-    Measures() { timer.start(); }
+    explicit Measures(core::Progress p) : progress(p) { timer.start(); }
+    // One more row joined; at every batch, whether to stop.
+    void joinedOne() {
+        if (++joined % core::Progress::kBatch == 0)
+            progress.check();
+    }
     void copied() { stageMs = static_cast<double>(timer.nsecsElapsed()) / 1e6; }
     void report(const Plan& plan, const Copies& copies, std::int64_t rows,
                 QueryStats& stats) const {
@@ -65,7 +71,7 @@ table::WorkTable joinedInMemory(const Plan& plan, Narrowing narrowing, Copies& c
     DistinctRows distinct(plan, copies, &grouped, distinctness.get());
     joinRows(plan, copies, grouped, pairs,
              [&](const std::int64_t* kept, const std::int64_t* children) {
-                 ++measures.joined;
+                 measures.joinedOne();
                  if (distinct.fresh(kept, children))
                      sink.add(sink.records(kept));
              });
@@ -83,7 +89,7 @@ table::WorkTable joinedInSqlite(const Plan& plan, const Narrowing& narrowing, Co
     Sink sink(plan, copies, name, target);
     DistinctRows distinct(plan, copies, nullptr, Distinctness());
     sqlite.join([&](const std::int64_t* kept) {
-        ++measures.joined;
+        measures.joinedOne();
         if (distinct.fresh(kept, nullptr))
             sink.add(sink.records(kept));
     });
@@ -96,7 +102,7 @@ table::WorkTable run(const QString& xdane, const ListingQuery& query,
                      const Target& target, QueryStats* stats, std::int64_t& rows) {
     if (!collation)
         collation = std::make_shared<table::Collation>();
-    Measures measures;
+    Measures measures(query.progress);
     const Plan plan = resolve(xdane, query, std::move(collation));
     Copies copies;
     table::WorkTable out =

@@ -2,6 +2,7 @@
 
 #include "listings/condition_tree.h"
 #include "listings/criterion.h"
+#include "platform/core/job.h"
 #include "platform/core/user_error.h"
 #include "platform/table/code_page.h"
 #include "platform/table/collation.h"
@@ -51,6 +52,9 @@ struct ListingQuery {
     // Joined in SQLite whatever the condition, so that the two engines can be set side by
     // side on one listing.
     bool sqliteAlways = false;
+    // Asked at every batch of joined rows whether to stop: the query then throws
+    // core::JobCancelled.
+    core::Progress progress;
 };
 
 // The agency tables a listing may use, in the order they are joined.

@@ -51,7 +51,9 @@ QString fieldInstruction(const QString& name) {
 // Writes word/document.xml and numbers the pictures in the order met; media() then holds them.
 class DocumentXml {
 public:
-    explicit DocumentXml(bool landscape) : landscape_(landscape) {}
+    // The rows of its tables are counted to `progress` (kTableWriteStage).
+    explicit DocumentXml(bool landscape, core::Progress progress = {})
+        : landscape_(landscape), progress_(progress) {}
 
     QByteArray write(const std::deque<DocxDocument::Block>& blocks) {
         QByteArray out;
@@ -291,12 +293,13 @@ private:
         x.writeEndElement();
     }
 
-    static void table(QXmlStreamWriter& x, const Table& t) {
+    void table(QXmlStreamWriter& x, const Table& t) const {
         size_t columns = 0;
         for (const auto& row : t.rows)
             columns = std::max(columns, row.size());
         if (columns == 0)
             return;
+        progress_.stage(kTableWriteStage, static_cast<std::int64_t>(t.rows.size()));
         x.writeStartElement(QStringLiteral("w:tbl"));
         x.writeStartElement(QStringLiteral("w:tblPr"));
         val(x, QStringLiteral("w:tblStyle"), QStringLiteral("TableGrid"));
@@ -348,6 +351,7 @@ private:
                       widthOf(c), t.fontPoints, t.keepTogether && r + 1 < t.rows.size()});
             }
             x.writeEndElement(); // tr
+            progress_.tick(static_cast<std::int64_t>(r + 1));
         }
         x.writeEndElement(); // tbl
     }
@@ -379,6 +383,7 @@ private:
     }
 
     bool landscape_;
+    core::Progress progress_;
     std::vector<QByteArray> media_;
 };
 
@@ -452,8 +457,8 @@ QByteArray DocxDocument::documentXml() const {
     return DocumentXml(landscape_).write(blocks_);
 }
 
-void DocxDocument::save(const QString& path) const {
-    DocumentXml xml(landscape_);
+void DocxDocument::save(const QString& path, const core::Progress& progress) const {
+    DocumentXml xml(landscape_, progress);
     const QByteArray document = xml.write(blocks_);
     ZipPackage package;
     package.add(QStringLiteral("[Content_Types].xml"), contentTypesXml);
@@ -467,7 +472,7 @@ void DocxDocument::save(const QString& path) const {
     package.add(QStringLiteral("word/_rels/document.xml.rels"), documentRels(xml.media().size()));
     for (size_t i = 0; i < xml.media().size(); ++i)
         package.add(QStringLiteral("word/media/image%1.png").arg(i + 1), xml.media()[i]);
-    package.save(path);
+    package.save(path, progress);
 }
 
 int DocxDocument::textWidth(bool landscape) {

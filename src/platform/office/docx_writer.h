@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/job.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -10,6 +12,8 @@
 // A Word document (WordprocessingML, .docx) built in memory and written by save() as a zip
 // package through libzip.
 namespace office {
+
+inline const QString kTableWriteStage = QStringLiteral("Zapis wierszy tabeli");
 
 // The size of the document's text, in points (its font is kDocumentFont).
 constexpr double kDocumentPoints = 11;
@@ -94,8 +98,10 @@ public:
     // The main part, word/document.xml.
     QByteArray documentXml() const;
     // Writes the document to a temporary name beside `path` and renames it over `path`.
-    // Throws UserError naming the file when it cannot be written.
-    void save(const QString& path) const;
+    // Throws UserError naming the file when it cannot be written. The rows of its tables are
+    // counted to `progress` (kTableWriteStage, then kPackageStage); when it is asked to stop,
+    // nothing is written and `path` is left as it was (core::JobCancelled).
+    void save(const QString& path, const core::Progress& progress = {}) const;
 
     using Block = std::variant<Paragraph, Table, PageBreak>;
     const std::deque<Block>& blocks() const { return blocks_; }

@@ -354,7 +354,9 @@ lxw_error writePageSetup(lxw_worksheet* ws, const PageSetup& p) {
 }
 
 // Writes one sheet; returns the first libxlsxwriter error, LXW_NO_ERROR when all went in.
-lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats) {
+// Counts its rows to `progress`, which may throw core::JobCancelled between them.
+lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats,
+                     const core::Progress& progress) {
     lxw_error first = LXW_NO_ERROR;
     auto note = [&first](lxw_error e) {
         if (first == LXW_NO_ERROR)
@@ -382,7 +384,15 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
         --it;
         return it->first.first == row && it->first.second < column && column <= it->second;
     };
+    const int rows = sheet.cells().empty() ? 0 : sheet.cells().rbegin()->first.first + 1;
+    progress.stage(kSheetWriteStage, rows);
+    int lastRow = -1;
     for (const auto& [at, cell] : sheet.cells()) {
+        if (at.first != lastRow) {
+            // Every row before this one is written.
+            progress.tick(at.first);
+            lastRow = at.first;
+        }
         const auto row = static_cast<lxw_row_t>(at.first);
         const auto col = static_cast<lxw_col_t>(at.second);
         const bool isDate = std::holds_alternative<QDate>(cell.value);
@@ -422,13 +432,19 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
     }
     if (const auto [row, column] = sheet.frozenPanes(); row > 0 || column > 0)
         worksheet_freeze_panes(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column));
+    progress.tick(rows);
     note(writePageSetup(ws, sheet.pageSetup()));
     return first;
 }
 
+// Frees a workbook that is not closed: a write stopped part way.
+struct WorkbookFree {
+    void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
+};
+
 } // namespace
 
-void XlsxWorkbook::save(const QString& path) const {
+void XlsxWorkbook::save(const QString& path, const core::Progress& progress) const {
     // First, while a descriptor is still free for it: the library prints its faults, and
     // running out of descriptors is one of them.
     const QuietStandardError quiet;
@@ -450,27 +466,31 @@ void XlsxWorkbook::save(const QString& path) const {
         QByteArray folder = bytesOf(QFileInfo(target.tempPath()).absolutePath());
         lxw_workbook_options options{};
         options.tmpdir = folder.data();
-        lxw_workbook* book = workbook_new_opt(fileName.constData(), &options);
+        std::unique_ptr<lxw_workbook, WorkbookFree> book(
+            workbook_new_opt(fileName.constData(), &options));
         if (!book)
             throw UserError(core::writeFaultMessage(path, errno != 0 ? errno : ENOMEM));
-        Formats formats(book);
+        Formats formats(book.get());
         for (const auto& sheet : sheets_) {
-            lxw_worksheet* ws = workbook_add_worksheet(book, sheet->name().toUtf8().constData());
+            lxw_worksheet* ws =
+                workbook_add_worksheet(book.get(), sheet->name().toUtf8().constData());
             if (!ws) {
                 fault = QStringLiteral("niewłaściwa nazwa arkusza \"%1\"").arg(sheet->name());
                 break;
             }
             errno = 0;
-            if (const lxw_error e = writeSheet(ws, *sheet, formats); e != LXW_NO_ERROR) {
+            if (const lxw_error e = writeSheet(ws, *sheet, formats, progress); e != LXW_NO_ERROR) {
                 // A picture goes to a working file at once: a full disk shows here.
                 systemFault = core::writeFault(errno, target.tempPath());
                 fault = lxwReason(e);
                 break;
             }
         }
+        if (fault.isEmpty())
+            progress.stage(kWorkbookCloseStage);
         // Closing writes the file and frees the workbook, also after a fault above.
         errno = 0;
-        const lxw_error closed = workbook_close(book);
+        const lxw_error closed = workbook_close(book.release());
         if (fault.isEmpty() && closed != LXW_NO_ERROR) {
             systemFault = core::writeFault(errno, target.tempPath());
             fault = lxwReason(closed);
@@ -480,6 +500,8 @@ void XlsxWorkbook::save(const QString& path) const {
         throw UserError(core::writeFaultMessage(path, systemFault));
     if (!fault.isEmpty())
         throw UserError(core::cannotWriteMessage(path, fault));
+    // "Anuluj" while the file was packed leaves no file either.
+    progress.check();
     target.commit();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/job.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -13,6 +15,9 @@
 // An xlsx workbook built in memory and written in one go by save() through libxlsxwriter.
 // Rows and columns are zero-based, as in libxlsxwriter ("A1" is row 0, column 0).
 namespace office {
+
+inline const QString kSheetWriteStage = QStringLiteral("Zapis wierszy arkusza");
+inline const QString kWorkbookCloseStage = QStringLiteral("Pakowanie pliku arkusza");
 
 // The most rows and columns a sheet holds.
 constexpr int kSheetRows = 1048576;
@@ -167,8 +172,10 @@ public:
     const std::vector<std::unique_ptr<Worksheet>>& sheets() const { return sheets_; }
 
     // Writes the workbook to a temporary name beside `path` and renames it over `path`.
-    // Throws UserError naming the file when it cannot be written.
-    void save(const QString& path) const;
+    // Throws UserError naming the file when it cannot be written. The rows written are
+    // counted to `progress` (kSheetWriteStage, then kWorkbookCloseStage); when it is asked to
+    // stop, the temporary file is removed and `path` left as it was (core::JobCancelled).
+    void save(const QString& path, const core::Progress& progress = {}) const;
 
 private:
     std::vector<std::unique_ptr<Worksheet>> sheets_;

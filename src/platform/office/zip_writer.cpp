@@ -17,7 +17,8 @@ QString zipReason(const zip_error_t* error) {
 
 // The package's bytes, made in memory: libzip writing to a file would write a temporary file
 // of its own and rename it, out of reach of the safe writing of the file.
-QByteArray packed(const std::deque<std::pair<QString, QByteArray>>& parts, const QString& path) {
+QByteArray packed(const std::deque<std::pair<QString, QByteArray>>& parts, const QString& path,
+                  const core::Progress& progress) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -47,7 +48,20 @@ QByteArray packed(const std::deque<std::pair<QString, QByteArray>>& parts, const
             throw fault;
         }
     }
+    // libzip asks between its blocks whether to go on.
+    zip_register_cancel_callback_with_state(
+        archive,
+        [](zip_t*, void* state) {
+            return static_cast<const core::Progress*>(state)->cancelled() ? 1 : 0;
+        },
+        nullptr, const_cast<core::Progress*>(&progress));
     if (zip_close(archive) != 0) {
+        if (progress.cancelled()) {
+            zip_discard(archive);
+            zip_source_free(buffer);
+            zip_error_fini(&error);
+            throw core::JobCancelled();
+        }
         const UserError fault = fail(zip_get_error(archive));
         zip_discard(archive);
         throw fault;
@@ -73,10 +87,13 @@ QByteArray packed(const std::deque<std::pair<QString, QByteArray>>& parts, const
 
 } // namespace
 
-void ZipPackage::save(const QString& path) const {
+void ZipPackage::save(const QString& path, const core::Progress& progress) const {
     // The target is checked before the work of packing it.
     core::checkWriteTarget(path);
-    core::writeFileSafely(path, packed(parts_, path));
+    progress.stage(kPackageStage);
+    const QByteArray bytes = packed(parts_, path, progress);
+    progress.check();
+    core::writeFileSafely(path, bytes);
 }
 
 } // namespace office

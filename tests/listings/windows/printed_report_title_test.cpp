@@ -6,6 +6,7 @@
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/find_named.h"
+#include "support/next_modal.h"
 #include "support/pdf_text.h"
 #include "support/qt_printers.h"
 
@@ -52,11 +53,7 @@ protected:
         QTest::keyClicks(title, typed);
         support::findNamed<QAbstractButton>(&window, QStringLiteral("Option5"))->click();
         bool printed = false;
-        QTimer::singleShot(0, [&] {
-            auto* preview =
-                qobject_cast<listings::ReportPreview*>(QApplication::activeModalWidget());
-            if (!preview)
-                return;
+        support::onNextModal<listings::ReportPreview>([&](listings::ReportPreview* preview) {
             ui::PrinterChoice choice;
             choice.outputFile = out();
             dialogs.answerPrinterNext(choice);

@@ -9,6 +9,7 @@
 #include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/find_named.h"
+#include "support/next_modal.h"
 #include "support/qt_printers.h"
 #include "support/read_back.h"
 #include "support/replace_bytes.h"
@@ -517,11 +518,9 @@ TEST_F(RapUzyt4bTest, FormatkaOpensThePreviewOverTheResult) {
     choose(L({"Nazwisko klienta", "Przypis"}));
     press("Option4");
     int rows = -1;
-    QTimer::singleShot(0, [&] {
-        if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            rows = preview->findChild<QTableView*>(QStringLiteral("grid1"))->model()->rowCount();
-            preview->close();
-        }
+    support::onNextModal<QDialog>([&](QDialog* preview) {
+        rows = preview->findChild<QTableView*>(QStringLiteral("grid1"))->model()->rowCount();
+        preview->close();
     });
     press("Command9");
     EXPECT_EQ(rows, window->state().lastRun().result->rowCount());
@@ -793,14 +792,12 @@ TEST_F(RapUzyt4bTest, EveryRunReadsTheAgencyTablesAsTheyAreNow) {
     auto previewRows = [&] {
         press("Option4");
         QStringList rows;
-        QTimer::singleShot(0, [&] {
-            if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                auto* model = preview->findChild<QTableView*>(QStringLiteral("grid1"))->model();
-                for (int r = 0; r < model->rowCount(); ++r)
-                    rows.append(model->index(r, 0).data().toString() + QLatin1Char(';') +
-                                model->index(r, 1).data().toString());
-                preview->close();
-            }
+        support::onNextModal<QDialog>([&](QDialog* preview) {
+            auto* model = preview->findChild<QTableView*>(QStringLiteral("grid1"))->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                rows.append(model->index(r, 0).data().toString() + QLatin1Char(';') +
+                            model->index(r, 1).data().toString());
+            preview->close();
         });
         press("Command9");
         return rows;

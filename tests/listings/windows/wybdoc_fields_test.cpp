@@ -8,6 +8,7 @@
 #include "listings/windows/wybdoc.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/find_named.h"
+#include "support/next_modal.h"
 #include "support/qt_printers.h"
 
 #include <QAbstractButton>
@@ -93,11 +94,9 @@ TEST_F(WybdocFromARun, TheRunShowsTheWorkingCopysNamesAndThePreviewTheResultsBot
     // A run: the default document choice opens over the window and is cancelled.
     child<QAbstractButton>("Option3")->click();
     QStringList shown;
-    QTimer::singleShot(0, [&] {
-        if (auto* wybdoc = qobject_cast<listings::Wybdoc*>(QApplication::activeModalWidget())) {
-            shown = shownFields(*wybdoc);
-            support::findNamed<QAbstractButton>(wybdoc, QStringLiteral("Command3"))->click();
-        }
+    support::onNextModal<listings::Wybdoc>([&](listings::Wybdoc* wybdoc) {
+        shown = shownFields(*wybdoc);
+        support::findNamed<QAbstractButton>(wybdoc, QStringLiteral("Command3"))->click();
     });
     child<QAbstractButton>("Command9")->click();
     EXPECT_EQ(shown, L({"Nazwiskokl|Nazwiskoklienta", "Przypis|"}));
@@ -111,11 +110,9 @@ TEST_F(WybdocFromARun, TheRunShowsTheWorkingCopysNamesAndThePreviewTheResultsBot
             p.docwyb = listings::kCancelled;
         });
     child<QAbstractButton>("Option4")->click();
-    QTimer::singleShot(0, [&] {
-        if (auto* form1 = qobject_cast<listings::Form1*>(QApplication::activeModalWidget())) {
-            support::findNamed<QAbstractButton>(form1, QStringLiteral("Command3"))->click();
-            form1->close();
-        }
+    support::onNextModal<listings::Form1>([&](listings::Form1* form1) {
+        support::findNamed<QAbstractButton>(form1, QStringLiteral("Command3"))->click();
+        form1->close();
     });
     child<QAbstractButton>("Command9")->click();
     const auto& result = *window->state().lastRun().result;

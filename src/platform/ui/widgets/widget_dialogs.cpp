@@ -11,6 +11,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -117,8 +118,53 @@ void WidgetDialogs::clearStatus() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+namespace {
+
+// Holds back clicks and keys to every window but the progress window while a job's work runs:
+// what reaches the window system's queue before the progress window is up waits there, and
+// what is sent straight to a widget is dropped, so no second run starts and nothing is edited
+// meanwhile.
+class InputHold : public QObject {
+public:
+    InputHold() { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+    void allow(const QWidget* window) { allowed_ = window; }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        const auto* widget = qobject_cast<const QWidget*>(receiver);
+        if (allowed_ != nullptr && widget != nullptr && widget->window() == allowed_)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<const QWidget> allowed_;
+};
+
+} // namespace
+
 void WidgetDialogs::runJob(core::Job& job) {
     job.start();
+    InputHold hold;
     {
         QElapsedTimer waited;
         waited.start();
@@ -136,6 +182,7 @@ void WidgetDialogs::runJob(core::Job& job) {
         if (statusShown)
             status_->hide();
         ProgressWindow window(job, parentWindow());
+        hold.allow(&window);
         window.exec();
         if (statusShown && status_)
             status_->show();

@@ -162,6 +162,37 @@ TEST(ProgressWindow, TheWindowsRepaintAndTimersFireWhileTheWorkRuns) {
     window.removeEventFilter(&paints);
 }
 
+TEST(ProgressWindow, ClicksAndKeysReachNoOtherWindowWhileTheWorkRuns) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Generuj zestawienie "), &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    auto tryIt = [button] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    // Before the progress window is up, and while it is.
+    bool triedBefore = false;
+    QTimer::singleShot(20, [&] {
+        triedBefore = !progressWindowShown();
+        tryIt();
+    });
+    onceCounted([&](ui::ProgressWindow* w) {
+        tryIt();
+        w->close();
+    });
+    ui::WidgetDialogs dialogs(&window);
+    core::Job job(endlessRows());
+    dialogs.runJob(job);
+    EXPECT_TRUE(triedBefore);
+    EXPECT_EQ(pressed, 0);
+    tryIt();
+    EXPECT_EQ(pressed, 2) << "the window answers once the work has ended";
+}
+
 TEST(ProgressWindow, TheStatusWindowStepsAsideWhileItIsUp) {
     QWidget parent;
     parent.show();
