@@ -26,20 +26,37 @@ const QString kRelNs =
 const QString kWordNs =
     QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 
-// The field name of a MERGEFIELD instruction (quoted or not), empty for other fields.
-QString mergeFieldName(const QString& instruction) {
-    const QString t = instruction.trimmed();
-    const qsizetype space = t.indexOf(QRegularExpression(QStringLiteral("\\s")));
+// The blanks between the words of a field's instruction: ASCII ones; a no-break space is part
+// of a name.
+bool isInstructionBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+qsizetype firstBlank(QStringView s) {
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (isInstructionBlank(s[i]))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QString mergeFieldName(QStringView instruction) {
+    const QStringView t = instruction.trimmed();
+    const qsizetype space = firstBlank(t);
     if (space < 0 || t.left(space).compare(QLatin1String("MERGEFIELD"), Qt::CaseInsensitive) != 0)
         return {};
-    const QString rest = t.mid(space).trimmed();
+    const QStringView rest = t.mid(space).trimmed();
     if (rest.startsWith(u'"')) {
         const qsizetype close = rest.indexOf(u'"', 1);
-        return close < 0 ? rest.mid(1) : rest.mid(1, close - 1);
+        return (close < 0 ? rest.mid(1) : rest.mid(1, close - 1)).toString();
     }
-    const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("\\s")));
-    return end < 0 ? rest : rest.left(end);
+    const qsizetype end = firstBlank(rest);
+    return (end < 0 ? rest : rest.left(end)).toString();
 }
+
+namespace {
 
 QString fldCharType(const XmlNode& run) {
     const XmlNode* c = run.child("w:fldChar");

@@ -32,6 +32,10 @@ private:
     ZipParts parts_;
 };
 
+// The field name of a MERGEFIELD instruction ("MERGEFIELD Nazwisko \* MERGEFORMAT", the name
+// possibly quoted), empty for any other field.
+QString mergeFieldName(QStringView instruction);
+
 // The rows as the CSV file of a merge's data source: the column names as heading, fields
 // separated by commas and quoted when they hold a comma, a quote or a line end; UTF-8 with its
 // byte-order mark, lines ending with CR LF.
