@@ -4,25 +4,54 @@
 
 #include <QByteArray>
 #include <QString>
-#include <deque>
-#include <utility>
+#include <functional>
+#include <variant>
+#include <vector>
 
 namespace office {
 
 inline const QString kPackageStage = QStringLiteral("Pakowanie pliku dokumentu");
 
-// The parts of a zip package (docx), packed by libzip in memory and written in one go to a
-// temporary name beside the target, renamed over it.
+// The parts of a zip package (docx), packed by libzip straight into a temporary file beside
+// the target and renamed over it once complete. A part is held in memory, read from a file on
+// disk or made in pieces while the package is written, so a big part need never be whole in
+// memory.
 class ZipPackage {
 public:
-    void add(const QString& name, QByteArray bytes) { parts_.emplace_back(name, std::move(bytes)); }
-    // Throws UserError naming the file when it cannot be written. Packing is a stage of
-    // `progress` (kPackageStage); when it is asked to stop, packing ends there and nothing is
-    // written (core::JobCancelled).
+    // Gives the next piece of a part each call, in order; an empty piece ends the part. It is
+    // called while save() writes the package; what it throws (a UserError, a cancelled job)
+    // comes out of save(), the target untouched.
+    using Pieces = std::function<QByteArray()>;
+
+    // The level the parts are deflated at: 1 (fastest) to 9 (smallest, the default); 0
+    // stores them as they are. Applies to every part, whenever added.
+    void setCompressionLevel(int level) { level_ = level; }
+    int compressionLevel() const { return level_; }
+
+    void add(const QString& name, QByteArray bytes);
+    // A part whose bytes are those of the file `path`, read by save(); the file must be there
+    // until then.
+    void addFile(const QString& name, const QString& path);
+    // A part made by `next` while save() writes it; each save() draws the pieces from a fresh
+    // copy of `next` as it was added.
+    void addPieces(const QString& name, Pieces next);
+
+    // Throws UserError naming the file when it cannot be written (or a file part read).
+    // Packing is a stage of `progress` (kPackageStage); when it is asked to stop, packing ends
+    // there and `path` is left as it was (core::JobCancelled).
     void save(const QString& path, const core::Progress& progress = {}) const;
 
 private:
-    std::deque<std::pair<QString, QByteArray>> parts_;
+    struct FromFile {
+        QString path;
+    };
+    struct Part {
+        QString name;
+        std::variant<QByteArray, FromFile, Pieces> bytes;
+    };
+
+    std::vector<Part> parts_;
+    int level_ = 9;
 };
 
 } // namespace office
