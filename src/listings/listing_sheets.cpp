@@ -5,6 +5,8 @@
 #include "platform/table/text.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace listings {
 
@@ -54,36 +56,41 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
         sheet.setText(kHeadingRow, c + 1, columns.descriptions.value(c));
     headingRow(sheet, kHeadingRow, count);
 
-    std::vector<double> sums(static_cast<size_t>(count), 0.0);
-    int row = kFirstDataRow;
-    int number = 0;
-    const std::vector<int> rows = result.visibleRows();
-    progress.stage(kSheetRowsStage, static_cast<std::int64_t>(rows.size()));
-    for (int r : rows) {
-        sheet.setNumber(row, 0, ++number);
-        for (int c = 0; c < count; ++c) {
-            const table::Value& v = result.value(r, c);
-            switch (typeAt(columns, c).unicode()) {
-            case u'C':
-                sheet.setText(row, c + 1, v.toText().trimmed());
-                break;
-            case u'N':
-                sheet.setNumber(row, c + 1, v.toNumber());
-                sums[static_cast<size_t>(c)] += v.toNumber();
-                break;
-            case u'D':
-                if (v.toDate().isValid())
-                    sheet.setDate(row, c + 1, v.toDate());
-                else
-                    sheet.setText(row, c + 1, QStringLiteral(" "));
-                break;
-            default:
-                break; // other types leave the cell empty
+    // The rows are made as the sheet is measured and written, straight from the result.
+    auto rows = std::make_shared<const std::vector<int>>(result.visibleRows());
+    const int number = static_cast<int>(rows->size());
+    sheet.setProducedRows(
+        kFirstDataRow, number, count + 1,
+        [&result, rows, types = columns.types,
+         count](int i, std::vector<office::Worksheet::ProducedCell>& cells) {
+            const int r = (*rows)[static_cast<size_t>(i)];
+            cells.push_back({0, static_cast<double>(i + 1)});
+            for (int c = 0; c < count; ++c) {
+                const QChar type = c < types.size() ? types[c] : QChar(u' ');
+                switch (type.unicode()) {
+                case u'C':
+                    cells.push_back({c + 1, result.value(r, c).toText().trimmed()});
+                    break;
+                case u'N':
+                    cells.push_back({c + 1, result.number(r, c)});
+                    break;
+                case u'D':
+                    if (const QDate d = result.date(r, c); d.isValid())
+                        cells.push_back({c + 1, d});
+                    else
+                        cells.push_back({c + 1, QStringLiteral(" ")});
+                    break;
+                default:
+                    break; // other types leave the cell empty
+                }
             }
-        }
-        ++row;
-        progress.tick(number);
-    }
+        });
+    std::vector<double> sums(static_cast<size_t>(count), 0.0);
+    for (int c = 0; c < count; ++c)
+        if (typeAt(columns, c) == u'N')
+            for (int r : *rows)
+                sums[static_cast<size_t>(c)] += result.number(r, c);
+    const int row = kFirstDataRow + number;
     const int totals = row; // the row under the last data row
     const int lastData = row - 1;
     for (int c = 0; c < count; ++c) {
@@ -125,37 +132,37 @@ office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingCol
         sheet.setText(0, c, columns.descriptions.value(c));
     if (count > 0)
         headingRow(sheet, 0, count - 1);
-    int row = 1;
-    const std::vector<int> rows = result.visibleRows();
-    progress.stage(kSheetRowsStage, static_cast<std::int64_t>(rows.size()));
-    for (int r : rows) {
-        for (int c = 0; c < count; ++c) {
-            const table::Value& v = result.value(r, c);
-            switch (v.kind()) {
-            case table::Value::Kind::Text:
-                sheet.setText(row, c, table::trimEnd(v.toText()));
-                break;
-            case table::Value::Kind::Number:
-                sheet.setNumber(row, c, v.toNumber());
-                break;
-            case table::Value::Kind::Date:
-                if (v.toDate().isValid())
-                    sheet.setDate(row, c, v.toDate());
-                break;
-            case table::Value::Kind::Logical:
-                sheet.setText(row, c, v.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
-                break;
-            case table::Value::Kind::DateTime:
-                if (v.toDateTime().isValid())
-                    sheet.setDate(row, c, v.toDateTime().date());
-                break;
-            case table::Value::Kind::Null:
-                break;
+    auto rows = std::make_shared<const std::vector<int>>(result.visibleRows());
+    sheet.setProducedRows(
+        1, static_cast<int>(rows->size()), count,
+        [&result, rows, count](int i, std::vector<office::Worksheet::ProducedCell>& cells) {
+            const int r = (*rows)[static_cast<size_t>(i)];
+            for (int c = 0; c < count; ++c) {
+                const table::Value v = result.value(r, c);
+                switch (v.kind()) {
+                case table::Value::Kind::Text:
+                    cells.push_back({c, table::trimEnd(v.toText())});
+                    break;
+                case table::Value::Kind::Number:
+                    cells.push_back({c, v.toNumber()});
+                    break;
+                case table::Value::Kind::Date:
+                    if (v.toDate().isValid())
+                        cells.push_back({c, v.toDate()});
+                    break;
+                case table::Value::Kind::Logical:
+                    cells.push_back({c, v.toBool() ? QStringLiteral("T") : QStringLiteral("F")});
+                    break;
+                case table::Value::Kind::DateTime:
+                    if (v.toDateTime().isValid())
+                        cells.push_back({c, v.toDateTime().date()});
+                    break;
+                case table::Value::Kind::Null:
+                    break;
+                }
             }
-        }
-        ++row;
-        progress.tick(row - 1);
-    }
+        });
+    const int row = 1 + static_cast<int>(rows->size());
     if (count > 0) {
         progress.stage(kColumnWidthsStage);
         office::fitTableColumns(sheet, 0, count - 1, 0, 0, 0);

@@ -25,7 +25,9 @@ inline const QString kExcelStatus =
 // `program1`: the formatted sheet. A1 the title, row 3 "Lp" and the descriptions, from row 4
 // the running number and the values by type, under every numeric column its =SUM with the
 // value, "#,##0.00" from row 3 to two rows below the data. Columns past Z go on as AA, AB, ...
-// The rows laid out are counted to `progress` (kSheetRowsStage), then the columns fitted.
+// Both sheets read their rows from `result` as they are written: it must outlive the workbook.
+// The columns are measured under the stage kColumnWidthsStage of `progress`; the rows are
+// counted as the workbook is saved.
 office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const ListingColumns& columns,
                                     const QString& rtyt, const core::Progress& progress = {});
 
@@ -33,7 +35,6 @@ office::XlsxWorkbook formattedSheet(const table::WorkTable& result, const Listin
 office::XlsxWorkbook plainSheet(const table::WorkTable& result, const ListingColumns& columns,
                                 const core::Progress& progress = {});
 
-inline const QString kSheetRowsStage = QStringLiteral("Przygotowanie wierszy arkusza");
 inline const QString kColumnWidthsStage = QStringLiteral("Dopasowanie szerokości kolumn");
 
 } // namespace listings

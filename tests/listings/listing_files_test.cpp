@@ -411,6 +411,35 @@ TEST_F(Files, FormattedSheetWrapsATitleLongerThanItsTable) {
     }
 }
 
+// A big listing's sheets stream their rows (their texts inline, no table of them): a reader
+// finds in them what it finds in the sheets held whole, for a short table under a long title
+// and for a wide one whose headings wrap and whose columns print in runs.
+TEST_F(Files, ListingSheetsReadTheSameHeldOrStreamed) {
+    Listing shortTable = threeRows();
+    shortTable.result.appendRow({Value::text(QStringLiteral("  Nowak-Jeziorańska  ")),
+                                 Value::number(-0.5), Value::date(QDate()), Value::number(1e9)});
+    const Listing wide = wideListing(5, 30);
+    const QString title = QStringLiteral("Polisy komunikacyjne i majątkowe klientów z Krakowa, "
+                                         "Wieliczki i Skawiny sprzedane w roku 2024");
+    using Writing = office::XlsxWorkbook::CellWriting;
+    for (const Listing* l : {static_cast<const Listing*>(&shortTable), &wide}) {
+        for (const bool formatted : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (l == &wide ? "wide" : "short") << ", "
+                                            << (formatted ? "formatted" : "plain"));
+            office::XlsxWorkbook book = formatted
+                                            ? listings::formattedSheet(l->result, l->columns, title)
+                                            : listings::plainSheet(l->result, l->columns);
+            book.setCellWriting(Writing::Held);
+            const QJsonObject held = sheet(book, "trzymany.xlsx");
+            book.setCellWriting(Writing::Streamed);
+            const QJsonObject streamed = sheet(book, "strumien.xlsx");
+            EXPECT_EQ(held, streamed);
+            EXPECT_GE(streamed[QStringLiteral("cells")].toObject().size(),
+                      l->result.rowCount() * l->result.columnCount());
+        }
+    }
+}
+
 TEST_F(Files, WordTableOfRatyIsLandscapeWithRowsWholeAndItsHeadingOnEveryPage) {
     const Listing l = wideListing(2, 40);
     listings::wordTable(l.result, l.columns, QStringLiteral("Raty")).save(path("raty.docx"));

@@ -266,12 +266,12 @@ FontMetrics FontMetrics::fromFonts(const QByteArray& regular, const QByteArray& 
     return m;
 }
 
-std::shared_ptr<const FontMetrics::Face> FontMetrics::faceFor(bool bold) const {
-    return bold && bold_ ? bold_ : regular_;
+const FontMetrics::Face* FontMetrics::faceFor(bool bold) const {
+    return bold && bold_ ? bold_.get() : regular_.get();
 }
 
 double FontMetrics::width(QStringView text, double points, bool bold) const {
-    const auto face = faceFor(bold);
+    const Face* face = faceFor(bold);
     if (!face) {
         double ems = 0;
         for (QChar c : text)

@@ -42,7 +42,8 @@ public:
     struct Face;
 
 private:
-    std::shared_ptr<const Face> faceFor(bool bold) const;
+    // Without a count of its own: widths are measured on many threads at once.
+    const Face* faceFor(bool bold) const;
 
     std::shared_ptr<const Face> regular_;
     std::shared_ptr<const Face> bold_;

@@ -99,22 +99,38 @@ ColumnPrint printColumns(const Worksheet& sheet, int lastColumn, int repeatColum
 
 void fitTableColumns(Worksheet& sheet, int firstColumn, int lastColumn, int firstRow,
                      int headingRow, int repeatColumns) {
-    sheet.fitColumns(firstColumn, lastColumn, firstRow);
+    // The rows other than the heading are measured once: wrapping the heading changes only it.
+    std::vector<double> body =
+        sheet.widestPixels(firstColumn, lastColumn, firstRow, headingRow - 1);
+    const std::vector<double> below =
+        sheet.widestPixels(firstColumn, lastColumn, std::max(firstRow, headingRow + 1));
+    for (size_t c = 0; c < body.size(); ++c)
+        body[c] = std::max(body[c], below[c]);
+    auto fitWithHeading = [&] {
+        std::vector<double> widest = body;
+        if (headingRow >= firstRow) {
+            const auto heading =
+                sheet.widestPixels(firstColumn, lastColumn, headingRow, headingRow);
+            for (size_t c = 0; c < widest.size(); ++c)
+                widest[c] = std::max(widest[c], heading[c]);
+        }
+        sheet.setFittedWidths(firstColumn, widest);
+    };
+    fitWithHeading();
     if (printColumns(sheet, lastColumn, repeatColumns).scale >= 100)
         return;
     sheet.setWrapped({headingRow, firstColumn, headingRow, lastColumn});
-    sheet.fitColumns(firstColumn, lastColumn, firstRow);
+    fitWithHeading();
     sheet.fitRowHeight(headingRow);
 }
 
 void fitTitle(Worksheet& sheet, int row, int lastColumn) {
-    const auto it = sheet.cells().find({row, 0});
-    if (it == sheet.cells().end() || lastColumn < 1)
+    const auto title = sheet.cellAt(row, 0);
+    if (!title || lastColumn < 1)
         return;
-    const Worksheet::Cell& title = it->second;
     const FontMetrics font = FontMetrics::forFamily(kDocumentFont);
-    const double points = title.style.fontSize > 0 ? title.style.fontSize : 11;
-    const double width = font.width(Worksheet::shownText(title), points, title.style.bold);
+    const double points = title->style.fontSize > 0 ? title->style.fontSize : 11;
+    const double width = font.width(Worksheet::shownText(*title), points, title->style.bold);
     if (width <= widthOf(sheet, 0, lastColumn, narrowColumnPoints) * 0.9)
         return;
     sheet.mergeAcross(row, 0, lastColumn);

@@ -3,16 +3,17 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/office/c_numeric_locale.h"
-#include "platform/office/font_metrics.h"
 #include "platform/office/quiet_standard_error.h"
 #include "platform/office/sheet_print.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace office {
@@ -20,41 +21,6 @@ namespace office {
 namespace {
 
 const QString dateFormat = QStringLiteral("dd-mm-yyyy");
-// The size of the workbook's font, which libxlsxwriter names Calibri, and its rows' height.
-constexpr double kWorkbookPoints = 11;
-constexpr double kDefaultRowPoints = 15;
-
-// Decimals and grouping of a number format such as "#,##0.00"; General gives -1 decimals.
-struct NumberShape {
-    int decimals = -1;
-    bool grouping = false;
-};
-
-NumberShape shapeOf(const QString& format) {
-    NumberShape shape;
-    if (format.isEmpty() || format.compare(u"General", Qt::CaseInsensitive) == 0)
-        return shape;
-    shape.grouping = format.contains(u',');
-    shape.decimals = 0;
-    const qsizetype point = format.indexOf(u'.');
-    if (point >= 0)
-        for (qsizetype i = point + 1; i < format.size() && (format[i] == u'0' || format[i] == u'#');
-             ++i)
-            ++shape.decimals;
-    return shape;
-}
-
-QString numberText(double value, const QString& format) {
-    const NumberShape shape = shapeOf(format);
-    if (shape.decimals < 0)
-        return QString::number(value, 'g', 11);
-    QLocale c = QLocale::c();
-    if (!shape.grouping)
-        c.setNumberOptions(QLocale::OmitGroupSeparator);
-    else
-        c.setNumberOptions({});
-    return c.toString(value, 'f', shape.decimals);
-}
 
 // The library's faults in Polish; the ones of a file the system could not write are told by
 // their system error where there is one.
@@ -91,179 +57,6 @@ QString lxwReason(lxw_error e) {
 }
 
 } // namespace
-
-Worksheet::Cell& Worksheet::cell(int row, int column) {
-    return cells_[{row, column}];
-}
-
-void Worksheet::setText(int row, int column, const QString& text) {
-    cell(row, column).value = text;
-}
-
-void Worksheet::setNumber(int row, int column, double value) {
-    cell(row, column).value = value;
-}
-
-void Worksheet::setDate(int row, int column, const QDate& date) {
-    cell(row, column).value = date;
-}
-
-void Worksheet::setFormula(int row, int column, const Formula& formula) {
-    cell(row, column).value = formula;
-}
-
-template <typename Change>
-void Worksheet::change(const CellRange& range, Change change) {
-    for (int r = range.firstRow; r <= range.lastRow; ++r)
-        for (int c = range.firstColumn; c <= range.lastColumn; ++c)
-            change(cell(r, c).style);
-}
-
-void Worksheet::setBold(const CellRange& range, bool bold) {
-    change(range, [bold](CellStyle& s) { s.bold = bold; });
-}
-
-void Worksheet::setFontSize(const CellRange& range, double points) {
-    change(range, [points](CellStyle& s) { s.fontSize = points; });
-}
-
-void Worksheet::setNumberFormat(const CellRange& range, const QString& format) {
-    change(range, [&format](CellStyle& s) { s.numberFormat = format; });
-}
-
-void Worksheet::setWrapped(const CellRange& range, bool wrap) {
-    change(range, [wrap](CellStyle& s) { s.wrap = wrap; });
-}
-
-void Worksheet::setRowStyle(int row, const CellStyle& style) {
-    rowStyles_[row] = style;
-}
-
-void Worksheet::setRowHeight(int row, double points) {
-    heights_[row] = points;
-}
-
-double Worksheet::rowHeight(int row) const {
-    const auto it = heights_.find(row);
-    return it == heights_.end() ? kDefaultRowPoints : it->second;
-}
-
-QString Worksheet::shownText(const Cell& cell) {
-    struct Shown {
-        const CellStyle& style;
-        QString operator()(std::monostate) const { return {}; }
-        QString operator()(const QString& text) const { return text; }
-        QString operator()(double value) const { return numberText(value, style.numberFormat); }
-        QString operator()(const QDate& date) const {
-            return style.numberFormat.isEmpty() ? date.toString(u"dd-MM-yyyy")
-                                                : QString(style.numberFormat.size(), u'0');
-        }
-        QString operator()(const Formula& f) const {
-            return numberText(f.value, style.numberFormat);
-        }
-    };
-    return std::visit(Shown{cell.style}, cell.value);
-}
-
-void Worksheet::fitColumns(int firstColumn, int lastColumn, int firstRow) {
-    if (lastColumn < firstColumn)
-        return;
-    const FontMetrics font = FontMetrics::forFamily(kDocumentFont);
-    std::vector<double> widest(static_cast<size_t>(lastColumn - firstColumn + 1), 0.0); // pixels
-    for (const auto& [at, c] : cells_) {
-        if (at.second < firstColumn || at.second > lastColumn || at.first < firstRow)
-            continue;
-        const double size = c.style.fontSize > 0 ? c.style.fontSize : kWorkbookPoints;
-        double& w = widest[static_cast<size_t>(at.second - firstColumn)];
-        const QString text = shownText(c);
-        const double points = c.style.wrap ? font.widestUnbroken(text, size, c.style.bold)
-                                           : font.width(text, size, c.style.bold);
-        w = std::max(w, points * 96.0 / 72.0);
-    }
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        // The spreadsheet's own margin of the cell, and a little for its rounding.
-        const double pixels = widest[static_cast<size_t>(column - firstColumn)];
-        const double characters = (pixels * 1.03 + 8) / kDigitPixels;
-        widths_[column] = std::clamp(std::ceil(characters * 4) / 4, 3.0, 255.0);
-    }
-}
-
-void Worksheet::fitRowHeight(int row) {
-    const FontMetrics font = FontMetrics::forFamily(kDocumentFont);
-    int lines = 1;
-    double size = kWorkbookPoints;
-    for (auto it = cells_.lower_bound({row, 0}); it != cells_.end() && it->first.first == row;
-         ++it) {
-        const Cell& c = it->second;
-        const double points = c.style.fontSize > 0 ? c.style.fontSize : kWorkbookPoints;
-        size = std::max(size, points);
-        if (!c.style.wrap)
-            continue;
-        // Words laid on lines as wide as the column inside its margins, as fitColumns gave it.
-        double characters = columnWidth(it->first.second);
-        if (const auto merged = merges_.find(it->first); merged != merges_.end())
-            for (int c = it->first.second + 1; c <= merged->second; ++c)
-                characters += columnWidth(c);
-        const double room = (characters * kDigitPixels - 8) / 1.03 * 72.0 / 96.0;
-        int taken = 1;
-        double line = 0;
-        const double blank = font.width(u" ", points, c.style.bold);
-        for (const QString& word : shownText(c).split(u' ', Qt::SkipEmptyParts)) {
-            const double w = font.width(word, points, c.style.bold);
-            if (line > 0 && line + blank + w > room) {
-                ++taken;
-                line = w;
-            } else {
-                line += (line > 0 ? blank : 0) + w;
-            }
-        }
-        lines = std::max(lines, taken);
-    }
-    if (lines > 1)
-        heights_[row] = lines * kDefaultRowPoints * size / kWorkbookPoints;
-}
-
-void Worksheet::mergeAcross(int row, int firstColumn, int lastColumn) {
-    if (lastColumn > firstColumn)
-        merges_[{row, firstColumn}] = lastColumn;
-}
-
-void Worksheet::setColumnWidth(int column, double characters) {
-    widths_[column] = characters;
-}
-
-double Worksheet::columnWidth(int column) const {
-    const auto it = widths_.find(column);
-    return it == widths_.end() ? kDefaultColumnWidth : it->second;
-}
-
-void Worksheet::insertPicture(int row, int column, const QByteArray& encoded, double scale) {
-    pictures_.push_back({row, column, encoded, scale});
-}
-
-namespace {
-
-// Whole pixels of the digit and the padding, as Excel draws a width; the exact width of
-// Calibri's 11-point digit (1038 of 2048 units) and the padding, as LibreOffice does.
-double wholePixelPoints(double characters) {
-    const double pixels =
-        std::trunc((256 * characters + std::trunc(128 / kDigitPixels)) / 256 * kDigitPixels);
-    return pixels * 72.0 / 96.0;
-}
-
-double exactDigitPoints(double characters) {
-    return characters * kWorkbookPoints * 1038.0 / 2048.0 + 5 * 72.0 / 96.0;
-}
-
-} // namespace
-
-double columnPoints(double characters) {
-    return std::max(wholePixelPoints(characters), exactDigitPoints(characters));
-}
-
-double narrowColumnPoints(double characters) {
-    return std::min(wholePixelPoints(characters), exactDigitPoints(characters));
-}
 
 Worksheet& XlsxWorkbook::addSheet(const QString& name) {
     sheets_.push_back(std::make_unique<Worksheet>(name));
@@ -353,8 +146,46 @@ lxw_error writePageSetup(lxw_worksheet* ws, const PageSetup& p) {
     return first;
 }
 
+// The rows given a style or a height of their own, set as the pass over the cells reaches
+// them: with rows streamed, a row's settings go before its cells.
+class RowSettings {
+public:
+    RowSettings(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats) : ws_(ws) {
+        for (const auto& [row, style] : sheet.rowStyles()) {
+            const auto height = sheet.rowHeights().find(row);
+            rows_[row] = {height == sheet.rowHeights().end() ? LXW_DEF_ROW_HEIGHT : height->second,
+                          formats.get(style, false)};
+        }
+        for (const auto& [row, height] : sheet.rowHeights())
+            rows_.try_emplace(row, Setting{height, nullptr});
+        next_ = rows_.begin();
+    }
+
+    // Sets every row up to `row`; returns the first fault.
+    lxw_error upTo(int row) {
+        lxw_error first = LXW_NO_ERROR;
+        for (; next_ != rows_.end() && next_->first <= row; ++next_) {
+            const lxw_error e = worksheet_set_row(ws_, static_cast<lxw_row_t>(next_->first),
+                                                  next_->second.height, next_->second.format);
+            if (first == LXW_NO_ERROR)
+                first = e;
+        }
+        return first;
+    }
+
+private:
+    struct Setting {
+        double height = LXW_DEF_ROW_HEIGHT;
+        lxw_format* format = nullptr;
+    };
+    lxw_worksheet* ws_;
+    std::map<int, Setting> rows_;
+    std::map<int, Setting>::iterator next_;
+};
+
 // Writes one sheet; returns the first libxlsxwriter error, LXW_NO_ERROR when all went in.
-// Counts its rows to `progress`, which may throw core::JobCancelled between them.
+// Its cells go in row after row, as a streamed sheet needs them, counted to `progress`, which
+// may throw core::JobCancelled between them.
 lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats,
                      const core::Progress& progress) {
     lxw_error first = LXW_NO_ERROR;
@@ -364,15 +195,7 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
     };
     worksheet_gridlines(ws, sheet.gridlinesShown() ? LXW_SHOW_SCREEN_GRIDLINES
                                                    : LXW_HIDE_ALL_GRIDLINES);
-    for (const auto& [row, style] : sheet.rowStyles()) {
-        const auto height = sheet.rowHeights().find(row);
-        note(worksheet_set_row(
-            ws, row, height == sheet.rowHeights().end() ? LXW_DEF_ROW_HEIGHT : height->second,
-            formats.get(style, false)));
-    }
-    for (const auto& [row, height] : sheet.rowHeights())
-        if (!sheet.rowStyles().contains(row))
-            note(worksheet_set_row(ws, row, height, nullptr));
+    RowSettings rowSettings(ws, sheet, formats);
     for (const auto& [column, width] : sheet.columnWidths())
         note(worksheet_set_column(ws, column, column, width, nullptr));
     // The cells a merge covers after its first show the first one's value.
@@ -384,43 +207,56 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
         --it;
         return it->first.first == row && it->first.second < column && column <= it->second;
     };
-    const int rows = sheet.cells().empty() ? 0 : sheet.cells().rbegin()->first.first + 1;
+    // The format of each style of the pass, plain and for a date, made as first needed.
+    std::vector<std::array<std::optional<lxw_format*>, 2>> made;
+    auto formatOf = [&](const Worksheet::PassedCell& c, bool date) {
+        const auto index = static_cast<size_t>(c.styleIndex);
+        if (index >= made.size())
+            made.resize(index + 1);
+        auto& format = made[index][date ? 1 : 0];
+        if (!format)
+            format = formats.get(c.style, date);
+        return *format;
+    };
+    const int rows = sheet.lastRow() + 1;
     progress.stage(kSheetWriteStage, rows);
-    int lastRow = -1;
-    for (const auto& [at, cell] : sheet.cells()) {
-        if (at.first != lastRow) {
+    int rowSet = -1;
+    sheet.forEachCell(0, std::numeric_limits<int>::max(), [&](const Worksheet::PassedCell& c) {
+        if (c.row != rowSet) {
             // Every row before this one is written.
-            progress.tick(at.first);
-            lastRow = at.first;
+            progress.tick(c.row);
+            note(rowSettings.upTo(c.row));
+            rowSet = c.row;
         }
-        const auto row = static_cast<lxw_row_t>(at.first);
-        const auto col = static_cast<lxw_col_t>(at.second);
-        const bool isDate = std::holds_alternative<QDate>(cell.value);
-        lxw_format* format = formats.get(cell.style, isDate);
-        if (covered(at.first, at.second))
-            continue;
-        if (const auto merged = sheet.merges().find(at); merged != sheet.merges().end()) {
-            const auto* text = std::get_if<QString>(&cell.value);
+        const auto row = static_cast<lxw_row_t>(c.row);
+        const auto col = static_cast<lxw_col_t>(c.column);
+        lxw_format* format = formatOf(c, std::holds_alternative<QDate>(c.value));
+        if (covered(c.row, c.column))
+            return;
+        if (const auto merged = sheet.merges().find({c.row, c.column});
+            merged != sheet.merges().end()) {
+            const auto* text = std::get_if<QString>(&c.value);
             note(worksheet_merge_range(ws, row, col, row, static_cast<lxw_col_t>(merged->second),
                                        text ? text->toUtf8().constData() : "", format));
-            continue;
+            return;
         }
-        if (const auto* text = std::get_if<QString>(&cell.value)) {
+        if (const auto* text = std::get_if<QString>(&c.value)) {
             note(text->isEmpty()
                      ? worksheet_write_blank(ws, row, col, format)
                      : worksheet_write_string(ws, row, col, text->toUtf8().constData(), format));
-        } else if (const auto* number = std::get_if<double>(&cell.value)) {
+        } else if (const auto* number = std::get_if<double>(&c.value)) {
             note(worksheet_write_number(ws, row, col, *number, format));
-        } else if (const auto* date = std::get_if<QDate>(&cell.value)) {
+        } else if (const auto* date = std::get_if<QDate>(&c.value)) {
             lxw_datetime dt{date->year(), date->month(), date->day(), 0, 0, 0.0};
             note(worksheet_write_datetime(ws, row, col, &dt, format));
-        } else if (const auto* formula = std::get_if<Formula>(&cell.value)) {
+        } else if (const auto* formula = std::get_if<Formula>(&c.value)) {
             note(worksheet_write_formula_num(ws, row, col, formula->text.toUtf8().constData(),
                                              format, formula->value));
         } else if (format) {
             note(worksheet_write_blank(ws, row, col, format));
         }
-    }
+    });
+    note(rowSettings.upTo(std::numeric_limits<int>::max()));
     for (const auto& picture : sheet.pictures()) {
         lxw_image_options options{};
         options.x_scale = picture.scale;
@@ -444,6 +280,19 @@ struct WorkbookFree {
 
 } // namespace
 
+bool XlsxWorkbook::streamed() const {
+    switch (writing_) {
+    case CellWriting::Held:
+        return false;
+    case CellWriting::Streamed:
+        return true;
+    case CellWriting::ByCount:
+        break;
+    }
+    return std::any_of(sheets_.begin(), sheets_.end(),
+                       [](const auto& sheet) { return sheet->cellCount() > kHeldCells; });
+}
+
 void XlsxWorkbook::save(const QString& path, const core::Progress& progress) const {
     // First, while a descriptor is still free for it: the library prints its faults, and
     // running out of descriptors is one of them.
@@ -466,6 +315,7 @@ void XlsxWorkbook::save(const QString& path, const core::Progress& progress) con
         QByteArray folder = bytesOf(QFileInfo(target.tempPath()).absolutePath());
         lxw_workbook_options options{};
         options.tmpdir = folder.data();
+        options.constant_memory = streamed() ? 1 : 0;
         std::unique_ptr<lxw_workbook, WorkbookFree> book(
             workbook_new_opt(fileName.constData(), &options));
         if (!book)

@@ -1,175 +1,35 @@
 #pragma once
 
 #include "platform/core/job.h"
+#include "platform/office/worksheet.h"
 
-#include <QByteArray>
-#include <QDate>
 #include <QString>
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <optional>
-#include <utility>
-#include <variant>
 #include <vector>
 
-// An xlsx workbook built in memory and written in one go by save() through libxlsxwriter.
-// Rows and columns are zero-based, as in libxlsxwriter ("A1" is row 0, column 0).
+// An xlsx workbook laid out in memory and written in one go by save() through libxlsxwriter.
 namespace office {
 
 inline const QString kSheetWriteStage = QStringLiteral("Zapis wierszy arkusza");
 inline const QString kWorkbookCloseStage = QStringLiteral("Pakowanie pliku arkusza");
 
-// The most rows and columns a sheet holds.
-constexpr int kSheetRows = 1048576;
-constexpr int kSheetColumns = 16384;
-
-struct CellStyle {
-    bool bold = false;
-    double fontSize = 0;  // points; 0 keeps the workbook's default font size
-    QString numberFormat; // Excel number format such as "#,##0.00"; empty is General
-    bool wrap = false;    // text wraps between its words
-
-    friend bool operator==(const CellStyle&, const CellStyle&) = default;
-};
-
-// A block of cells, both ends included.
-struct CellRange {
-    int firstRow = 0;
-    int firstColumn = 0;
-    int lastRow = 0;
-    int lastColumn = 0;
-};
-
-// How a sheet prints on A4.
-struct PageSetup {
-    bool landscape = false;
-    // Pages wide, as many tall as it takes; 0 prints at `scale` instead. Fitting overrides
-    // the page breaks, so a sheet with breaks is printed at a scale.
-    int fitToWidth = 0;
-    int scale = 100; // per cent
-    std::optional<CellRange> printArea;
-    // Rows printed at the top of every page (first and last; none when first < 0), and the
-    // first columns printed at the left of every page.
-    int repeatFirstRow = -1;
-    int repeatLastRow = -1;
-    int repeatColumns = 0;
-    std::vector<int> rowBreaks;    // a page begins at each of these rows
-    std::vector<int> columnBreaks; // and at each of these columns
-    // Pages in rows across the sheet before going down, so columns split over pages print in
-    // their order.
-    bool acrossFirst = false;
-
-    friend bool operator==(const PageSetup&, const PageSetup&) = default;
-};
-
-struct Formula {
-    QString text;     // "=SUM(B3:B8)"
-    double value = 0; // stored beside the formula, shown by programs that do not recalculate
-};
-
-class Worksheet {
-public:
-    explicit Worksheet(QString name) : name_(std::move(name)) {}
-
-    const QString& name() const { return name_; }
-
-    void setText(int row, int column, const QString& text);
-    void setNumber(int row, int column, double value);
-    // A date value; shown as dd-mm-yyyy unless the cell has a number format of its own.
-    void setDate(int row, int column, const QDate& date);
-    void setFormula(int row, int column, const Formula& formula);
-
-    // Style changes apply to every cell of the range, written or empty, and combine:
-    // a bold row keeps the number formats of its columns.
-    void setBold(const CellRange& range, bool bold = true);
-    void setFontSize(const CellRange& range, double points);
-    void setNumberFormat(const CellRange& range, const QString& format);
-    void setWrapped(const CellRange& range, bool wrap = true);
-    // The default style of a whole row (the font of cells typed there later).
-    void setRowStyle(int row, const CellStyle& style);
-    void setRowHeight(int row, double points);
-    // A row's height in points, set or the default of the workbook's font.
-    double rowHeight(int row) const;
-
-    // Columns sized to the widest text written in them from `firstRow` down, measured in the
-    // workbook's font (libxlsxwriter has no autofit). A column is never narrower than its
-    // widest value, so no number shows as "###" and no text is cut; a wrapping cell counts
-    // with its widest word.
-    void fitColumns(int firstColumn, int lastColumn, int firstRow = 0);
-    // The row as high as the most lines its wrapping cells take at their columns' widths (a
-    // merged cell at the width of its columns together).
-    void fitRowHeight(int row);
-    // The cell and those right of it up to `lastColumn` shown as one cell holding its value.
-    void mergeAcross(int row, int firstColumn, int lastColumn);
-    const std::map<std::pair<int, int>, int>& merges() const { return merges_; }
-    void setColumnWidth(int column, double characters);
-    // A column's width in characters (the width of the digit 0), set or the default.
-    double columnWidth(int column) const;
-
-    // A PNG (or JPEG) picture whose top-left corner lies in the cell, drawn at `scale` of
-    // its size.
-    void insertPicture(int row, int column, const QByteArray& encoded, double scale = 1.0);
-
-    void setGridlinesShown(bool shown) { gridlines_ = shown; }
-    void setPageSetup(const PageSetup& setup) { pageSetup_ = setup; }
-    const PageSetup& pageSetup() const { return pageSetup_; }
-    // The rows above `row` and the columns left of `column` stay in view while scrolling.
-    void freezePanes(int row, int column) { frozen_ = {row, column}; }
-    std::pair<int, int> frozenPanes() const { return frozen_; }
-
-    // Read access for the writer (and for callers that lay out more cells).
-    using Value = std::variant<std::monostate, QString, double, QDate, Formula>;
-    struct Cell {
-        Value value;
-        CellStyle style;
-    };
-    struct Picture {
-        int row = 0;
-        int column = 0;
-        QByteArray encoded;
-        double scale = 1.0;
-    };
-    const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
-    const std::map<int, CellStyle>& rowStyles() const { return rowStyles_; }
-    const std::map<int, double>& rowHeights() const { return heights_; }
-    const std::map<int, double>& columnWidths() const { return widths_; }
-    const std::vector<Picture>& pictures() const { return pictures_; }
-    bool gridlinesShown() const { return gridlines_; }
-
-    // The text a cell shows, as wide as a spreadsheet program would draw it.
-    static QString shownText(const Cell& cell);
-
-private:
-    Cell& cell(int row, int column);
-    template <typename Change>
-    void change(const CellRange& range, Change change);
-
-    QString name_;
-    std::map<std::pair<int, int>, Cell> cells_;
-    std::map<int, CellStyle> rowStyles_;
-    std::map<int, double> heights_;
-    std::map<std::pair<int, int>, int> merges_; // first cell -> last column
-    std::map<int, double> widths_;
-    std::vector<Picture> pictures_;
-    bool gridlines_ = true;
-    PageSetup pageSetup_;
-    std::pair<int, int> frozen_{0, 0};
-};
-
-// The width of the workbook's digit 0 in pixels at 96 dots per inch, the unit of column widths:
-// Calibri 11 points.
-constexpr double kDigitPixels = 7;
-constexpr double kDefaultColumnWidth = 8.43;
-// A column width in characters as printed, in points: the wider of what the spreadsheet
-// programs draw (one counts whole pixels of the digit, another the digit's exact width).
-double columnPoints(double characters);
-// The narrower of the two: where a picture's edge falls.
-double narrowColumnPoints(double characters);
+// A workbook with more cells than this in a sheet has its rows streamed to disk as they are
+// written (libxlsxwriter's constant_memory mode, texts inline in the cells), so that memory
+// stays flat whatever the rows; up to it the library holds the cells and writes one table of
+// the distinct texts, as spreadsheet programs save a workbook themselves. A listing of some
+// thousands of rows, or a chart's table, stays that way: their files are as they always were,
+// and holding them costs the library a few tens of megabytes at most.
+constexpr std::int64_t kHeldCells = 200000;
 
 class XlsxWorkbook {
 public:
     Worksheet& addSheet(const QString& name);
     const std::vector<std::unique_ptr<Worksheet>>& sheets() const { return sheets_; }
+
+    // How the cells go to the file: by their count (kHeldCells), or one way whatever it is.
+    enum class CellWriting { ByCount, Held, Streamed };
+    void setCellWriting(CellWriting writing) { writing_ = writing; }
 
     // Writes the workbook to a temporary name beside `path` and renames it over `path`.
     // Throws UserError naming the file when it cannot be written. The rows written are
@@ -178,7 +38,10 @@ public:
     void save(const QString& path, const core::Progress& progress = {}) const;
 
 private:
+    bool streamed() const;
+
     std::vector<std::unique_ptr<Worksheet>> sheets_;
+    CellWriting writing_ = CellWriting::ByCount;
 };
 
 } // namespace office

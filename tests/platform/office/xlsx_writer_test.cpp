@@ -1,6 +1,9 @@
+#include "platform/core/job.h"
 #include "platform/core/user_error.h"
 #include "platform/office/font_metrics.h"
+#include "platform/office/sheet_print.h"
 #include "platform/office/xlsx_writer.h"
+#include "platform/office/zip_reader.h"
 #include "png_fixture.h"
 #include "polish_numbers.h"
 #include "support/read_back.h"
@@ -92,6 +95,162 @@ TEST(XlsxWriter, CellsStylesFormulasAndPictureReadBackByOpenpyxl) {
     const QJsonArray images = book[QStringLiteral("images")].toArray();
     ASSERT_EQ(images.size(), 1);
     EXPECT_EQ(images[0].toObject()[QStringLiteral("anchor")].toString(), QStringLiteral("A10"));
+}
+
+// The sheet of sampleBook with all a listing sheet lays out: a title merged and wrapped, rows
+// produced as they are written (one cell set over a produced one, a date, a blank text), a
+// number format over a produced column down to empty rows, row heights, frozen panes and the
+// print setup with its titles and breaks.
+office::XlsxWorkbook layoutBook() {
+    office::XlsxWorkbook book = sampleBook();
+    office::Worksheet& s = *book.sheets().front();
+    constexpr int first = 12;
+    s.setProducedRows(first, 30, 4, [](int i, std::vector<office::Worksheet::ProducedCell>& c) {
+        c.push_back({0, static_cast<double>(i + 1)});
+        c.push_back({1, QStringLiteral("Wiersz %1 z „cudzysłowem” & <znakami>").arg(i)});
+        if (i % 3 == 0)
+            c.push_back({2, QDate(2024, 1, 1).addDays(i)});
+        else
+            c.push_back({2, QStringLiteral(" ")});
+        c.push_back({3, i * 1.25});
+    });
+    s.setText(first + 5, 1, QStringLiteral("ustawiona"));
+    s.setNumberFormat({first, 3, first + 31, 3}, QStringLiteral("#,##0.00"));
+    s.setBold({first + 29, 0, first + 29, 3});
+    s.setRowHeight(first + 2, 30);
+    s.setRowHeight(first + 35, 20);
+    office::fitTableColumns(s, 0, 3, 2, 2, 1);
+    s.setText(0, 0,
+              QStringLiteral("Zestawienie żółtych polis komunikacyjnych i majątkowych "
+                             "klientów z Krakowa, Wieliczki i Skawiny za rok 2024"));
+    s.mergeAcross(0, 0, 2);
+    s.setWrapped({0, 0, 0, 0});
+    s.fitRowHeight(0);
+    office::PageSetup setup = office::tablePageSetup(s, {0, 0, first + 31, 3}, 2, 2, 1);
+    setup.rowBreaks = {first + 10};
+    s.setPageSetup(setup);
+    s.freezePanes(3, 1);
+    return book;
+}
+
+bool hasPart(const QString& path, const char* name) {
+    for (const auto& [part, bytes] : office::readZip(path))
+        if (part == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// Streamed rows write their texts inline where held ones share a table of them: a reader
+// finds the same values, types, styles, widths, heights, merges, panes and print setup.
+TEST(XlsxWriter, HeldAndStreamedCellsReadBackAlike) {
+    QTemporaryDir dir;
+    const QString held = dir.filePath(QStringLiteral("trzymane.xlsx"));
+    const QString streamed = dir.filePath(QStringLiteral("strumien.xlsx"));
+    office::XlsxWorkbook book = layoutBook();
+    book.setCellWriting(office::XlsxWorkbook::CellWriting::Held);
+    book.save(held);
+    book.setCellWriting(office::XlsxWorkbook::CellWriting::Streamed);
+    book.save(streamed);
+    EXPECT_TRUE(hasPart(held, "xl/sharedStrings.xml"));
+    EXPECT_FALSE(hasPart(streamed, "xl/sharedStrings.xml"));
+
+    const QJsonObject a = readBack("xlsx", held);
+    const QJsonObject b = readBack("xlsx", streamed);
+    EXPECT_EQ(a, b) << QJsonDocument(a).toJson().toStdString() << "\n----\n"
+                    << QJsonDocument(b).toJson().toStdString();
+    // And what both hold is the layout asked for.
+    EXPECT_EQ(b[QStringLiteral("merged")].toArray(), QJsonArray{QStringLiteral("A1:C1")});
+    EXPECT_EQ(cell(b, "A13")[QStringLiteral("value")].toDouble(), 1);
+    EXPECT_EQ(cell(b, "B14")[QStringLiteral("value")].toString(),
+              QStringLiteral("Wiersz 1 z „cudzysłowem” & <znakami>"));
+    EXPECT_EQ(cell(b, "B18")[QStringLiteral("value")].toString(), QStringLiteral("ustawiona"));
+    EXPECT_EQ(cell(b, "C13")[QStringLiteral("value")].toString(),
+              QStringLiteral("2024-01-01T00:00:00"));
+    EXPECT_EQ(cell(b, "C13")[QStringLiteral("format")].toString(), QStringLiteral("dd-mm-yyyy"));
+    EXPECT_EQ(cell(b, "C14")[QStringLiteral("value")].toString(), QStringLiteral(" "));
+    EXPECT_EQ(cell(b, "D42")[QStringLiteral("value")].toDouble(), 29 * 1.25);
+    EXPECT_TRUE(cell(b, "D42")[QStringLiteral("bold")].toBool());
+    EXPECT_EQ(cell(b, "D44")[QStringLiteral("format")].toString(), QStringLiteral("#,##0.00"));
+    EXPECT_TRUE(cell(b, "D45").isEmpty());
+    const QJsonObject heights = b[QStringLiteral("rowHeights")].toObject();
+    EXPECT_EQ(heights[QStringLiteral("15")].toDouble(), 30);
+    EXPECT_EQ(heights[QStringLiteral("48")].toDouble(), 20);
+    EXPECT_GT(heights[QStringLiteral("1")].toDouble(), 15) << "the wrapped title's height";
+    const QJsonObject setup = b[QStringLiteral("pageSetup")].toObject();
+    EXPECT_EQ(setup[QStringLiteral("printTitleRows")].toString(), QStringLiteral("$3:$3"));
+    EXPECT_EQ(setup[QStringLiteral("freezePanes")].toString(), QStringLiteral("B4"));
+    EXPECT_EQ(setup[QStringLiteral("rowBreaks")].toArray(), QJsonArray{22});
+}
+
+// Up to kHeldCells a sheet's cells are held and its texts shared; one more and its rows stream.
+TEST(XlsxWriter, SheetsOverTheHeldCellsStreamTheirRows) {
+    QTemporaryDir dir;
+    constexpr int rows = office::kHeldCells / 2;
+    for (const bool oneMore : {false, true}) {
+        SCOPED_TRACE(oneMore ? "one cell over" : "at the count");
+        office::XlsxWorkbook book;
+        office::Worksheet& s = book.addSheet(QStringLiteral("Arkusz1"));
+        s.setProducedRows(0, rows, 2, [](int i, std::vector<office::Worksheet::ProducedCell>& c) {
+            c.push_back({0, QStringLiteral("Nazwisko %1").arg(i % 7)});
+            c.push_back({1, static_cast<double>(i)});
+        });
+        if (oneMore)
+            s.setText(rows, 0, QStringLiteral("Razem"));
+        EXPECT_EQ(s.cellCount(), office::kHeldCells + (oneMore ? 1 : 0));
+        const QString path = dir.filePath(QStringLiteral("duzy.xlsx"));
+        book.save(path);
+        EXPECT_EQ(hasPart(path, "xl/sharedStrings.xml"), !oneMore);
+    }
+}
+
+// Anuluj between the rows, or while the file is packed, stops the write held or streamed: the
+// earlier file stays as it was and no temporary file is left.
+TEST(XlsxWriter, ACancelledWriteLeavesTheEarlierFileAndNothingElse) {
+    using Writing = office::XlsxWorkbook::CellWriting;
+    const struct {
+        const char* name;
+        Writing writing;
+        QString stage;
+    } cases[] = {
+        {"held, between rows", Writing::Held, office::kSheetWriteStage},
+        {"streamed, between rows", Writing::Streamed, office::kSheetWriteStage},
+        {"streamed, packing", Writing::Streamed, office::kWorkbookCloseStage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zeszyt.xlsx"));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier workbook");
+        old.close();
+        office::XlsxWorkbook book;
+        book.setCellWriting(c.writing);
+        office::Worksheet& s = book.addSheet(QStringLiteral("Arkusz1"));
+        s.setProducedRows(0, 5000, 2, [](int i, std::vector<office::Worksheet::ProducedCell>& r) {
+            r.push_back({0, QStringLiteral("wiersz %1").arg(i)});
+            r.push_back({1, static_cast<double>(i)});
+        });
+        std::int64_t doneAtCancel = -1;
+        core::Job job([&](const core::Progress& p) { book.save(path, p); });
+        job.setWatcher([&](core::Job& j, const core::JobReport& r) {
+            if (r.stage == c.stage && (r.done > 0 || c.stage == office::kWorkbookCloseStage) &&
+                !j.cancelRequested()) {
+                doneAtCancel = r.done;
+                j.cancel();
+            }
+        });
+        job.run();
+        EXPECT_EQ(job.outcome(), core::Job::Outcome::Cancelled);
+        if (c.stage == office::kSheetWriteStage) {
+            EXPECT_LT(doneAtCancel, 5000) << "stopped before the last row";
+        }
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("earlier workbook"));
+        old.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("zeszyt.xlsx")});
+    }
 }
 
 TEST(XlsxWriter, FittedWidthsFollowTheTextWritten) {
