@@ -2,9 +2,12 @@
 
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
+#include "platform/office/block_deflate.h"
 #include "platform/office/zip_error.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -102,43 +105,44 @@ private:
     int fault_ = 0;
 };
 
-// A part read from its pieces as libzip asks for bytes; a job asked to stop stops at the next
-// piece. What the pieces throw is kept and thrown again once libzip has given up: it must not
-// pass through libzip's frames.
-class PieceSource {
+// A part read from its pieces as libzip asks for bytes: as they are when stored, else
+// deflated here on several threads (libzip takes them as deflated and only copies them).
+// A job asked to stop stops at the next piece. What the pieces throw is kept and thrown
+// again once libzip has given up: it must not pass through libzip's frames.
+class PartSource {
 public:
-    PieceSource(const ZipPackage::Pieces& next, const core::Progress& progress)
-        : next_(next), progress_(progress) {
+    // `size`: the part's size when known before it is read (-1: not known).
+    PartSource(ZipPackage::Pieces input, qint64 size, const core::Progress& progress, int level)
+        : input_(std::move(input)), size_(size), progress_(progress), level_(level) {
         zip_error_init(&error_);
     }
-    ~PieceSource() { zip_error_fini(&error_); }
-    PieceSource(const PieceSource&) = delete;
-    PieceSource& operator=(const PieceSource&) = delete;
+    ~PartSource() { zip_error_fini(&error_); }
+    PartSource(const PartSource&) = delete;
+    PartSource& operator=(const PartSource&) = delete;
 
     const std::exception_ptr& fault() const { return fault_; }
 
     static zip_int64_t call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
-        return static_cast<PieceSource*>(state)->command(data, length, cmd);
+        return static_cast<PartSource*>(state)->command(data, length, cmd);
     }
 
 private:
+    bool deflating() const { return level_ > 0; }
+
     zip_int64_t command(void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
         switch (cmd) {
         case ZIP_SOURCE_SUPPORTS:
             return ZIP_SOURCE_SUPPORTS_READABLE;
         case ZIP_SOURCE_OPEN:
-            piece_.clear();
-            at_ = 0;
-            ended_ = false;
+            open();
             return 0;
         case ZIP_SOURCE_READ:
             return read(static_cast<char*>(data), length);
         case ZIP_SOURCE_STAT: {
-            // Its size is known only at its end.
             auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
             if (!st)
                 return -1;
-            zip_stat_init(st);
+            stat(*st);
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
@@ -152,13 +156,47 @@ private:
         }
     }
 
+    void open() {
+        piece_.clear();
+        at_ = 0;
+        ended_ = false;
+        given_ = 0;
+        // A copy: each save starts from the pieces as added.
+        next_ = [input = input_, &progress = progress_]() mutable {
+            progress.check();
+            return input();
+        };
+        if (deflating())
+            deflate_ = std::make_unique<BlockDeflate>(level_, next_);
+    }
+
+    // Sizes and checksum are known once the part has been read to its end; a stored part's
+    // libzip counts itself.
+    void stat(zip_stat_t& st) const {
+        zip_stat_init(&st);
+        // A size known at the start spares the part a header for large sizes.
+        if (size_ >= 0) {
+            st.valid |= ZIP_STAT_SIZE;
+            st.size = static_cast<zip_uint64_t>(size_);
+        }
+        if (!deflating())
+            return;
+        st.valid |= ZIP_STAT_COMP_METHOD;
+        st.comp_method = ZIP_CM_DEFLATE;
+        if (ended_ && deflate_) {
+            st.valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+            st.size = static_cast<zip_uint64_t>(deflate_->size());
+            st.comp_size = given_;
+            st.crc = deflate_->crc();
+        }
+    }
+
     zip_int64_t read(char* out, zip_uint64_t length) {
         zip_uint64_t given = 0;
         while (given < length && !ended_) {
             if (at_ == piece_.size()) {
                 try {
-                    progress_.check();
-                    piece_ = next_();
+                    piece_ = deflate_ ? deflate_->next() : next_();
                 } catch (...) {
                     fault_ = std::current_exception();
                     zip_error_set(&error_, ZIP_ER_READ, 0);
@@ -174,17 +212,48 @@ private:
             given += take;
             at_ += static_cast<qsizetype>(take);
         }
+        given_ += given;
         return static_cast<zip_int64_t>(given);
     }
 
-    ZipPackage::Pieces next_; // a copy: each save starts from the pieces as added
+    const ZipPackage::Pieces input_;
+    const qint64 size_;
     const core::Progress& progress_;
+    const int level_;
+    ZipPackage::Pieces next_;
+    std::unique_ptr<BlockDeflate> deflate_;
     QByteArray piece_;
     qsizetype at_ = 0;
     bool ended_ = false;
+    zip_uint64_t given_ = 0;
     zip_error_t error_;
     std::exception_ptr fault_;
 };
+
+// The bytes of a part held in memory, as one piece.
+ZipPackage::Pieces piecesOf(const QByteArray& bytes) {
+    return [bytes, given = false]() mutable {
+        return std::exchange(given, true) ? QByteArray() : bytes;
+    };
+}
+
+// The bytes of a file, a block at a time; a file that cannot be read is a fault of the
+// package being written.
+ZipPackage::Pieces piecesOfFile(const QString& file, const QString& target) {
+    return [file, target, opened = std::shared_ptr<QFile>()]() mutable {
+        if (!opened) {
+            opened = std::make_shared<QFile>(file);
+            errno = 0;
+            if (!opened->open(QIODevice::ReadOnly))
+                throw UserError(core::writeFaultMessage(target, errno != 0 ? errno : EIO));
+        }
+        errno = 0;
+        QByteArray block = opened->read(BlockDeflate::kBlock);
+        if (block.isEmpty() && opened->error() != QFileDevice::NoError)
+            throw UserError(core::writeFaultMessage(target, errno != 0 ? errno : EIO));
+        return block;
+    };
+}
 
 struct ArchiveDiscard {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -208,9 +277,9 @@ void ZipPackage::save(const QString& path, const core::Progress& progress) const
     core::TempTarget target(path);
     progress.stage(kPackageStage);
     FileSink sink(target.file());
-    std::vector<std::unique_ptr<PieceSource>> pieces;
+    std::vector<std::unique_ptr<PartSource>> sources;
     auto refuse = [&](const zip_error_t* why) {
-        for (const auto& source : pieces)
+        for (const auto& source : sources)
             if (source->fault())
                 std::rethrow_exception(source->fault());
         if (const int fault = core::writeFault(sink.fault(), path); fault != 0)
@@ -233,19 +302,21 @@ void ZipPackage::save(const QString& path, const core::Progress& progress) const
     std::unique_ptr<zip_t, ArchiveDiscard> archive(opened);
 
     for (const Part& part : parts_) {
-        zip_source_t* source = nullptr;
+        Pieces input;
+        qint64 size = -1;
         if (const auto* bytes = std::get_if<QByteArray>(&part.bytes)) {
-            // libzip reads the bytes only at zip_close; parts_ holds them until then.
-            source = zip_source_buffer(archive.get(), bytes->constData(),
-                                       static_cast<zip_uint64_t>(bytes->size()), 0);
+            input = piecesOf(*bytes);
+            size = bytes->size();
         } else if (const auto* file = std::get_if<FromFile>(&part.bytes)) {
-            source =
-                zip_source_file(archive.get(), QFile::encodeName(file->path).constData(), 0, -1);
+            input = piecesOfFile(file->path, path);
+            if (const QFileInfo info(file->path); info.isFile())
+                size = info.size();
         } else {
-            auto& state = pieces.emplace_back(
-                std::make_unique<PieceSource>(std::get<Pieces>(part.bytes), progress));
-            source = zip_source_function(archive.get(), &PieceSource::call, state.get());
+            input = std::get<Pieces>(part.bytes);
         }
+        auto& state = sources.emplace_back(std::make_unique<PartSource>(
+            std::move(input), size, progress, std::clamp(level_, 0, 9)));
+        zip_source_t* source = zip_source_function(archive.get(), &PartSource::call, state.get());
         if (!source)
             throw refuse(zip_get_error(archive.get()));
         const zip_int64_t index = zip_file_add(archive.get(), part.name.toUtf8().constData(),
@@ -254,11 +325,9 @@ void ZipPackage::save(const QString& path, const core::Progress& progress) const
             zip_source_free(source);
             throw refuse(zip_get_error(archive.get()));
         }
-        const bool stored = level_ <= 0;
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
-                                     stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     stored ? 0 : static_cast<zip_uint32_t>(std::min(level_, 9))) <
-            0)
+        // Stored parts are stored; the others come deflated already.
+        if (level_ <= 0 && zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                                                    ZIP_CM_STORE, 0) < 0)
             throw refuse(zip_get_error(archive.get()));
     }
     // libzip asks between its blocks whether to go on.
