@@ -148,6 +148,11 @@ public:
     // Every cell from `firstRow` to `lastRow`, row after row, left to right: the cells set,
     // those produced, and the empty ones given a style.
     void forEachCell(int firstRow, int lastRow, const CellVisit& visit) const;
+    // The same with the styles found once (cellStyles()): passes over parts of the sheet, on
+    // several threads, then share them and the indices of their styles.
+    void forEachCell(const SheetStyles& styles, int firstRow, int lastRow,
+                     const CellVisit& visit) const;
+    SheetStyles cellStyles() const { return SheetStyles(changes_); }
     // The last row holding a cell of any kind; -1 when the sheet is empty.
     int lastRow() const;
     // How many cells the sheet holds at most (produced rows counted full).
@@ -164,8 +169,6 @@ public:
 
 private:
     StyleChange& change(const CellRange& range, StyleChange::Part part);
-    void forEachCell(const SheetStyles& styles, int firstRow, int lastRow,
-                     const CellVisit& visit) const;
     bool produces(int row) const {
         return produce_ && row >= producedFirst_ && row - producedFirst_ < producedCount_;
     }

@@ -1,16 +1,20 @@
 #include "platform/office/xlsx_writer.h"
 
+#include "platform/core/in_order.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/office/c_numeric_locale.h"
 #include "platform/office/quiet_standard_error.h"
 #include "platform/office/sheet_print.h"
+#include "platform/table/in_stretches.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -183,9 +187,64 @@ private:
     std::map<int, Setting>::iterator next_;
 };
 
+// Rows taken at a time by a thread that makes their cells ready.
+constexpr int kRowsAPiece = 4096;
+
+// A run of rows' cells made ready for the library on a thread of their own, their texts in
+// UTF-8, so that the writing thread only hands them over.
+struct ReadyRows {
+    enum class Kind : std::uint8_t { Empty, Text, Number, Date, Formula };
+    struct Cell {
+        int row = 0;
+        int column = 0;
+        int style = 0;
+        Kind kind = Kind::Empty;
+        double number = 0; // a Number, a Formula's value
+        QDate date;
+        size_t text = 0; // a Text, a Formula: where its UTF-8, ended by a NUL, lies in texts
+    };
+    std::vector<Cell> cells;
+    std::vector<char> texts;
+};
+
+ReadyRows readyRows(const Worksheet& sheet, const SheetStyles& styles, int firstRow, int lastRow) {
+    ReadyRows out;
+    auto put = [&out](QStringView text) {
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        const size_t at = out.texts.size();
+        out.texts.resize(at + static_cast<size_t>(utf8.requiredSpace(text.size())) + 1);
+        char* end = utf8.appendToBuffer(out.texts.data() + at, text);
+        *end = '\0';
+        out.texts.resize(static_cast<size_t>(end + 1 - out.texts.data()));
+        return at;
+    };
+    sheet.forEachCell(styles, firstRow, lastRow, [&](const Worksheet::PassedCell& c) {
+        ReadyRows::Cell cell;
+        cell.row = c.row;
+        cell.column = c.column;
+        cell.style = c.styleIndex;
+        if (const auto* text = std::get_if<QString>(&c.value); text && !text->isEmpty()) {
+            cell.kind = ReadyRows::Kind::Text;
+            cell.text = put(*text);
+        } else if (const auto* number = std::get_if<double>(&c.value)) {
+            cell.kind = ReadyRows::Kind::Number;
+            cell.number = *number;
+        } else if (const auto* date = std::get_if<QDate>(&c.value)) {
+            cell.kind = ReadyRows::Kind::Date;
+            cell.date = *date;
+        } else if (const auto* formula = std::get_if<Formula>(&c.value)) {
+            cell.kind = ReadyRows::Kind::Formula;
+            cell.number = formula->value;
+            cell.text = put(formula->text);
+        }
+        out.cells.push_back(cell);
+    });
+    return out;
+}
+
 // Writes one sheet; returns the first libxlsxwriter error, LXW_NO_ERROR when all went in.
 // Its cells go in row after row, as a streamed sheet needs them, counted to `progress`, which
-// may throw core::JobCancelled between them.
+// may throw core::JobCancelled between them; threads make the next rows ready meanwhile.
 lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats,
                      const core::Progress& progress) {
     lxw_error first = LXW_NO_ERROR;
@@ -199,63 +258,84 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
     for (const auto& [column, width] : sheet.columnWidths())
         note(worksheet_set_column(ws, column, column, width, nullptr));
     // The cells a merge covers after its first show the first one's value.
-    auto covered = [&sheet](int row, int column) {
-        const auto& merges = sheet.merges();
+    const auto& merges = sheet.merges();
+    auto covered = [&merges](int row, int column) {
         auto it = merges.upper_bound({row, column});
         if (it == merges.begin())
             return false;
         --it;
         return it->first.first == row && it->first.second < column && column <= it->second;
     };
-    // The format of each style of the pass, plain and for a date, made as first needed.
-    std::vector<std::array<std::optional<lxw_format*>, 2>> made;
-    auto formatOf = [&](const Worksheet::PassedCell& c, bool date) {
-        const auto index = static_cast<size_t>(c.styleIndex);
-        if (index >= made.size())
-            made.resize(index + 1);
-        auto& format = made[index][date ? 1 : 0];
+    const SheetStyles styles = sheet.cellStyles();
+    // The format of each style, plain and for a date, made as first needed.
+    std::vector<std::array<std::optional<lxw_format*>, 2>> made(styles.styles().size());
+    auto formatOf = [&](int style, bool date) {
+        auto& format = made[static_cast<size_t>(style)][date ? 1 : 0];
         if (!format)
-            format = formats.get(c.style, date);
+            format = formats.get(styles.styles()[static_cast<size_t>(style)], date);
         return *format;
     };
     const int rows = sheet.lastRow() + 1;
     progress.stage(kSheetWriteStage, rows);
     int rowSet = -1;
-    sheet.forEachCell(0, std::numeric_limits<int>::max(), [&](const Worksheet::PassedCell& c) {
-        if (c.row != rowSet) {
-            // Every row before this one is written.
-            progress.tick(c.row);
-            note(rowSettings.upTo(c.row));
-            rowSet = c.row;
+    auto write = [&](const ReadyRows& ready) {
+        for (const ReadyRows::Cell& c : ready.cells) {
+            if (c.row != rowSet) {
+                // Every row before this one is written.
+                progress.tick(c.row);
+                note(rowSettings.upTo(c.row));
+                rowSet = c.row;
+            }
+            const auto row = static_cast<lxw_row_t>(c.row);
+            const auto col = static_cast<lxw_col_t>(c.column);
+            lxw_format* format = formatOf(c.style, c.kind == ReadyRows::Kind::Date);
+            const char* text = c.kind == ReadyRows::Kind::Text || c.kind == ReadyRows::Kind::Formula
+                                   ? ready.texts.data() + c.text
+                                   : nullptr;
+            if (!merges.empty()) {
+                if (covered(c.row, c.column))
+                    continue;
+                if (const auto merged = merges.find({c.row, c.column}); merged != merges.end()) {
+                    note(worksheet_merge_range(
+                        ws, row, col, row, static_cast<lxw_col_t>(merged->second),
+                        c.kind == ReadyRows::Kind::Text ? text : "", format));
+                    continue;
+                }
+            }
+            switch (c.kind) {
+            case ReadyRows::Kind::Text:
+                note(worksheet_write_string(ws, row, col, text, format));
+                break;
+            case ReadyRows::Kind::Number:
+                note(worksheet_write_number(ws, row, col, c.number, format));
+                break;
+            case ReadyRows::Kind::Date: {
+                lxw_datetime dt{c.date.year(), c.date.month(), c.date.day(), 0, 0, 0.0};
+                note(worksheet_write_datetime(ws, row, col, &dt, format));
+                break;
+            }
+            case ReadyRows::Kind::Formula:
+                note(worksheet_write_formula_num(ws, row, col, text, format, c.number));
+                break;
+            case ReadyRows::Kind::Empty:
+                if (format)
+                    note(worksheet_write_blank(ws, row, col, format));
+                break;
+            }
         }
-        const auto row = static_cast<lxw_row_t>(c.row);
-        const auto col = static_cast<lxw_col_t>(c.column);
-        lxw_format* format = formatOf(c, std::holds_alternative<QDate>(c.value));
-        if (covered(c.row, c.column))
-            return;
-        if (const auto merged = sheet.merges().find({c.row, c.column});
-            merged != sheet.merges().end()) {
-            const auto* text = std::get_if<QString>(&c.value);
-            note(worksheet_merge_range(ws, row, col, row, static_cast<lxw_col_t>(merged->second),
-                                       text ? text->toUtf8().constData() : "", format));
-            return;
-        }
-        if (const auto* text = std::get_if<QString>(&c.value)) {
-            note(text->isEmpty()
-                     ? worksheet_write_blank(ws, row, col, format)
-                     : worksheet_write_string(ws, row, col, text->toUtf8().constData(), format));
-        } else if (const auto* number = std::get_if<double>(&c.value)) {
-            note(worksheet_write_number(ws, row, col, *number, format));
-        } else if (const auto* date = std::get_if<QDate>(&c.value)) {
-            lxw_datetime dt{date->year(), date->month(), date->day(), 0, 0, 0.0};
-            note(worksheet_write_datetime(ws, row, col, &dt, format));
-        } else if (const auto* formula = std::get_if<Formula>(&c.value)) {
-            note(worksheet_write_formula_num(ws, row, col, formula->text.toUtf8().constData(),
-                                             format, formula->value));
-        } else if (format) {
-            note(worksheet_write_blank(ws, row, col, format));
-        }
-    });
+    };
+    if (rows <= kRowsAPiece) {
+        write(readyRows(sheet, styles, 0, rows - 1));
+    } else {
+        const int workers = table::workersFor(rows, 0);
+        core::InOrder<ReadyRows> pieces(static_cast<size_t>(workers),
+                                        [&write](ReadyRows& ready) { write(ready); });
+        for (int from = 0; from < rows; from += kRowsAPiece)
+            pieces.add([&sheet, &styles, from, rows] {
+                return readyRows(sheet, styles, from, std::min(rows - 1, from + kRowsAPiece - 1));
+            });
+        pieces.finish();
+    }
     note(rowSettings.upTo(std::numeric_limits<int>::max()));
     for (const auto& picture : sheet.pictures()) {
         lxw_image_options options{};
