@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <memory>
 
 namespace listings {
 
@@ -50,17 +51,25 @@ MergeFields mergeFields(const QStringList& names, const QStringList& description
     return fields;
 }
 
-std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString& types) {
-    std::vector<QStringList> rows;
-    for (int r : result.visibleRows()) {
-        QStringList row;
-        for (int c = 0; c < result.columnCount(); ++c) {
-            const QChar type = c < types.size() ? types[c] : QChar(u' ');
-            row.append(wordText(result.column(c), result.value(r, c), type, QString()));
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+office::MergeRows mergeRows(const table::WorkTable& result, const QString& types,
+                            const std::vector<int>& seconds) {
+    auto visible = std::make_shared<const std::vector<int>>(result.visibleRows());
+    const int columns = result.columnCount();
+    return {visible->size(), [&result, types, seconds, visible,
+                              columns](std::size_t i, std::vector<QString>& values) {
+                const int r = (*visible)[i];
+                values.resize(static_cast<std::size_t>(columns) + seconds.size());
+                for (int c = 0; c < columns; ++c) {
+                    const QChar type = c < types.size() ? types[c] : QChar(u' ');
+                    values[static_cast<std::size_t>(c)] =
+                        wordText(result.column(c), result.value(r, c), type, QString());
+                }
+                for (std::size_t k = 0; k < seconds.size(); ++k) {
+                    const auto c = static_cast<std::size_t>(seconds[k]);
+                    values[static_cast<std::size_t>(columns) + k] =
+                        c < static_cast<std::size_t>(columns) ? values[c] : QString();
+                }
+            }};
 }
 
 MergeFiles mergeFiles(const data::Program& program, const QString& lettersPath,
@@ -160,12 +169,8 @@ MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
             if (!known)
                 unknown.append(field);
         }
-        std::vector<QStringList> rows = mergeRows(result, columns.types);
-        for (QStringList& row : rows) {
-            for (int c : seconds)
-                row.append(row.value(c));
-        }
-        core::writeFileSafely(files.dataSource, office::mergeCsv(all, rows));
+        const office::MergeRows rows = mergeRows(result, columns.types, seconds);
+        office::writeMergeCsv(files.dataSource, all, rows);
         document.saveWithDataSource(files.mainDocument, files.dataSource);
         document.saveLetters(all, rows, files.letters);
         dialogs.clearStatus();

@@ -3,6 +3,7 @@
 #include "data/program.h"
 #include "listings/listing_outputs.h"
 #include "listings/listing_sheets.h"
+#include "platform/office/docx_merge.h"
 #include "platform/table/work_table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/file_opener.h"
@@ -32,8 +33,11 @@ struct MergeField {
 using MergeFields = std::vector<MergeField>;
 MergeFields mergeFields(const QStringList& names, const QStringList& descriptions);
 
-// The rows' values as the letters show them, by the columns' types (empty dates empty).
-std::vector<QStringList> mergeRows(const table::WorkTable& result, const QString& types);
+// The rows' values as the letters show them, by the columns' types (empty dates empty), made
+// as they are asked for; after them again the values of the columns `seconds` (those of the
+// second names). The result must stay unchanged while they are.
+office::MergeRows mergeRows(const table::WorkTable& result, const QString& types,
+                            const std::vector<int>& seconds = {});
 
 struct MergeFiles {
     QString mainDocument; // the form letter, connected to the data source

@@ -1,16 +1,24 @@
 #include "platform/office/docx_merge.h"
 
+#include "platform/core/in_order.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
+#include "platform/office/merge_pattern.h"
 #include "platform/office/xml_tree.h"
 #include "platform/office/zip_writer.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 
 namespace office {
 
@@ -63,34 +71,6 @@ QString fldCharType(const XmlNode& run) {
     return c ? c->attribute(QStringLiteral("w:fldCharType")) : QString();
 }
 
-// A run showing the text, with the run properties given (may be null).
-XmlNode valueRun(const XmlNode* properties, const QString& text) {
-    XmlNode run = XmlNode::element(QStringLiteral("w:r"));
-    if (properties)
-        run.children.push_back(*properties);
-    QString pending;
-    auto flush = [&] {
-        if (pending.isEmpty())
-            return;
-        XmlNode t = XmlNode::element(QStringLiteral("w:t"));
-        t.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        t.children.push_back(XmlNode::textNode(pending));
-        run.children.push_back(std::move(t));
-        pending.clear();
-    };
-    for (QChar c : text) {
-        if (c == u'\t' || c == u'\n') {
-            flush();
-            run.children.push_back(
-                XmlNode::element(c == u'\t' ? QStringLiteral("w:tab") : QStringLiteral("w:br")));
-        } else if (c != u'\r') {
-            pending += c;
-        }
-    }
-    flush();
-    return run;
-}
-
 const XmlNode* firstRunProperties(const XmlNode& n) {
     if (n.is("w:r"))
         return n.child("w:rPr");
@@ -100,8 +80,10 @@ const XmlNode* firstRunProperties(const XmlNode& n) {
     return nullptr;
 }
 
-// Called with every merge field's name; a value replaces the field, nothing leaves it.
-using Filler = std::function<std::optional<QString>(const QString& name)>;
+// Called with every merge field's name and the run properties of its result (may be null);
+// the node given back replaces the field, nothing leaves it.
+using Filler =
+    std::function<std::optional<XmlNode>(const QString& name, const XmlNode* properties)>;
 
 void mergeChildren(std::vector<XmlNode>& kids, const Filler& fill) {
     for (size_t i = 0; i < kids.size(); ++i) {
@@ -111,9 +93,8 @@ void mergeChildren(std::vector<XmlNode>& kids, const Filler& fill) {
         if (k.is("w:fldSimple")) {
             const QString name = mergeFieldName(k.attribute(QStringLiteral("w:instr")));
             if (!name.isEmpty()) {
-                if (auto value = fill(name)) {
-                    XmlNode run = valueRun(firstRunProperties(k), *value);
-                    kids[i] = std::move(run);
+                if (auto value = fill(name, firstRunProperties(k))) {
+                    kids[i] = std::move(*value);
                     continue;
                 }
             }
@@ -151,16 +132,16 @@ void mergeChildren(std::vector<XmlNode>& kids, const Filler& fill) {
             if (!end)
                 continue; // a field running on past its paragraph is left as it is
             const QString name = mergeFieldName(instruction);
-            std::optional<QString> value;
+            if (!resultProps)
+                resultProps = k.child("w:rPr");
+            // Made before the field's runs go: the properties are theirs.
+            std::optional<XmlNode> value;
             if (!name.isEmpty())
-                value = fill(name);
+                value = fill(name, resultProps);
             if (value) {
-                if (!resultProps)
-                    resultProps = k.child("w:rPr");
-                XmlNode run = valueRun(resultProps, *value);
                 kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                            kids.begin() + static_cast<std::ptrdiff_t>(*end) + 1);
-                kids[i] = std::move(run);
+                kids[i] = std::move(*value);
             } else {
                 i = *end;
             }
@@ -214,11 +195,12 @@ void stripBookmarks(std::vector<XmlNode>& kids) {
         stripBookmarks(k.children);
 }
 
-void renumberDrawings(XmlNode& n, int& next) {
+// Drawings are numbered through the whole document, letters and all.
+void markDrawings(XmlNode& n, const QString& mark) {
     if (n.is("wp:docPr"))
-        n.setAttribute(QStringLiteral("id"), QString::number(next++));
+        n.setAttribute(QStringLiteral("id"), mark);
     for (XmlNode& c : n.children)
-        renumberDrawings(c, next);
+        markDrawings(c, mark);
 }
 
 XmlNode pageBreakParagraph() {
@@ -297,6 +279,149 @@ XmlNode valElement(const char* name, const QString& value) {
     return e;
 }
 
+// Threads making letters or lines of the data source side by side, and the rows each takes.
+std::size_t workers() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+constexpr std::size_t kRowsAPiece = static_cast<std::size_t>(core::Progress::kBatch);
+// The letters repeat one page: deflate's fastest level packs them to a twentieth, against a
+// twenty-fifth at its slowest, in a sixth of the time.
+constexpr int kLettersCompression = 1;
+
+// The letters' document.xml cut into what comes before the first letter, one letter, the page
+// break between two letters and what follows the last letter.
+struct LettersXml {
+    MergePattern head, letter;
+    QByteArray between;
+    MergePattern tail;
+    std::size_t letters = 0;
+};
+
+// The letters' document.xml in pieces of kRowsAPiece letters, made on several threads a few
+// pieces ahead of the writing and given in order, each letter counted to the progress.
+class LetterPieces {
+public:
+    LetterPieces(LettersXml xml, const MergeRows& rows, std::size_t total,
+                 const core::Progress& progress)
+        : xml_(std::move(xml)), rows_(rows), total_(total), progress_(progress) {}
+    LetterPieces(const LetterPieces&) = delete;
+    LetterPieces& operator=(const LetterPieces&) = delete;
+    // Pieces under way are waited for, their letters dropped.
+    ~LetterPieces() {
+        for (auto& piece : running_)
+            if (piece.valid())
+                piece.wait();
+    }
+
+    // The next piece; empty after the last.
+    QByteArray next() {
+        if (!started_) {
+            started_ = true;
+            progress_.stage(kLettersStage, static_cast<std::int64_t>(total_));
+            std::int64_t drawing = 1;
+            QByteArray head;
+            xml_.head.write(head, {}, drawing);
+            startPieces();
+            if (xml_.letters == 0)
+                progress_.tick(static_cast<std::int64_t>(total_));
+            return head;
+        }
+        while (!running_.empty()) {
+            QByteArray piece = running_.front().get();
+            running_.pop_front();
+            done_ = std::min(done_ + kRowsAPiece, xml_.letters);
+            startPieces();
+            progress_.tick(static_cast<std::int64_t>(done_));
+            if (!piece.isEmpty())
+                return piece;
+        }
+        if (ended_)
+            return {};
+        ended_ = true;
+        std::int64_t drawing = firstDrawing(xml_.letters);
+        QByteArray tail;
+        xml_.tail.write(tail, {}, drawing);
+        return tail;
+    }
+
+private:
+    // The number of the first drawing of letter `r`.
+    std::int64_t firstDrawing(std::size_t r) const {
+        return 1 + xml_.head.drawings() + static_cast<std::int64_t>(r) * xml_.letter.drawings();
+    }
+
+    void startPieces() {
+        while (running_.size() < workers() && next_ < xml_.letters) {
+            const std::size_t first = next_;
+            const std::size_t last = std::min(first + kRowsAPiece, xml_.letters);
+            next_ = last;
+            running_.push_back(
+                std::async(std::launch::async, [this, first, last] { return piece(first, last); }));
+        }
+    }
+
+    QByteArray piece(std::size_t first, std::size_t last) const {
+        QByteArray out;
+        std::vector<QString> values;
+        std::int64_t drawing = firstDrawing(first);
+        for (std::size_t r = first; r < last; ++r) {
+            if (r > 0)
+                out.append(xml_.between);
+            rows_.row(r, values);
+            xml_.letter.write(out, values, drawing);
+        }
+        return out;
+    }
+
+    const LettersXml xml_;
+    const MergeRows& rows_;
+    const std::size_t total_;
+    const core::Progress& progress_;
+    bool started_ = false;
+    bool ended_ = false;
+    std::size_t next_ = 0; // the first letter of no piece yet
+    std::size_t done_ = 0; // letters given
+    std::deque<std::future<QByteArray>> running_;
+};
+
+// The body's parts of the document written with marks: before mark `a`, between `a` and `b`...
+std::vector<QByteArrayView> cutAt(QByteArrayView xml, const std::vector<QString>& marks) {
+    std::vector<QByteArrayView> parts;
+    qsizetype at = 0;
+    for (const QString& mark : marks) {
+        const QByteArray m = mark.toUtf8();
+        const qsizetype found = xml.indexOf(m, at);
+        if (found < 0)
+            throw std::invalid_argument("a part's mark is missing");
+        parts.push_back(xml.sliced(at, found - at));
+        at = found + m.size();
+    }
+    parts.push_back(xml.sliced(at));
+    return parts;
+}
+
+// One CSV field, as the data source holds it.
+void appendCsvField(QByteArray& out, QStringView text) {
+    const bool quoted =
+        text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+    if (!quoted) {
+        out.append(text.toUtf8());
+        return;
+    }
+    out.append('"');
+    out.append(text.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8());
+    out.append('"');
+}
+
+void appendCsvLine(QByteArray& out, const std::vector<QString>& fields) {
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+        if (c > 0)
+            out.append(',');
+        appendCsvField(out, fields[c]);
+    }
+    out.append("\r\n");
+}
+
 } // namespace
 
 MergeDocument MergeDocument::open(const QString& path) {
@@ -314,18 +439,22 @@ MergeDocument MergeDocument::open(const QString& path) {
 QStringList MergeDocument::fieldNames() const {
     XmlNode document = partXml(Package(parts_), kDocumentPart, path_);
     QStringList names;
-    mergeChildren(bodyOf(document)->children, [&](const QString& name) -> std::optional<QString> {
-        if (!names.contains(name))
-            names.append(name);
-        return std::nullopt;
-    });
+    mergeChildren(bodyOf(document)->children,
+                  [&](const QString& name, const XmlNode*) -> std::optional<XmlNode> {
+                      if (!names.contains(name))
+                          names.append(name);
+                      return std::nullopt;
+                  });
     return names;
 }
 
-void MergeDocument::saveLetters(const QStringList& columns, const std::vector<QStringList>& rows,
-                                const QString& path) const {
+void MergeDocument::saveLetters(const QStringList& columns, const MergeRows& rows,
+                                const QString& path, const core::Progress& progress) const {
     Package p(parts_);
     XmlNode document = partXml(p, kDocumentPart, path_);
+    const std::optional<MergeMarks> marks = MergeMarks::unusedIn(writeXml(document));
+    if (!marks)
+        throw UserError(core::cannotWriteMessage(path));
     XmlNode* body = bodyOf(document);
     std::vector<XmlNode> content = body->children;
     std::optional<XmlNode> section;
@@ -339,34 +468,66 @@ void MergeDocument::saveLetters(const QStringList& columns, const std::vector<QS
     for (int c = 0; c < columns.size(); ++c)
         byName.emplace(columns[c].toLower(), c);
 
+    // The body written once with marks where the letters differ, then cut into its parts.
+    // Letters that are no bytes at all leave the body as the section alone.
+    const bool letters = rows.count > 1 || (rows.count == 1 && !content.empty());
     body->children.clear();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (r > 0)
-            body->children.push_back(pageBreakParagraph());
+    if (letters) {
         std::vector<XmlNode> letter = content;
-        mergeChildren(letter, [&](const QString& name) -> std::optional<QString> {
-            auto found = byName.find(name.toLower());
-            if (found == byName.end())
-                return std::nullopt;
-            return rows[r].value(found->second);
-        });
-        if (rows.size() > 1)
+        mergeChildren(
+            letter, [&](const QString& name, const XmlNode* properties) -> std::optional<XmlNode> {
+                auto found = byName.find(name.toLower());
+                if (found == byName.end())
+                    return std::nullopt;
+                if (!properties)
+                    return XmlNode::textNode(marks->valueRun(found->second));
+                XmlNode run = XmlNode::element(QStringLiteral("w:r"));
+                run.children.push_back(*properties);
+                run.children.push_back(XmlNode::textNode(marks->value(found->second)));
+                return run;
+            });
+        if (rows.count > 1)
             stripBookmarks(letter); // names must stay unique in one document
+        body->children.push_back(XmlNode::textNode(marks->letter()));
         for (XmlNode& n : letter)
             body->children.push_back(std::move(n));
+        body->children.push_back(XmlNode::textNode(marks->between()));
+        body->children.push_back(pageBreakParagraph());
+        body->children.push_back(XmlNode::textNode(marks->after()));
     }
     if (section)
         body->children.push_back(*section);
-    int next = 1;
-    renumberDrawings(document, next);
-    p.set(kDocumentPart, writeXml(document));
+    markDrawings(document, marks->drawing());
+    const QByteArray marked = writeXml(document);
+    LettersXml xml;
+    if (letters) {
+        const auto parts = cutAt(marked, {marks->letter(), marks->between(), marks->after()});
+        xml.head = MergePattern(parts[0], *marks);
+        xml.letter = MergePattern(parts[1], *marks);
+        xml.between = parts[2].toByteArray();
+        xml.tail = MergePattern(parts[3], *marks);
+        xml.letters = rows.count;
+    } else {
+        xml.head = MergePattern(marked, *marks);
+    }
+
     // The letters are no main document of a merge any more.
     if (p.has(kSettingsPart)) {
         XmlNode settings = parseXml(p.parts.at(kSettingsPart), kSettingsPart);
         std::erase_if(settings.children, [](const XmlNode& n) { return n.is("w:mailMerge"); });
         p.set(kSettingsPart, writeXml(settings));
     }
-    p.save(path);
+    ZipPackage zip;
+    zip.setCompressionLevel(kLettersCompression);
+    for (const QString& name : p.order) {
+        if (name != kDocumentPart) {
+            zip.add(name, p.parts.at(name));
+            continue;
+        }
+        auto pieces = std::make_shared<LetterPieces>(std::move(xml), rows, rows.count, progress);
+        zip.addPieces(name, [pieces] { return pieces->next(); });
+    }
+    zip.save(path, progress);
 }
 
 void MergeDocument::saveWithDataSource(const QString& path, const QString& csvPath) const {
@@ -419,27 +580,28 @@ void MergeDocument::saveWithDataSource(const QString& path, const QString& csvPa
     p.save(path);
 }
 
-QByteArray mergeCsv(const QStringList& columns, const std::vector<QStringList>& rows) {
-    auto field = [](const QString& text) {
-        if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-            !text.contains(u'\r'))
-            return text;
-        QString q = text;
-        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + q + QLatin1Char('"');
-    };
-    QString out;
-    QStringList heading;
-    for (const QString& c : columns)
-        heading.append(field(c));
-    out += heading.join(u',') + QStringLiteral("\r\n");
-    for (const QStringList& row : rows) {
-        QStringList cells;
-        for (const QString& c : row)
-            cells.append(field(c));
-        out += cells.join(u',') + QStringLiteral("\r\n");
+void writeMergeCsv(const QString& path, const QStringList& columns, const MergeRows& rows) {
+    core::SafeFile file(path);
+    QIODevice& out = file.device();
+    QByteArray heading("\xEF\xBB\xBF");
+    appendCsvLine(heading, std::vector<QString>(columns.begin(), columns.end()));
+    out.write(heading);
+    // The lines of kRowsAPiece rows made side by side, written in order.
+    core::InOrder<QByteArray> lines(workers(), [&](QByteArray& bytes) { out.write(bytes); });
+    for (std::size_t first = 0; first < rows.count; first += kRowsAPiece) {
+        const std::size_t last = std::min(first + kRowsAPiece, rows.count);
+        lines.add([&rows, first, last] {
+            QByteArray bytes;
+            std::vector<QString> values;
+            for (std::size_t r = first; r < last; ++r) {
+                rows.row(r, values);
+                appendCsvLine(bytes, values);
+            }
+            return bytes;
+        });
     }
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    lines.finish();
+    file.commit();
 }
 
 } // namespace office

@@ -102,13 +102,17 @@ QByteArray XmlOut::take() {
 }
 
 void XmlOut::escaped(QStringView text, bool inAttribute) {
+    appendXmlEscaped(out_, text, inAttribute);
+}
+
+void appendXmlEscaped(QByteArray& out, QStringView text, bool inAttribute) {
     // At most six bytes for a unit ("&quot;"), written in place.
-    const qsizetype at = out_.size();
+    const qsizetype at = out.size();
     const qsizetype most = at + 6 * text.size();
-    if (out_.capacity() < most)
-        out_.reserve(std::max(most, 2 * out_.capacity()));
-    out_.resize(most);
-    char* p = out_.data() + at;
+    if (out.capacity() < most)
+        out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
+    char* p = out.data() + at;
     auto put = [&p](std::string_view s) {
         std::copy(s.begin(), s.end(), p);
         p += s.size();
@@ -165,7 +169,7 @@ void XmlOut::escaped(QStringView text, bool inAttribute) {
             *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    out_.resize(p - out_.data());
+    out.resize(p - out.data());
 }
 
 } // namespace office

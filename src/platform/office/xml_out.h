@@ -7,6 +7,9 @@
 
 namespace office {
 
+// Appends the text escaped as XmlOut writes it, as characters or as an attribute's value.
+void appendXmlEscaped(QByteArray& out, QStringView text, bool inAttribute);
+
 // XML written straight as UTF-8 into bytes that can be taken as they grow, for parts too big
 // to be held whole. What it writes is what QXmlStreamWriter writes (no formatting) for the
 // same calls: an element without content closes itself ("<w:p/>"); &, <, > and " are
