@@ -2,6 +2,7 @@
 
 #include "platform/table/dbf_writer.h"
 #include "platform/table/file_lookup.h"
+#include "platform/table/in_stretches.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 
@@ -14,6 +15,8 @@ namespace listings {
 namespace {
 
 constexpr int kMaxName = 10;
+constexpr size_t kRowsABatch = 16384;
+constexpr std::int64_t kRowsOnOneThread = 4096; // fewer rows are made on one thread
 
 bool validName(const QString& name) {
     if (name.isEmpty() || name.size() > kMaxName)
@@ -105,10 +108,23 @@ QString makeWorkingCopy(const table::WorkTable& result, const QStringList& names
                                     .arg(fields));
     for (size_t i = 0; i < columns.size(); ++i)
         columns[i].name = names[static_cast<qsizetype>(i)];
-    std::vector<std::vector<table::Value>> rows;
-    for (int r : result.visibleRows())
-        rows.push_back(result.row(r));
-    table::writeTable(path, columns, rows);
+    // A batch of rows at a time, its values made on several cores (the result is only read):
+    // the copy of a big listing is never whole in memory.
+    const std::vector<int> visible = result.visibleRows();
+    table::writeTable(path, columns, [&](table::DbfWriter& writer) {
+        std::vector<std::vector<table::Value>> rows;
+        for (size_t first = 0; first < visible.size(); first += kRowsABatch) {
+            const size_t count = std::min(kRowsABatch, visible.size() - first);
+            rows.resize(count);
+            table::inStretches(
+                table::workersFor(static_cast<std::int64_t>(count), kRowsOnOneThread),
+                static_cast<std::int64_t>(count), [&](int, std::int64_t from, std::int64_t end) {
+                    for (auto i = static_cast<size_t>(from); i < static_cast<size_t>(end); ++i)
+                        rows[i] = result.row(visible[first + i]);
+                });
+            writer.appendAll(rows);
+        }
+    });
     return path;
 }
 

@@ -110,6 +110,48 @@ TEST(WorkingCopy, HoldsAtMost255FieldsAndABiggerListingLeavesTheOldCopy) {
     }
 }
 
+// A listing of many batches of rows: every row that passes the filter, in the listing's
+// order, with its memo, whichever batch it falls in.
+TEST(WorkingCopy, HoldsEveryShownRowInOrderAcrossBatches) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    table::WorkTable result(QStringLiteral("wynik"),
+                            {table::Column::numeric(QStringLiteral("nr"), 6, 0),
+                             table::Column::memo(QStringLiteral("uwagi"))});
+    const int rows = 70001;
+    for (int r = 0; r < rows; ++r)
+        result.appendRow(
+            {table::Value::number(r),
+             table::Value::text(r % 1000 == 0 ? QStringLiteral("uwaga %1").arg(r) : QString())});
+    result.setFilter(
+        table::Condition::compareNumber(QStringLiteral("nr"), table::Compare::NotEqual, 5));
+    result.addTag(QStringLiteral("odwrotnie"), [](const table::WorkTable& t, int row) {
+        return QStringLiteral("%1").arg(1000000 - t.number(row, 0), 7, 'f', 0, QLatin1Char('0'));
+    });
+    result.setOrder(QStringLiteral("odwrotnie"));
+    const QString path = listings::makeWorkingCopy(result, L({"NR", "UWAGI"}), dir.path());
+    table::DbfReader yy(path);
+    std::vector<int> numbers;
+    QStringList memos;
+    yy.scan([&](const table::RecordRef& rec) {
+        numbers.push_back(static_cast<int>(yy.value(rec.data, 0).toNumber()));
+        const QString memo = yy.value(rec.data, 1).toText();
+        if (!memo.isEmpty())
+            memos.append(memo);
+    });
+    std::vector<int> expected;
+    QStringList expectedMemos;
+    for (int r = rows - 1; r >= 0; --r) {
+        if (r == 5)
+            continue;
+        expected.push_back(r);
+        if (r % 1000 == 0)
+            expectedMemos.append(QStringLiteral("uwaga %1").arg(r));
+    }
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(memos, expectedMemos);
+}
+
 TEST(PrintedReport, ElevenColumnsGoLandscapeInTheirOwnTypeFewerAsTheyFit) {
     auto eleven =
         L({"Nazwisko klienta", "Imię klienta", "Miasto", "Data urodzenia", "Numer polisy",

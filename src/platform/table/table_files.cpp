@@ -67,6 +67,12 @@ void put(core::TempTarget& target, const QByteArray& bytes, const QString& shown
 
 void writeTable(const QString& path, const std::vector<Column>& columns,
                 const std::vector<std::vector<Value>>& rows, const CodePage& page) {
+    writeTable(
+        path, columns, [&](DbfWriter& writer) { writer.appendAll(rows); }, page);
+}
+
+void writeTable(const QString& path, const std::vector<Column>& columns,
+                const std::function<void(DbfWriter&)>& fill, const CodePage& page) {
     asTableError([&] {
         const QString memoPath = DbfWriter::memoPathFor(path);
         refuseLinkedNames(path);
@@ -81,7 +87,7 @@ void writeTable(const QString& path, const std::vector<Column>& columns,
         put(table, made.header, path);
         {
             DbfWriter writer(table.tempPath(), memo ? memo->tempPath() : QString(), path);
-            writer.appendAll(rows);
+            fill(writer);
         }
         // The memo first: a reader that opens the table after its rename finds its memo.
         if (memo) {

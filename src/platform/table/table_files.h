@@ -22,6 +22,13 @@ void writeTable(const QString& path, const std::vector<Column>& columns,
                 const std::vector<std::vector<Value>>& rows,
                 const CodePage& page = CodePage::windows1250());
 
+// The same with the records put by `fill` into a writer on the new table (appendAll, batch
+// after batch, so that a big table is never whole in memory); when it throws, the table stays
+// as it was.
+void writeTable(const QString& path, const std::vector<Column>& columns,
+                const std::function<void(DbfWriter&)>& fill,
+                const CodePage& page = CodePage::windows1250());
+
 // Changes an existing table on a copy: `change` gets a writer on the copy (which puts each
 // record on disk before the header's count, as ever), and the copy is renamed over the table
 // once it returns. When it throws, the table stays as it was. Throws TableError.
