@@ -14,6 +14,7 @@
 #include "platform/ui/open_for_user.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -126,73 +127,90 @@ void checkMergeTargets(const MergeFiles& files, const data::Program& program) {
                                .arg(QDir::toNativeSeparators(files.dataSource))));
 }
 
-MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
-                     const ListingColumns& columns, const data::Program& program,
-                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath,
-                     const QString& rtyt) {
+std::optional<MergeFiles> mailMerge(const table::WorkTable& result, const QStringList& names,
+                                    const ListingColumns& columns, const data::Program& program,
+                                    ui::Dialogs& dialogs, ui::FileOpener* opener,
+                                    const QString& lettersPath, const QString& rtyt) {
     const bool existing = program.docwyb == kExistingDocument;
     const MergeFiles files = mergeFiles(program, lettersPath, rtyt);
     checkMergeTargets(files, program);
     QDir().mkpath(QFileInfo(files.dataSource).absolutePath());
+    // A main document this merge makes (a new form letter, a conversion) is removed again when
+    // "Anuluj" stops it; the user's own is written only once the letters are.
+    const bool mainIsNew = !QFileInfo::exists(files.mainDocument);
 
+    QStringList unknown;
+    bool done = false;
+    dialogs.showStatus(files.original.isEmpty() ? kWordStatus : kConversionStatus);
     try {
-        if (!files.original.isEmpty()) {
-            dialogs.showStatus(kConversionStatus);
-            core::convertToDocx(core::findSoffice(), files.original, files.mainDocument);
-        }
-        dialogs.showStatus(kWordStatus);
-        if (!existing) {
-            office::DocxDocument letter;
-            for (int c = 0; c < names.size(); ++c)
-                letter.addParagraph()
-                    .text(columns.descriptions.value(c, names[c]) + QStringLiteral(": "))
-                    .field(names[c]);
-            letter.save(files.mainDocument);
-        }
-        const office::MergeDocument document = office::MergeDocument::open(files.mainDocument);
-        // The second names are columns of their own after the first ones, holding the same
-        // values, so that the letters here and Word's own merge over the data source know both.
-        QStringList all = names;
-        std::vector<int> seconds; // the column of each second name
-        const MergeFields fields = mergeFields(names, columns.descriptions);
-        for (size_t c = 0; c < fields.size(); ++c) {
-            if (!fields[c].second.isEmpty()) {
-                all.append(fields[c].second);
-                seconds.push_back(static_cast<int>(c));
+        // Off the window's thread: the work reads the result and the names, which the window
+        // leaves alone until it has ended, and fills `unknown` for the message after it.
+        done = ui::runWork(dialogs, [&](const core::Progress& progress) {
+            if (!files.original.isEmpty()) {
+                progress.step(kConversionStatus);
+                core::convertToDocx(core::findSoffice(), files.original, files.mainDocument);
             }
-        }
-        QStringList unknown;
-        for (const QString& field : document.fieldNames()) {
-            const bool known = std::any_of(all.begin(), all.end(), [&](const QString& n) {
-                return n.compare(field, Qt::CaseInsensitive) == 0;
-            });
-            if (!known)
-                unknown.append(field);
-        }
-        const office::MergeRows rows = mergeRows(result, columns.types, seconds);
-        office::writeMergeCsv(files.dataSource, all, rows);
-        document.saveWithDataSource(files.mainDocument, files.dataSource);
-        document.saveLetters(all, rows, files.letters);
-        dialogs.clearStatus();
-        if (!files.original.isEmpty())
-            dialogs.message(
-                {QStringLiteral("Dokument %1 w starym formacie programu Word (.doc) przekształcono "
-                                "w programie LibreOffice na dokument %2 i w nim przygotowano "
-                                "korespondencję. Plik .doc pozostał bez zmian; dokument .docx "
-                                "powstaje od nowa przy każdej korespondencji z pliku .doc.\t")
-                     .arg(QDir::toNativeSeparators(files.original),
-                          QDir::toNativeSeparators(files.mainDocument)),
-                 QStringLiteral("Korespondencja"), ui::Icon::Information, ui::Buttons::Ok, 0});
-        if (!unknown.isEmpty())
-            dialogs.message(
-                {QStringLiteral("Pola korespondencji, których nie ma w zestawieniu: %1. "
-                                "Pozostały w listach bez zmian.\t")
-                     .arg(unknown.join(QStringLiteral(", "))),
-                 QStringLiteral("Uwaga"), ui::Icon::Exclamation, ui::Buttons::Ok, 0});
+            progress.step(kWordStatus);
+            if (!existing) {
+                office::DocxDocument letter;
+                for (int c = 0; c < names.size(); ++c)
+                    letter.addParagraph()
+                        .text(columns.descriptions.value(c, names[c]) + QStringLiteral(": "))
+                        .field(names[c]);
+                letter.save(files.mainDocument);
+            }
+            const office::MergeDocument document = office::MergeDocument::open(files.mainDocument);
+            // The second names are columns of their own after the first ones, holding the same
+            // values, so that the letters here and Word's own merge over the data source know
+            // both.
+            QStringList all = names;
+            std::vector<int> seconds; // the column of each second name
+            const MergeFields fields = mergeFields(names, columns.descriptions);
+            for (size_t c = 0; c < fields.size(); ++c) {
+                if (!fields[c].second.isEmpty()) {
+                    all.append(fields[c].second);
+                    seconds.push_back(static_cast<int>(c));
+                }
+            }
+            for (const QString& field : document.fieldNames()) {
+                const bool known = std::any_of(all.begin(), all.end(), [&](const QString& n) {
+                    return n.compare(field, Qt::CaseInsensitive) == 0;
+                });
+                if (!known)
+                    unknown.append(field);
+            }
+            const office::MergeRows rows = mergeRows(result, columns.types, seconds);
+            document.saveLetters(all, rows, files.letters, progress);
+            // The rest goes to its end: letters without their data source would be no merge
+            // the user can repeat in Word.
+            progress.check();
+            office::writeMergeCsv(files.dataSource, all, rows);
+            document.saveWithDataSource(files.mainDocument, files.dataSource);
+        });
     } catch (...) {
         dialogs.clearStatus();
         throw;
     }
+    dialogs.clearStatus();
+    if (!done) {
+        if (mainIsNew)
+            QFile::remove(files.mainDocument);
+        return std::nullopt;
+    }
+    if (!files.original.isEmpty())
+        dialogs.message(
+            {QStringLiteral("Dokument %1 w starym formacie programu Word (.doc) przekształcono "
+                            "w programie LibreOffice na dokument %2 i w nim przygotowano "
+                            "korespondencję. Plik .doc pozostał bez zmian; dokument .docx "
+                            "powstaje od nowa przy każdej korespondencji z pliku .doc.\t")
+                 .arg(QDir::toNativeSeparators(files.original),
+                      QDir::toNativeSeparators(files.mainDocument)),
+             QStringLiteral("Korespondencja"), ui::Icon::Information, ui::Buttons::Ok, 0});
+    if (!unknown.isEmpty())
+        dialogs.message({QStringLiteral("Pola korespondencji, których nie ma w zestawieniu: %1. "
+                                        "Pozostały w listach bez zmian.\t")
+                             .arg(unknown.join(QStringLiteral(", "))),
+                         QStringLiteral("Uwaga"), ui::Icon::Exclamation, ui::Buttons::Ok, 0});
     if (opener)
         ui::openForUser(files.letters, *opener, dialogs);
     return files;

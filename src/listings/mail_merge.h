@@ -9,6 +9,7 @@
 #include "platform/ui/file_opener.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace listings {
@@ -72,11 +73,14 @@ void checkMergeTargets(const MergeFiles& files, const data::Program& program);
 // Fields naming no column stay visible and are listed in one message. An old .doc is
 // converted by LibreOffice first (the .doc itself is never written) and a message says where
 // the converted letter is. Throws UserError for an old .doc without LibreOffice, for a failed
-// conversion and for a file that cannot be read or written.
-MergeFiles mailMerge(const table::WorkTable& result, const QStringList& names,
-                     const ListingColumns& columns, const data::Program& program,
-                     ui::Dialogs& dialogs, ui::FileOpener* opener, const QString& lettersPath = {},
-                     const QString& rtyt = {});
+// conversion and for a file that cannot be read or written. The work runs off the window's
+// thread as a job of the dialogs, the letters counted; nothing when "Anuluj" stopped it: no
+// letters then, the main document and the data source as they were, a new form letter
+// removed. The messages come after the work, on the calling thread.
+std::optional<MergeFiles> mailMerge(const table::WorkTable& result, const QStringList& names,
+                                    const ListingColumns& columns, const data::Program& program,
+                                    ui::Dialogs& dialogs, ui::FileOpener* opener,
+                                    const QString& lettersPath = {}, const QString& rtyt = {});
 
 // The document choice `wybdoc`: sets `docwyb` and `docnaz`; it shows the fields a letter may
 // use.

@@ -11,12 +11,16 @@ table::WorkTable printedReportTable(const ListingState& state, const QString& xd
     const std::optional<table::WorkTable>& result = state.lastRun().result;
     if (!result)
         throw table::TableError(QStringLiteral("Brak wyniku zestawienia do wydruku."));
-    const QString path =
-        makeWorkingCopy(*result, workingCopyNames(descriptionsOf(state.sprawdz())), xdane);
+    return printedReportTable(*result, workingCopyNames(descriptionsOf(state.sprawdz())), xdane);
+}
+
+table::WorkTable printedReportTable(const table::WorkTable& result, const QStringList& names,
+                                    const QString& xdane) {
+    const QString path = makeWorkingCopy(result, names, xdane);
     table::DbfReader yy(path);
     table::SelectOptions all;
     all.name = kWorkingCopy;
-    return table::select(yy, all, result->sharedCollation());
+    return table::select(yy, all, result.sharedCollation());
 }
 
 ReportHeading printedReportHeading(const ListingState& state, const QDate& day) {

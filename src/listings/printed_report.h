@@ -11,6 +11,10 @@ namespace listings {
 // folder and read back, its column names the report's headings. The listing window shows the
 // quick report made from it in a print preview; the command line writes it as a PDF.
 table::WorkTable printedReportTable(const ListingState& state, const QString& xdane);
+// The same from the run's result and the working copy's column names: what work off the
+// window's thread is given, never the state itself.
+table::WorkTable printedReportTable(const table::WorkTable& result, const QStringList& names,
+                                    const QString& xdane);
 
 // The first page's heading of the printed report: the listing's title `rtyt` and the day it
 // was made, as the program writes dates.

@@ -82,13 +82,17 @@ CheckedRequest checkRequest(const PressInput& in, SelectionLists& lists) {
 }
 
 PressResult computeRequest(CheckedRequest checked, const AgencySources& sources,
-                           std::shared_ptr<const table::Collation> collation) {
+                           std::shared_ptr<const table::Collation> collation,
+                           const core::Progress& progress) {
     PressResult out;
     out.boxesReset = checked.boxesReset;
     StatRequest& r = checked.request;
+    progress.stage(kGroupsStage);
     out.xx = groupList(r, sources, collation);
+    progress.stage(kFirstPeriodStage);
     if (!checked.second) {
         const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
+        progress.stage(kSalesStage);
         if (r.breakdown == Breakdown::Totals)
             out.sales = r.split ? port(r, out.xx, pol2) : totals(r, out.xx, pol2);
         else
@@ -99,10 +103,13 @@ PressResult computeRequest(CheckedRequest checked, const AgencySources& sources,
         // slower.
         StatRequest& second = *checked.second;
         const PeriodRows pol2 = periodRows(r, sources, collation, PolicyRows::ReadWhereSummed);
+        progress.stage(kSecondPeriodStage);
         const PeriodRows pol3 = periodRows(second, sources, collation, PolicyRows::ReadWhereSummed);
+        progress.stage(kSalesStage);
         r = second;
         out.sales = r.split ? port2b(r, out.xx, pol2, pol3) : port2a(r, out.xx, pol2, pol3);
     }
+    progress.check();
     out.sales.goTop();
     out.request = std::move(r);
     return out;

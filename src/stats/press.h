@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/job.h"
 #include "platform/table/collation.h"
 #include "platform/table/work_table.h"
 #include "stats/agency_sources.h"
@@ -49,8 +50,17 @@ CheckedRequest checkRequest(const PressInput& input, SelectionLists& lists);
 
 // The rest of the press over the agency tables as opened: the group list, the period tables
 // and `sales` for the request's mode. Throws table::TableError (a table that cannot be read).
+// Each part is a stage of `progress`; asked to stop, it throws core::JobCancelled between
+// them.
 PressResult computeRequest(CheckedRequest checked, const AgencySources& sources,
-                           std::shared_ptr<const table::Collation> collation);
+                           std::shared_ptr<const table::Collation> collation,
+                           const core::Progress& progress = {});
+
+// The parts of the press.
+inline const QString kGroupsStage = QStringLiteral("Lista grup");
+inline const QString kFirstPeriodStage = QStringLiteral("Polisy okresu");
+inline const QString kSecondPeriodStage = QStringLiteral("Polisy drugiego okresu");
+inline const QString kSalesStage = QStringLiteral("Sumy sprzedaży");
 
 // The whole press: checkRequest, then computeRequest.
 PressResult press(const PressInput& input, SelectionLists& lists, const AgencySources& sources,

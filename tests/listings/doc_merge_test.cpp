@@ -107,7 +107,9 @@ TEST_F(DocMerge, AnOldLetterIsConvertedBesideItMergedAndLeftAsItWas) {
     for (int merge = 1; merge <= 2; ++merge) {
         SCOPED_TRACE(merge);
         dialogs.clear();
-        const auto files = listings::mailMerge(result, names, columns, program, dialogs, nullptr);
+        const auto merged = listings::mailMerge(result, names, columns, program, dialogs, nullptr);
+        ASSERT_TRUE(merged);
+        const listings::MergeFiles& files = *merged;
         EXPECT_EQ(files.original, doc);
         EXPECT_EQ(files.mainDocument, converted);
         // The letters are kept for the user, the rows a working file.

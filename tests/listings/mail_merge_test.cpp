@@ -84,8 +84,10 @@ TEST_F(Merge, ThreeRowsIntoAnExistingDocumentGiveThreeLettersWithTheValuesInPlac
     writeMainDocument(main);
     program.docwyb = listings::kExistingDocument;
     program.docnaz = main + QStringLiteral("  ");
-    const auto files = listings::mailMerge(result, names, columns, program, dialogs, &opener, {},
-                                           QStringLiteral("Klienci z Krakowa"));
+    const auto merged = listings::mailMerge(result, names, columns, program, dialogs, &opener, {},
+                                            QStringLiteral("Klienci z Krakowa"));
+    ASSERT_TRUE(merged);
+    const listings::MergeFiles& files = *merged;
     // The letters are kept for the user, named by the listing; the rows are a working file.
     EXPECT_EQ(QFileInfo(files.letters).absolutePath(), user.kept());
     EXPECT_EQ(titleOfKept(files.letters), QStringLiteral("Klienci z Krakowa - listy"));
@@ -146,7 +148,9 @@ TEST_F(Merge, ThreeRowsIntoAnExistingDocumentGiveThreeLettersWithTheValuesInPlac
 
 TEST_F(Merge, ANewFormLetterHoldsOneLinePerColumnWithItsField) {
     program.docwyb = listings::kNewDocument;
-    const auto files = listings::mailMerge(result, names, columns, program, dialogs, &opener);
+    const auto merged = listings::mailMerge(result, names, columns, program, dialogs, &opener);
+    ASSERT_TRUE(merged);
+    const listings::MergeFiles& files = *merged;
     // Both new documents kept, named by the listing ("Zestawienie" when it has no title).
     EXPECT_EQ(QFileInfo(files.mainDocument).absolutePath(), user.kept());
     EXPECT_EQ(titleOfKept(files.mainDocument), QStringLiteral("Zestawienie - list seryjny"));

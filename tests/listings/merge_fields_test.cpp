@@ -85,7 +85,9 @@ TEST(MergeFields, ALetterMayUseEitherNameOfAFieldAndBothReachWordsOwnMerge) {
     program.docwyb = listings::kExistingDocument;
     program.docnaz = main;
     ui::ScriptedDialogs dialogs;
-    const auto files = listings::mailMerge(result, names, columns, program, dialogs, nullptr);
+    const auto merged = listings::mailMerge(result, names, columns, program, dialogs, nullptr);
+    ASSERT_TRUE(merged);
+    const listings::MergeFiles& files = *merged;
 
     QStringList texts;
     for (const auto& p :

@@ -595,6 +595,38 @@ TEST(ListingRun, TitleIsInProperCaseAndTheOutputGetsTheFirstRow) {
               QStringLiteral("Łódź Śródmieście"));
 }
 
+// "Anuluj" while the rows are queried or sorted: no output, no result kept, no box; the run
+// after it goes to its end.
+TEST(ListingRun, AnulujStopsTheQueryOrTheSortAndTheNextRunIsWhole) {
+    for (const QString& stage : {listings::kQueryStage, listings::kSortStage}) {
+        SCOPED_TRACE(stage.toStdString());
+        Listing l;
+        l.fields(L({"Nazwisko klienta", "Przypis", "Miasto"}));
+        l.state->setSortPickerRow(2);
+        l.state->addSortEntry();
+        l.state->setSortPickerRow(1);
+        l.state->addSortEntry();
+        int outputs = 0;
+        auto output = [&](ListingState&) { ++outputs; };
+        l.dialogs.pressCancelWhen([stage](const core::JobReport& r) { return r.stage == stage; });
+        EXPECT_EQ(listings::run(*l.state, l.agency.program, l.dialogs, output),
+                  RunStatus::Cancelled);
+        EXPECT_EQ(l.dialogs.jobOutcomes(), std::vector{core::Job::Outcome::Cancelled});
+        EXPECT_EQ(l.dialogs.progress().back().stage, stage);
+        EXPECT_EQ(l.dialogs.progress().back().step, listings::kStatusText);
+        EXPECT_EQ(outputs, 0);
+        EXPECT_FALSE(l.state->lastRun().result.has_value());
+        EXPECT_TRUE(l.dialogs.messages().empty());
+        EXPECT_FALSE(l.dialogs.status().has_value());
+
+        l.dialogs.clear();
+        EXPECT_EQ(listings::run(*l.state, l.agency.program, l.dialogs, output), RunStatus::Done);
+        EXPECT_EQ(outputs, 1);
+        EXPECT_EQ(l.column(0), L({"Łukasik", "Nowak", "Zieliński", "Kowalski", "Kowalski",
+                                  "O'Neil \"Bob\"; DROP TABLE kl;--", "Kowal"}));
+    }
+}
+
 TEST(ListingRun, AMissingTableIsAClearError) {
     Listing l;
     QFile::remove(l.agency.dataFile(QStringLiteral("poj")));

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace charts {
 
@@ -466,14 +467,27 @@ void Wyjscie2::press() {
             if (checked.boxesReset)
                 showLists();
             dialogs_.showStatus(kNotice);
-            // The tables as they are now: the agency program may have written since the last
-            // press. One opening serves the whole press.
-            const stats::AgencySources sources =
-                stats::AgencySources::open(program_.xdane, program_.stronaKodowa);
-            const stats::PressResult result = stats::computeRequest(
-                std::move(checked), sources, program_.environment->sharedCollation());
+            // Off the window's thread: the work is given the checked request and the folder
+            // and reads the agency tables only; the window takes the result once it has ended.
+            const QString xdane = program_.xdane;
+            const std::optional<table::CodePage> codePage = program_.stronaKodowa;
+            const std::shared_ptr<const table::Collation> collation =
+                program_.environment->sharedCollation();
+            std::optional<stats::PressResult> result;
+            const bool done = ui::runWork(dialogs_, [&](const core::Progress& progress) {
+                progress.step(kNotice);
+                // The tables as they are now: the agency program may have written since the
+                // last press. One opening serves the whole press.
+                const stats::AgencySources sources = stats::AgencySources::open(xdane, codePage);
+                result = stats::computeRequest(std::move(checked), sources, collation, progress);
+            });
+            if (!done) { // "Anuluj": no chart
+                endPress();
+                refresh();
+                return;
+            }
             generuj1_->hide();
-            showChart_(result);
+            showChart_(*result);
             dialogs_.clearStatus();
             refresh();
         });

@@ -70,11 +70,8 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     build();
     // The printed report: the working copy made into a quick report shown in the preview.
     report_ = [this](ListingState& s, const data::Program& program, QWidget* parent) {
-        report::QuickReport quick =
-            report::QuickReport::fromTable(printedReportTable(s, program.xdane));
-        const ReportHeading heading = printedReportHeading(s);
-        quick.setHeading(heading.title, heading.date);
-        showReportPreview(quick, dialogs_, parent, program);
+        if (const std::optional<report::QuickReport> quick = preparedReport(s, program, dialogs_))
+            showReportPreview(*quick, dialogs_, parent, program);
     };
 
     fillTemplatePicker(-1);

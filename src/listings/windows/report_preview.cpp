@@ -2,8 +2,11 @@
 
 #include "data/output_target.h"
 #include "listings/listing_files.h"
+#include "listings/printed_report.h"
+#include "listings/working_copy.h"
 #include "platform/core/user_error.h"
 #include "platform/report/report_printing.h"
+#include "platform/table/table_error.h"
 #include "platform/ui/widgets/help_window.h"
 
 #include <QGuiApplication>
@@ -224,10 +227,46 @@ void ReportPreview::print() {
     try {
         if (program_)
             data::checkOutputTarget(choice->outputFile, *program_);
-        report::printReport(report_, *choice);
+        // Off the window's thread: the preview paints its pages from the same report, which
+        // nothing changes meanwhile. "Anuluj" leaves no file and aborts a printer's job.
+        ui::runWork(dialogs_, [&](const core::Progress& progress) {
+            progress.step(kPrintStatus);
+            report::printReport(report_, *choice, progress);
+        });
     } catch (const UserError& e) {
         dialogs_.message({e.message(), QStringLiteral("Błąd"), ui::Icon::Stop, ui::Buttons::Ok});
     }
+}
+
+std::optional<report::QuickReport>
+preparedReport(const ListingState& state, const data::Program& program, ui::Dialogs& dialogs) {
+    const std::optional<table::WorkTable>& result = state.lastRun().result;
+    if (!result)
+        throw table::TableError(QStringLiteral("Brak wyniku zestawienia do wydruku."));
+    // Everything the work reads is taken here, on the window's thread.
+    const table::WorkTable& rows = *result;
+    const QStringList names = workingCopyNames(descriptionsOf(state.sprawdz()));
+    const ReportHeading heading = printedReportHeading(state);
+    const QString xdane = program.xdane;
+    std::optional<report::QuickReport> out;
+    dialogs.showStatus(kReportStatus);
+    try {
+        ui::runWork(dialogs, [&](const core::Progress& progress) {
+            progress.step(kReportStatus);
+            progress.stage(kWorkingCopyStage);
+            const table::WorkTable yy = printedReportTable(rows, names, xdane);
+            progress.stage(kReportCellsStage);
+            report::QuickReport quick = report::QuickReport::fromTable(yy);
+            quick.setHeading(heading.title, heading.date);
+            progress.check();
+            out.emplace(std::move(quick));
+        });
+    } catch (...) {
+        dialogs.clearStatus();
+        throw;
+    }
+    dialogs.clearStatus();
+    return out;
 }
 
 void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/program.h"
+#include "listings/listing_state.h"
 #include "platform/report/quick_report.h"
 #include "platform/ui/dialogs.h"
 
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <map>
+#include <optional>
 
 class QLabel;
 
@@ -82,5 +84,18 @@ private:
 // Shows the report in the preview and waits until the user closes it.
 void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent,
                        const data::Program& program);
+
+inline const QString kReportStatus =
+    QStringLiteral("Trwa przygotowanie wydruku.......... proszę czekać..........");
+inline const QString kPrintStatus =
+    QStringLiteral("Trwa drukowanie zestawienia.......... proszę czekać..........");
+inline const QString kWorkingCopyStage = QStringLiteral("Zapis kopii roboczej YY");
+inline const QString kReportCellsStage = QStringLiteral("Przygotowanie wierszy raportu");
+
+// The printed report of the listing window's run: the working copy written into the data
+// folder and read back, its cells and the heading, made off the window's thread as a job of
+// the dialogs (kReportStatus). Nothing when "Anuluj" stopped it.
+std::optional<report::QuickReport>
+preparedReport(const ListingState& state, const data::Program& program, ui::Dialogs& dialogs);
 
 } // namespace listings

@@ -282,7 +282,8 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
         for (const ReadyRows::Cell& c : ready.cells) {
             if (c.row != rowSet) {
                 // Every row before this one is written.
-                progress.tick(c.row);
+                if (c.row > 0)
+                    progress.tick(c.row);
                 note(rowSettings.upTo(c.row));
                 rowSet = c.row;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/job.h"
 #include "platform/table/work_table.h"
 
 #include <QFont>
@@ -17,6 +18,9 @@ class QPaintDevice;
 class QPainter;
 
 namespace report {
+
+inline const QString kLayoutStage = QStringLiteral("Układ stron raportu");
+inline const QString kPagesStage = QStringLiteral("Drukowanie stron raportu");
 
 struct CellShaping;
 struct PageGlyphs;
@@ -98,8 +102,10 @@ public:
 
     // Paints every page (a new page between them) or the pages first to last (1-based,
     // 0 meaning the first or the last page). Returns the number of pages painted, 0 when the
-    // device cannot be painted on.
-    int render(QPagedPaintDevice& device, int first = 0, int last = 0) const;
+    // device cannot be painted on. The pages painted are counted to `progress` (kPagesStage);
+    // when it is asked to stop, a printer's job is aborted and core::JobCancelled thrown.
+    int render(QPagedPaintDevice& device, int first = 0, int last = 0,
+               const core::Progress& progress = {}) const;
 
     // Paints one page (0-based) of a layout made for `device`, in the device's pixels with the
     // painter's origin at the printable area's corner. The painter may be on another device
@@ -107,13 +113,16 @@ public:
     void paintPage(QPainter& painter, const Layout& layout, int page, QPaintDevice& device) const;
 
     // Writes the report as a PDF file; false (and the reason) when the file cannot be written.
-    bool writePdf(const QString& path, QString* error = nullptr) const;
+    // The pages written are counted to `progress` (kPagesStage); when it is asked to stop,
+    // no file is left and `path` stays as it was (core::JobCancelled).
+    bool writePdf(const QString& path, QString* error = nullptr,
+                  const core::Progress& progress = {}) const;
 
 private:
     struct PaintKit;
     enum class Direct { Written, NeedsPainter, Failed };
     // The PDF written without a painter; NeedsPainter when a text needs another font.
-    Direct writeDirect(QIODevice& out) const;
+    Direct writeDirect(QIODevice& out, const core::Progress& progress) const;
     std::unique_ptr<PaintKit> paintKit(const Layout& layout, QPaintDevice& device) const;
     void paintShaped(QPainter& painter, const Layout& layout, int page, const PageGlyphs& glyphs,
                      const PaintKit& kit, QPaintDevice& device) const;

@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 namespace report {
 
@@ -89,8 +90,10 @@ void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const Page
     p.restore();
 }
 
-int QuickReport::render(QPagedPaintDevice& device, int first, int last) const {
+int QuickReport::render(QPagedPaintDevice& device, int first, int last,
+                        const core::Progress& progress) const {
     device.setPageLayout(pageLayout());
+    progress.stage(kLayoutStage);
     const Layout l = layoutFor(device);
     const int count = static_cast<int>(l.pages.size());
     const int from = std::clamp(first <= 0 ? 1 : first, 1, count);
@@ -103,10 +106,20 @@ int QuickReport::render(QPagedPaintDevice& device, int first, int last) const {
     const std::vector<std::pair<int, int>> pages(l.pages.begin() + (from - 1),
                                                  l.pages.begin() + to);
     PagePipeline ahead(*l.shaping, rows_, pages, device, shapingThreads(to - from + 1));
-    for (int page = from; page <= to; ++page) {
-        if (page > from)
-            device.newPage();
-        paintShaped(p, l, page - 1, *ahead.take(page - from), *kit, device);
+    try {
+        progress.stage(kPagesStage, to - from + 1);
+        for (int page = from; page <= to; ++page) {
+            if (page > from)
+                device.newPage();
+            paintShaped(p, l, page - 1, *ahead.take(page - from), *kit, device);
+            progress.advance(page - from + 1);
+        }
+    } catch (const core::JobCancelled&) {
+        // Ending the painter would send the pages so far to the printer.
+        if (auto* printer = dynamic_cast<QPrinter*>(&device))
+            printer->abort();
+        p.end();
+        throw;
     }
     p.end();
     return to - from + 1;

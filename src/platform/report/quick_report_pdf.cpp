@@ -35,13 +35,14 @@ struct FixedRun {
 
 } // namespace
 
-QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
+QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progress& progress) const {
     // Measured on a PDF writer that is never painted on, so that the layout is the one
     // the painted report has.
     QBuffer sink;
     QPdfWriter measure(&sink);
     measure.setResolution(kPdfResolution);
     measure.setPageLayout(pageLayout());
+    progress.stage(kLayoutStage);
     const Layout l = layoutFor(measure);
     QFont bold = l.font;
     bold.setBold(true);
@@ -169,6 +170,7 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
     QByteArray kids;
     const QByteArray box =
         "[0 0 " + QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
+    progress.stage(kPagesStage, count);
     for (int i = 0; i < count; ++i) {
         const auto g = pipeline.take(i);
         if (g->byLayout)
@@ -180,6 +182,7 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
                                 QByteArray::number(kResources) + " 0 R /Contents " +
                                 QByteArray::number(object + 1) + " 0 R>>");
         kids += QByteArray::number(object) + " 0 R ";
+        progress.advance(i + 1);
     }
     file.object(kPages,
                 "<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + ">>");
@@ -206,12 +209,13 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out) const {
     return file.finish(kCatalog, kInfo) ? Direct::Written : Direct::Failed;
 }
 
-bool QuickReport::writePdf(const QString& path, QString* error) const {
+bool QuickReport::writePdf(const QString& path, QString* error,
+                           const core::Progress& progress) const {
     try {
         // Written into a temporary file beside the target, renamed over it when complete.
         {
             core::SafeFile file(path);
-            const Direct direct = writeDirect(file.device());
+            const Direct direct = writeDirect(file.device(), progress);
             if (direct == Direct::Written) {
                 file.commit();
                 return true;
@@ -232,7 +236,7 @@ bool QuickReport::writePdf(const QString& path, QString* error) const {
             writer.setResolution(kPdfResolution);
             writer.setCreator(QStringLiteral("ridarud"));
             errno = 0;
-            painted = render(writer) != 0;
+            painted = render(writer, 0, 0, progress) != 0;
         }
         if (!painted || QFileInfo(file.tempPath()).size() == 0) {
             const int fault = core::writeFault(errno, file.tempPath());

@@ -8,7 +8,8 @@
 
 namespace report {
 
-int printReport(const QuickReport& report, const ui::PrinterChoice& choice) {
+int printReport(const QuickReport& report, const ui::PrinterChoice& choice,
+                const core::Progress& progress) {
     QPrinter printer(QPrinter::HighResolution);
     std::unique_ptr<core::TempTarget> file;
     if (!choice.outputFile.isEmpty()) {
@@ -25,7 +26,7 @@ int printReport(const QuickReport& report, const ui::PrinterChoice& choice) {
     printer.setCopyCount(std::max(1, choice.copies));
     printer.setColorMode(report.wantsColour() ? QPrinter::Color : QPrinter::GrayScale);
     printer.setDocName(QStringLiteral("Zestawienie"));
-    const int pages = report.render(printer, choice.fromPage, choice.toPage);
+    const int pages = report.render(printer, choice.fromPage, choice.toPage, progress);
     if (pages == 0) {
         throw UserError(
             file ? QStringLiteral("Nie można zapisać pliku %1.").arg(choice.outputFile)

@@ -7,6 +7,7 @@
 #include "platform/table/dbf_writer.h"
 #include "startup/bledy.h"
 #include "stats/sales_csv.h"
+#include "support/next_modal.h"
 #include "window_fixture.h"
 
 #include <QCalendarWidget>
@@ -241,10 +242,7 @@ TEST(CriteriaWindow, eachKindOfStatisticsOpensTheChartWindowWithItsChart) {
         QString title, salesCsv, op2;
         QStringList legends;
         bool maximised = false;
-        QTimer::singleShot(0, [&] {
-            auto* moja = qobject_cast<charts::Moja*>(QApplication::activeModalWidget());
-            if (moja == nullptr)
-                return;
+        support::onNextModal<charts::Moja>([&](charts::Moja* moja) {
             opened = true;
             const chart::Settings& s = moja->chartWidget()->chart().settings();
             title = s.title;
@@ -288,6 +286,54 @@ TEST(CriteriaWindow, thePressShowsTheNoticeBeforeComputingAndHandsOverTheRequest
     EXPECT_EQ(r.yod, fixture::d("01-01-2010"));
     EXPECT_EQ(r.ydo, fixture::d("31-12-2010"));
     EXPECT_FALSE(w.dialogs.status().has_value()) << "the notice is gone after the chart";
+}
+
+// The window's event loop turns while the press computes under its notice; "Anuluj" in any
+// part of it opens no chart and leaves the window as before the press; the next press charts.
+TEST(CriteriaWindow, anulujInAnyPartOfThePressOpensNoChartAndTheNextPressCharts) {
+    struct Case {
+        bool comparison;
+        QString stage;
+    };
+    const Case cases[] = {
+        {false, stats::kGroupsStage},
+        {false, stats::kFirstPeriodStage},
+        {false, stats::kSalesStage},
+        {true, stats::kSecondPeriodStage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage.toStdString());
+        Criteria w;
+        w.captureCharts();
+        if (c.comparison)
+            w.click("Optiongroup3/Option2");
+        typeDates(w, "01-01-2010", "31-12-2010", c.comparison);
+        QStringList seen; // the status at each turn of the event loop
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const QString now = w.dialogs.status().value_or(QString());
+            if (!now.isEmpty() && !seen.contains(now))
+                seen.append(now);
+        });
+        turns.start(0);
+        w.dialogs.pressCancelWhen([&c](const core::JobReport& r) { return r.stage == c.stage; });
+        w.click("Command1");
+        EXPECT_EQ(seen, QStringList{charts::Wyjscie2::kNotice});
+        EXPECT_EQ(w.dialogs.jobOutcomes(), std::vector{core::Job::Outcome::Cancelled});
+        EXPECT_EQ(w.dialogs.progress().back().stage, c.stage);
+        EXPECT_TRUE(w.charted.empty());
+        EXPECT_TRUE(w.dialogs.messages().empty());
+        EXPECT_FALSE(w.dialogs.status().has_value());
+        EXPECT_FALSE(control<QWidget>(w.window.get(), "Generuj1")->isVisibleTo(w.window.get()));
+
+        w.dialogs.clear();
+        w.click("Command1");
+        turns.stop();
+        ASSERT_EQ(w.charted.size(), 1u);
+        EXPECT_EQ(w.dialogs.jobOutcomes(), std::vector{core::Job::Outcome::Done});
+        EXPECT_EQ(w.charted[0].request.period,
+                  c.comparison ? stats::Period::Comparison : stats::Period::Single);
+    }
 }
 
 TEST(CriteriaWindow, refusalsShowTheirBoxAndOpenNoChart) {

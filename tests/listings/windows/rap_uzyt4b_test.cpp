@@ -6,6 +6,7 @@
 #include "listings/szablon.h"
 #include "listings/windows/rap_uzyt4b.h"
 #include "platform/core/kept_file.h"
+#include "platform/office/xlsx_writer.h"
 #include "platform/table/dbf_reader.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/find_named.h"
@@ -663,6 +664,42 @@ TEST_F(RapUzyt4bTest, ExcelAndWordWriteTheirFilesAndOpenThem) {
     }
     EXPECT_EQ(user.keptFiles().size(), 3) << "both sheets kept";
     EXPECT_EQ(QDir(user.temp()).entryList(QDir::Files), QStringList());
+}
+
+// The window's event loop turns while the rows are queried and while the file is written
+// (each under its status), and "Anuluj" in the middle of writing leaves no file; the next
+// press writes it.
+TEST_F(RapUzyt4bTest, TheWindowAnswersWhileTheOutputIsWrittenAndAnulujLeavesNoFile) {
+    choose(L({"Nazwisko klienta", "Przypis"}));
+    press("Option1");
+    if (!child<QCheckBox>("Check1")->isChecked())
+        child<QCheckBox>("Check1")->click();
+    QStringList seen; // the status shown at each turn of the event loop
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const QString now = dialogs.status().value_or(QString());
+        if (!now.isEmpty() && !seen.contains(now))
+            seen.append(now);
+    });
+    turns.start(0);
+    dialogs.pressCancelWhen(
+        [](const core::JobReport& r) { return r.stage == office::kSheetWriteStage; });
+    press("Command9");
+    EXPECT_EQ(seen, QStringList({listings::kStatusText, listings::kExcelStatus}));
+    EXPECT_EQ(dialogs.jobOutcomes(),
+              (std::vector{core::Job::Outcome::Done, core::Job::Outcome::Cancelled}));
+    EXPECT_EQ(user.keptFiles(), QStringList());
+    EXPECT_TRUE(opener.opened().empty());
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(dialogs.status().has_value());
+    EXPECT_TRUE(child<QWidget>("Command9")->isEnabled());
+
+    dialogs.clear();
+    press("Command9");
+    turns.stop();
+    ASSERT_EQ(opener.opened().size(), 1u);
+    EXPECT_EQ(user.keptFiles(), QStringList{QFileInfo(opener.opened()[0]).fileName()});
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(RapUzyt4bTest, ARunRefusedForAMissingOperatorPutsTheGridOnThatCriterion) {

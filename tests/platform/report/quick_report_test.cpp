@@ -1,5 +1,7 @@
 #include "platform/report/quick_report.h"
+#include "platform/report/report_printing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -168,6 +170,59 @@ TEST_F(QuickReportTest, AnUnwritableFileIsReported) {
     EXPECT_FALSE(QuickReport::fromTable(sample(2, 1))
                      .writePdf(QStringLiteral("/nonexistent-folder/x.pdf"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// "Anuluj" while the pages are laid out or written, straight into a PDF or through the
+// printer's PDF: the old file stays as it was and no temporary file is left.
+TEST_F(QuickReportTest, AnulujWhileTheReportIsWrittenLeavesTheOldFile) {
+    const QuickReport report = QuickReport::fromTable(sample(3, 3000));
+    struct Case {
+        const char* how;
+        QString stage;
+        std::int64_t done;
+    };
+    const Case cases[] = {
+        {"pdf", report::kLayoutStage, 0},
+        {"pdf", report::kPagesStage, 5},
+        {"printer", report::kLayoutStage, 0},
+        {"printer", report::kPagesStage, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.stage.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("raport.pdf"));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("poprzedni raport");
+        }
+        core::JobReport last;
+        core::Job job([&](const core::Progress& progress) {
+            if (std::string(c.how) == "pdf") {
+                report.writePdf(path, nullptr, progress);
+            } else {
+                ui::PrinterChoice choice;
+                choice.outputFile = path;
+                report::printReport(report, choice, progress);
+            }
+        });
+        job.setWatcher([&](core::Job& j, const core::JobReport& r) {
+            last = r;
+            if (r.stage == c.stage && r.done == c.done)
+                j.cancel();
+        });
+        job.run();
+        EXPECT_EQ(job.outcome(), core::Job::Outcome::Cancelled);
+        EXPECT_EQ(last.stage, c.stage);
+        if (c.done > 0) {
+            EXPECT_GT(last.total, c.done) << "stopped before its last page";
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("poprzedni raport"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("raport.pdf")});
+    }
 }
 
 } // namespace
