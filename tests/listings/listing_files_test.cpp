@@ -2,6 +2,7 @@
 #include "listings/listing_outputs.h"
 #include "listings/listing_sheets.h"
 #include "listings/word_table.h"
+#include "platform/core/job.h"
 #include "platform/core/user_error.h"
 #include "platform/office/cell_address.h"
 #include "platform/office/font_metrics.h"
@@ -463,6 +464,50 @@ TEST_F(Files, WordTableOfRatyIsLandscapeWithRowsWholeAndItsHeadingOnEveryPage) {
         EXPECT_GE(widths[c].toDouble(),
                   font.widestUnbroken(lastRow[c].toString(), points) * 20 + 216)
             << lastRow[c].toString().toStdString();
+}
+
+// The rows of a listing of many pieces of rows laid out side by side come in the listing's
+// order, its visible rows only, each value as Word shows it; a job asked to stop while they
+// are laid out ends cancelled.
+TEST_F(Files, WordTableOfManyRowsKeepsTheirOrderAndStopsWhenAsked) {
+    const Listing many = wideListing(1, 10000);
+    table::WorkTable later = many.result;
+    later.setFilter(table::Condition::compareNumber(QStringLiteral("przyp0"),
+                                                    table::Compare::Greater, 1245333.17 + 2500.5));
+    for (const table::WorkTable* result :
+         {&many.result, static_cast<const table::WorkTable*>(&later)}) {
+        SCOPED_TRACE(result == &later ? "the later rows" : "every row");
+        const office::DocxDocument doc =
+            listings::wordTable(*result, many.columns, QStringLiteral("T"));
+        const auto& table = std::get<office::Table>(doc.blocks().back());
+        const std::vector<int> visible = result->visibleRows();
+        ASSERT_EQ(table.rows.size(), visible.size() + 1);
+        for (size_t i = 0; i < visible.size(); ++i) {
+            const int r = visible[i];
+            const std::vector<QString> expected{
+                QStringLiteral("PL%1").arg(24757 + r, 8, 10, QLatin1Char('0')),
+                QStringLiteral("Wiśniewska-Dąbrowska"),
+                QString::number(1245333.17 + r, 'f', 2).replace(u'.', u','),
+                table::Environment::formatDate(QDate(2019, 1, 21).addDays(r)),
+                QStringLiteral("%1,00").arg(r)};
+            ASSERT_EQ(table.rows[i + 1], expected) << "row " << i;
+        }
+    }
+
+    std::int64_t counted = 0;
+    core::Job job([&](const core::Progress& progress) {
+        listings::wordTable(many.result, many.columns, QStringLiteral("T"), progress);
+    });
+    job.setWatcher([&](core::Job& j, const core::JobReport& report) {
+        if (report.stage == listings::kTableRowsStage) {
+            counted = report.done;
+            if (report.done > 0)
+                j.cancel();
+        }
+    });
+    job.run();
+    EXPECT_EQ(job.outcome(), core::Job::Outcome::Cancelled);
+    EXPECT_GT(counted, 0);
 }
 
 // The files as LibreOffice prints them, in the fonts the programs install: no value broken

@@ -141,9 +141,12 @@ QByteArray BlockDeflate::drawBlock() {
             block += QByteArrayView(piece).first(room);
             carried_ = std::move(piece);
             carriedAt_ = room;
-        } else if (block.isEmpty()) {
+        } else if (block.isEmpty() && piece.size() == room) {
             block = std::move(piece);
         } else {
+            // Pieces short of a block are gathered in one allocation.
+            if (block.capacity() < kBlock)
+                block.reserve(kBlock);
             block += piece;
         }
     }

@@ -135,8 +135,9 @@ std::vector<int> shareWidth(const ColumnNeeds& needs, int width) {
     return widths;
 }
 
-TableFit fitTable(const Table& table, const FontMetrics& font) {
-    const TextWidths w = textWidths(table, font);
+namespace {
+
+TableFit fitFor(const TextWidths& w) {
     TableFit fit;
     if (sum(needsAt(w, kTablePoints).natural) <= DocxDocument::textWidth(false))
         return fit;
@@ -147,22 +148,39 @@ TableFit fitTable(const Table& table, const FontMetrics& font) {
     return fit;
 }
 
-void applyFit(Table& table, const FontMetrics& font, const TableFit& fit) {
+void applyFitFor(Table& table, const TextWidths& w, const TableFit& fit) {
     // At the document's own size the cells need not say it (and a large table is smaller).
     table.fontPoints = fit.points == kDocumentPoints ? 0 : fit.points;
-    table.columnWidths =
-        shareWidth(columnNeeds(table, font, fit.points), DocxDocument::textWidth(fit.landscape));
+    table.columnWidths = shareWidth(needsAt(w, fit.points), DocxDocument::textWidth(fit.landscape));
+}
+
+} // namespace
+
+TableFit fitTable(const Table& table, const FontMetrics& font) {
+    return fitFor(textWidths(table, font));
+}
+
+void applyFit(Table& table, const FontMetrics& font, const TableFit& fit) {
+    applyFitFor(table, textWidths(table, font), fit);
+}
+
+TableFit fitToPage(Table& table, const FontMetrics& font) {
+    const TextWidths w = textWidths(table, font);
+    const TableFit fit = fitFor(w);
+    applyFitFor(table, w, fit);
+    return fit;
 }
 
 SplitTables splitToFit(const Table& table, int keptColumns, const FontMetrics& font) {
     SplitTables out;
-    out.fit = fitTable(table, font);
+    const TextWidths whole = textWidths(table, font);
+    out.fit = fitFor(whole);
     const size_t columns = columnCount(table);
     const size_t kept = std::min(columns, static_cast<size_t>(std::max(keptColumns, 0)));
     const size_t others = columns - kept;
     if (out.fit.fits || others < 2) {
         out.tables.push_back(table);
-        applyFit(out.tables.back(), font, out.fit);
+        applyFitFor(out.tables.back(), whole, out.fit);
         return out;
     }
     const int width = DocxDocument::textWidth(true);
@@ -184,8 +202,8 @@ SplitTables splitToFit(const Table& table, int keptColumns, const FontMetrics& f
         out.fit.points = points.value_or(kReadablePoints);
         out.fit.fits = points.has_value();
         out.tables = std::move(tables);
-        for (Table& t : out.tables)
-            applyFit(t, font, out.fit);
+        for (size_t i = 0; i < out.tables.size(); ++i)
+            applyFitFor(out.tables[i], widths[i], out.fit);
         return out;
     }
     return out;

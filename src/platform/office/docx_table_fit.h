@@ -43,6 +43,8 @@ TableFit fitTable(const Table& table, const FontMetrics& font);
 // The table set in the fit: its font size (none where it is the document's) and its widths
 // across the page.
 void applyFit(Table& table, const FontMetrics& font, const TableFit& fit);
+// Both in one, the rows measured once.
+TableFit fitToPage(Table& table, const FontMetrics& font);
 
 // A table too wide for a landscape page at 7 points as the fewest tables that fit, each
 // holding the first `keptColumns` columns and an even share of the others, in order, all

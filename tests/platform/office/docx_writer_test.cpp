@@ -1,10 +1,14 @@
+#include "platform/core/job.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
 #include "platform/office/docx_writer.h"
 #include "platform/office/font_metrics.h"
+#include "platform/office/zip_reader.h"
 #include "png_fixture.h"
 #include "support/read_back.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -179,6 +183,79 @@ TEST(DocxWriter, PngSizeComesFromTheHeaderOnly) {
     EXPECT_EQ(office::pngSize(pngOf(123, 45)), QSize(123, 45));
     EXPECT_TRUE(office::pngSize(QByteArray("GIF89a....................")).isEmpty());
     EXPECT_TRUE(office::pngSize(pngOf(5, 5).left(20)).isEmpty());
+}
+
+// A table of more rows than are written in one batch: a row of its own text each.
+office::DocxDocument bigTable(int rows) {
+    office::DocxDocument doc;
+    doc.addParagraph(QStringLiteral("Zestawienie"));
+    office::Table t;
+    t.rows.push_back({QStringLiteral("Nr"), QStringLiteral("Nazwisko"), QStringLiteral("Kwota")});
+    for (int r = 1; r < rows; ++r)
+        t.rows.push_back({QString::number(r), QStringLiteral("Kowalski & <%1>").arg(r),
+                          QStringLiteral("%1,00").arg(r * 7)});
+    t.columnWidths = {800, 4000, 1500};
+    t.keepTogether = rows < 2000; // each row kept with the next but the last
+    doc.addTable(std::move(t));
+    doc.addParagraph(QStringLiteral("Koniec"));
+    return doc;
+}
+
+// The saved document holds what documentXml() makes, its rows in order, however the rows are
+// cut into batches and the document into pieces.
+TEST(DocxWriter, ABigTableIsSavedRowByRowAsTheWholeDocumentReads) {
+    QTemporaryDir dir;
+    for (int rows : {1, 1024, 1025, 5000}) {
+        SCOPED_TRACE(rows);
+        const office::DocxDocument doc = bigTable(rows);
+        const QString path = dir.filePath(QStringLiteral("%1.docx").arg(rows));
+        doc.save(path);
+        const QByteArray whole = doc.documentXml();
+        QByteArray saved;
+        for (const auto& [name, bytes] : office::readZip(path))
+            if (name == QStringLiteral("word/document.xml"))
+                saved = bytes;
+        EXPECT_TRUE(saved == whole) << saved.size() << " bytes saved, " << whole.size() << " made";
+        EXPECT_EQ(whole.count("<w:tr>"), rows);
+        qsizetype at = whole.indexOf("Koniec");
+        for (int r = rows - 1; r >= 1; --r) {
+            const qsizetype row = whole.lastIndexOf(
+                QStringLiteral("Kowalski &amp; &lt;%1&gt;</w:t>").arg(r).toUtf8(), at);
+            ASSERT_GE(row, 0) << "row " << r << " missing or out of order";
+            at = row;
+        }
+    }
+}
+
+// Stopping the job while the table's rows are written leaves the old file and no temporary
+// file; the rows were counted up to there.
+TEST(DocxWriter, AJobStoppedInTheTableLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.docx"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old document");
+    }
+    const office::DocxDocument doc = bigTable(20000);
+    std::int64_t counted = 0;
+    core::Job job([&](const core::Progress& progress) { doc.save(path, progress); });
+    job.setWatcher([&](core::Job& j, const core::JobReport& report) {
+        if (report.stage == office::kTableWriteStage) {
+            EXPECT_EQ(report.total, 20000);
+            counted = report.done;
+            if (report.done >= 4096)
+                j.cancel();
+        }
+    });
+    job.run();
+    EXPECT_EQ(job.outcome(), core::Job::Outcome::Cancelled);
+    EXPECT_GE(counted, 4096);
+    EXPECT_LT(counted, 20000);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the old document"));
+    EXPECT_FALSE(core::hasTemporaryFile(path));
 }
 
 } // namespace
