@@ -70,8 +70,9 @@ RapUzyt4b::RapUzyt4b(data::Program& program, ui::Dialogs& dialogs, QWidget* pare
     build();
     // The printed report: the working copy made into a quick report shown in the preview.
     report_ = [this](ListingState& s, const data::Program& program, QWidget* parent) {
-        if (const std::optional<report::QuickReport> quick = preparedReport(s, program, dialogs_))
-            showReportPreview(*quick, dialogs_, parent, program);
+        if (std::optional<PreparedReport> prepared = preparedReport(s, program, dialogs_))
+            showReportPreview(prepared->report, dialogs_, parent, program,
+                              std::move(prepared->layout));
     };
 
     fillTemplatePicker(-1);

@@ -39,13 +39,18 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
 
 } // namespace
 
-ReportPageView::ReportPageView(const report::QuickReport& report, QWidget* parent)
+void ReportPageView::setUpPrinter(QPrinter& printer, const report::QuickReport& report) {
+    // Laid out as a printer lays it out, without asking the printing system anything.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(report.pageLayout());
+}
+
+ReportPageView::ReportPageView(const report::QuickReport& report, QWidget* parent,
+                               std::optional<report::QuickReport::Layout> layout)
     : QAbstractScrollArea(parent), report_(report), printer_(QPrinter::HighResolution) {
     setObjectName(QStringLiteral("pages"));
-    // Laid out as a printer lays it out, without asking the printing system anything.
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    printer_.setPageLayout(report_.pageLayout());
-    layout_ = report_.layoutFor(printer_);
+    setUpPrinter(printer_, report_);
+    layout_ = layout ? std::move(*layout) : report_.layoutFor(printer_);
     paper_ = printer_.pageLayout().fullRectPixels(printer_.resolution());
     printable_ = printer_.pageLayout().paintRectPixels(printer_.resolution());
     viewport()->setBackgroundRole(QPalette::Dark);
@@ -158,14 +163,15 @@ void ReportPageView::paintEvent(QPaintEvent*) {
 }
 
 ReportPreview::ReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs,
-                             QWidget* parent, const data::Program* program)
+                             QWidget* parent, const data::Program* program,
+                             std::optional<report::QuickReport::Layout> layout)
     : QDialog(parent), report_(report), dialogs_(dialogs), program_(program) {
     setObjectName(QStringLiteral("podglad"));
     setWindowTitle(QStringLiteral("Podgląd wydruku"));
     ui::installHelp(this, QStringLiteral("podglad"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
-    view_ = new ReportPageView(report_, this);
+    view_ = new ReportPageView(report_, this, std::move(layout));
     auto* drukuj = button("cmdDrukuj", QStringLiteral("&Drukuj..."), this);
     auto* pomniejsz = button("cmdPomniejsz", QStringLiteral("Po&mniejsz"), this);
     auto* powieksz = button("cmdPowieksz", QStringLiteral("Po&większ"), this);
@@ -238,8 +244,8 @@ void ReportPreview::print() {
     }
 }
 
-std::optional<report::QuickReport>
-preparedReport(const ListingState& state, const data::Program& program, ui::Dialogs& dialogs) {
+std::optional<PreparedReport> preparedReport(const ListingState& state,
+                                             const data::Program& program, ui::Dialogs& dialogs) {
     const std::optional<table::WorkTable>& result = state.lastRun().result;
     if (!result)
         throw table::TableError(QStringLiteral("Brak wyniku zestawienia do wydruku."));
@@ -248,7 +254,7 @@ preparedReport(const ListingState& state, const data::Program& program, ui::Dial
     const QStringList names = workingCopyNames(descriptionsOf(state.sprawdz()));
     const ReportHeading heading = printedReportHeading(state);
     const QString xdane = program.xdane;
-    std::optional<report::QuickReport> out;
+    std::optional<PreparedReport> out;
     dialogs.showStatus(kReportStatus);
     try {
         ui::runWork(dialogs, [&](const core::Progress& progress) {
@@ -258,8 +264,12 @@ preparedReport(const ListingState& state, const data::Program& program, ui::Dial
             progress.stage(kReportCellsStage);
             report::QuickReport quick = report::QuickReport::fromTable(yy);
             quick.setHeading(heading.title, heading.date);
+            progress.stage(report::kLayoutStage);
+            QPrinter printer(QPrinter::HighResolution);
+            ReportPageView::setUpPrinter(printer, quick);
+            report::QuickReport::Layout layout = quick.layoutFor(printer);
             progress.check();
-            out.emplace(std::move(quick));
+            out.emplace(PreparedReport{std::move(quick), std::move(layout)});
         });
     } catch (...) {
         dialogs.clearStatus();
@@ -270,8 +280,9 @@ preparedReport(const ListingState& state, const data::Program& program, ui::Dial
 }
 
 void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent,
-                       const data::Program& program) {
-    ReportPreview preview(report, dialogs, parent, &program);
+                       const data::Program& program,
+                       std::optional<report::QuickReport::Layout> layout) {
+    ReportPreview preview(report, dialogs, parent, &program, std::move(layout));
     preview.exec();
 }
 

@@ -21,7 +21,12 @@ namespace listings {
 class ReportPageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    ReportPageView(const report::QuickReport& report, QWidget* parent = nullptr);
+    // `layout`: the pages as laid out already for such a view (PreparedReport), else laid out
+    // here.
+    explicit ReportPageView(const report::QuickReport& report, QWidget* parent = nullptr,
+                            std::optional<report::QuickReport::Layout> layout = std::nullopt);
+    // Sets a printer up as the view lays out and paints the report's pages.
+    static void setUpPrinter(QPrinter& printer, const report::QuickReport& report);
 
     int pageCount() const { return static_cast<int>(layout_.pages.size()); }
     // The page at the top of the view (0-based).
@@ -65,7 +70,8 @@ class ReportPreview : public QDialog {
 public:
     // A printout to a file never replaces a table of `program`'s folders.
     ReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs,
-                  QWidget* parent = nullptr, const data::Program* program = nullptr);
+                  QWidget* parent = nullptr, const data::Program* program = nullptr,
+                  std::optional<report::QuickReport::Layout> layout = std::nullopt);
 
     ReportPageView* pages() const { return view_; }
     // The Print button: the printer dialog, then every page (or the chosen ones) printed.
@@ -83,7 +89,8 @@ private:
 
 // Shows the report in the preview and waits until the user closes it.
 void showReportPreview(const report::QuickReport& report, ui::Dialogs& dialogs, QWidget* parent,
-                       const data::Program& program);
+                       const data::Program& program,
+                       std::optional<report::QuickReport::Layout> layout = std::nullopt);
 
 inline const QString kReportStatus =
     QStringLiteral("Trwa przygotowanie wydruku.......... proszę czekać..........");
@@ -92,10 +99,17 @@ inline const QString kPrintStatus =
 inline const QString kWorkingCopyStage = QStringLiteral("Zapis kopii roboczej YY");
 inline const QString kReportCellsStage = QStringLiteral("Przygotowanie wierszy raportu");
 
+// The printed report of the listing window's run and its pages laid out for the preview.
+struct PreparedReport {
+    report::QuickReport report;
+    report::QuickReport::Layout layout;
+};
+
 // The printed report of the listing window's run: the working copy written into the data
-// folder and read back, its cells and the heading, made off the window's thread as a job of
-// the dialogs (kReportStatus). Nothing when "Anuluj" stopped it.
-std::optional<report::QuickReport>
-preparedReport(const ListingState& state, const data::Program& program, ui::Dialogs& dialogs);
+// folder and read back, its cells and the heading, its pages laid out as the preview shows
+// them, made off the window's thread as a job of the dialogs (kReportStatus). Nothing when
+// "Anuluj" stopped it.
+std::optional<PreparedReport> preparedReport(const ListingState& state,
+                                             const data::Program& program, ui::Dialogs& dialogs);
 
 } // namespace listings

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -144,6 +146,43 @@ TEST(ReportPreview, PrintsTheChosenPagesInTheReportsOwnOrientation) {
         EXPECT_TRUE(
             QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral(".tmp")).isEmpty());
     }
+}
+
+// The pages laid out off the window's thread, as the listing window has them made, are the
+// ones the preview lays out itself; printing from it goes on off the window's thread too, and
+// "Anuluj" there leaves no file and no box.
+TEST(ReportPreview, PagesLaidOutOnAnotherThreadAndAPrintoutStoppedByAnuluj) {
+    const QuickReport report = listing(3000);
+    std::optional<QuickReport::Layout> layout;
+    std::thread([&] {
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPageView::setUpPrinter(printer, report);
+        layout = report.layoutFor(printer);
+    }).join();
+    ASSERT_TRUE(layout);
+    ui::ScriptedDialogs dialogs;
+    ReportPreview preview(report, dialogs, nullptr, nullptr, layout);
+    EXPECT_EQ(preview.pages()->pageCount(), printerPages(report));
+    ASSERT_GT(preview.pages()->pageCount(), 20);
+
+    QTemporaryDir dir;
+    ui::PrinterChoice choice;
+    choice.outputFile = dir.filePath(QStringLiteral("wydruk.pdf"));
+    dialogs.answerPrinterNext(choice);
+    dialogs.pressCancelWhen(
+        [](const core::JobReport& r) { return r.stage == report::kPagesStage && r.done == 3; });
+    preview.print();
+    EXPECT_EQ(dialogs.jobOutcomes(), std::vector{core::Job::Outcome::Cancelled});
+    EXPECT_EQ(dialogs.progress().back().step, listings::kPrintStatus);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // The next printout is whole.
+    dialogs.clear();
+    dialogs.answerPrinterNext(choice);
+    preview.print();
+    EXPECT_EQ(dialogs.jobOutcomes(), std::vector{core::Job::Outcome::Done});
+    EXPECT_EQ(pdfPages(choice.outputFile), preview.pages()->pageCount());
 }
 
 TEST(ReportPreview, ACancelledPrinterDialogPrintsNothingAndABadFileIsAMessage) {
