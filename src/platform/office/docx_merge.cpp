@@ -284,9 +284,6 @@ std::size_t workers() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
 }
 constexpr std::size_t kRowsAPiece = static_cast<std::size_t>(core::Progress::kBatch);
-// The letters repeat one page: deflate's fastest level packs them to a twentieth, against a
-// twenty-fifth at its slowest, in a sixth of the time.
-constexpr int kLettersCompression = 1;
 
 // The letters' document.xml cut into what comes before the first letter, one letter, the page
 // break between two letters and what follows the last letter.
@@ -518,7 +515,6 @@ void MergeDocument::saveLetters(const QStringList& columns, const MergeRows& row
         p.set(kSettingsPart, writeXml(settings));
     }
     ZipPackage zip;
-    zip.setCompressionLevel(kLettersCompression);
     for (const QString& name : p.order) {
         if (name != kDocumentPart) {
             zip.add(name, p.parts.at(name));
