@@ -1,7 +1,9 @@
-// Times the printed report (PDF) of the template "Polisy OC 2024" on a 1,000,000-policy sample:
-// each step inside one process (the run to the result, the working copy yy written and read
-// back, the report's cells, its layout, the PDF), then ridarud-cli end to end as a user runs
-// it. The data folder is only read: the working copy goes into a scratch folder of links.
+// Times the printed report (PDF) of a template ("Polisy OC 2024" unless named) on a
+// 1,000,000-policy sample: each step inside one process (the run to the result, the working
+// copy yy written and read back, the report's cells, its layout, the PDF), then ridarud-cli end
+// to end as a user runs it. The data folder is only read: the working copy goes into a scratch
+// folder of links.
+//     report_pdf_bench [DATA [RUNS [TEMPLATE]]]
 
 #include "listings/printed_report.h"
 #include "listings/run.h"
@@ -27,7 +29,7 @@
 
 namespace {
 
-const QString kTemplate = QStringLiteral("Polisy OC 2024");
+const QString kDefaultTemplate = QStringLiteral("Polisy OC 2024");
 
 [[noreturn]] void fail(const QString& why) {
     std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString data = args.size() > 1 ? args[1] : QStringLiteral(DEFAULT_BENCH_DATA);
     const int repeat = args.size() > 2 ? std::max(1, args[2].toInt()) : 3;
+    const QString kTemplate = args.size() > 3 ? args[3] : kDefaultTemplate;
     if (!bench::ensureMillionSample(QStringLiteral(SAMPLE_DATA_TOOL), data))
         fail(QStringLiteral("sample-data failed"));
     QTemporaryDir scratch;

@@ -22,4 +22,25 @@ CellText::CellText(const QString& text, const QFont& font, QPaintDevice* device,
     height_ = y;
 }
 
+QList<QGlyphRun> CellText::glyphRuns() const {
+    if (layout_.lineCount() <= 1)
+        return layout_.glyphRuns();
+    QList<QGlyphRun> out;
+    for (int i = 0; i < layout_.lineCount(); ++i) {
+        const qsizetype lineStart = out.size();
+        for (const QGlyphRun& run : layout_.lineAt(i).glyphRuns()) {
+            auto same = std::find_if(out.begin() + lineStart, out.end(), [&](const QGlyphRun& r) {
+                return r.rawFont() == run.rawFont() && r.flags() == run.flags();
+            });
+            if (same == out.end()) {
+                out.append(run);
+                continue;
+            }
+            same->setGlyphIndexes(same->glyphIndexes() + run.glyphIndexes());
+            same->setPositions(same->positions() + run.positions());
+        }
+    }
+    return out;
+}
+
 } // namespace report

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QPointF>
 #include <QString>
 #include <QTextLayout>
@@ -19,6 +21,10 @@ public:
     double height() const { return height_; }
     void draw(QPainter& p, QPointF at) const { layout_.draw(&p, at); }
     const QTextLayout& layout() const { return layout_; }
+    // The glyphs line by line: the runs of one font (and direction) on a line merged into one,
+    // as the layout merges them, but never those of two lines, so that each run keeps to one
+    // baseline.
+    QList<QGlyphRun> glyphRuns() const;
 
 private:
     QTextLayout layout_;

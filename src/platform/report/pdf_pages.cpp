@@ -50,7 +50,8 @@ void PdfPageContent::endText() {
 }
 
 void PdfPageContent::text(int font, const PdfFont& metrics, double size, QPointF origin,
-                          const quint32* glyphs, const QPointF* positions, int count) {
+                          const quint32* glyphs, const double* x, double shift, double y,
+                          int count) {
     if (count <= 0)
         return;
     std::vector<bool>& used = used_[static_cast<size_t>(font)];
@@ -74,9 +75,9 @@ void PdfPageContent::text(int font, const PdfFont& metrics, double size, QPointF
     }
     // The text matrix flips y back up, so that glyphs stand upright in the flipped page.
     bytes_ += "1 0 0 -1 ";
-    putNumber(bytes_, origin.x() + positions[0].x());
+    putNumber(bytes_, origin.x() + (x[0] + shift));
     bytes_ += ' ';
-    putNumber(bytes_, origin.y() + positions[0].y());
+    putNumber(bytes_, origin.y() + y);
     bytes_ += " Tm [<";
     // Where the font's advances put each glyph against where the layout put it (kerning,
     // advances rounded by the layout), in thousandths of the type size: corrected once the
@@ -85,7 +86,7 @@ void PdfPageContent::text(int font, const PdfFont& metrics, double size, QPointF
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
             const double natural = metrics.advance(glyphs[i - 1]) * size / 1000.0;
-            const double actual = positions[i].x() - positions[i - 1].x();
+            const double actual = (x[i] + shift) - (x[i - 1] + shift);
             drift += (natural - actual) * 1000.0 / size;
             if (std::abs(drift) >= kMaxDrift) {
                 bytes_ += '>';

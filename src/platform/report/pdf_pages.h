@@ -17,9 +17,9 @@ class PdfPageContent {
 public:
     // `place` is the matrix from device pixels to the page's points, as the operands of cm.
     explicit PdfPageContent(const QByteArray& place);
-    // One line of glyphs of one font; positions relative to `origin`, on a common baseline.
+    // One line of glyphs of one font, at x[i] + shift along baseline y, relative to `origin`.
     void text(int font, const PdfFont& metrics, double size, QPointF origin, const quint32* glyphs,
-              const QPointF* positions, int count);
+              const double* x, double shift, double y, int count);
     void hairline(double x0, double x1, double y);
     QByteArray stream();
     // The glyphs drawn in font `font`, by glyph number.

@@ -22,8 +22,7 @@ namespace report {
 inline const QString kLayoutStage = QStringLiteral("Układ stron raportu");
 inline const QString kPagesStage = QStringLiteral("Drukowanie stron raportu");
 
-struct CellShaping;
-struct PageGlyphs;
+class ReportCells;
 
 // The quick column report of a table: the column names as headings on every page, one line
 // per row (a cell too long for its column wraps, so nothing is cut), numbers right-aligned,
@@ -94,9 +93,8 @@ public:
         double top(int page) const { return page == 0 ? titleHeight : 0; }
         QFont font; // a narrow report too wide for its page gets smaller type, down to 8 points
         std::vector<std::pair<int, int>> pages; // [first row, end row) per page
-        // How the cells are shaped for painting: the columns' widths and alignment, the
-        // font, the texts repeated down each column.
-        std::shared_ptr<const CellShaping> shaping;
+        // The cells' glyphs, shaped once for every page.
+        std::shared_ptr<const ReportCells> cells;
     };
     Layout layoutFor(QPagedPaintDevice& device) const;
 
@@ -124,8 +122,8 @@ private:
     // The PDF written without a painter; NeedsPainter when a text needs another font.
     Direct writeDirect(QIODevice& out, const core::Progress& progress) const;
     std::unique_ptr<PaintKit> paintKit(const Layout& layout, QPaintDevice& device) const;
-    void paintShaped(QPainter& painter, const Layout& layout, int page, const PageGlyphs& glyphs,
-                     const PaintKit& kit, QPaintDevice& device) const;
+    void paintShaped(QPainter& painter, const Layout& layout, int page, const PaintKit& kit,
+                     QPaintDevice& device) const;
 
     void judgeOrientation();
 

@@ -8,7 +8,11 @@
 #include <QMarginsF>
 #include <QRawFont>
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -19,8 +23,19 @@ constexpr double kMinColumnChars = 3.0;
 constexpr double kSmallestPoints = 8.0;
 inline const QMarginsF kMarginsMm(12, 12, 12, 12);
 constexpr int kPdfResolution = 300;
-constexpr size_t kMaxKept = 20000; // repeated texts kept shaped, per column
 constexpr int kRowsPerThread = 2000;
+constexpr int kPagesPerThread = 2;
+constexpr int kLongestTried = 32; // texts of a column measured to tell it is too wide
+// Layouts share the font database and Qt's shaping state: past eight threads they mostly
+// wait for one another.
+constexpr int kMostWorkers = 8;
+
+// The threads a pass over `count` items takes, `least` items a thread at the least.
+inline int workers(int count, int least) {
+    return std::clamp(std::min({static_cast<int>(std::thread::hardware_concurrency()),
+                                count / std::max(least, 1), kMostWorkers}),
+                      1, kMostWorkers);
+}
 
 // Runs f(begin, end) over stretches of [0, count), side by side on up to 16 cores when there
 // are at least `least` items a stretch.
@@ -40,10 +55,81 @@ void inStretches(int count, int least, const F& f) {
         t.join();
 }
 
-// Threads that shape the pages of a painting ahead of it.
-inline int shapingThreads(int pages) {
-    return std::clamp(std::min(static_cast<int>(std::thread::hardware_concurrency()), pages / 2), 1,
-                      16);
+// make(i) for each i of [0, count) on `workers` threads of their own, at most a few an
+// idle worker ahead of the calling thread, which passes them to take(i, made) in order. A fault
+// in either stops the rest and is passed on.
+template <class T, class Make, class Take>
+void madeInOrder(int count, int workers, const Make& make, const Take& take) {
+    std::mutex mutex;
+    std::condition_variable ready, room;
+    std::vector<std::optional<T>> done(static_cast<size_t>(std::max(count, 0)));
+    const int ahead = std::max(workers, 1) * 4;
+    int next = 0, taken = 0;
+    bool stop = false;
+    std::exception_ptr fault;
+    auto failed = [&] {
+        {
+            std::lock_guard lock(mutex);
+            if (!fault)
+                fault = std::current_exception();
+            stop = true;
+        }
+        ready.notify_all();
+        room.notify_all();
+    };
+    auto work = [&] {
+        for (;;) {
+            int i = 0;
+            {
+                std::unique_lock lock(mutex);
+                room.wait(lock, [&] { return stop || next >= count || next < taken + ahead; });
+                if (stop || next >= count)
+                    return;
+                i = next++;
+            }
+            try {
+                T item = make(i);
+                {
+                    std::lock_guard lock(mutex);
+                    done[static_cast<size_t>(i)] = std::move(item);
+                }
+                ready.notify_all();
+            } catch (...) {
+                failed();
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < std::max(workers, 1); ++w)
+        threads.emplace_back(work);
+    try {
+        for (int i = 0; i < count; ++i) {
+            std::optional<T> item;
+            {
+                std::unique_lock lock(mutex);
+                ready.wait(lock, [&] { return stop || done[static_cast<size_t>(i)].has_value(); });
+                if (!done[static_cast<size_t>(i)])
+                    break;
+                item = std::move(done[static_cast<size_t>(i)]);
+                done[static_cast<size_t>(i)].reset();
+                taken = i + 1;
+            }
+            room.notify_all();
+            take(i, std::move(*item));
+        }
+    } catch (...) {
+        failed();
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    room.notify_all();
+    for (auto& t : threads)
+        t.join();
+    if (fault)
+        std::rethrow_exception(fault);
 }
 
 } // namespace report::quick

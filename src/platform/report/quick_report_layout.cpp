@@ -1,12 +1,10 @@
 // The quick report's layout on a device: the columns' widths, the rows' heights, the pages.
-#include "platform/report/page_glyphs.h"
 #include "platform/report/quick_report.h"
 #include "platform/report/quick_report_internal.h"
+#include "platform/report/report_cells.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPagedPaintDevice>
-#include <unordered_set>
 
 namespace report {
 
@@ -14,78 +12,31 @@ using namespace quick;
 
 namespace {
 
-// Per column, the texts found in more than one of its cells: a code, name or date that
-// repeats down a long report is shaped once, not on every row.
-std::vector<std::unordered_set<QString>> repeatedTexts(const std::vector<QStringList>& rows,
-                                                       int columns) {
-    std::vector<std::unordered_set<QString>> repeated(static_cast<size_t>(columns));
-    // A column a thread.
-    inStretches(columns, 1, [&](int begin, int end) {
-        for (int c = begin; c < end; ++c) {
-            QHash<QString, int> seen;
-            seen.reserve(static_cast<qsizetype>(rows.size()));
-            auto& kept = repeated[static_cast<size_t>(c)];
-            for (const auto& row : rows) {
-                if (c < row.size() && !row[c].isEmpty() && ++seen[row[c]] == 2 &&
-                    kept.size() < kMaxKept)
-                    kept.insert(row[c]);
-            }
-        }
-    });
-    return repeated;
-}
-
-// The advance of every cell in the font (row by row, `columns` a row), each distinct text
-// of a stretch of rows measured once: the cells of a report repeat (codes, names, dates),
-// and every measurement shapes the text anew.
-std::vector<double> cellAdvances(const std::vector<QStringList>& rows, int columns,
-                                 const QFont& font, const MeasureDevice& device) {
-    const auto n = static_cast<size_t>(columns);
-    std::vector<double> out(rows.size() * n, 0.0);
-    inStretches(static_cast<int>(rows.size()), kRowsPerThread, [&](int begin, int end) {
-        const MeasureDevice local(static_cast<const QPaintDevice&>(device));
-        const QFontMetricsF fm(unsharedFont(font), &local);
-        QHash<QString, double> seen;
-        for (int r = begin; r < end; ++r) {
-            const QStringList& row = rows[static_cast<size_t>(r)];
-            const size_t cells = std::min(n, static_cast<size_t>(row.size()));
-            for (size_t c = 0; c < cells; ++c) {
-                const QString& text = row[static_cast<qsizetype>(c)];
-                if (text.isEmpty())
-                    continue;
-                auto it = seen.constFind(text);
-                if (it == seen.constEnd())
-                    it = seen.insert(text, fm.horizontalAdvance(text));
-                out[static_cast<size_t>(r) * n + c] = *it;
-            }
-        }
-    });
-    return out;
-}
-
-// The width each column asks for: its widest cell, heading or total (at least three digits),
-// plus the space between columns.
-std::vector<double> naturalWidths(const std::vector<QuickReport::Column>& columns,
-                                  const std::vector<double>& advances, const QStringList& totals,
-                                  const QFont& font, QPaintDevice* device, double pad) {
+// The width each column asks for before its cells: its heading or total (at least three
+// digits).
+std::vector<double> headRoom(const std::vector<QuickReport::Column>& columns,
+                             const QStringList& totals, const QFont& font, QPaintDevice* device) {
     QFont bold = font;
     bold.setBold(true);
     QFontMetricsF bm(bold, device);
     const double least =
         QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('0')) * kMinColumnChars;
-    const size_t n = columns.size();
-    std::vector<double> natural(n, 0);
-    for (size_t c = 0; c < n; ++c)
-        natural[c] =
+    std::vector<double> room;
+    for (size_t c = 0; c < columns.size(); ++c)
+        room.push_back(
             std::max({bm.horizontalAdvance(columns[c].heading),
-                      bm.horizontalAdvance(totals.value(static_cast<qsizetype>(c))), least});
-    for (size_t i = 0; i < advances.size(); ++i)
-        natural[i % n] = std::max(natural[i % n], advances[i]);
-    // A little more than the text needs: a heading laid out in exactly its own width may
-    // still break.
-    for (double& w : natural)
-        w += pad * 1.25;
-    return natural;
+                      bm.horizontalAdvance(totals.value(static_cast<qsizetype>(c))), least}));
+    return room;
+}
+
+// The width each column asks for: the room of its heading or its widest cell, plus the space
+// between columns (a little more than the text needs: a heading laid out in exactly its own
+// width may still break).
+std::vector<double> naturalWidths(std::vector<double> room, const std::vector<double>& widest,
+                                  double pad) {
+    for (size_t c = 0; c < room.size(); ++c)
+        room[c] = std::max(room[c], widest[c]) + pad * 1.25;
+    return room;
 }
 
 double sum(const std::vector<double>& widths) {
@@ -134,13 +85,34 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     QStringList shownTotals = totals_;
     if (!shownTotals.isEmpty() && shownTotals.front().isEmpty())
         shownTotals.front() = totalsLabel_;
+    auto cells = std::make_shared<ReportCells>(rows_, n);
+    const int workers = quick::workers(static_cast<int>(rows_.size()), kRowsPerThread);
     QFont f = font();
-    std::vector<double> advances = cellAdvances(rows_, n, f, measure);
-    std::vector<double> natural = naturalWidths(columns_, advances, shownTotals, f, &device, pad);
-    while (!isWide() && f.pointSizeF() > kSmallestPoints && sum(natural) > l.pageWidth) {
-        f.setPointSizeF(f.pointSizeF() - 1);
-        advances = cellAdvances(rows_, n, f, measure);
-        natural = naturalWidths(columns_, advances, shownTotals, f, &device, pad);
+    std::vector<double> natural;
+    for (;; f.setPointSizeF(f.pointSizeF() - 1)) {
+        const std::vector<double> room = headRoom(columns_, shownTotals, f, &device);
+        const bool mayShrink = !isWide() && f.pointSizeF() > kSmallestPoints;
+        if (mayShrink) {
+            // The longest texts of each column are as wide as the column gets at the least:
+            // when they are already too wide, no need to measure the rest.
+            const MeasureDevice local(static_cast<const QPaintDevice&>(measure));
+            const QFontMetricsF cellMetrics(unsharedFont(f), &local);
+            std::vector<double> widest(static_cast<size_t>(n), 0.0);
+            for (int c = 0; c < n; ++c) {
+                for (const QString& text : cells->longest(c, kLongestTried))
+                    widest[static_cast<size_t>(c)] = std::max(widest[static_cast<size_t>(c)],
+                                                              cellMetrics.horizontalAdvance(text));
+            }
+            if (sum(naturalWidths(room, widest, pad)) > l.pageWidth)
+                continue;
+        }
+        cells->shape(f, measure, workers);
+        std::vector<double> widest;
+        for (int c = 0; c < n; ++c)
+            widest.push_back(cells->widest(c));
+        natural = naturalWidths(room, widest, pad);
+        if (!mayShrink || sum(natural) <= l.pageWidth)
+            break;
     }
     l.font = f;
     QFont bold = f;
@@ -158,9 +130,8 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
         x += widths[static_cast<size_t>(c)];
     }
 
-    // Most cells fit their column on one line: no need to lay them out to know that.
     auto fits = [&](const QString& text, double advance, double width) {
-        return text.isEmpty() || (advance < width - pad - 1 && !text.contains(QLatin1Char('\n')));
+        return fitsOnOneLine(text, advance, width, pad);
     };
     l.headingHeight = 0;
     for (size_t c = 0; c < static_cast<size_t>(n); ++c) {
@@ -174,33 +145,16 @@ QuickReport::Layout QuickReport::layoutFor(QPagedPaintDevice& device) const {
     }
     l.headingHeight += pad;
     l.footerHeight = fm.height() * 2;
-    auto shaping = std::make_shared<CellShaping>();
-    shaping->font = f;
-    for (int c = 0; c < n; ++c) {
-        shaping->widths.push_back(l.width[static_cast<size_t>(c)] - pad);
-        shaping->right.push_back(columns_[static_cast<size_t>(c)].alignRight);
-    }
-    shaping->repeated = repeatedTexts(rows_, n);
-    l.shaping = std::move(shaping);
-    l.rowHeight.assign(rows_.size(), 0.0);
-    inStretches(rowCount(), kRowsPerThread, [&](int begin, int end) {
-        MeasureDevice local(static_cast<const QPaintDevice&>(measure));
+    std::vector<bool> right;
+    for (const Column& c : columns_)
+        right.push_back(c.alignRight);
+    cells->fit(l.width, right, pad, measure, workers);
+    {
+        const MeasureDevice local(static_cast<const QPaintDevice&>(measure));
         const QFont own(unsharedFont(f), &local);
-        const double line = QFontMetricsF(own, &local).height();
-        for (int r = begin; r < end; ++r) {
-            const QStringList& row = rows_[static_cast<size_t>(r)];
-            double h = line;
-            for (int c = 0; c < n && c < row.size(); ++c) {
-                const auto col = static_cast<size_t>(c);
-                if (!fits(row[c], advances[static_cast<size_t>(r) * static_cast<size_t>(n) + col],
-                          l.width[col]))
-                    h = std::max(h, CellText(row[c], own, &local, l.width[col] - pad,
-                                             columns_[col].alignRight)
-                                        .height());
-            }
-            l.rowHeight[static_cast<size_t>(r)] = h;
-        }
-    });
+        l.rowHeight = cells->rowHeights(QFontMetricsF(own, &local).height(), workers);
+    }
+    l.cells = std::move(cells);
 
     // The first page's heading: the date at the right, the title in the rest of the line.
     if (!title_.isEmpty() || !date_.isEmpty()) {

@@ -1,7 +1,7 @@
 // The quick report painted on a paged device: a whole printout, or one page of a preview.
-#include "platform/report/page_glyphs.h"
 #include "platform/report/quick_report.h"
 #include "platform/report/quick_report_internal.h"
+#include "platform/report/report_cells.h"
 
 #include <QGlyphRun>
 #include <QPagedPaintDevice>
@@ -26,13 +26,11 @@ std::unique_ptr<QuickReport::PaintKit> QuickReport::paintKit(const Layout& l,
 }
 
 void QuickReport::paintPage(QPainter& p, const Layout& l, int page, QPaintDevice& device) const {
-    const auto kit = paintKit(l, device);
-    PageShaper shaper(*l.shaping, rows_, device);
-    paintShaped(p, l, page, *shaper.shape(l.pages[static_cast<size_t>(page)]), *kit, device);
+    paintShaped(p, l, page, *paintKit(l, device), device);
 }
 
-void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const PageGlyphs& glyphs,
-                              const PaintKit& kit, QPaintDevice& device) const {
+void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const PaintKit& kit,
+                              QPaintDevice& device) const {
     const auto [first, end] = l.pages[static_cast<size_t>(page)];
     const QFont f = l.font;
     QFont bold = f;
@@ -60,25 +58,29 @@ void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const Page
     // pen per cell while painting.
     QGlyphRun run;
     run.setRawFont(kit.body);
+    std::vector<QPointF> positions;
     double y = top + l.headingHeight;
-    size_t cell = 0;
     for (int r = first; r < end; ++r) {
         const QStringList& row = rows_[static_cast<size_t>(r)];
-        for (int c = 0; c < n; ++c, ++cell) {
-            const PageGlyphs::Cell& shaped = glyphs.cells[cell];
+        for (int c = 0; c < n; ++c) {
+            const ReportCells::Glyphs cell = l.cells->at(r, c);
+            if (!cell.text)
+                continue;
             const QPointF at(l.x[static_cast<size_t>(c)], y);
-            if (shaped.byLayout) {
+            if (cell.text->byLayout) {
                 CellText(row[c], f, &device, l.width[static_cast<size_t>(c)] - pad,
                          columns_[static_cast<size_t>(c)].alignRight)
                     .draw(p, at);
                 continue;
             }
-            for (quint32 k = 0; k < shaped.runs; ++k) {
-                const PageGlyphs::Run& line = glyphs.runs[shaped.firstRun + k];
-                run.setRawData(glyphs.glyphs.data() + line.first,
-                               glyphs.positions.data() + line.first, static_cast<int>(line.count));
+            cell.in->forEachRun(*cell.text, [&](const quint32* glyphs, const double* x, int count,
+                                                double baseline, const double* ys) {
+                positions.clear();
+                for (int k = 0; k < count; ++k)
+                    positions.emplace_back(x[k] + cell.shift, ys ? ys[k] : baseline);
+                run.setRawData(glyphs, positions.data(), count);
                 p.drawGlyphRun(at, run);
-            }
+            });
         }
         y += l.rowHeight[static_cast<size_t>(r)];
     }
@@ -102,16 +104,12 @@ int QuickReport::render(QPagedPaintDevice& device, int first, int last,
     if (!p.begin(&device))
         return 0;
     const auto kit = paintKit(l, device);
-    // The pages' cells shaped on other cores while this thread paints, in page order.
-    const std::vector<std::pair<int, int>> pages(l.pages.begin() + (from - 1),
-                                                 l.pages.begin() + to);
-    PagePipeline ahead(*l.shaping, rows_, pages, device, shapingThreads(to - from + 1));
     try {
         progress.stage(kPagesStage, to - from + 1);
         for (int page = from; page <= to; ++page) {
             if (page > from)
                 device.newPage();
-            paintShaped(p, l, page - 1, *ahead.take(page - from), *kit, device);
+            paintShaped(p, l, page - 1, *kit, device);
             progress.advance(page - from + 1);
         }
     } catch (const core::JobCancelled&) {

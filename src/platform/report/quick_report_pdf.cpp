@@ -2,11 +2,12 @@
 // allow, else painted on a PDF writer.
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
-#include "platform/report/page_glyphs.h"
 #include "platform/report/pdf_font.h"
 #include "platform/report/pdf_pages.h"
 #include "platform/report/quick_report.h"
 #include "platform/report/quick_report_internal.h"
+#include "platform/report/report_cells.h"
+#include "platform/report/shaped_texts.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -27,7 +28,8 @@ namespace {
 struct FixedRun {
     QPointF origin;
     std::vector<quint32> glyphs;
-    std::vector<QPointF> positions;
+    std::vector<double> x;
+    double y = 0;
     int font = 2;           // F1 the cells', F2 the headings', F3 the title's
     int page = -1;          // -1: every page
     bool afterRows = false; // a total: read out after the rows
@@ -61,28 +63,33 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
 
     // The runs of a layout, when they are all in the font of the style.
     std::vector<FixedRun> fixed;
-    auto take = [&](const QTextLayout& layout, QPointF at, int font, int page, bool afterRows) {
+    auto take = [&](const CellText& text, QPointF at, int font, int page, bool afterRows) {
         const QRawFont& expected = font == 1 ? body : font == 2 ? heading : title;
-        for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const QGlyphRun& run : text.glyphRuns()) {
             if (run.rawFont() != expected)
                 return false;
             const QList<quint32> g = run.glyphIndexes();
             const QList<QPointF> p = run.positions();
+            if (g.isEmpty())
+                continue;
+            std::vector<double> x;
+            for (const QPointF& q : p)
+                x.push_back(q.x());
             fixed.push_back(
-                {at, {g.begin(), g.end()}, {p.begin(), p.end()}, font, page, afterRows});
+                {at, {g.begin(), g.end()}, std::move(x), p.front().y(), font, page, afterRows});
         }
         return true;
     };
     const auto kit = paintKit(l, measure);
     for (size_t c = 0; c < kit->headings.size(); ++c) {
-        if (!take(kit->headings[c]->layout(), QPointF(l.x[c], 0), 2, -1, false))
+        if (!take(*kit->headings[c], QPointF(l.x[c], 0), 2, -1, false))
             return Direct::NeedsPainter;
     }
     for (const Placed& placed : l.placed) {
         const CellText text(placed.text, styled(l.font, placed.style), &measure, placed.width,
                             placed.right);
         const int font = placed.style == Style::Body ? 1 : placed.style == Style::Bold ? 2 : 3;
-        if (!take(text.layout(), placed.at, font, placed.page, placed.style == Style::Bold))
+        if (!take(text, placed.at, font, placed.page, placed.style == Style::Bold))
             return Direct::NeedsPainter;
     }
 
@@ -101,12 +108,24 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
     const int n = columnCount();
     const int count = static_cast<int>(l.pages.size());
 
-    // Each page's content written and deflated by the worker that shaped it: the painter
-    // path writes every glyph as its own text operation and deflates every page on one
-    // thread, which took most of the time of a long report.
-    auto finish = [&](PageShaper& shaper, int i, PageGlyphs& g) {
-        if (g.byLayout)
-            return;
+    // The page numbers shaped ahead, like the cells, so that the pages are put together from
+    // glyphs alone.
+    if (l.cells->anyByLayout())
+        return Direct::NeedsPainter;
+    std::vector<QString> numbers;
+    for (int i = 0; i < count; ++i)
+        numbers.push_back(QStringLiteral("Strona %1 z %2").arg(i + 1).arg(count));
+    std::vector<ShapedTexts::Wanted> wanted;
+    for (const QString& number : numbers)
+        wanted.push_back({&number, l.pageWidth, true});
+    const ShapedTexts footers(wanted, l.font, measure, workers(count, kPagesPerThread));
+    if (footers.anyByLayout())
+        return Direct::NeedsPainter;
+
+    // Each page's content written and deflated on a worker of its own: the painter path writes
+    // every glyph as its own text operation and deflates every page on one thread, which took
+    // most of the time of a long report.
+    auto pageContent = [&](int i) {
         PdfPageContent content(place);
         const double top = l.top(i);
         auto fixedTexts = [&](bool afterRows) {
@@ -119,7 +138,7 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
                                                       : *titleFont;
                 content.text(run.font, font, raw.pixelSize(),
                              run.page == -1 ? run.origin + QPointF(0, top) : run.origin,
-                             run.glyphs.data(), run.positions.data(),
+                             run.glyphs.data(), run.x.data(), 0, run.y,
                              static_cast<int>(run.glyphs.size()));
             }
         };
@@ -127,29 +146,27 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
         content.hairline(0, lineEnd, top + lineY);
         if (i == l.totalsPage)
             content.hairline(0, lineEnd, l.totalsRuleY);
-        auto cells = [&](size_t cell, QPointF at) {
-            const PageGlyphs::Cell& shaped = g.cells[cell];
-            for (quint32 k = 0; k < shaped.runs; ++k) {
-                const PageGlyphs::Run& run = g.runs[shaped.firstRun + k];
-                content.text(1, bodyFont, body.pixelSize(), at, g.glyphs.data() + run.first,
-                             g.positions.data() + run.first, static_cast<int>(run.count));
-            }
+        auto glyphs = [&](const ShapedTexts& in, const ShapedTexts::Text& text, double shift,
+                          QPointF at) {
+            in.forEachRun(text,
+                          [&](const quint32* g, const double* x, int n, double y, const double*) {
+                              content.text(1, bodyFont, body.pixelSize(), at, g, x, shift, y, n);
+                          });
         };
         const auto [first, end] = l.pages[static_cast<size_t>(i)];
         double y = top + l.headingHeight;
-        size_t cell = 0;
         for (int r = first; r < end; ++r) {
-            for (int c = 0; c < n; ++c, ++cell)
-                cells(cell, QPointF(l.x[static_cast<size_t>(c)], y));
+            for (int c = 0; c < n; ++c) {
+                const ReportCells::Glyphs cell = l.cells->at(r, c);
+                if (cell.text)
+                    glyphs(*cell.in, *cell.text, cell.shift,
+                           QPointF(l.x[static_cast<size_t>(c)], y));
+            }
             y += l.rowHeight[static_cast<size_t>(r)];
         }
         fixedTexts(true);
-        shaper.addText(QStringLiteral("Strona %1 z %2").arg(i + 1).arg(count), l.pageWidth, true,
-                       g);
-        if (g.byLayout)
-            return;
-        cells(g.cells.size() - 1, QPointF(0, l.pageHeight - l.footerHeight / 2));
-        g.content = content.stream();
+        glyphs(footers, footers[static_cast<size_t>(i)], 0,
+               QPointF(0, l.pageHeight - l.footerHeight / 2));
         {
             std::lock_guard lock(usedLock);
             bodyFont.markUsed(content.used(1));
@@ -157,33 +174,27 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
             if (titleFont)
                 titleFont->markUsed(content.used(3));
         }
-        g.glyphs = {};
-        g.positions = {};
-        g.runs = {};
-        g.cells = {};
+        return content.stream();
     };
 
     PdfFileWriter file(out);
     constexpr int kCatalog = 1, kPages = 2, kInfo = 3, kResources = 4, kFonts = 5;
     const int firstPage = kFonts + (titleFont ? 3 : 2) * PdfFont::kObjects;
-    PagePipeline pipeline(*l.shaping, rows_, l.pages, measure, shapingThreads(count), finish);
     QByteArray kids;
     const QByteArray box =
         "[0 0 " + QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
     progress.stage(kPagesStage, count);
-    for (int i = 0; i < count; ++i) {
-        const auto g = pipeline.take(i);
-        if (g->byLayout)
-            return Direct::NeedsPainter;
-        const int object = firstPage + 2 * i;
-        file.object(object + 1, g->content);
-        file.object(object, "<</Type /Page /Parent " + QByteArray::number(kPages) +
-                                " 0 R /MediaBox " + box + " /Resources " +
-                                QByteArray::number(kResources) + " 0 R /Contents " +
-                                QByteArray::number(object + 1) + " 0 R>>");
-        kids += QByteArray::number(object) + " 0 R ";
-        progress.advance(i + 1);
-    }
+    madeInOrder<QByteArray>(
+        count, workers(count, kPagesPerThread), pageContent, [&](int i, QByteArray content) {
+            const int object = firstPage + 2 * i;
+            file.object(object + 1, content);
+            file.object(object, "<</Type /Page /Parent " + QByteArray::number(kPages) +
+                                    " 0 R /MediaBox " + box + " /Resources " +
+                                    QByteArray::number(kResources) + " 0 R /Contents " +
+                                    QByteArray::number(object + 1) + " 0 R>>");
+            kids += QByteArray::number(object) + " 0 R ";
+            progress.advance(i + 1);
+        });
     file.object(kPages,
                 "<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + ">>");
     file.object(kCatalog, "<</Type /Catalog /Pages " + QByteArray::number(kPages) + " 0 R>>");

@@ -45,6 +45,23 @@ public:
     const QList<int>& badOffsets() const { return badOffsets_; }
     bool empty() const { return objects_.empty(); }
 
+    // A text operation of a page: where its line stands and the characters it draws.
+    struct Run {
+        double y = 0;
+        QString text;
+    };
+    // The text operations of each page, in the order they are drawn.
+    std::vector<std::vector<Run>> pageRuns() const {
+        std::vector<std::vector<Run>> out;
+        const QByteArray catalog = objectOf(refIn(trailerEntry("Root")));
+        for (int page : refsIn(objectOf(refIn(catalog, "Pages")), "Kids")) {
+            std::vector<Run> runs;
+            pageText(objectOf(page), &runs);
+            out.push_back(std::move(runs));
+        }
+        return out;
+    }
+
     // The characters of each page, in the order they are drawn.
     QStringList pageTexts() const {
         QStringList out;
@@ -138,7 +155,7 @@ private:
         }
         return out;
     }
-    QString pageText(const QByteArray& page) const {
+    QString pageText(const QByteArray& page, std::vector<Run>* runs = nullptr) const {
         QByteArray resources = objectOf(refIn(page, "Resources"));
         if (resources.isEmpty())
             resources = page;
@@ -156,9 +173,10 @@ private:
         const QString content = QString::fromLatin1(streamOf(refIn(page, "Contents")));
         QString text;
         const std::map<quint32, QString>* font = nullptr;
-        auto tokens =
-            QRegularExpression(QStringLiteral("/(\\w+)\\s+[\\d.]+\\s+Tf|<([0-9A-Fa-f]*)>"))
-                .globalMatch(content);
+        auto tokens = QRegularExpression(QStringLiteral("/(\\w+)\\s+[\\d.]+\\s+Tf|<([0-9A-Fa-f]*)>|"
+                                                        "(-?[\\d.]+)\\s+Tm|(\\]\\s*TJ)"))
+                          .globalMatch(content);
+        Run run;
         while (tokens.hasNext()) {
             const auto m = tokens.next();
             if (!m.captured(1).isEmpty()) {
@@ -166,10 +184,22 @@ private:
                 font = it == fonts.end() ? nullptr : &it->second;
                 continue;
             }
+            if (!m.captured(3).isEmpty()) {
+                run.y = m.captured(3).toDouble();
+                continue;
+            }
+            if (!m.captured(4).isEmpty()) {
+                if (runs)
+                    runs->push_back(run);
+                run.text.clear();
+                continue;
+            }
             const QString hex = m.captured(2);
             for (qsizetype i = 0; font && i + 4 <= hex.size(); i += 4) {
                 auto c = font->find(hex.mid(i, 4).toUInt(nullptr, 16));
-                text += c == font->end() ? QStringLiteral("?") : c->second;
+                const QString ch = c == font->end() ? QStringLiteral("?") : c->second;
+                text += ch;
+                run.text += ch;
             }
         }
         return text;
@@ -271,6 +301,60 @@ TEST_F(ReportPdfTest, ATextOutsideTheReportsFontStillGivesEveryPage) {
     ASSERT_EQ(pages.size(), static_cast<qsizetype>(layoutOf(report).pages.size()));
     EXPECT_TRUE(pages.front().startsWith(QStringLiteral("NAZWISKOMIASTOKowalski 0Kraków")))
         << pages.front().left(60).toStdString();
+}
+
+TEST_F(ReportPdfTest, EveryLineOfAWrappedCellOrTitleStandsOnItsOwnBaseline) {
+    // Eleven columns share a landscape page: a long name wraps in its column, as does a long
+    // title across the page.
+    std::vector<QuickReport::Column> columns;
+    for (int c = 0; c < 11; ++c)
+        columns.push_back({QStringLiteral("KOL%1").arg(c), c == 3});
+    const QString name = QStringLiteral("Przedsiębiorstwo Budowlane Żuraw i Synowie spółka z "
+                                        "ograniczoną odpowiedzialnością oddział w Krakowie "
+                                        "przy ulicy Świętego Wawrzyńca, filia w Nowej Hucie");
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 3; ++r) {
+        QStringList row;
+        for (int c = 0; c < 11; ++c)
+            row.append(c == 1 ? name : QStringLiteral("%1,00").arg(r * c));
+        rows.push_back(row);
+    }
+    QuickReport report(columns, rows);
+    const QString title = QStringLiteral("Zestawienie klientów z Krakowa ").repeated(8).trimmed();
+    report.setHeading(title, QStringLiteral("04-01-2027"));
+    const QuickReport::Layout layout = layoutOf(report);
+    ASSERT_GT(layout.rowHeight[0], 1.5 * layout.footerHeight / 2) << "the name is meant to wrap";
+
+    const auto pages = PdfReadBack(written(report)).pageRuns();
+    ASSERT_EQ(pages.size(), 1u);
+    // The lines of a text: the runs of its characters, one baseline each, top to bottom.
+    auto linesOf = [&](const QString& text) {
+        const QString letters = QString(text).remove(QLatin1Char(' '));
+        std::vector<std::pair<double, QString>> lines;
+        QString found;
+        for (const auto& run : pages[0]) {
+            const QString part = QString(run.text).remove(QLatin1Char(' '));
+            if (part.isEmpty() || !letters.contains(part) || found.size() >= letters.size())
+                continue;
+            if (!lines.empty() && lines.back().first == run.y)
+                lines.back().second += part;
+            else
+                lines.emplace_back(run.y, part);
+            found += part;
+            if (!letters.startsWith(found))
+                break;
+        }
+        EXPECT_EQ(found, letters) << "read back: " << found.toStdString();
+        return lines;
+    };
+    for (const QString& text : {name, title}) {
+        const auto lines = linesOf(text);
+        ASSERT_GE(lines.size(), 2u) << text.toStdString();
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_GT(lines[i].first, lines[i - 1].first + 20)
+                << "line " << i + 1 << " of " << text.left(20).toStdString()
+                << " drawn over the one before";
+    }
 }
 
 } // namespace
