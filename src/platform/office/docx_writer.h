@@ -10,7 +10,7 @@
 #include <vector>
 
 // A Word document (WordprocessingML, .docx) built in memory and written by save() as a zip
-// package through libzip.
+// package through libzip, its main part streamed (DocumentXml).
 namespace office {
 
 inline const QString kTableWriteStage = QStringLiteral("Zapis wierszy tabeli");
@@ -97,10 +97,11 @@ public:
 
     // The main part, word/document.xml.
     QByteArray documentXml() const;
-    // Writes the document to a temporary name beside `path` and renames it over `path`.
-    // Throws UserError naming the file when it cannot be written. The rows of its tables are
-    // counted to `progress` (kTableWriteStage, then kPackageStage); when it is asked to stop,
-    // nothing is written and `path` is left as it was (core::JobCancelled).
+    // Writes the document to a temporary name beside `path` and renames it over `path`, the
+    // document going into the package as it is written. Throws UserError naming the file when
+    // it cannot be written. Packing is a stage of `progress` (kPackageStage), in which the
+    // rows of its tables are counted (kTableWriteStage); when it is asked to stop, `path` is
+    // left as it was (core::JobCancelled).
     void save(const QString& path, const core::Progress& progress = {}) const;
 
     using Block = std::variant<Paragraph, Table, PageBreak>;
