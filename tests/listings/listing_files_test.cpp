@@ -6,6 +6,7 @@
 #include "platform/core/user_error.h"
 #include "platform/office/cell_address.h"
 #include "platform/office/font_metrics.h"
+#include "platform/office/sheet_splice.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/libreoffice_pdf.h"
@@ -412,31 +413,40 @@ TEST_F(Files, FormattedSheetWrapsATitleLongerThanItsTable) {
     }
 }
 
-// A big listing's sheets stream their rows (their texts inline, no table of them): a reader
-// finds in them what it finds in the sheets held whole, for a short table under a long title
-// and for a wide one whose headings wrap and whose columns print in runs.
+// A big listing's sheets stream their rows (their texts inline, no table of them), its long
+// runs of rows written apart: a reader finds in them what it finds in the sheets held whole,
+// for a short table under a long title, a wide one whose headings wrap and whose columns print
+// in runs, and one long enough for its rows to be written apart.
 TEST_F(Files, ListingSheetsReadTheSameHeldOrStreamed) {
     Listing shortTable = threeRows();
     shortTable.result.appendRow({Value::text(QStringLiteral("  Nowak-Jeziorańska  ")),
                                  Value::number(-0.5), Value::date(QDate()), Value::number(1e9)});
     const Listing wide = wideListing(5, 30);
+    const Listing tall = wideListing(1, office::SheetSplice::kShortestRun + 100);
     const QString title = QStringLiteral("Polisy komunikacyjne i majątkowe klientów z Krakowa, "
                                          "Wieliczki i Skawiny sprzedane w roku 2024");
     using Writing = office::XlsxWorkbook::CellWriting;
-    for (const Listing* l : {static_cast<const Listing*>(&shortTable), &wide}) {
+    const struct {
+        const char* name;
+        const Listing* listing;
+    } listings[] = {{"short", &shortTable}, {"wide", &wide}, {"tall", &tall}};
+    for (const auto& l : listings) {
         for (const bool formatted : {true, false}) {
-            SCOPED_TRACE(testing::Message() << (l == &wide ? "wide" : "short") << ", "
-                                            << (formatted ? "formatted" : "plain"));
-            office::XlsxWorkbook book = formatted
-                                            ? listings::formattedSheet(l->result, l->columns, title)
-                                            : listings::plainSheet(l->result, l->columns);
+            SCOPED_TRACE(testing::Message()
+                         << l.name << ", " << (formatted ? "formatted" : "plain"));
+            const table::WorkTable& result = l.listing->result;
+            office::XlsxWorkbook book =
+                formatted ? listings::formattedSheet(result, l.listing->columns, title)
+                          : listings::plainSheet(result, l.listing->columns);
             book.setCellWriting(Writing::Held);
             const QJsonObject held = sheet(book, "trzymany.xlsx");
-            book.setCellWriting(Writing::Streamed);
-            const QJsonObject streamed = sheet(book, "strumien.xlsx");
-            EXPECT_EQ(held, streamed);
-            EXPECT_GE(streamed[QStringLiteral("cells")].toObject().size(),
-                      l->result.rowCount() * l->result.columnCount());
+            EXPECT_GE(held[QStringLiteral("cells")].toObject().size(),
+                      result.rowCount() * result.columnCount());
+            for (const Writing writing : {Writing::Streamed, Writing::Spliced}) {
+                book.setCellWriting(writing);
+                EXPECT_EQ(held, sheet(book, "strumien.xlsx"))
+                    << (writing == Writing::Spliced ? "spliced" : "streamed");
+            }
         }
     }
 }

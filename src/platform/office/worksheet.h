@@ -155,6 +155,12 @@ public:
     SheetStyles cellStyles() const { return SheetStyles(changes_); }
     // The last row holding a cell of any kind; -1 when the sheet is empty.
     int lastRow() const;
+    // The first produced row and how many there are.
+    std::pair<int, int> producedRows() const {
+        return {producedFirst_, produce_ ? producedCount_ : 0};
+    }
+    // The cells set one by one.
+    const std::map<std::pair<int, int>, Value>& storedCells() const { return cells_; }
     // How many cells the sheet holds at most (produced rows counted full).
     std::int64_t cellCount() const;
     const std::map<int, CellStyle>& rowStyles() const { return rowStyles_; }

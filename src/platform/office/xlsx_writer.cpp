@@ -6,6 +6,9 @@
 #include "platform/office/c_numeric_locale.h"
 #include "platform/office/quiet_standard_error.h"
 #include "platform/office/sheet_print.h"
+#include "platform/office/sheet_splice.h"
+#include "platform/office/zip_reader.h"
+#include "platform/office/zip_writer.h"
 #include "platform/table/in_stretches.h"
 
 #include <QFile>
@@ -150,6 +153,27 @@ lxw_error writePageSetup(lxw_worksheet* ws, const PageSetup& p) {
     return first;
 }
 
+// The row the library is writing, not yet put out, and the formats of its row and cells in
+// the order the library numbers them when it puts the row out.
+struct OpenRow {
+    int row = -1;
+    std::vector<lxw_format*> formats;
+
+    void touch(int at, lxw_format* format) {
+        if (at != row)
+            *this = {at, {}};
+        formats.push_back(format);
+    }
+    // Numbers the formats as the library will: rows written apart before it puts the row out
+    // then number theirs after, as they come after it.
+    void number() {
+        for (lxw_format* format : formats)
+            if (format)
+                lxw_format_get_xf_index(format);
+        formats.clear();
+    }
+};
+
 // The rows given a style or a height of their own, set as the pass over the cells reaches
 // them: with rows streamed, a row's settings go before its cells.
 class RowSettings {
@@ -166,11 +190,12 @@ public:
     }
 
     // Sets every row up to `row`; returns the first fault.
-    lxw_error upTo(int row) {
+    lxw_error upTo(int row, OpenRow& open) {
         lxw_error first = LXW_NO_ERROR;
         for (; next_ != rows_.end() && next_->first <= row; ++next_) {
             const lxw_error e = worksheet_set_row(ws_, static_cast<lxw_row_t>(next_->first),
                                                   next_->second.height, next_->second.format);
+            open.touch(next_->first, next_->second.format);
             if (first == LXW_NO_ERROR)
                 first = e;
         }
@@ -244,9 +269,11 @@ ReadyRows readyRows(const Worksheet& sheet, const SheetStyles& styles, int first
 
 // Writes one sheet; returns the first libxlsxwriter error, LXW_NO_ERROR when all went in.
 // Its cells go in row after row, as a streamed sheet needs them, counted to `progress`, which
-// may throw core::JobCancelled between them; threads make the next rows ready meanwhile.
+// may throw core::JobCancelled between them; threads make the next rows ready meanwhile. The
+// runs of `splice` (when there is one) are written apart, once the library has a cell before
+// them (from there on the sheet's dimension is theirs and the library's together).
 lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats,
-                     const core::Progress& progress) {
+                     const core::Progress& progress, SheetSplice* splice) {
     lxw_error first = LXW_NO_ERROR;
     auto note = [&first](lxw_error e) {
         if (first == LXW_NO_ERROR)
@@ -278,13 +305,19 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
     const int rows = sheet.lastRow() + 1;
     progress.stage(kSheetWriteStage, rows);
     int rowSet = -1;
+    OpenRow open;
+    bool counted = false; // a cell the library counts in the dimension
+    auto wrote = [&](lxw_error e) {
+        counted = counted || e == LXW_NO_ERROR;
+        note(e);
+    };
     auto write = [&](const ReadyRows& ready) {
         for (const ReadyRows::Cell& c : ready.cells) {
             if (c.row != rowSet) {
                 // Every row before this one is written.
                 if (c.row > 0)
                     progress.tick(c.row);
-                note(rowSettings.upTo(c.row));
+                note(rowSettings.upTo(c.row, open));
                 rowSet = c.row;
             }
             const auto row = static_cast<lxw_row_t>(c.row);
@@ -293,11 +326,12 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
             const char* text = c.kind == ReadyRows::Kind::Text || c.kind == ReadyRows::Kind::Formula
                                    ? ready.texts.data() + c.text
                                    : nullptr;
+            if (!merges.empty() && covered(c.row, c.column))
+                continue; // written with the merge, in its format
+            open.touch(c.row, format);
             if (!merges.empty()) {
-                if (covered(c.row, c.column))
-                    continue;
                 if (const auto merged = merges.find({c.row, c.column}); merged != merges.end()) {
-                    note(worksheet_merge_range(
+                    wrote(worksheet_merge_range(
                         ws, row, col, row, static_cast<lxw_col_t>(merged->second),
                         c.kind == ReadyRows::Kind::Text ? text : "", format));
                     continue;
@@ -305,39 +339,72 @@ lxw_error writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats
             }
             switch (c.kind) {
             case ReadyRows::Kind::Text:
-                note(worksheet_write_string(ws, row, col, text, format));
+                wrote(worksheet_write_string(ws, row, col, text, format));
                 break;
             case ReadyRows::Kind::Number:
-                note(worksheet_write_number(ws, row, col, c.number, format));
+                wrote(worksheet_write_number(ws, row, col, c.number, format));
                 break;
             case ReadyRows::Kind::Date: {
                 lxw_datetime dt{c.date.year(), c.date.month(), c.date.day(), 0, 0, 0.0};
-                note(worksheet_write_datetime(ws, row, col, &dt, format));
+                wrote(worksheet_write_datetime(ws, row, col, &dt, format));
                 break;
             }
             case ReadyRows::Kind::Formula:
-                note(worksheet_write_formula_num(ws, row, col, text, format, c.number));
+                wrote(worksheet_write_formula_num(ws, row, col, text, format, c.number));
                 break;
             case ReadyRows::Kind::Empty:
                 if (format)
-                    note(worksheet_write_blank(ws, row, col, format));
+                    wrote(worksheet_write_blank(ws, row, col, format));
                 break;
             }
         }
     };
-    if (rows <= kRowsAPiece) {
-        write(readyRows(sheet, styles, 0, rows - 1));
-    } else {
-        const int workers = table::workersFor(rows, 0);
+    // The library's rows from `firstRow` to `lastRow`.
+    auto libraryRows = [&](int firstRow, int lastRow) {
+        if (lastRow - firstRow < kRowsAPiece) {
+            write(readyRows(sheet, styles, firstRow, lastRow));
+            return;
+        }
+        const int workers = table::workersFor(lastRow - firstRow + 1, 0);
         core::InOrder<ReadyRows> pieces(static_cast<size_t>(workers),
                                         [&write](ReadyRows& ready) { write(ready); });
-        for (int from = 0; from < rows; from += kRowsAPiece)
-            pieces.add([&sheet, &styles, from, rows] {
-                return readyRows(sheet, styles, from, std::min(rows - 1, from + kRowsAPiece - 1));
+        for (int from = firstRow; from <= lastRow; from += kRowsAPiece)
+            pieces.add([&sheet, &styles, from, lastRow] {
+                return readyRows(sheet, styles, from, std::min(lastRow, from + kRowsAPiece - 1));
             });
         pieces.finish();
+    };
+    // The workbook's number of a style key of the runs, in the order their cells come.
+    std::vector<std::optional<int>> xfIndices;
+    auto xfIndex = [&](int key) {
+        const auto at = static_cast<size_t>(key);
+        if (at >= xfIndices.size())
+            xfIndices.resize(at + 1);
+        if (!xfIndices[at]) {
+            lxw_format* format = formatOf(key / 2, key % 2 != 0);
+            xfIndices[at] = format ? lxw_format_get_xf_index(format) : 0;
+        }
+        return *xfIndices[at];
+    };
+    int from = 0;
+    for (size_t r = 0; splice && r < splice->runs().size(); ++r) {
+        const SheetSplice::Run& run = splice->runs()[r];
+        libraryRows(from, run.firstRow - 1);
+        from = run.firstRow;
+        if (!counted)
+            continue; // the library writes it, having no cell before it
+        // What the library would have done by the run's first cell: set the rows before it
+        // and put out the last of them.
+        note(rowSettings.upTo(run.firstRow - 1, open));
+        open.number();
+        bool tooLong = false;
+        if (!splice->write(r, sheet, styles, xfIndex, progress, tooLong))
+            note(tooLong ? LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED
+                         : LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+        from = run.lastRow + 1;
     }
-    note(rowSettings.upTo(std::numeric_limits<int>::max()));
+    libraryRows(from, rows - 1);
+    note(rowSettings.upTo(std::numeric_limits<int>::max(), open));
     for (const auto& picture : sheet.pictures()) {
         lxw_image_options options{};
         options.x_scale = picture.scale;
@@ -361,24 +428,25 @@ struct WorkbookFree {
 
 } // namespace
 
-bool XlsxWorkbook::streamed() const {
-    switch (writing_) {
-    case CellWriting::Held:
-        return false;
-    case CellWriting::Streamed:
-        return true;
-    case CellWriting::ByCount:
-        break;
-    }
-    return std::any_of(sheets_.begin(), sheets_.end(),
-                       [](const auto& sheet) { return sheet->cellCount() > kHeldCells; });
+XlsxWorkbook::CellWriting XlsxWorkbook::writing() const {
+    if (writing_ != CellWriting::ByCount)
+        return writing_;
+    const bool big = std::any_of(sheets_.begin(), sheets_.end(),
+                                 [](const auto& sheet) { return sheet->cellCount() > kHeldCells; });
+    return big ? CellWriting::Spliced : CellWriting::Held;
 }
 
 void XlsxWorkbook::save(const QString& path, const core::Progress& progress) const {
     // First, while a descriptor is still free for it: the library prints its faults, and
     // running out of descriptors is one of them.
     const QuietStandardError quiet;
+    const CellWriting how = writing();
+    // The workbook, or what the library writes of it when runs of rows are written apart.
     core::TempTarget target(path);
+    std::vector<std::unique_ptr<SheetSplice>> splices;
+    if (how == CellWriting::Spliced)
+        for (const auto& sheet : sheets_)
+            splices.push_back(std::make_unique<SheetSplice>(*sheet, path));
     QString fault;
     int systemFault = 0;
     {
@@ -396,21 +464,24 @@ void XlsxWorkbook::save(const QString& path, const core::Progress& progress) con
         QByteArray folder = bytesOf(QFileInfo(target.tempPath()).absolutePath());
         lxw_workbook_options options{};
         options.tmpdir = folder.data();
-        options.constant_memory = streamed() ? 1 : 0;
+        options.constant_memory = how == CellWriting::Held ? 0 : 1;
         std::unique_ptr<lxw_workbook, WorkbookFree> book(
             workbook_new_opt(fileName.constData(), &options));
         if (!book)
             throw UserError(core::writeFaultMessage(path, errno != 0 ? errno : ENOMEM));
         Formats formats(book.get());
-        for (const auto& sheet : sheets_) {
+        for (size_t i = 0; i < sheets_.size(); ++i) {
+            const Worksheet& sheet = *sheets_[i];
             lxw_worksheet* ws =
-                workbook_add_worksheet(book.get(), sheet->name().toUtf8().constData());
+                workbook_add_worksheet(book.get(), sheet.name().toUtf8().constData());
             if (!ws) {
-                fault = QStringLiteral("niewłaściwa nazwa arkusza \"%1\"").arg(sheet->name());
+                fault = QStringLiteral("niewłaściwa nazwa arkusza \"%1\"").arg(sheet.name());
                 break;
             }
             errno = 0;
-            if (const lxw_error e = writeSheet(ws, *sheet, formats, progress); e != LXW_NO_ERROR) {
+            SheetSplice* splice = i < splices.size() ? splices[i].get() : nullptr;
+            if (const lxw_error e = writeSheet(ws, sheet, formats, progress, splice);
+                e != LXW_NO_ERROR) {
                 // A picture goes to a working file at once: a full disk shows here.
                 systemFault = core::writeFault(errno, target.tempPath());
                 fault = lxwReason(e);
@@ -433,7 +504,23 @@ void XlsxWorkbook::save(const QString& path, const core::Progress& progress) con
         throw UserError(core::cannotWriteMessage(path, fault));
     // "Anuluj" while the file was packed leaves no file either.
     progress.check();
-    target.commit();
+    if (std::none_of(splices.begin(), splices.end(), [](const auto& s) { return s->spliced(); })) {
+        target.commit();
+        return;
+    }
+    // Packed again, each sheet's runs in their places.
+    ZipPackage package;
+    for (const auto& [name, bytes] : readZip(target.tempPath())) {
+        const SheetSplice* splice = nullptr;
+        for (size_t i = 0; i < splices.size(); ++i)
+            if (name == QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1))
+                splice = splices[i].get();
+        if (splice && splice->spliced())
+            package.addPieces(name, splice->part(bytes));
+        else
+            package.add(name, bytes);
+    }
+    package.save(path, progress, kWorkbookCloseStage);
 }
 
 } // namespace office

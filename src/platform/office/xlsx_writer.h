@@ -27,8 +27,11 @@ public:
     Worksheet& addSheet(const QString& name);
     const std::vector<std::unique_ptr<Worksheet>>& sheets() const { return sheets_; }
 
-    // How the cells go to the file: by their count (kHeldCells), or one way whatever it is.
-    enum class CellWriting { ByCount, Held, Streamed };
+    // How the cells go to the file. Held: the library holds them all. Streamed: it streams
+    // the rows to disk. Spliced: the same, the long runs of produced rows written apart on
+    // several threads (SheetSplice), the package deflated on several threads; the file is the
+    // one Streamed writes. ByCount: Held up to kHeldCells in a sheet, else Spliced.
+    enum class CellWriting { ByCount, Held, Streamed, Spliced };
     void setCellWriting(CellWriting writing) { writing_ = writing; }
 
     // Writes the workbook to a temporary name beside `path` and renames it over `path`.
@@ -38,7 +41,7 @@ public:
     void save(const QString& path, const core::Progress& progress = {}) const;
 
 private:
-    bool streamed() const;
+    CellWriting writing() const;
 
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     CellWriting writing_ = CellWriting::ByCount;

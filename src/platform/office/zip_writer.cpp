@@ -273,9 +273,10 @@ void ZipPackage::addPieces(const QString& name, Pieces next) {
     parts_.push_back({name, std::move(next)});
 }
 
-void ZipPackage::save(const QString& path, const core::Progress& progress) const {
+void ZipPackage::save(const QString& path, const core::Progress& progress,
+                      const QString& stage) const {
     core::TempTarget target(path);
-    progress.stage(kPackageStage);
+    progress.stage(stage);
     FileSink sink(target.file());
     std::vector<std::unique_ptr<PartSource>> sources;
     auto refuse = [&](const zip_error_t* why) {

@@ -43,9 +43,10 @@ public:
     void addPieces(const QString& name, Pieces next);
 
     // Throws UserError naming the file when it cannot be written (or a file part read).
-    // Packing is a stage of `progress` (kPackageStage); when it is asked to stop, packing ends
+    // Packing is a stage of `progress` (`stage`); when it is asked to stop, packing ends
     // there and `path` is left as it was (core::JobCancelled).
-    void save(const QString& path, const core::Progress& progress = {}) const;
+    void save(const QString& path, const core::Progress& progress = {},
+              const QString& stage = kPackageStage) const;
 
 private:
     struct FromFile {

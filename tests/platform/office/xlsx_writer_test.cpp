@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -182,6 +184,139 @@ TEST(XlsxWriter, HeldAndStreamedCellsReadBackAlike) {
     EXPECT_EQ(setup[QStringLiteral("rowBreaks")].toArray(), QJsonArray{22});
 }
 
+// The parts of a workbook, its times of making left out.
+std::map<QString, QByteArray> partsOf(const QString& path) {
+    static const QRegularExpression times(
+        QStringLiteral("(<dcterms:(?:created|modified)[^>]*>)[^<]*(</dcterms:)"));
+    std::map<QString, QByteArray> parts;
+    for (auto& [name, bytes] : office::readZip(path))
+        parts[name] = QString::fromUtf8(bytes).replace(times, QStringLiteral("\\1-\\2")).toUtf8();
+    return parts;
+}
+
+// A sheet of many produced rows around the things a run of them must go around or through: a
+// text of every kind of character, numbers printed every way, dates and blank dates, a number
+// format over a column, bold rows inside the run, and rows holding a cell set one by one, a
+// height or a merged cell, each of which ends a run.
+office::XlsxWorkbook manyRowsBook(int rows, int firstProduced, bool titled) {
+    office::XlsxWorkbook book;
+    office::Worksheet& s = book.addSheet(QStringLiteral("Arkusz1"));
+    if (titled) {
+        s.setText(0, 0, QStringLiteral("Zestawienie"));
+        s.setBold({0, 0, 0, 0});
+        s.setRowStyle(1, {false, 10, {}});
+        s.setText(firstProduced - 1, 0, QStringLiteral("Lp"));
+        s.setText(firstProduced - 1, 1, QStringLiteral("Nazwa"));
+        s.setBold({firstProduced - 1, 0, firstProduced - 1, 4});
+        s.setWrapped({firstProduced - 1, 1, firstProduced - 1, 1});
+        s.setRowHeight(firstProduced - 1, 30);
+    }
+    const QString texts[] = {
+        QStringLiteral("Żółć & <gęś> \"cytat\" 'apostrof'"),
+        QStringLiteral(" spacja z przodu"),
+        QStringLiteral("spacja z tyłu "),
+        QStringLiteral("\ttabulator\ti\nnowy wiersz\n"),
+        QStringLiteral("\rpowrót\x01sterujące\x1f_x0041_"),
+        QStringLiteral("znaki spoza BMP: \U0001F600"),
+        QString(),
+        QStringLiteral(" "),
+    };
+    const double numbers[] = {1.0 / 3, 1e20, -0.0, 123456789012345678.0, 1e-7, 0.1, 42, -7.25};
+    s.setProducedRows(firstProduced, rows, 5,
+                      [&texts, &numbers](int i, std::vector<office::Worksheet::ProducedCell>& c) {
+                          c.push_back({0, static_cast<double>(i + 1)});
+                          c.push_back({1, texts[i % 8]});
+                          c.push_back({2, numbers[i % 8] * (i + 1)});
+                          if (i % 5 != 0)
+                              c.push_back({3, QDate(2020, 2, 28).addDays(i)});
+                          if (i % 7 == 0)
+                              c.push_back({4, QStringLiteral("rzadka")});
+                      });
+    const int last = firstProduced + rows - 1;
+    s.setNumberFormat({firstProduced - 1, 2, last + 2, 2}, QStringLiteral("#,##0.00"));
+    s.setBold({firstProduced + 1500, 0, firstProduced + 1510, 4});
+    s.setText(firstProduced + 2500, 4, QStringLiteral("ustawiona"));
+    s.setRowHeight(firstProduced + 4000, 24);
+    s.setText(firstProduced + 5000, 0, QStringLiteral("połączona"));
+    s.mergeAcross(firstProduced + 5000, 0, 2);
+    s.setFormula(last + 1, 2, {QStringLiteral("=SUM(C1:C9)&\"<\""), 12.5});
+    s.fitColumns(0, 4);
+    s.freezePanes(firstProduced, 0);
+    return book;
+}
+
+// Runs of produced rows written apart give, part for part, the file the library's own
+// streaming writes; a run with no cell of the library's before it is the library's.
+TEST(XlsxWriter, SplicedRowsAreTheLibrarysStreamedRows) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        int firstProduced;
+        bool titled;
+    } cases[] = {
+        {"under a title and headings", 3, true},
+        {"from the first row", 0, false},
+    };
+    using Writing = office::XlsxWorkbook::CellWriting;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        office::XlsxWorkbook book = manyRowsBook(7000, c.firstProduced, c.titled);
+        const QString library = dir.filePath(QStringLiteral("biblioteka.xlsx"));
+        const QString spliced = dir.filePath(QStringLiteral("wstawione.xlsx"));
+        book.setCellWriting(Writing::Streamed);
+        book.save(library);
+        book.setCellWriting(Writing::Spliced);
+        book.save(spliced);
+        const auto a = partsOf(library);
+        const auto b = partsOf(spliced);
+        ASSERT_EQ(a.size(), b.size());
+        QFile packedA(library), packedB(spliced);
+        ASSERT_TRUE(packedA.open(QIODevice::ReadOnly) && packedB.open(QIODevice::ReadOnly));
+        EXPECT_NE(packedA.readAll(), packedB.readAll()) << "packed again, not the library's file";
+        for (const auto& [name, bytes] : a) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(b.contains(name));
+            const QByteArray& other = b.at(name);
+            qsizetype at = 0;
+            while (at < bytes.size() && at < other.size() && bytes[at] == other[at])
+                ++at;
+            EXPECT_EQ(bytes, other) << "first difference at byte " << at << ": "
+                                    << bytes.mid(at - 80, 200).toStdString() << "\n----\n"
+                                    << other.mid(at - 80, 200).toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+            << "no working file left";
+    }
+}
+
+// A text a cell cannot hold is refused the same whichever writes it.
+TEST(XlsxWriter, ATooLongTextInARunIsRefusedAsTheLibraryRefusesIt) {
+    QTemporaryDir dir;
+    using Writing = office::XlsxWorkbook::CellWriting;
+    QStringList messages;
+    for (const Writing writing : {Writing::Streamed, Writing::Spliced}) {
+        office::XlsxWorkbook book;
+        book.setCellWriting(writing);
+        office::Worksheet& s = book.addSheet(QStringLiteral("Arkusz1"));
+        s.setText(0, 0, QStringLiteral("Nazwa"));
+        s.setProducedRows(1, 3000, 1, [](int i, std::vector<office::Worksheet::ProducedCell>& c) {
+            c.push_back({0, i == 2500 ? QString(32768, u'ż') : QStringLiteral("krótki")});
+        });
+        const QString path = dir.filePath(QStringLiteral("dlugi.xlsx"));
+        try {
+            book.save(path);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& e) {
+            messages.append(
+                QString(e.message()).replace(QDir::toNativeSeparators(path), QString()));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], messages[1]);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("za długi"))) << messages[0].toStdString();
+}
+
 // Up to kHeldCells a sheet's cells are held and its texts shared; one more and its rows stream.
 TEST(XlsxWriter, SheetsOverTheHeldCellsStreamTheirRows) {
     QTemporaryDir dir;
@@ -203,8 +338,8 @@ TEST(XlsxWriter, SheetsOverTheHeldCellsStreamTheirRows) {
     }
 }
 
-// Anuluj between the rows, or while the file is packed, stops the write held or streamed: the
-// earlier file stays as it was and no temporary file is left.
+// Anuluj between the rows, or while the file is packed, stops the write however the cells go:
+// the earlier file stays as it was and no temporary or working file is left.
 TEST(XlsxWriter, ACancelledWriteLeavesTheEarlierFileAndNothingElse) {
     using Writing = office::XlsxWorkbook::CellWriting;
     const struct {
@@ -215,6 +350,8 @@ TEST(XlsxWriter, ACancelledWriteLeavesTheEarlierFileAndNothingElse) {
         {"held, between rows", Writing::Held, office::kSheetWriteStage},
         {"streamed, between rows", Writing::Streamed, office::kSheetWriteStage},
         {"streamed, packing", Writing::Streamed, office::kWorkbookCloseStage},
+        {"spliced, between rows", Writing::Spliced, office::kSheetWriteStage},
+        {"spliced, packing", Writing::Spliced, office::kWorkbookCloseStage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,7 +364,8 @@ TEST(XlsxWriter, ACancelledWriteLeavesTheEarlierFileAndNothingElse) {
         office::XlsxWorkbook book;
         book.setCellWriting(c.writing);
         office::Worksheet& s = book.addSheet(QStringLiteral("Arkusz1"));
-        s.setProducedRows(0, 5000, 2, [](int i, std::vector<office::Worksheet::ProducedCell>& r) {
+        s.setText(0, 0, QStringLiteral("Nazwa"));
+        s.setProducedRows(1, 5000, 2, [](int i, std::vector<office::Worksheet::ProducedCell>& r) {
             r.push_back({0, QStringLiteral("wiersz %1").arg(i)});
             r.push_back({1, static_cast<double>(i)});
         });
