@@ -107,7 +107,9 @@ const std::vector<ListingOutput>& listingOutputs() {
             .caption = QStringLiteral("Korespondencja Word"),
             .option = QStringLiteral("Korespondencja Word"),
             .help = QStringLiteral("listy korespondencji seryjnej Word, jeden na każdy wiersz"),
-            .limits = {kWordRows,
+            // Letters are written as they are made, in the memory of a few batches: any
+            // number of rows, as the printed report.
+            .limits = {0,
                        kWorkingCopyFields,
                        0,
                        0,

@@ -25,8 +25,8 @@ enum class OutputKind {
     Csv,
 };
 
-// Rows of a Word table (its heading row included) and of a mail merge (one letter a row): a
-// document of more than that takes minutes to open and thousands of pages.
+// Rows of a Word table (its heading row included): a table of more than that takes minutes to
+// open and thousands of pages, and a word processor holds it whole to lay it out.
 constexpr std::int64_t kWordRows = 100000;
 // Word's own limit of columns in a table.
 constexpr int kWordColumns = 63;

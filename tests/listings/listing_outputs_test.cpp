@@ -32,8 +32,8 @@ TEST(ListingOutputs, EachOutputTakesAListingUpToItsLimitCountingItsOwnRowsAndCol
         {OutputKind::WordTable, 99999, 63, true},
         {OutputKind::WordTable, 100000, 1, false},
         {OutputKind::WordTable, 10, 64, false},
-        {OutputKind::MailMerge, 100000, 255, true},
-        {OutputKind::MailMerge, 100001, 1, false},
+        // Letters are streamed: no count is too many.
+        {OutputKind::MailMerge, 3500000000, 255, true},
         {OutputKind::MailMerge, 10, 256, false},
         {OutputKind::Preview, 100000, 1000, true},
         {OutputKind::Preview, 100001, 1, false},
@@ -61,17 +61,17 @@ TEST(ListingOutputs, TheRefusalGivesTheCountTheLimitAndTheOutputsThatTakeIt) {
         {OutputKind::FormattedSheet, 3500000, 9, ChoosingIn::Window,
          "Zestawienie ma 3 500 000 wierszy; arkusz Excela mieści najwyżej 1 048 576 wierszy "
          "razem z tytułem, pustym wierszem, nagłówkiem i wierszem sum, czyli 1 048 572 wiersze "
-         "zestawienia.\rZestawienie tej wielkości przyjmą: \"Raport Qt\", plik CSV z "
-         "ridarud-cli (--wyjscie csv).\t"},
+         "zestawienia.\rZestawienie tej wielkości przyjmą: \"Korespondencja Word\", \"Raport "
+         "Qt\", plik CSV z ridarud-cli (--wyjscie csv).\t"},
         {OutputKind::PlainSheet, 3500000, 9, ChoosingIn::CommandLine,
          "Zestawienie ma 3 500 000 wierszy; arkusz Excela mieści najwyżej 1 048 576 wierszy "
          "razem z nagłówkiem, czyli 1 048 575 wierszy zestawienia.\rZestawienie tej wielkości "
-         "przyjmą: --wyjscie pdf, --wyjscie csv.\t"},
+         "przyjmą: --wyjscie korespondencja, --wyjscie pdf, --wyjscie csv.\t"},
         {OutputKind::FormattedSheet, 1048574, 2, ChoosingIn::Window,
          "Zestawienie ma 1 048 574 wiersze; arkusz Excela mieści najwyżej 1 048 576 wierszy "
          "razem z tytułem, pustym wierszem, nagłówkiem i wierszem sum, czyli 1 048 572 wiersze "
          "zestawienia.\rZestawienie tej wielkości przyjmą: \"EXCEL, arkusz niesformatowany\", "
-         "\"Raport Qt\", plik CSV z ridarud-cli (--wyjscie csv).\t"},
+         "\"Korespondencja Word\", \"Raport Qt\", plik CSV z ridarud-cli (--wyjscie csv).\t"},
         {OutputKind::WordTable, -1, 64, ChoosingIn::CommandLine,
          "Zestawienie ma 64 kolumny; tabela dokumentu Word mieści najwyżej 63 kolumny.\r"
          "Zestawienie tej wielkości przyjmą: --wyjscie xlsx, --wyjscie xlsx-prosty, --wyjscie "
@@ -79,7 +79,8 @@ TEST(ListingOutputs, TheRefusalGivesTheCountTheLimitAndTheOutputsThatTakeIt) {
         {OutputKind::Preview, 100001, 3, ChoosingIn::Window,
          "Zestawienie ma 100 001 wierszy; Formatka mieści najwyżej 100 000 wierszy.\r"
          "Zestawienie tej wielkości przyjmą: \"EXCEL, arkusz sformatowany\", \"EXCEL, arkusz "
-         "niesformatowany\", \"Raport Qt\", plik CSV z ridarud-cli (--wyjscie csv).\t"},
+         "niesformatowany\", \"Korespondencja Word\", \"Raport Qt\", plik CSV z ridarud-cli "
+         "(--wyjscie csv).\t"},
         {OutputKind::FormattedSheet, 5, 16384, ChoosingIn::Window,
          "Zestawienie ma 16 384 kolumny; arkusz Excela mieści najwyżej 16 384 kolumny razem z "
          "kolumną Lp, czyli 16 383 kolumny zestawienia.\rZestawienie tej wielkości przyjmą: "

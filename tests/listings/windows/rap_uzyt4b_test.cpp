@@ -1175,7 +1175,7 @@ TEST_F(RapUzyt4bTest, APreviewOfMoreRowsThanTheGridTakesIsRefusedAndNoPreviewOpe
     EXPECT_EQ(dialogs.messages()[0].text,
               QStringLiteral("Zestawienie ma 100 001 wierszy; Formatka mieści najwyżej 100 000 "
                              "wierszy.\rZestawienie tej wielkości przyjmą: \"EXCEL, arkusz "
-                             "sformatowany\", \"EXCEL, arkusz niesformatowany\", \"Raport Qt\", "
-                             "plik CSV z ridarud-cli (--wyjscie csv).\t"));
+                             "sformatowany\", \"EXCEL, arkusz niesformatowany\", \"Korespondencja "
+                             "Word\", \"Raport Qt\", plik CSV z ridarud-cli (--wyjscie csv).\t"));
     EXPECT_FALSE(window->state().lastRun().result.has_value()) << "the rows are let go";
 }
