@@ -221,7 +221,14 @@ void korespondencja(const ListingData& listing, const QStringList& names, data::
                     const QString& lettersPath) {
     if (choose)
         choose(program, mergeFields(names, listing.columns.descriptions));
-    makeWorkingCopy(listing.result, names, program.xdane);
+    // The working copy is made whatever the choice, off the window's thread like the merge.
+    const QString xdane = program.xdane;
+    if (!ui::runWork(dialogs, [&](const core::Progress& progress) {
+            progress.step(kWorkingCopyStatus);
+            makeWorkingCopy(listing.result, names, xdane);
+            progress.check();
+        }))
+        return;
     if (program.docwyb == kCancelled)
         return;
     mailMerge(listing.result, names, listing.columns, program, dialogs, opener, lettersPath,

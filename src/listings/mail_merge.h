@@ -19,6 +19,9 @@ inline const QString kMergeSourceFile = QStringLiteral("yy.csv");
 // What follows the listing's title in the names of a new form letter and of the letters.
 inline const QString kFormLetterName = QStringLiteral("list seryjny");
 inline const QString kLettersName = QStringLiteral("listy");
+// The step of the job writing the merge's working copy.
+inline const QString kWorkingCopyStatus =
+    QStringLiteral("Trwa zapis kopii roboczej YY.......... proszę czekać..........");
 
 // `docwyb` of the document choice.
 enum Docwyb { kExistingDocument = 1, kNewDocument = 0, kCancelled = 3 };
@@ -89,7 +92,8 @@ using DocumentChoice = std::function<void(data::Program&, const MergeFields&)>;
 // "Korespondencja Word": the document choice, the working copy `yy` of the listing in the data
 // folder (its columns named `names`, which are the merge fields: the descriptions without
 // blanks in a run, the result's own names from the preview), then the merge unless the choice
-// was cancelled.
+// was cancelled. The copy is written off the window's thread as a job of the dialogs; after
+// "Anuluj" there (the copy is whole, replaced or not) no merge follows.
 void korespondencja(const ListingData& listing, const QStringList& names, data::Program& program,
                     ui::Dialogs& dialogs, ui::FileOpener* opener, const DocumentChoice& choose,
                     const QString& lettersPath = {});

@@ -306,6 +306,25 @@ TEST_F(CancelledMerge, AnulujLeavesNoLettersAndTheDocumentsAsTheyWere) {
     EXPECT_NE(contentsOf(document), documentBytes) << "connected to its rows";
 }
 
+// "Anuluj" while the working copy is written: no merge follows; the next one merges.
+TEST_F(CancelledMerge, AnulujWhileTheWorkingCopyIsWrittenMergesNothing) {
+    const listings::DocumentChoice newLetter = [](data::Program& p, const listings::MergeFields&) {
+        p.docwyb = listings::kNewDocument;
+    };
+    dialogs.pressCancelWhen(
+        [](const JobReport& r) { return r.step == listings::kWorkingCopyStatus; });
+    listings::korespondencja(listing.data(), names, agency.program, dialogs, &opener, newLetter);
+    EXPECT_EQ(dialogs.jobOutcomes(), std::vector<Outcome>{Outcome::Cancelled});
+    EXPECT_EQ(user.keptFiles(), QStringList());
+    EXPECT_TRUE(opener.opened().empty());
+
+    dialogs.clear();
+    listings::korespondencja(listing.data(), names, agency.program, dialogs, &opener, newLetter);
+    EXPECT_EQ(dialogs.jobOutcomes(), (std::vector<Outcome>{Outcome::Done, Outcome::Done}));
+    EXPECT_EQ(opener.opened().size(), 1u);
+    EXPECT_EQ(user.keptFiles().size(), 2) << "the letters and the new form letter";
+}
+
 // The boxes a merge shows come after its work, from the thread that asked for it.
 TEST_F(CancelledMerge, ItsMessagesComeFromTheCallersThread) {
     class ThreadDialogs : public ui::ScriptedDialogs {
