@@ -25,21 +25,12 @@ QString newListingFile(const QString& rtyt, const QString& extension, const QStr
 bool writeListingFile(OutputKind kind, const ListingData& listing, const QString& path,
                       ui::Dialogs& dialogs) {
     const OutputFile& file = *listingOutput(kind).file;
-    dialogs.showStatus(file.status);
-    bool written = false;
-    try {
-        // Off the window's thread: the result is the state's, which the window leaves alone
-        // until the work has ended.
-        written = ui::runWork(dialogs, [&](const core::Progress& progress) {
-            progress.step(file.status);
-            file.write(listing, path, progress);
-        });
-    } catch (...) {
-        dialogs.clearStatus();
-        throw;
-    }
-    dialogs.clearStatus();
-    return written;
+    // Off the window's thread: the result is the state's, which the window leaves alone until
+    // the work has ended.
+    return ui::runWorkUnderStatus(dialogs, file.status, [&](const core::Progress& progress) {
+        progress.step(file.status);
+        file.write(listing, path, progress);
+    });
 }
 
 void sendListingFile(OutputKind kind, const ListingData& listing, const data::Program& program,

@@ -140,58 +140,51 @@ std::optional<MergeFiles> mailMerge(const table::WorkTable& result, const QStrin
     const bool mainIsNew = !QFileInfo::exists(files.mainDocument);
 
     QStringList unknown;
-    bool done = false;
-    dialogs.showStatus(files.original.isEmpty() ? kWordStatus : kConversionStatus);
-    try {
-        // Off the window's thread: the work reads the result and the names, which the window
-        // leaves alone until it has ended, and fills `unknown` for the message after it.
-        done = ui::runWork(dialogs, [&](const core::Progress& progress) {
-            if (!files.original.isEmpty()) {
-                progress.step(kConversionStatus);
-                core::convertToDocx(core::findSoffice(), files.original, files.mainDocument);
+    // Off the window's thread: the work reads the result and the names, which the window
+    // leaves alone until it has ended, and fills `unknown` for the message after it.
+    const QString status = files.original.isEmpty() ? kWordStatus : kConversionStatus;
+    const bool done = ui::runWorkUnderStatus(dialogs, status, [&](const core::Progress& progress) {
+        if (!files.original.isEmpty()) {
+            progress.step(kConversionStatus);
+            core::convertToDocx(core::findSoffice(), files.original, files.mainDocument);
+        }
+        progress.step(kWordStatus);
+        if (!existing) {
+            office::DocxDocument letter;
+            for (int c = 0; c < names.size(); ++c)
+                letter.addParagraph()
+                    .text(columns.descriptions.value(c, names[c]) + QStringLiteral(": "))
+                    .field(names[c]);
+            letter.save(files.mainDocument);
+        }
+        const office::MergeDocument document = office::MergeDocument::open(files.mainDocument);
+        // The second names are columns of their own after the first ones, holding the same
+        // values, so that the letters here and Word's own merge over the data source know
+        // both.
+        QStringList all = names;
+        std::vector<int> seconds; // the column of each second name
+        const MergeFields fields = mergeFields(names, columns.descriptions);
+        for (size_t c = 0; c < fields.size(); ++c) {
+            if (!fields[c].second.isEmpty()) {
+                all.append(fields[c].second);
+                seconds.push_back(static_cast<int>(c));
             }
-            progress.step(kWordStatus);
-            if (!existing) {
-                office::DocxDocument letter;
-                for (int c = 0; c < names.size(); ++c)
-                    letter.addParagraph()
-                        .text(columns.descriptions.value(c, names[c]) + QStringLiteral(": "))
-                        .field(names[c]);
-                letter.save(files.mainDocument);
-            }
-            const office::MergeDocument document = office::MergeDocument::open(files.mainDocument);
-            // The second names are columns of their own after the first ones, holding the same
-            // values, so that the letters here and Word's own merge over the data source know
-            // both.
-            QStringList all = names;
-            std::vector<int> seconds; // the column of each second name
-            const MergeFields fields = mergeFields(names, columns.descriptions);
-            for (size_t c = 0; c < fields.size(); ++c) {
-                if (!fields[c].second.isEmpty()) {
-                    all.append(fields[c].second);
-                    seconds.push_back(static_cast<int>(c));
-                }
-            }
-            for (const QString& field : document.fieldNames()) {
-                const bool known = std::any_of(all.begin(), all.end(), [&](const QString& n) {
-                    return n.compare(field, Qt::CaseInsensitive) == 0;
-                });
-                if (!known)
-                    unknown.append(field);
-            }
-            const office::MergeRows rows = mergeRows(result, columns.types, seconds);
-            document.saveLetters(all, rows, files.letters, progress);
-            // The rest goes to its end: letters without their data source would be no merge
-            // the user can repeat in Word.
-            progress.check();
-            office::writeMergeCsv(files.dataSource, all, rows);
-            document.saveWithDataSource(files.mainDocument, files.dataSource);
-        });
-    } catch (...) {
-        dialogs.clearStatus();
-        throw;
-    }
-    dialogs.clearStatus();
+        }
+        for (const QString& field : document.fieldNames()) {
+            const bool known = std::any_of(all.begin(), all.end(), [&](const QString& n) {
+                return n.compare(field, Qt::CaseInsensitive) == 0;
+            });
+            if (!known)
+                unknown.append(field);
+        }
+        const office::MergeRows rows = mergeRows(result, columns.types, seconds);
+        document.saveLetters(all, rows, files.letters, progress);
+        // The rest goes to its end: letters without their data source would be no merge
+        // the user can repeat in Word.
+        progress.check();
+        office::writeMergeCsv(files.dataSource, all, rows);
+        document.saveWithDataSource(files.mainDocument, files.dataSource);
+    });
     if (!done) {
         if (mainIsNew)
             QFile::remove(files.mainDocument);

@@ -255,27 +255,20 @@ std::optional<PreparedReport> preparedReport(const ListingState& state,
     const ReportHeading heading = printedReportHeading(state);
     const QString xdane = program.xdane;
     std::optional<PreparedReport> out;
-    dialogs.showStatus(kReportStatus);
-    try {
-        ui::runWork(dialogs, [&](const core::Progress& progress) {
-            progress.step(kReportStatus);
-            progress.stage(kWorkingCopyStage);
-            const table::WorkTable yy = printedReportTable(rows, names, xdane);
-            progress.stage(kReportCellsStage);
-            report::QuickReport quick = report::QuickReport::fromTable(yy);
-            quick.setHeading(heading.title, heading.date);
-            progress.stage(report::kLayoutStage);
-            QPrinter printer(QPrinter::HighResolution);
-            ReportPageView::setUpPrinter(printer, quick);
-            report::QuickReport::Layout layout = quick.layoutFor(printer);
-            progress.check();
-            out.emplace(PreparedReport{std::move(quick), std::move(layout)});
-        });
-    } catch (...) {
-        dialogs.clearStatus();
-        throw;
-    }
-    dialogs.clearStatus();
+    ui::runWorkUnderStatus(dialogs, kReportStatus, [&](const core::Progress& progress) {
+        progress.step(kReportStatus);
+        progress.stage(kWorkingCopyStage);
+        const table::WorkTable yy = printedReportTable(rows, names, xdane);
+        progress.stage(kReportCellsStage);
+        report::QuickReport quick = report::QuickReport::fromTable(yy);
+        quick.setHeading(heading.title, heading.date);
+        progress.stage(report::kLayoutStage);
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPageView::setUpPrinter(printer, quick);
+        report::QuickReport::Layout layout = quick.layoutFor(printer);
+        progress.check();
+        out.emplace(PreparedReport{std::move(quick), std::move(layout)});
+    });
     return out;
 }
 

@@ -140,4 +140,17 @@ bool runWork(Dialogs& dialogs, core::Job::Work work) {
     return job.outcome() == core::Job::Outcome::Done;
 }
 
+bool runWorkUnderStatus(Dialogs& dialogs, const QString& status, core::Job::Work work) {
+    dialogs.showStatus(status);
+    bool done = false;
+    try {
+        done = runWork(dialogs, std::move(work));
+    } catch (...) {
+        dialogs.clearStatus();
+        throw;
+    }
+    dialogs.clearStatus();
+    return done;
+}
+
 } // namespace ui

@@ -134,6 +134,8 @@ public:
 // Runs the work as a job through the dialogs: true when it was done, false when "Anuluj"
 // stopped it. A fault of the work is thrown here, on the calling thread.
 bool runWork(Dialogs& dialogs, core::Job::Work work);
+// The same under the status window with `status`, cleared when the work has ended, a fault too.
+bool runWorkUnderStatus(Dialogs& dialogs, const QString& status, core::Job::Work work);
 
 // The buttons of a set in order, and the answer of its first button.
 int buttonCount(Buttons buttons);

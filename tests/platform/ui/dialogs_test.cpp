@@ -303,6 +303,51 @@ TEST(ScriptedDialogs, TheLoopTurnsWhileAJobRunsAndItsFaultComesBackHere) {
     EXPECT_EQ(d.jobOutcomes(), std::vector<core::Job::Outcome>{core::Job::Outcome::Failed});
 }
 
+// The status window stands while the work runs and is cleared when it has ended: done,
+// stopped by "Anuluj" or failed.
+TEST(ScriptedDialogs, WorkUnderAStatusClearsItHoweverTheWorkEnds) {
+    using Kind = ui::ScriptedDialogs::Event::Kind;
+    const QString status =
+        QStringLiteral("Trwa uruchamianie MS Word.......... proszę czekać..........");
+    struct Case {
+        const char* how;
+        core::Job::Work work;
+        bool cancel;
+        core::Job::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"done", [](const core::Progress& p) { p.stage(QStringLiteral("Wiersze")); }, false,
+         core::Job::Outcome::Done},
+        {"Anuluj", [](const core::Progress& p) { p.stage(QStringLiteral("Wiersze")); }, true,
+         core::Job::Outcome::Cancelled},
+        {"failed",
+         [](const core::Progress&) { throw UserError(QStringLiteral("Nie można zapisać pliku")); },
+         false, core::Job::Outcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ui::ScriptedDialogs d;
+        if (c.cancel)
+            d.pressCancelWhen([](const core::JobReport&) { return true; });
+        bool done = false;
+        try {
+            done = ui::runWorkUnderStatus(d, status, c.work);
+        } catch (const UserError&) {
+            EXPECT_EQ(c.outcome, core::Job::Outcome::Failed);
+        }
+        EXPECT_EQ(done, c.outcome == core::Job::Outcome::Done);
+        std::vector<Kind> kinds;
+        for (const auto& e : d.events()) {
+            if (e.kind != Kind::Progress)
+                kinds.push_back(e.kind);
+        }
+        EXPECT_EQ(kinds, (std::vector{Kind::Status, Kind::JobEnd, Kind::ClearStatus}));
+        EXPECT_EQ(d.events().front().status, status);
+        EXPECT_EQ(d.jobOutcomes(), std::vector{c.outcome});
+        EXPECT_FALSE(d.status().has_value());
+    }
+}
+
 TEST(ConsoleDialogs, AJobIsDoneOnTheCallingThread) {
     ui::ConsoleDialogs d;
     std::thread::id worker;
