@@ -10,7 +10,9 @@ ones named) and each output: csv, xlsx, xlsx-prosty, docx, pdf and korespondencj
 form letter of the program, its main document, data source and letters), on a scratch copy
 of the data folder made of links, so the working copy yy goes there and is kept too. An
 output the program refuses (exit 2) is kept as its message. `compare` unzips the workbooks
-and the Word files and compares them part by part; the times a file carries of its making
+and the Word files and compares them part by part, and a PDF object by object with its streams
+inflated (how they are deflated and where the objects lie is the container's, as the zip is
+the workbook's); the times a file carries of its making
 (the workbook's creation and change times, the PDF's creation date, the date in a table's
 header) are left out, and so is the scratch folder the merge's main document names as its
 data source. It prints each difference and ends with 1 when there is one.
@@ -23,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
 
 OUTPUTS = ["csv", "xlsx", "xlsx-prosty", "docx", "pdf", "korespondencja"]
 EXTENSION = {"csv": "csv", "xlsx": "xlsx", "xlsx-prosty": "xlsx", "docx": "docx", "pdf": "pdf",
@@ -134,6 +137,32 @@ def parts(path):
         return {i.filename: z.read(i.filename) for i in z.infolist()}
 
 
+PDF_OBJECT = re.compile(rb"(\d+) 0 obj\n(.*?)\nendobj\n", re.S)
+PDF_STREAM = re.compile(rb"^(.*?)stream\n(.*)\nendstream$", re.S)
+
+
+def pdf_objects(data):
+    """A PDF's objects by number, each stream inflated and its length left out, and its trailer
+    without the offset of the cross-reference table."""
+    out = {}
+    for m in PDF_OBJECT.finditer(data):
+        body = m.group(2)
+        stream = PDF_STREAM.match(body)
+        if stream:
+            head, raw = stream.group(1), stream.group(2)
+            if b"/FlateDecode" in head:
+                try:
+                    raw = zlib.decompress(raw)
+                except zlib.error:
+                    raw = b"(not inflated) " + raw
+            body = re.sub(rb"/Length \d+", b"/Length -", head) + b"stream\n" + raw
+        out["object %s" % m.group(1).decode()] = body
+    trailer = data.rfind(b"trailer")
+    out["trailer"] = data[trailer:data.find(b"startxref", trailer)] if trailer >= 0 else b""
+    out["header"] = data[:data.find(b"\n")]
+    return out
+
+
 def first_difference(a, b):
     n = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
     return "at byte %d (%d and %d bytes): %r / %r" % (
@@ -177,6 +206,15 @@ def compare(args):
                 where = differ(part, pa[part], pb[part])
                 if where:
                     differences.append("%s: part %s differs %s" % (name, part, where))
+        elif name.lower().endswith(".pdf"):
+            pa, pb = pdf_objects(a), pdf_objects(b)
+            for part in sorted(set(pa) ^ set(pb)):
+                differences.append("%s: %s only in %s" % (
+                    name, part, args.a if part in pa else args.b))
+            for part in sorted(set(pa) & set(pb)):
+                where = differ(name, pa[part], pb[part])
+                if where:
+                    differences.append("%s: %s differs %s" % (name, part, where))
         else:
             where = differ(name, a, b)
             if where:

@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 import zipfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL = os.path.join(HERE, "..", "..", "bench", "big_outputs", "outputs_snapshot.py")
@@ -48,6 +49,37 @@ def flip_byte_at(fraction):
         at = int(len(data) * fraction)
         return data[:at] + bytes([data[at] ^ 0x01]) + data[at + 1:]
     return change
+
+
+def glyph_changed(content):
+    """A page's text operations with the first glyph of its first text another."""
+    at = content.find(b"Tm [<")
+    if at < 0:
+        return content
+    at += len(b"Tm [<") + 3
+    return content[:at] + (b"1" if content[at:at + 1] != b"1" else b"2") + content[at + 1:]
+
+
+def deflated_anew(data, change=None):
+    """The PDF with every stream deflated again at another level (and its content changed by
+    `change`, once), its lengths put right (the objects then lie elsewhere than the
+    cross-reference table says)."""
+    changed = []
+
+    def redo(m):
+        head, raw = m.group(1), m.group(2)
+        if b"/FlateDecode" not in head:
+            return m.group(0)
+        content = zlib.decompress(raw)
+        if change and not changed and change(content) != content:
+            content = change(content)
+            changed.append(True)
+        packed = zlib.compress(content, 1)
+        head = re.sub(rb"/Length \d+", b"/Length %d" % len(packed), head)
+        return head + b"stream\n" + packed + b"\nendstream"
+    out, n = re.subn(rb"(<<[^\n]*>>\n)stream\n(.*?)\nendstream", redo, data, flags=re.S)
+    assert n > 0 and (changed or not change)
+    return out
 
 
 def in_part(part, change):
@@ -100,8 +132,12 @@ def main():
         ("a part added to the letters", "korespondencja.docx",
          lambda p: rezip(p, lambda parts: parts.__setitem__("word/extra.xml", b"<x/>")), True,
          "part word/extra.xml only in"),
+        ("the PDF's streams deflated at another level", "pdf.pdf",
+         lambda p: edit(p, deflated_anew), False, None),
         ("a byte of the PDF's pages", "pdf.pdf", lambda p: edit(p, flip_byte_at(0.5)), True,
-         "pdf.pdf: differs at byte"),
+         "pdf.pdf: object"),
+        ("a glyph of a page, deflated as before", "pdf.pdf",
+         lambda p: edit(p, lambda d: deflated_anew(d, glyph_changed)), True, "pdf.pdf: object"),
         ("a byte of the CSV", "csv.csv", lambda p: edit(p, flip_byte_at(0.5)), True,
          "csv.csv: differs at byte"),
         ("a record of the working copy", "korespondencja.yy.dbf",

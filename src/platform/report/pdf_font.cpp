@@ -1,5 +1,7 @@
 #include "platform/report/pdf_font.h"
 
+#include "platform/report/pdf_deflate.h"
+
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -89,12 +91,6 @@ QByteArray number(double v) {
 }
 
 } // namespace
-
-QByteArray pdfStream(const QByteArray& dictionaryEntries, const QByteArray& data) {
-    const QByteArray packed = qCompress(data).mid(4); // without Qt's length prefix
-    return "<<" + dictionaryEntries + " /Filter /FlateDecode /Length " +
-           QByteArray::number(packed.size()) + ">>\nstream\n" + packed + "\nendstream";
-}
 
 PdfFont::PdfFont(const QRawFont& font) {
     if (!font.isValid())
@@ -266,8 +262,9 @@ std::vector<QByteArray> PdfFont::objects(int first) const {
                   number(descent_) + " /CapHeight " + number(ascent_) + " /StemV 80 /FontFile2 " +
                   ref(3) + ">>");
     const QByteArray file = subsetFile();
-    out.push_back(pdfStream(" /Length1 " + QByteArray::number(file.size()), file));
-    out.push_back(pdfStream({}, toUnicode_));
+    PdfDeflater deflater;
+    out.push_back(pdfStream(" /Length1 " + QByteArray::number(file.size()), file, deflater));
+    out.push_back(pdfStream({}, toUnicode_, deflater));
     return out;
 }
 

@@ -37,7 +37,4 @@ private:
     bool usable_ = false;
 };
 
-// A stream object with its bytes deflated.
-QByteArray pdfStream(const QByteArray& dictionaryEntries, const QByteArray& data);
-
 } // namespace report

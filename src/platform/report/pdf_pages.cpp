@@ -1,5 +1,6 @@
 #include "platform/report/pdf_pages.h"
 
+#include "platform/report/pdf_deflate.h"
 #include "platform/report/pdf_font.h"
 
 #include <QIODevice>
@@ -37,7 +38,8 @@ constexpr double kMaxDrift = 1.0;
 
 } // namespace
 
-PdfPageContent::PdfPageContent(const QByteArray& place) {
+PdfPageContent::PdfPageContent(const QByteArray& place, QByteArray room) : bytes_(std::move(room)) {
+    bytes_.resize(0);
     bytes_.reserve(1 << 16);
     bytes_ += "q " + place + " cm /GSa gs 0 g\n";
 }
@@ -120,10 +122,15 @@ void PdfPageContent::hairline(double x0, double x1, double y) {
     bytes_ += "h f\n";
 }
 
-QByteArray PdfPageContent::stream() {
+QByteArray PdfPageContent::stream(PdfDeflater& deflater) {
     endText();
     bytes_ += "Q\n";
-    return pdfStream({}, bytes_);
+    return pdfStream({}, bytes_, deflater);
+}
+
+QByteArray PdfPageContent::takeRoom() {
+    bytes_.resize(0);
+    return std::move(bytes_);
 }
 
 PdfFileWriter::PdfFileWriter(QIODevice& out) : out_(out) {

@@ -8,6 +8,7 @@ class QIODevice;
 
 namespace report {
 
+class PdfDeflater;
 class PdfFont;
 
 // The content of one page: glyph runs and filled rules in device pixels, y running down from
@@ -16,12 +17,16 @@ class PdfFont;
 class PdfPageContent {
 public:
     // `place` is the matrix from device pixels to the page's points, as the operands of cm.
-    explicit PdfPageContent(const QByteArray& place);
+    // The content is written into `room`, whose memory is kept (the room an earlier page gave
+    // back), so that pages written one after another do not each ask for memory anew.
+    explicit PdfPageContent(const QByteArray& place, QByteArray room = {});
     // One line of glyphs of one font, at x[i] + shift along baseline y, relative to `origin`.
     void text(int font, const PdfFont& metrics, double size, QPointF origin, const quint32* glyphs,
               const double* x, double shift, double y, int count);
     void hairline(double x0, double x1, double y);
-    QByteArray stream();
+    QByteArray stream(PdfDeflater& deflater);
+    // The room written into, emptied, for the next page.
+    QByteArray takeRoom();
     // The glyphs drawn in font `font`, by glyph number.
     const std::vector<bool>& used(int font) { return used_[static_cast<size_t>(font)]; }
 

@@ -55,9 +55,9 @@ void inStretches(int count, int least, const F& f) {
         t.join();
 }
 
-// make(i) for each i of [0, count) on `workers` threads of their own, at most a few an
-// idle worker ahead of the calling thread, which passes them to take(i, made) in order. A fault
-// in either stops the rest and is passed on.
+// make(i, worker) for each i of [0, count) on `workers` threads of their own (worker counting
+// them from 0), at most a few a worker ahead of the calling thread, which passes them to
+// take(i, made) in order. A fault in either stops the rest and is passed on.
 template <class T, class Make, class Take>
 void madeInOrder(int count, int workers, const Make& make, const Take& take) {
     std::mutex mutex;
@@ -77,7 +77,7 @@ void madeInOrder(int count, int workers, const Make& make, const Take& take) {
         ready.notify_all();
         room.notify_all();
     };
-    auto work = [&] {
+    auto work = [&](int worker) {
         for (;;) {
             int i = 0;
             {
@@ -88,12 +88,12 @@ void madeInOrder(int count, int workers, const Make& make, const Take& take) {
                 i = next++;
             }
             try {
-                T item = make(i);
+                T item = make(i, worker);
                 {
                     std::lock_guard lock(mutex);
                     done[static_cast<size_t>(i)] = std::move(item);
                 }
-                ready.notify_all();
+                ready.notify_one(); // only the calling thread waits for what is made
             } catch (...) {
                 failed();
                 return;
@@ -102,7 +102,7 @@ void madeInOrder(int count, int workers, const Make& make, const Take& take) {
     };
     std::vector<std::thread> threads;
     for (int w = 0; w < std::max(workers, 1); ++w)
-        threads.emplace_back(work);
+        threads.emplace_back(work, w);
     try {
         for (int i = 0; i < count; ++i) {
             std::optional<T> item;
@@ -115,7 +115,7 @@ void madeInOrder(int count, int workers, const Make& make, const Take& take) {
                 done[static_cast<size_t>(i)].reset();
                 taken = i + 1;
             }
-            room.notify_all();
+            room.notify_one(); // room for one more
             take(i, std::move(*item));
         }
     } catch (...) {

@@ -2,6 +2,7 @@
 // allow, else painted on a PDF writer.
 #include "platform/core/safe_file.h"
 #include "platform/core/user_error.h"
+#include "platform/report/pdf_deflate.h"
 #include "platform/report/pdf_font.h"
 #include "platform/report/pdf_pages.h"
 #include "platform/report/quick_report.h"
@@ -125,8 +126,16 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
     // Each page's content written and deflated on a worker of its own: the painter path writes
     // every glyph as its own text operation and deflates every page on one thread, which took
     // most of the time of a long report.
-    auto pageContent = [&](int i) {
-        PdfPageContent content(place);
+    const int pageWorkers = workers(count, kPagesPerThread);
+    // What each worker keeps from page to page.
+    struct Worker {
+        PdfDeflater deflater;
+        QByteArray room;
+    };
+    std::vector<Worker> kept(static_cast<size_t>(pageWorkers));
+    auto pageContent = [&](int i, int worker) {
+        Worker& own = kept[static_cast<size_t>(worker)];
+        PdfPageContent content(place, std::move(own.room));
         const double top = l.top(i);
         auto fixedTexts = [&](bool afterRows) {
             for (const FixedRun& run : fixed) {
@@ -174,7 +183,9 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
             if (titleFont)
                 titleFont->markUsed(content.used(3));
         }
-        return content.stream();
+        QByteArray stream = content.stream(own.deflater);
+        own.room = content.takeRoom();
+        return stream;
     };
 
     PdfFileWriter file(out);
@@ -184,17 +195,16 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
     const QByteArray box =
         "[0 0 " + QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
     progress.stage(kPagesStage, count);
-    madeInOrder<QByteArray>(
-        count, workers(count, kPagesPerThread), pageContent, [&](int i, QByteArray content) {
-            const int object = firstPage + 2 * i;
-            file.object(object + 1, content);
-            file.object(object, "<</Type /Page /Parent " + QByteArray::number(kPages) +
-                                    " 0 R /MediaBox " + box + " /Resources " +
-                                    QByteArray::number(kResources) + " 0 R /Contents " +
-                                    QByteArray::number(object + 1) + " 0 R>>");
-            kids += QByteArray::number(object) + " 0 R ";
-            progress.advance(i + 1);
-        });
+    madeInOrder<QByteArray>(count, pageWorkers, pageContent, [&](int i, QByteArray content) {
+        const int object = firstPage + 2 * i;
+        file.object(object + 1, content);
+        file.object(object, "<</Type /Page /Parent " + QByteArray::number(kPages) +
+                                " 0 R /MediaBox " + box + " /Resources " +
+                                QByteArray::number(kResources) + " 0 R /Contents " +
+                                QByteArray::number(object + 1) + " 0 R>>");
+        kids += QByteArray::number(object) + " 0 R ";
+        progress.advance(i + 1);
+    });
     file.object(kPages,
                 "<</Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + ">>");
     file.object(kCatalog, "<</Type /Catalog /Pages " + QByteArray::number(kPages) + " 0 R>>");
