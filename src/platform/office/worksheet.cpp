@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace office {
 
@@ -42,12 +43,27 @@ QString numberText(double value, const QString& format) {
     const NumberShape shape = shapeOf(format);
     if (shape.decimals < 0)
         return QString::number(value, 'g', 11);
-    QLocale c = QLocale::c();
-    if (!shape.grouping)
-        c.setNumberOptions(QLocale::OmitGroupSeparator);
-    else
-        c.setNumberOptions({});
-    return c.toString(value, 'f', shape.decimals);
+    // One of each a thread: a locale made for every number costs more than the number, most
+    // of it in the count its copies share across the threads measuring columns.
+    auto localeWith = [](QLocale::NumberOptions options) {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(options);
+        return c;
+    };
+    static thread_local const QLocale grouped = localeWith({});
+    static thread_local const QLocale plain = localeWith(QLocale::OmitGroupSeparator);
+    return (shape.grouping ? grouped : plain).toString(value, 'f', shape.decimals);
+}
+
+// A date as dd-mm-yyyy, as QDate::toString gives it, without its format parsed each time.
+QString dateText(const QDate& date) {
+    if (!date.isValid())
+        return {};
+    const int year = date.year();
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d-%02d-%s%04d", date.day(), date.month(),
+                  year < 0 ? "-" : "", year < 0 ? -year : year);
+    return QString::fromLatin1(text);
 }
 
 // Whole pixels of the digit and the padding, as Excel draws a width; the exact width of
@@ -142,7 +158,7 @@ QString Worksheet::shownText(const Value& value, const CellStyle& style) {
         QString operator()(const QString& text) const { return text; }
         QString operator()(double value) const { return numberText(value, style.numberFormat); }
         QString operator()(const QDate& date) const {
-            return style.numberFormat.isEmpty() ? date.toString(u"dd-MM-yyyy")
+            return style.numberFormat.isEmpty() ? dateText(date)
                                                 : QString(style.numberFormat.size(), u'0');
         }
         QString operator()(const Formula& f) const {
