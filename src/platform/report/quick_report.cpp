@@ -2,14 +2,60 @@
 
 #include "platform/report/quick_report_internal.h"
 #include "platform/table/environment.h"
+#include "platform/table/in_stretches.h"
 #include "platform/table/text.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QPageSize>
 
 namespace report {
 
 using namespace quick;
+
+namespace {
+
+constexpr std::int64_t kRowsAPiece = 4000;
+
+// The texts a thread has met in a column, while they repeat: a name, a code or a place met
+// again is the same text, made once.
+struct KnownTexts {
+    static constexpr int kTried = 1024; // texts looked up before the hits are judged
+    QHash<QByteArrayView, QString> texts;
+    int lookups = 0, hits = 0;
+    bool kept = true;
+};
+
+// A text cell as the report shows it (reportText), from its stored bytes: decoded once, without
+// the blanks that fill its field.
+QString storedText(const table::ColumnStore& store, int row, KnownTexts& known) {
+    std::string_view bytes = store.textBytes(static_cast<size_t>(row));
+    while (!bytes.empty() && bytes.back() == ' ')
+        bytes.remove_suffix(1);
+    const QByteArrayView key(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (known.kept) {
+        ++known.lookups;
+        if (auto it = known.texts.constFind(key); it != known.texts.constEnd()) {
+            ++known.hits;
+            return *it;
+        }
+    }
+    QString text = store.narrowText().decode(bytes);
+    if (!text.isEmpty() && text.back().isSpace())
+        text = table::trimEnd(text);
+    if (known.kept) {
+        known.texts.insert(key, text);
+        // Texts that seldom repeat (streets, telephones) are not worth keeping.
+        if (known.lookups == KnownTexts::kTried && known.hits < KnownTexts::kTried / 2) {
+            known.kept = false;
+            known.texts = {};
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 QString reportText(const table::Column& column, const table::Value& value) {
     switch (value.kind()) {
@@ -82,16 +128,25 @@ QuickReport QuickReport::fromTable(const table::WorkTable& t) {
         columns.push_back({c.name, table::isNumericType(c.type)});
     // The cells of a long table made on several cores: the table is only read.
     const std::vector<int> visible = t.visibleRows();
+    const auto count = static_cast<std::int64_t>(visible.size());
     std::vector<QStringList> rows(visible.size());
-    inStretches(static_cast<int>(visible.size()), kRowsPerThread, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-            QStringList cells;
-            cells.reserve(t.columnCount());
-            for (int c = 0; c < t.columnCount(); ++c)
-                cells.append(reportText(t.column(c), t.value(visible[static_cast<size_t>(i)], c)));
-            rows[static_cast<size_t>(i)] = std::move(cells);
-        }
-    });
+    table::inPieces(
+        workers(static_cast<int>(count), kRowsPerThread),
+        static_cast<int>((count + kRowsAPiece - 1) / kRowsAPiece), count,
+        [&](int, std::int64_t begin, std::int64_t end) {
+            std::vector<KnownTexts> known(static_cast<size_t>(t.columnCount()));
+            for (auto i = static_cast<size_t>(begin); i < static_cast<size_t>(end); ++i) {
+                QStringList cells;
+                cells.reserve(t.columnCount());
+                for (int c = 0; c < t.columnCount(); ++c) {
+                    const table::ColumnStore& store = t.columnStore(c);
+                    cells.append(store.isNarrowText()
+                                     ? storedText(store, visible[i], known[static_cast<size_t>(c)])
+                                     : reportText(t.column(c), t.value(visible[i], c)));
+                }
+                rows[i] = std::move(cells);
+            }
+        });
     QuickReport report(std::move(columns), std::move(rows));
     QStringList totals;
     for (int c = 0; c < t.columnCount(); ++c)

@@ -60,6 +60,10 @@ public:
 
     int columnCount() const { return static_cast<int>(columns_.size()); }
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The text a cell shows (0-based).
+    const QString& cellText(int row, int column) const {
+        return rows_[static_cast<size_t>(row)][column];
+    }
     bool isWide() const { return columnCount() > kWideAbove; }
     bool wantsColour() const { return isWide(); }
     bool isLandscape() const { return isWide() || tooWideForPortrait_; }

@@ -37,24 +37,6 @@ inline int workers(int count, int least) {
                       1, kMostWorkers);
 }
 
-// Runs f(begin, end) over stretches of [0, count), side by side on up to 16 cores when there
-// are at least `least` items a stretch.
-template <class F>
-void inStretches(int count, int least, const F& f) {
-    const int threads = std::clamp(
-        std::min(static_cast<int>(std::thread::hardware_concurrency()), count / least), 1, 16);
-    if (threads == 1) {
-        f(0, count);
-        return;
-    }
-    std::vector<std::thread> others;
-    for (int i = 1; i < threads; ++i)
-        others.emplace_back([&, i] { f(count * i / threads, count * (i + 1) / threads); });
-    f(0, count / threads);
-    for (auto& t : others)
-        t.join();
-}
-
 // make(i, worker) for each i of [0, count) on `workers` threads of their own (worker counting
 // them from 0), at most a few a worker ahead of the calling thread, which passes them to
 // take(i, made) in order. A fault in either stops the rest and is passed on.

@@ -159,6 +159,39 @@ TEST_F(QuickReportTest, CellsShowValuesAsTheUserReadsThem) {
     EXPECT_EQ(r.columnCount(), 3);
 }
 
+TEST_F(QuickReportTest, EveryCellOfATableIsItsValueAsTheReportShowsIt) {
+    // Texts padded with blanks as their fields keep them, a no-break space and a tab at the
+    // end, Polish letters; a column of a few names repeated, one of texts met once, one
+    // turned into plain values by a text its code page lacks, a numeric and a date column.
+    std::vector<Column> cols = {Column::character(QStringLiteral("nazwisko"), 20),
+                                Column::character(QStringLiteral("ulica"), 30),
+                                Column::character(QStringLiteral("uwagi"), 12),
+                                Column::numeric(QStringLiteral("kwota"), 12, 2),
+                                Column::date(QStringLiteral("termin"))};
+    table::WorkTable t(QStringLiteral("yy"), cols);
+    const QStringList names = {QStringLiteral("Łukasiewicz"),
+                               QStringLiteral("Żółć   "),
+                               QStringLiteral("Nowak\u00A0"),
+                               QStringLiteral("Wiśniewska\t"),
+                               QString(),
+                               QStringLiteral("  Kowal")};
+    for (int r = 0; r < 5000; ++r)
+        t.appendRow(
+            {Value::text(names[r % names.size()]),
+             Value::text(QStringLiteral("ul. Świętokrzyska %1/%2  ").arg(r).arg(r % 7)),
+             Value::text(r == 4321 ? QStringLiteral("東京") : QStringLiteral("ćma %1").arg(r % 3)),
+             Value::number(r * 1.25), Value::date(QDate(2024, 1, 1).addDays(r % 400))});
+    ASSERT_FALSE(t.columnStore(2).isNarrowText()) << "the column is meant to hold plain values";
+    ASSERT_TRUE(t.columnStore(0).isNarrowText());
+    const QuickReport report = QuickReport::fromTable(t);
+    ASSERT_EQ(report.rowCount(), t.rowCount());
+    for (int r = 0; r < t.rowCount(); ++r) {
+        for (int c = 0; c < t.columnCount(); ++c)
+            ASSERT_EQ(report.cellText(r, c), report::reportText(t.column(c), t.value(r, c)))
+                << "row " << r << ", column " << c;
+    }
+}
+
 TEST_F(QuickReportTest, AnEmptyTableStillGivesOnePageWithHeadings) {
     int pages = 0;
     pdf(QuickReport::fromTable(sample(3, 0)), &pages);
