@@ -17,10 +17,11 @@ inline const QString kWorkbookCloseStage = QStringLiteral("Pakowanie pliku arkus
 // A workbook with more cells than this in a sheet has its rows streamed to disk as they are
 // written (libxlsxwriter's constant_memory mode, texts inline in the cells), so that memory
 // stays flat whatever the rows; up to it the library holds the cells and writes one table of
-// the distinct texts, as spreadsheet programs save a workbook themselves. A listing of some
-// thousands of rows, or a chart's table, stays that way: their files are as they always were,
-// and holding them costs the library a few tens of megabytes at most.
-constexpr std::int64_t kHeldCells = 200000;
+// the distinct texts, as spreadsheet programs save a workbook themselves. Holding costs the
+// library about 0.85 µs a cell where streamed rows cost a fifth of that: up to this count, a
+// listing of some thousands of rows or any chart's table, it is at most some 15 ms, and their
+// files stay as they always were.
+constexpr std::int64_t kHeldCells = 20000;
 
 class XlsxWorkbook {
 public:
