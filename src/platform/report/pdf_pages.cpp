@@ -52,7 +52,7 @@ void PdfPageContent::endText() {
 }
 
 void PdfPageContent::text(int font, const PdfFont& metrics, double size, QPointF origin,
-                          const quint32* glyphs, const double* x, double shift, double y,
+                          const quint16* glyphs, const qint32* x, double shift, double y,
                           int count) {
     if (count <= 0)
         return;
@@ -77,7 +77,7 @@ void PdfPageContent::text(int font, const PdfFont& metrics, double size, QPointF
     }
     // The text matrix flips y back up, so that glyphs stand upright in the flipped page.
     bytes_ += "1 0 0 -1 ";
-    putNumber(bytes_, origin.x() + (x[0] + shift));
+    putNumber(bytes_, origin.x() + (x[0] / 64.0 + shift));
     bytes_ += ' ';
     putNumber(bytes_, origin.y() + y);
     bytes_ += " Tm [<";
@@ -88,7 +88,7 @@ void PdfPageContent::text(int font, const PdfFont& metrics, double size, QPointF
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
             const double natural = metrics.advance(glyphs[i - 1]) * size / 1000.0;
-            const double actual = (x[i] + shift) - (x[i - 1] + shift);
+            const double actual = (x[i] / 64.0 + shift) - (x[i - 1] / 64.0 + shift);
             drift += (natural - actual) * 1000.0 / size;
             if (std::abs(drift) >= kMaxDrift) {
                 bytes_ += '>';

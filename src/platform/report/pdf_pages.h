@@ -20,9 +20,10 @@ public:
     // The content is written into `room`, whose memory is kept (the room an earlier page gave
     // back), so that pages written one after another do not each ask for memory anew.
     explicit PdfPageContent(const QByteArray& place, QByteArray room = {});
-    // One line of glyphs of one font, at x[i] + shift along baseline y, relative to `origin`.
-    void text(int font, const PdfFont& metrics, double size, QPointF origin, const quint32* glyphs,
-              const double* x, double shift, double y, int count);
+    // One line of glyphs of one font, at x[i] (in 64ths of a pixel) + shift along baseline y,
+    // relative to `origin`.
+    void text(int font, const PdfFont& metrics, double size, QPointF origin, const quint16* glyphs,
+              const qint32* x, double shift, double y, int count);
     void hairline(double x0, double x1, double y);
     QByteArray stream(PdfDeflater& deflater);
     // The room written into, emptied, for the next page.

@@ -58,6 +58,7 @@ void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const Pain
     // pen per cell while painting.
     QGlyphRun run;
     run.setRawFont(kit.body);
+    std::vector<quint32> glyphs;
     std::vector<QPointF> positions;
     double y = top + l.headingHeight;
     for (int r = first; r < end; ++r) {
@@ -73,12 +74,12 @@ void QuickReport::paintShaped(QPainter& p, const Layout& l, int page, const Pain
                     .draw(p, at);
                 continue;
             }
-            cell.in->forEachRun(*cell.text, [&](const quint32* glyphs, const double* x, int count,
-                                                double baseline, const double* ys) {
+            cell.in->forEachLine(*cell.text, [&](const ShapedTexts::Line& line) {
+                glyphs.assign(line.glyphs, line.glyphs + line.count);
                 positions.clear();
-                for (int k = 0; k < count; ++k)
-                    positions.emplace_back(x[k] + cell.shift, ys ? ys[k] : baseline);
-                run.setRawData(glyphs, positions.data(), count);
+                for (int k = 0; k < line.count; ++k)
+                    positions.emplace_back(line.xAt(k) + cell.shift, line.yAt(k));
+                run.setRawData(glyphs.data(), positions.data(), line.count);
                 p.drawGlyphRun(at, run);
             });
         }

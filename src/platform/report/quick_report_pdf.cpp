@@ -28,8 +28,8 @@ namespace {
 // A glyph run of a layout made on the main thread, kept to be written on every page.
 struct FixedRun {
     QPointF origin;
-    std::vector<quint32> glyphs;
-    std::vector<double> x;
+    std::vector<quint16> glyphs;
+    std::vector<qint32> x; // in 64ths of a pixel
     double y = 0;
     int font = 2;           // F1 the cells', F2 the headings', F3 the title's
     int page = -1;          // -1: every page
@@ -73,11 +73,15 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
             const QList<QPointF> p = run.positions();
             if (g.isEmpty())
                 continue;
-            std::vector<double> x;
-            for (const QPointF& q : p)
-                x.push_back(q.x());
-            fixed.push_back(
-                {at, {g.begin(), g.end()}, std::move(x), p.front().y(), font, page, afterRows});
+            FixedRun fixedRun{at, {}, {}, p.front().y(), font, page, afterRows};
+            for (qsizetype i = 0; i < g.size(); ++i) {
+                qint32 x = 0;
+                if (g[i] > 0xFFFF || !ShapedTexts::toUnits(p[i].x(), x))
+                    return false;
+                fixedRun.glyphs.push_back(static_cast<quint16>(g[i]));
+                fixedRun.x.push_back(x);
+            }
+            fixed.push_back(std::move(fixedRun));
         }
         return true;
     };
@@ -157,10 +161,10 @@ QuickReport::Direct QuickReport::writeDirect(QIODevice& out, const core::Progres
             content.hairline(0, lineEnd, l.totalsRuleY);
         auto glyphs = [&](const ShapedTexts& in, const ShapedTexts::Text& text, double shift,
                           QPointF at) {
-            in.forEachRun(text,
-                          [&](const quint32* g, const double* x, int n, double y, const double*) {
-                              content.text(1, bodyFont, body.pixelSize(), at, g, x, shift, y, n);
-                          });
+            in.forEachLine(text, [&](const ShapedTexts::Line& line) {
+                content.text(1, bodyFont, body.pixelSize(), at, line.glyphs, line.x, shift,
+                             line.baseline(), line.count);
+            });
         };
         const auto [first, end] = l.pages[static_cast<size_t>(i)];
         double y = top + l.headingHeight;

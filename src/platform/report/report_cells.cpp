@@ -31,7 +31,6 @@ ReportCells::ReportCells(const std::vector<QStringList>& rows, int columns)
                             auto& texts = found[static_cast<size_t>(c)];
                             ids.assign(rows.size(), kEmpty);
                             QHash<QString, quint32> seen;
-                            seen.reserve(static_cast<qsizetype>(rows.size()));
                             for (size_t r = 0; r < rows.size(); ++r) {
                                 const QStringList& row = rows[r];
                                 if (c >= row.size() || row[c].isEmpty())

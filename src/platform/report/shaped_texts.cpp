@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace report {
@@ -105,26 +106,12 @@ public:
         t.height = cell.height();
         const size_t glyphsBefore = piece.glyphs.size(), ysBefore = piece.ys.size();
         for (const QGlyphRun& run : cell.glyphRuns()) {
-            if (run.rawFont() != own_) {
+            // Another font, or what the kept form cannot hold (which a layout never gives):
+            // the text is drawn by its layout.
+            if (run.rawFont() != own_ || !keep(run, piece)) {
                 t.byLayout = true;
                 break;
             }
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            if (glyphs.isEmpty())
-                continue;
-            Run r{static_cast<quint32>(piece.glyphs.size()), static_cast<quint32>(glyphs.size()),
-                  positions.front().y()};
-            piece.glyphs.insert(piece.glyphs.end(), glyphs.begin(), glyphs.end());
-            for (const QPointF& p : positions)
-                piece.x.push_back(p.x());
-            if (std::any_of(positions.begin(), positions.end(),
-                            [&](const QPointF& p) { return p.y() != r.y; })) {
-                r.ys = static_cast<qint64>(piece.ys.size());
-                for (const QPointF& p : positions)
-                    piece.ys.push_back(p.y());
-            }
-            piece.runs.push_back(r);
         }
         if (t.byLayout) {
             piece.glyphs.resize(glyphsBefore);
@@ -141,6 +128,38 @@ public:
     }
 
 private:
+    // Appends the run to the piece; false when a glyph or a place does not fit its form.
+    static bool keep(const QGlyphRun& run, Piece& piece) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        if (glyphs.isEmpty())
+            return true;
+        Run r{static_cast<quint32>(piece.glyphs.size()), static_cast<quint32>(glyphs.size()), 0,
+              -1};
+        if (!toUnits(positions.front().y(), r.y))
+            return false;
+        bool flat = true;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            qint32 x = 0;
+            if (glyphs[i] > 0xFFFF || !toUnits(positions[i].x(), x))
+                return false;
+            piece.glyphs.push_back(static_cast<quint16>(glyphs[i]));
+            piece.x.push_back(x);
+            flat = flat && positions[i].y() == positions.front().y();
+        }
+        if (!flat) {
+            r.ys = static_cast<qint32>(piece.ys.size());
+            for (const QPointF& p : positions) {
+                qint32 y = 0;
+                if (!toUnits(p.y(), y))
+                    return false;
+                piece.ys.push_back(y);
+            }
+        }
+        piece.runs.push_back(r);
+        return true;
+    }
+
     MeasureDevice device_;
     QFont font_;
     QRawFont own_; // the font as this thread resolved it
@@ -170,6 +189,14 @@ ShapedTexts::ShapedTexts(const std::vector<Wanted>& wanted, const QFont& font,
 
 bool ShapedTexts::anyByLayout() const {
     return std::any_of(texts_.begin(), texts_.end(), [](const Text& t) { return t.byLayout; });
+}
+
+bool ShapedTexts::toUnits(double v, qint32& units) {
+    const double k = v * 64;
+    if (k != std::floor(k) || std::abs(k) > std::numeric_limits<qint32>::max())
+        return false;
+    units = static_cast<qint32>(k);
+    return true;
 }
 
 double ShapedTexts::shift(const Text& t, double width, bool right) {

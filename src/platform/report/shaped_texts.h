@@ -28,12 +28,20 @@ QFont unsharedFont(const QFont& font);
 
 // Texts laid out once each (CellText) and kept as the glyphs their layouts place, relative to
 // the corner of each text's box, to be drawn or written any number of times without a layout.
+// Places are kept as layouts keep them, in 64ths of a pixel, glyphs as the 16-bit numbers of a
+// TrueType font: a long report keeps millions of them.
 class ShapedTexts {
 public:
-    struct Run {
-        quint32 first = 0, count = 0; // into the piece's glyphs and x; one line of one font
-        double y = 0;                 // the baseline, where the run's first glyph stands
-        qint64 ys = -1;               // where a line with glyphs off its baseline keeps their y
+    // One line of glyphs of one font.
+    struct Line {
+        const quint16* glyphs = nullptr;
+        const qint32* x = nullptr; // in 64ths of a pixel
+        int count = 0;
+        qint32 y = 0;               // the baseline, where the first glyph stands
+        const qint32* ys = nullptr; // each glyph's y where they stand off the baseline
+        double xAt(int i) const { return x[i] / 64.0; }
+        double yAt(int i) const { return (ys ? ys[i] : y) / 64.0; }
+        double baseline() const { return y / 64.0; }
     };
     struct Text {
         quint32 piece = 0, firstRun = 0, runs = 0;
@@ -63,16 +71,19 @@ public:
     const Text& operator[](size_t i) const { return texts_[i]; }
     bool anyByLayout() const;
 
-    // The runs of a text: f(glyphs, x, count, y, ys), ys null when every glyph stands on y.
+    // f(line) for each line of a text, top to bottom.
     template <class F>
-    void forEachRun(const Text& t, F&& f) const {
+    void forEachLine(const Text& t, F&& f) const {
         const Piece& p = pieces_[t.piece];
         for (quint32 k = 0; k < t.runs; ++k) {
             const Run& r = p.runs[t.firstRun + k];
-            f(p.glyphs.data() + r.first, p.x.data() + r.first, static_cast<int>(r.count), r.y,
-              r.ys < 0 ? nullptr : p.ys.data() + r.ys);
+            f(Line{p.glyphs.data() + r.first, p.x.data() + r.first, static_cast<int>(r.count), r.y,
+                   r.ys < 0 ? nullptr : p.ys.data() + r.ys});
         }
     }
+
+    // A place in 64ths of a pixel; false when it is no whole number of them.
+    static bool toUnits(double v, qint32& units);
 
     // Where the glyphs of a plain text laid out `width` wide stand against those of the text
     // on its unbounded line: nothing when aligned left, the room left when aligned right, in
@@ -80,10 +91,15 @@ public:
     static double shift(const Text& t, double width, bool right);
 
 private:
+    struct Run {
+        quint32 first = 0, count = 0; // into the piece's glyphs and x
+        qint32 y = 0;
+        qint32 ys = -1; // where a line with glyphs off its baseline keeps their y
+    };
     struct Piece {
-        std::vector<quint32> glyphs;
-        std::vector<double> x;
-        std::vector<double> ys;
+        std::vector<quint16> glyphs;
+        std::vector<qint32> x;
+        std::vector<qint32> ys;
         std::vector<Run> runs;
     };
     class Shaper;

@@ -45,11 +45,10 @@ Drawn fromCells(const ReportCells& cells, int row, int column) {
     const ReportCells::Glyphs cell = cells.at(row, column);
     if (!cell.text)
         return d;
-    cell.in->forEachRun(*cell.text, [&](const quint32* glyphs, const double* x, int count, double y,
-                                        const double* ys) {
-        for (int k = 0; k < count; ++k) {
-            d.glyphs.push_back(glyphs[k]);
-            d.positions.emplace_back(x[k] + cell.shift, ys ? ys[k] : y);
+    cell.in->forEachLine(*cell.text, [&](const report::ShapedTexts::Line& line) {
+        for (int k = 0; k < line.count; ++k) {
+            d.glyphs.push_back(line.glyphs[k]);
+            d.positions.emplace_back(line.xAt(k) + cell.shift, line.yAt(k));
         }
     });
     return d;
