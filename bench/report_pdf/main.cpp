@@ -3,7 +3,9 @@
 // copy yy written and read back, the report's cells, its layout, the PDF), then ridarud-cli end
 // to end as a user runs it. The data folder is only read: the working copy goes into a scratch
 // folder of links.
-//     report_pdf_bench [DATA [RUNS [TEMPLATE]]]
+// The whole runs time the listing's CSV too, the yardstick of the goal (8 times the CSV run and
+// 1 GB), and a build named as BEFORE in turn with this one.
+//     report_pdf_bench [DATA [RUNS [TEMPLATE [BEFORE]]]]
 
 #include "listings/printed_report.h"
 #include "listings/run.h"
@@ -13,6 +15,7 @@
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/bench_sample.h"
+#include "support/child_run.h"
 #include "support/scratch_data.h"
 
 #include <QDir>
@@ -21,7 +24,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +36,13 @@ const QString kDefaultTemplate = QStringLiteral("Polisy OC 2024");
 [[noreturn]] void fail(const QString& why) {
     std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
     std::exit(1);
+}
+
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 double msOf(const std::function<void()>& step) {
@@ -51,6 +60,7 @@ int main(int argc, char** argv) {
     const QString data = args.size() > 1 ? args[1] : QStringLiteral(DEFAULT_BENCH_DATA);
     const int repeat = args.size() > 2 ? std::max(1, args[2].toInt()) : 3;
     const QString kTemplate = args.size() > 3 ? args[3] : kDefaultTemplate;
+    const QString before = args.size() > 4 ? args[4] : QString();
     if (!bench::ensureMillionSample(QStringLiteral(SAMPLE_DATA_TOOL), data))
         fail(QStringLiteral("sample-data failed"));
     QTemporaryDir scratch;
@@ -67,6 +77,56 @@ int main(int argc, char** argv) {
             chosen = row;
     if (!chosen)
         fail(QStringLiteral("the sample has no template %1").arg(kTemplate));
+
+    std::printf("Template: %s\nData: %s\n", kTemplate.toLocal8Bit().constData(),
+                data.toLocal8Bit().constData());
+
+    // End to end, as the command line runs it: the CSV run of the same listing (the
+    // yardstick) and the PDF, in turn, best of `repeat`; a build before, when named, in turn
+    // with them. Run first, while this process is small: a child's peak memory counts what
+    // it was forked with.
+    struct Build {
+        QString name;
+        QByteArray cli;
+        bench::ChildRun csv, pdf;
+    };
+    std::vector<Build> builds = {{QStringLiteral("this build"), QByteArray(RIDARUD_CLI), {}, {}}};
+    if (!before.isEmpty())
+        builds.insert(builds.begin(),
+                      {QStringLiteral("before"), QFile::encodeName(before), {}, {}});
+    auto runOf = [&](const QByteArray& cli, const char* output) {
+        const QByteArray file = QFile::encodeName(scratch.filePath(QStringLiteral("cli.out")));
+        QFile::remove(QString::fromLocal8Bit(file));
+        const bench::ChildRun run =
+            bench::runChild({cli, "--program", QFile::encodeName(program.mypath), "--dane",
+                             QFile::encodeName(program.xdane), "--szablon", kTemplate.toUtf8(),
+                             "--wyjscie", output, "--plik", file});
+        if (run.status != 0)
+            fail(QStringLiteral("%1 --wyjscie %2 failed")
+                     .arg(QString::fromLocal8Bit(cli), QLatin1String(output)));
+        return run;
+    };
+    auto better = [](bench::ChildRun& best, const bench::ChildRun& run) {
+        if (best.status != 0 || run.seconds < best.seconds)
+            best = run;
+    };
+    for (int i = 0; i < repeat; ++i) {
+        for (Build& b : builds) {
+            better(b.csv, runOf(b.cli, "csv"));
+            better(b.pdf, runOf(b.cli, "pdf"));
+        }
+    }
+    std::printf("\nridarud-cli, best of %d (load average %s):\n", repeat,
+                loadAverage().toLocal8Bit().constData());
+    for (const Build& b : builds) {
+        const double ratio = b.pdf.seconds / b.csv.seconds;
+        const double peakMb = static_cast<double>(b.pdf.peakKb) / 1024.0;
+        std::printf("  %-10s  csv %6.2f s %5.0f MB   pdf %6.2f s %5.0f MB   %5.1fx CSV  "
+                    "(goal 8x CSV and 1 GB: %s)\n",
+                    b.name.toLocal8Bit().constData(), b.csv.seconds,
+                    static_cast<double>(b.csv.peakKb) / 1024.0, b.pdf.seconds, peakMb, ratio,
+                    ratio <= 8 && peakMb <= 1024 ? "met" : "NOT met");
+    }
 
     // The steps inside one process, once.
     listings::ListingState state(
@@ -102,33 +162,13 @@ int main(int argc, char** argv) {
     if (status != listings::RunStatus::Done)
         fail(QStringLiteral("the listing did not run"));
 
-    std::printf("Template: %s, %d rows, %d pages, %lld bytes of PDF\nData: %s\n\n",
-                kTemplate.toLocal8Bit().constData(), rows, pages,
-                static_cast<long long>(QFileInfo(pdf).size()), data.toLocal8Bit().constData());
+    std::printf("\nInside one process: %d rows, %d pages, %lld bytes of PDF\n", rows, pages,
+                static_cast<long long>(QFileInfo(pdf).size()));
     std::printf("  run to the result            %8.0f ms\n", runMs);
     std::printf("  working copy yy written      %8.0f ms\n", copyMs);
     std::printf("  yy written and read back     %8.0f ms (as the report takes it)\n", readMs);
     std::printf("  report cells                 %8.0f ms\n", cellsMs);
     std::printf("  layout alone                 %8.0f ms\n", layoutMs);
-    std::printf("  PDF (layout, pages, file)    %8.0f ms\n\n", pdfMs);
-
-    // End to end, as the command line runs it: best of `repeat`.
-    double best = 1e300;
-    for (int i = 0; i < repeat; ++i) {
-        QProcess cli;
-        cli.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer t;
-        t.start();
-        cli.start(QStringLiteral(RIDARUD_CLI),
-                  {QStringLiteral("--program"), program.mypath, QStringLiteral("--dane"),
-                   program.xdane, QStringLiteral("--szablon"), kTemplate,
-                   QStringLiteral("--wyjscie"), QStringLiteral("pdf"), QStringLiteral("--plik"),
-                   scratch.filePath(QStringLiteral("cli.pdf"))});
-        if (!cli.waitForFinished(-1) || cli.exitCode() != 0)
-            fail(QStringLiteral("ridarud-cli failed"));
-        best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    std::printf("ridarud-cli --wyjscie pdf, best of %d: %.0f ms (target 3000 ms: %s)\n", repeat,
-                best, best <= 3000 ? "met" : "NOT MET");
+    std::printf("  PDF (layout, pages, file)    %8.0f ms\n", pdfMs);
     return 0;
 }
