@@ -182,20 +182,16 @@ ZipPackage::Pieces SheetSplice::part(const QByteArray& written) const {
     }
     segments.push_back({from, xml.size() - from, false});
 
+    // Read through the working file's own handle: on Windows a second one could be refused.
     struct Reading {
         size_t segment = 0;
         qint64 done = 0;
-        QFile file;
     };
-    return [xml, segments, path = file_ ? file_->tempPath() : QString(),
+    return [xml, segments, file = file_ ? &file_->file() : nullptr,
             target = file_ ? file_->target() : QString(),
             reading = std::shared_ptr<Reading>()]() mutable -> QByteArray {
-        if (!reading) {
+        if (!reading)
             reading = std::make_shared<Reading>();
-            reading->file.setFileName(path);
-            if (!path.isEmpty() && !reading->file.open(QIODevice::ReadOnly))
-                throw UserError(core::writeFaultMessage(target, errno != 0 ? errno : EIO));
-        }
         while (reading->segment < segments.size()) {
             const Segment& s = segments[reading->segment];
             if (reading->done >= s.size) {
@@ -208,9 +204,10 @@ ZipPackage::Pieces SheetSplice::part(const QByteArray& written) const {
                 return xml.mid(s.from, static_cast<qsizetype>(s.size));
             }
             const qint64 size = std::min(kReadBytes, s.size - reading->done);
-            if (!reading->file.seek(s.from + reading->done))
-                throw UserError(core::writeFaultMessage(target, EIO));
-            QByteArray bytes = reading->file.read(size);
+            errno = 0;
+            if (!file->seek(s.from + reading->done))
+                throw UserError(core::writeFaultMessage(target, errno != 0 ? errno : EIO));
+            QByteArray bytes = file->read(size);
             if (bytes.size() != size)
                 throw UserError(core::writeFaultMessage(target, errno != 0 ? errno : EIO));
             reading->done += size;
