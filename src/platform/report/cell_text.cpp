@@ -23,7 +23,12 @@ CellText::CellText(const QString& text, const QFont& font, QPaintDevice* device,
 }
 
 QList<QGlyphRun> CellText::glyphRuns() const {
-    if (layout_.lineCount() <= 1)
+    if (layout_.lineCount() == 1) {
+        // One run of one font needs no merging: the layout's own merging only costs time.
+        QList<QGlyphRun> runs = layout_.lineAt(0).glyphRuns();
+        return runs.size() <= 1 ? runs : layout_.glyphRuns();
+    }
+    if (layout_.lineCount() == 0)
         return layout_.glyphRuns();
     QList<QGlyphRun> out;
     for (int i = 0; i < layout_.lineCount(); ++i) {

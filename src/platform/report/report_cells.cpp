@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 #include <thread>
 
@@ -17,6 +18,50 @@ int cores() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// The distinct texts of a column in the order they are met, found by their hash in a table of
+// their numbers: no text is copied to look it up, and the table grows with the texts found.
+class DistinctTexts {
+public:
+    explicit DistinctTexts(std::vector<QString>& texts) : texts_(texts), slots_(kFirstSlots, 0) {}
+
+    quint32 idOf(const QString& text) {
+        const size_t hash = qHash(text);
+        for (size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const quint32 slot = slots_[at];
+            if (slot == 0)
+                return add(text, hash, at);
+            if (hashes_[slot - 1] == hash && texts_[slot - 1] == text)
+                return slot - 1;
+        }
+    }
+
+private:
+    static constexpr size_t kFirstSlots = 1024; // a power of two
+
+    quint32 add(const QString& text, size_t hash, size_t at) {
+        const auto id = static_cast<quint32>(texts_.size());
+        texts_.push_back(text);
+        hashes_.push_back(hash);
+        slots_[at] = id + 1;
+        // At most half the slots taken, so that a text is found in a step or two.
+        if (texts_.size() * 2 > slots_.size()) {
+            std::vector<quint32> wider(slots_.size() * 2, 0);
+            for (quint32 i = 0; i < texts_.size(); ++i) {
+                size_t to = hashes_[i] & (wider.size() - 1);
+                while (wider[to] != 0)
+                    to = (to + 1) & (wider.size() - 1);
+                wider[to] = i + 1;
+            }
+            slots_ = std::move(wider);
+        }
+        return id;
+    }
+
+    std::vector<QString>& texts_;
+    std::vector<size_t> hashes_; // of each text found
+    std::vector<quint32> slots_; // a text's number + 1, 0 for none
+};
+
 } // namespace
 
 ReportCells::ReportCells(const std::vector<QStringList>& rows, int columns)
@@ -28,19 +73,12 @@ ReportCells::ReportCells(const std::vector<QStringList>& rows, int columns)
                     [&](int, std::int64_t first, std::int64_t end) {
                         for (auto c = static_cast<int>(first); c < end; ++c) {
                             auto& ids = ids_[static_cast<size_t>(c)];
-                            auto& texts = found[static_cast<size_t>(c)];
+                            DistinctTexts distinct(found[static_cast<size_t>(c)]);
                             ids.assign(rows.size(), kEmpty);
-                            QHash<QString, quint32> seen;
                             for (size_t r = 0; r < rows.size(); ++r) {
                                 const QStringList& row = rows[r];
-                                if (c >= row.size() || row[c].isEmpty())
-                                    continue;
-                                auto it = seen.constFind(row[c]);
-                                if (it == seen.constEnd()) {
-                                    it = seen.insert(row[c], static_cast<quint32>(texts.size()));
-                                    texts.push_back(row[c]);
-                                }
-                                ids[r] = *it;
+                                if (c < row.size() && !row[c].isEmpty())
+                                    ids[r] = distinct.idOf(row[c]);
                             }
                         }
                     });
