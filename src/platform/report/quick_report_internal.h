@@ -26,11 +26,10 @@ constexpr int kPdfResolution = 300;
 constexpr int kRowsPerThread = 2000;
 constexpr int kPagesPerThread = 2;
 constexpr int kLongestTried = 32; // texts of a column measured to tell it is too wide
-// Layouts share the font database and Qt's shaping state: past eight threads they mostly
-// wait for one another.
-constexpr int kMostWorkers = 8;
+constexpr int kMostWorkers = 16;
 
-// The threads a pass over `count` items takes, `least` items a thread at the least.
+// The threads a pass over `count` items takes, `least` items a thread at the least: one a
+// core, at most 16.
 inline int workers(int count, int least) {
     return std::clamp(std::min({static_cast<int>(std::thread::hardware_concurrency()),
                                 count / std::max(least, 1), kMostWorkers}),
