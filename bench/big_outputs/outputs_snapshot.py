@@ -185,6 +185,20 @@ def differ(name, a, b):
     return None if x == y else first_difference(x, y)
 
 
+def part_differences(name, pa, pb, args, label, masked_as):
+    """The parts of a file only in one of its two copies, and those that differ; a part is
+    named by label(part) and its times of making are left out as a file named masked_as(part)
+    has them."""
+    out = []
+    for part in sorted(set(pa) ^ set(pb)):
+        out.append("%s: %s only in %s" % (name, label(part), args.a if part in pa else args.b))
+    for part in sorted(set(pa) & set(pb)):
+        where = differ(masked_as(part), pa[part], pb[part])
+        if where:
+            out.append("%s: %s differs %s" % (name, label(part), where))
+    return out
+
+
 def compare(args):
     a_files, b_files = files_in(args.a), files_in(args.b)
     differences = []
@@ -198,23 +212,12 @@ def compare(args):
         if a == b:
             continue
         if name.lower().endswith(ZIPPED):
-            pa, pb = parts(os.path.join(args.a, name)), parts(os.path.join(args.b, name))
-            for part in sorted(set(pa) ^ set(pb)):
-                differences.append("%s: part %s only in %s" % (
-                    name, part, args.a if part in pa else args.b))
-            for part in sorted(set(pa) & set(pb)):
-                where = differ(part, pa[part], pb[part])
-                if where:
-                    differences.append("%s: part %s differs %s" % (name, part, where))
+            differences += part_differences(
+                name, parts(os.path.join(args.a, name)), parts(os.path.join(args.b, name)), args,
+                lambda part: "part " + part, lambda part: part)
         elif name.lower().endswith(".pdf"):
-            pa, pb = pdf_objects(a), pdf_objects(b)
-            for part in sorted(set(pa) ^ set(pb)):
-                differences.append("%s: %s only in %s" % (
-                    name, part, args.a if part in pa else args.b))
-            for part in sorted(set(pa) & set(pb)):
-                where = differ(name, pa[part], pb[part])
-                if where:
-                    differences.append("%s: %s differs %s" % (name, part, where))
+            differences += part_differences(name, pdf_objects(a), pdf_objects(b), args,
+                                            lambda part: part, lambda part: name)
         else:
             where = differ(name, a, b)
             if where:
