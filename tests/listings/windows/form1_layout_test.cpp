@@ -4,6 +4,7 @@
 #include "listings/mail_merge.h"
 #include "listings/windows/form1.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/controls_apart.h"
 #include "support/find_named.h"
 
 #include <QApplication>
@@ -98,17 +99,11 @@ struct Form1Layout : ::testing::Test {
         EXPECT_TRUE(window->rect().contains(g.united(f)));
         // The controls at the foot of the window: the grid takes all the height there is.
         EXPECT_EQ(window->height() - child("Command4")->geometry().bottom() - 1, 10);
-        std::vector<QRect> placed = {g.united(f)};
-        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5",
-                                 "Command6", "Check1", "Check2", "Label1"}) {
-            SCOPED_TRACE(name);
-            const QRect r = child(name)->geometry();
-            EXPECT_TRUE(window->rect().contains(r))
-                << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-            for (const QRect& other : placed)
-                EXPECT_FALSE(r.intersects(other));
-            placed.push_back(r);
-        }
+        support::expectControlsInsideAndApart(window.get(),
+                                              {"Command1", "Command2", "Command3", "Command4",
+                                               "Command5", "Command6", "Check1", "Check2",
+                                               "Label1"},
+                                              {g.united(f)});
     }
 };
 

@@ -4,6 +4,7 @@
 #include "listings/windows/form1.h"
 #include "platform/table/environment.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/controls_apart.h"
 #include "support/find_named.h"
 #include "support/read_back.h"
 #include "support/user_folders.h"
@@ -170,17 +171,9 @@ TEST_F(Form1Test, ANarrowListingCutsOffNoControl) {
         SCOPED_TRACE(types.toStdString());
         open(types);
         EXPECT_EQ(grid()->width(), columnsWidth() + 5);
-        std::vector<QRect> placed;
-        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5",
-                                 "Command6", "Check1", "Check2", "Label1"}) {
-            SCOPED_TRACE(name);
-            const QRect r = child(name)->geometry();
-            EXPECT_TRUE(window->rect().contains(r))
-                << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-            for (const QRect& other : placed)
-                EXPECT_FALSE(r.intersects(other));
-            placed.push_back(r);
-        }
+        support::expectControlsInsideAndApart(window.get(), {"Command1", "Command2", "Command3",
+                                                             "Command4", "Command5", "Command6",
+                                                             "Check1", "Check2", "Label1"});
     }
 }
 
